@@ -21,8 +21,6 @@ constexpr std::string_view disc_prompt =
     "Enter the desired number of Disc Radials (Defaults to 4):  ";
 constexpr std::string_view cone_prompt =
     "Enter the desired number of Cone Radials (Defaults to 8):  ";
-constexpr std::int16_t default_disc_radials = 4;
-constexpr std::int16_t default_cone_radials = 8;
 
 bool is_white_space(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
@@ -389,33 +387,25 @@ void show_prompt(Console& console, std::string_view prompt) {
   std::fflush(console.screen);
 }
 
-// The answer to the prompt just shown; blank when the input has ended.
-std::string_view read_answer(Console& console) {
-  if (!read_answer_line(console)) {
-    console.answer.length = 0;
-  }
-  return console.answer.view();
-}
-
 }  // namespace
 
 double ask_real(Console& console, std::string_view prompt) {
   show_prompt(console, prompt);
-  return answer_to_real(read_answer(console));
+  read_answer_line(console);  // no answer leaves the buffer blank
+  return answer_to_real(console.answer.view());
 }
 
 std::int16_t ask_count(Console& console, std::string_view prompt, std::int16_t default_count) {
   show_prompt(console, prompt);
-  const std::int16_t count = answer_to_count(read_answer(console));
+  read_answer_line(console);
+  const std::int16_t count = answer_to_count(console.answer.view());
   return count != 0 ? count : default_count;
 }
 
 void run_design(Console& console) {
   std::fwrite(banner.data(), 1, banner.size(), console.screen);
 
-  DesignInputs inputs;
-  inputs.disc_radials = default_disc_radials;
-  inputs.cone_radials = default_cone_radials;
+  DesignInputs inputs{};  // the radial counts hold their defaults, 4 and 8
 
   // Asked again while zero or below; a value that is not a number would not
   // be, and ends the asking like any positive one.
@@ -430,8 +420,8 @@ void run_design(Console& console) {
   }
 
   inputs.cmin_entered = ask_real(console, cmin_prompt);
-  inputs.disc_radials = ask_count(console, disc_prompt, default_disc_radials);
-  inputs.cone_radials = ask_count(console, cone_prompt, default_cone_radials);
+  inputs.disc_radials = ask_count(console, disc_prompt, inputs.disc_radials);
+  inputs.cone_radials = ask_count(console, cone_prompt, inputs.cone_radials);
 
   print_design_report(compute_design(inputs), console.screen);
   std::fflush(console.screen);
