@@ -116,7 +116,7 @@ void shift_left(Wide& w, int bits) {
     return;
   }
   std::array<std::uint32_t, 40> shifted{};
-  for (std::size_t i = 0; i < w.used; ++i) {
+  for (std::size_t i = 0; i < w.used && i + limb_shift < shifted.size(); ++i) {
     const std::uint64_t t = std::uint64_t{w.limbs[i]} << bit_shift;
     shifted[i + limb_shift] |= static_cast<std::uint32_t>(t);
     if (i + limb_shift + 1 < shifted.size()) {
