@@ -64,6 +64,12 @@ struct Wide {
   std::size_t used = 0;
 };
 
+void drop_leading_zero_limbs(Wide& w) {
+  while (w.used != 0 && w.limbs[w.used - 1] == 0) {
+    --w.used;
+  }
+}
+
 Wide wide_from(std::uint64_t n) {
   Wide w;
   while (n != 0) {
@@ -115,7 +121,7 @@ void shift_left(Wide& w, int bits) {
   if (w.used == 0) {
     return;
   }
-  std::array<std::uint32_t, 40> shifted{};
+  decltype(w.limbs) shifted{};
   for (std::size_t i = 0; i < w.used && i + limb_shift < shifted.size(); ++i) {
     const std::uint64_t t = std::uint64_t{w.limbs[i]} << bit_shift;
     shifted[i + limb_shift] |= static_cast<std::uint32_t>(t);
@@ -125,9 +131,7 @@ void shift_left(Wide& w, int bits) {
   }
   w.limbs = shifted;
   w.used = std::min(w.used + limb_shift + 1, shifted.size());
-  while (w.used != 0 && w.limbs[w.used - 1] == 0) {
-    --w.used;
-  }
+  drop_leading_zero_limbs(w);
 }
 
 void shift_right_one(Wide& w) {
@@ -135,9 +139,7 @@ void shift_right_one(Wide& w) {
     const std::uint32_t above = i + 1 < w.used ? w.limbs[i + 1] : 0;
     w.limbs[i] = (w.limbs[i] >> 1) | (above << 31);
   }
-  while (w.used != 0 && w.limbs[w.used - 1] == 0) {
-    --w.used;
-  }
+  drop_leading_zero_limbs(w);
 }
 
 bool at_least(const Wide& a, const Wide& b) {
@@ -163,9 +165,7 @@ void subtract(Wide& a, const Wide& b) {  // a >= b
     }
     a.limbs[i] = static_cast<std::uint32_t>(t);
   }
-  while (a.used != 0 && a.limbs[a.used - 1] == 0) {
-    --a.used;
-  }
+  drop_leading_zero_limbs(a);
 }
 
 // Bits [low, low + 64) of w.
