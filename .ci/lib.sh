@@ -1,0 +1,18 @@
+# Shared by .ci/run and the steps in .ci/steps/: sourced, never run.
+
+step() { printf '\n==== %s ====\n' "$*"; }
+
+# ensure COMMAND PACKAGE...: installs PACKAGE... when COMMAND is missing.
+# The package lists are refreshed once per run, and only if something is missing.
+ensure() {
+  local probe=$1
+  shift
+  if [ -e "$probe" ] || command -v "$probe" >/dev/null 2>&1; then
+    return 0
+  fi
+  if [ ! -e "$CI_WORK/.apt-updated" ]; then
+    apt-get update
+    touch "$CI_WORK/.apt-updated"
+  fi
+  DEBIAN_FRONTEND=noninteractive apt-get install -y "$@"
+}
