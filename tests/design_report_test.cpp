@@ -15,11 +15,13 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "support/figure_by_expansion.h"
 
 namespace {
 
 using varnolt::format_figure;
 using varnolt::format_result_line;
+using varnolt_test::figure_by_expansion;
 
 struct FigureCase {
   double value;
@@ -68,31 +70,6 @@ TEST(FormatFigure, WritesEveryDigitOfTheLargestDouble) {
   EXPECT_EQ(figure.size(), 309U + 4U);
   EXPECT_EQ(figure.substr(0, 20), "17976931348623157081");
   EXPECT_EQ(figure.substr(figure.size() - 27), "81250404026184124858368.000");
-}
-
-// The figure of v by another way: the C library's exact decimal expansion
-// (glibc writes every digit of a double), rounded by hand at three decimals.
-std::string figure_by_expansion(double v) {
-  std::vector<char> text(1200);
-  std::snprintf(text.data(), text.size(), "%.1100f", std::fabs(v));
-  std::string digits(text.data());
-  const std::size_t point = digits.find('.');
-  std::string kept = digits.substr(0, point) + digits.substr(point + 1, 3);
-  const std::string rest = digits.substr(point + 4);
-  if (rest[0] >= '5') {  // at least the tie: away from zero
-    for (std::size_t i = kept.size(); i-- != 0;) {
-      if (kept[i] != '9') {
-        ++kept[i];
-        break;
-      }
-      kept[i] = '0';
-      if (i == 0) {
-        kept.insert(kept.begin(), '1');
-      }
-    }
-  }
-  std::string figure = kept.substr(0, kept.size() - 3) + "." + kept.substr(kept.size() - 3);
-  return (std::signbit(v) && v != 0.0 ? "-" : "") + figure;
 }
 
 TEST(FormatFigure, AgreesWithTheExactExpansionOnRandomValues) {
