@@ -5,5 +5,18 @@ ensure cmake cmake
 ensure g++ g++
 ensure /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake libgtest-dev libgmock-dev
 
+# The public corpus lies beside the project; a clone made elsewhere finds it
+# beside the repository it was cloned from.
+if [ ! -d ../shared/corpus ]; then
+  origin=$(git config --get remote.origin.url || true)
+  if [ -n "$origin" ] && [ -d "$origin/../shared/corpus" ]; then
+    VARNOLT_CORPUS_DIR=$(cd "$origin/../shared/corpus" && pwd)
+    export VARNOLT_CORPUS_DIR
+  fi
+fi
+
 cmake -S . -B build -DBUILD_TESTING=ON && cmake --build build -j "$CI_JOBS" &&
   ctest --test-dir build --output-on-failure -j "$CI_JOBS"
+
+# What the corpus and stress tests measured, for the log.
+ctest --test-dir build -R 'PublicCorpus|stress' -V 2>&1 | grep -E 'corpus decimals|no corpus|peak memory' || true
