@@ -259,6 +259,54 @@ double exact_decimal(std::uint64_t w, int q) {
   return round_to_double(quotient, exponent, numerator.used != 0);
 }
 
+// A 128-bit unsigned integer: GCC and Clang have one on every 64-bit target
+// the program is built for, and it keeps most long answers off the wide path.
+__extension__ using Uint128 = unsigned __int128;
+
+// 5^0 to 5^27: the powers of five below 2^63.
+constexpr std::size_t most_power_of_five_in_64_bits = 27;
+constexpr std::array<std::uint64_t, most_power_of_five_in_64_bits + 1> powers_of_five = [] {
+  std::array<std::uint64_t, most_power_of_five_in_64_bits + 1> powers{};
+  std::uint64_t power = 1;
+  for (auto& p : powers) {
+    p = power;
+    power *= 5;
+  }
+  return powers;
+}();
+static_assert(powers_of_five[27] == 7'450'580'596'923'828'125U);
+
+// w * 10^q for w > 0 and |q| <= 27, with the exact arithmetic of
+// exact_decimal done in 128 bits: w * 5^q < 2^127, and for q < 0 a quotient
+// of (w shifted up) by 5^-q, its remainder kept only as zero or not.
+double decimal_in_128_bits(std::uint64_t w, int q) {
+  if (q >= 0) {
+    const Uint128 product = Uint128{w} * powers_of_five[static_cast<std::size_t>(q)];
+    const auto high = static_cast<std::uint64_t>(product >> 64);
+    const auto low = static_cast<std::uint64_t>(product);
+    if (high == 0) {
+      const int space = std::countl_zero(low);
+      return round_to_double(low << space, q - space, false);
+    }
+    const int space = std::countl_zero(high);
+    const std::uint64_t top = space == 0 ? high : (high << space) | (low >> (64 - space));
+    const bool sticky = space != 0 && (low << space) != 0;
+    return round_to_double(top, q + 64 - space, space == 0 ? low != 0 : sticky);
+  }
+  const std::uint64_t divisor = powers_of_five[static_cast<std::size_t>(-q)];
+  const int shift =
+      static_cast<int>(std::bit_width(divisor)) + 63 - static_cast<int>(std::bit_width(w));
+  const Uint128 numerator = Uint128{w} << shift;                    // below 2^126
+  auto quotient = static_cast<std::uint64_t>(numerator / divisor);  // 63 or 64 bits
+  const bool sticky = numerator % divisor != 0;
+  int exponent = q - shift;
+  if ((quotient >> 63) == 0) {
+    quotient <<= 1;
+    --exponent;
+  }
+  return round_to_double(quotient, exponent, sticky);
+}
+
 // Powers of ten that are doubles exactly: 10^22 = 2^22 * 5^22 and 5^22 < 2^53.
 constexpr std::array<double, 23> exact_powers_of_ten = {
     1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
@@ -287,6 +335,10 @@ double decimal_to_double(std::uint64_t w, int q) {
   }
   if (digits + q <= -324) {
     return 0.0;
+  }
+  if (q >= -static_cast<int>(most_power_of_five_in_64_bits) &&
+      q <= static_cast<int>(most_power_of_five_in_64_bits)) {
+    return decimal_in_128_bits(w, q);
   }
   return exact_decimal(w, q);
 }

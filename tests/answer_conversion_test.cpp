@@ -98,6 +98,33 @@ TEST(AnswerToReal, ReadsTheNumberGrammarAndNothingElse) {
   }
 }
 
+// Each row sits at an edge between the ways a decimal is converted: one
+// rounded operation on doubles, exact 128-bit arithmetic (a mantissa beyond
+// 2^53 or an exponent up to 27 either way), and exact wide arithmetic beyond.
+// The compiler's own correctly rounded reading of the literal is the answer.
+TEST(AnswerToReal, RoundsCorrectlyOnEveryPathsEdge) {
+  const RealCase cases[] = {
+      {"9007199254740992", 9007199254740992.0, "2^53: still one operation on doubles"},
+      {"9999999999999999999", 9999999999999999999.0, "the largest 19-digit mantissa, below 2^64"},
+      {"0.12345678901234567", 0.12345678901234567, "17 digits after the point: a 128-bit quotient"},
+      {"4.9406564584124654", 4.9406564584124654, "a 128-bit quotient with a long remainder"},
+      {"9999999999999999e22", 9999999999999999e22, "a mantissa beyond 2^53 times 10^22"},
+      {"9999999999999999e27", 9999999999999999e27, "10^27: the largest 128-bit product"},
+      {"9999999999999999e28", 9999999999999999e28, "10^28: wide arithmetic"},
+      {"999999999999999e-27", 999999999999999e-27, "10^-27: the largest 128-bit divisor"},
+      {"999999999999999e-28", 999999999999999e-28, "10^-28: wide arithmetic"},
+      {"1e-27", 1e-27, "one digit over 10^27"},
+      {"2e-23", 2e-23, "just past the reach of one operation on doubles"},
+      {"7e23", 7e23, "the same upward"},
+      {"8.988465674311e307", 8.988465674311e307, "near 2^1023: wide arithmetic at the top"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    SCOPED_TRACE(std::string(c.answer));
+    EXPECT_SAME_DOUBLE(answer_to_real(c.answer), c.want);
+  }
+}
+
 // An independent check of the rounding: random numbers of the answer grammar,
 // up to 19 characters, against the C library's correctly rounded strtod.
 TEST(AnswerToReal, AgreesWithStrtodOnRandomNumbers) {
