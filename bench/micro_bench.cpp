@@ -4,6 +4,8 @@
 // the end, each pair's ratio of times (below 1: the program's is faster).
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -79,7 +81,8 @@ const std::vector<std::string> counts = count_answers();
 void format_result_line_exact(benchmark::State& state) {
   std::size_t i = 0;
   for (auto _ : state) {
-    varnolt::ResultLine line = varnolt::format_result_line(label, values[i++ % values.size()], unit);
+    varnolt::ResultLine line =
+        varnolt::format_result_line(label, values[i++ % values.size()], unit);
     benchmark::DoNotOptimize(line);
   }
 }
@@ -144,6 +147,7 @@ BENCHMARK(compute_design_alone);
 // The console report as usual, and each run's time kept for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
+  RatioReporter() : ConsoleReporter(OO_Tabular) {}  // plain text, for logs too
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.run_type == Run::RT_Iteration) {
