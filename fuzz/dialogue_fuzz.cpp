@@ -14,6 +14,7 @@
 
 #include "dialogue.h"
 #include "fuzz_check.h"
+#include "support/occurrences.h"
 
 namespace {
 
@@ -25,15 +26,6 @@ constexpr std::string_view report_end = "Ten Times Fmin (Highest freq. within 10
 // The three later prompts and the longest report: 20 lines, each at most a
 // 53-character label, ":  ", a 314-character figure and a unit.
 constexpr std::size_t most_after_first_question = 3 * 120 + 20 * (53 + 3 + 314 + 8 + 1);
-
-std::size_t occurrences(std::string_view text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos;
-       at = text.find(part, at + part.size())) {
-    ++count;
-  }
-  return count;
-}
 
 }  // namespace
 
@@ -55,7 +47,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view output(written, written_size);
 
   const auto line_breaks = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n'));
-  const std::size_t asked = occurrences(output, first_question);
+  const std::size_t asked = varnolt_test::occurrences(output, first_question);
   varnolt_fuzz::check(output.substr(0, banner.size()) == banner, "the banner opens the run", input);
   varnolt_fuzz::check(asked >= 1, "the first question is asked", input);
   varnolt_fuzz::check(asked <= line_breaks + 1,

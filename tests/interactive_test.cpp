@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "support/child_process.h"
+
 namespace {
 
 const char* program_path = nullptr;
@@ -21,33 +23,7 @@ const char* program_path = nullptr;
 // run instead of hanging it.
 constexpr int prompt_wait_ms = 30000;
 
-struct Child {
-  pid_t pid = -1;
-  int to_child = -1;
-  int from_child = -1;
-};
-
-Child start(const char* path) {
-  std::array<int, 2> in{};
-  std::array<int, 2> out{};
-  if (pipe(in.data()) != 0 || pipe(out.data()) != 0) {
-    return {};
-  }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    close(in[0]);
-    close(in[1]);
-    close(out[0]);
-    close(out[1]);
-    execl(path, path, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
-  return {pid, in[1], out[0]};
-}
+using varnolt_test::Child;
 
 // Reads from the child until `seen` ends with `wanted`; false on a timeout
 // or the end of its output.
@@ -71,7 +47,7 @@ bool wait_for(const Child& child, std::string& seen, std::string_view wanted) {
 TEST(Interactive, EveryPromptArrivesBeforeItsAnswerIsWritten) {
   ASSERT_NE(program_path, nullptr) << "usage: varnolt_interactive_test PATH_TO_VARNOLT";
   std::signal(SIGPIPE, SIG_IGN);
-  const Child child = start(program_path);
+  const Child child = varnolt_test::start_child(program_path);
   ASSERT_GT(child.pid, 0);
 
   const struct {

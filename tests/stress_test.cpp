@@ -22,7 +22,12 @@
 #include <string_view>
 #include <thread>
 
+#include "support/child_process.h"
+#include "support/occurrences.h"
+
 namespace {
+
+using varnolt_test::occurrences;
 
 const char* program_path = nullptr;
 std::string transcripts_dir;
@@ -63,26 +68,13 @@ long peak_resident_kib(pid_t pid) {
 // empty one, then ends its input; meanwhile reads all that it writes.
 ProgramRun run_program(const std::function<std::string_view()>& next_chunk) {
   ProgramRun run;
-  std::array<int, 2> in{};
-  std::array<int, 2> out{};
-  if (pipe(in.data()) != 0 || pipe(out.data()) != 0) {
+  const varnolt_test::Child child = varnolt_test::start_child(program_path);
+  if (child.pid < 0) {
     return run;
   }
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(in[0], STDIN_FILENO);
-    dup2(out[1], STDOUT_FILENO);
-    close(in[0]);
-    close(in[1]);
-    close(out[0]);
-    close(out[1]);
-    execl(program_path, program_path, static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(in[0]);
-  close(out[1]);
+  const pid_t pid = child.pid;
   std::atomic<bool> running{false};  // the program has written its first bytes
-  std::thread feeder([&next_chunk, &running, &run, pid, to_child = in[1]] {
+  std::thread feeder([&next_chunk, &running, &run, pid, to_child = child.to_child] {
     for (std::string_view chunk = next_chunk(); !chunk.empty(); chunk = next_chunk()) {
       while (!chunk.empty()) {
         const ssize_t n = write(to_child, chunk.data(), chunk.size());
@@ -106,13 +98,13 @@ ProgramRun run_program(const std::function<std::string_view()>& next_chunk) {
   });
   std::array<char, 65536> buffer{};
   for (;;) {
-    pollfd ready{out[0], POLLIN, 0};
+    pollfd ready{child.from_child, POLLIN, 0};
     if (poll(&ready, 1, silence_limit_ms) == 0) {
       run.hung = true;
       kill(pid, SIGKILL);
       break;
     }
-    const ssize_t n = read(out[0], buffer.data(), buffer.size());
+    const ssize_t n = read(child.from_child, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) {
       continue;
     }
@@ -122,7 +114,7 @@ ProgramRun run_program(const std::function<std::string_view()>& next_chunk) {
     run.output.append(buffer.data(), static_cast<std::size_t>(n));
     running = true;
   }
-  close(out[0]);
+  close(child.from_child);
   running = true;  // no more output is coming: the feeder need not wait for it
   feeder.join();
   int status = 0;
@@ -145,15 +137,6 @@ ProgramRun run_program(std::string_view input) {
 std::string transcript(std::string_view name) {
   std::ifstream in(transcripts_dir + "/" + std::string(name), std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::size_t occurrences(std::string_view text, std::string_view part) {
-  std::size_t count = 0;
-  for (std::size_t at = text.find(part); at != std::string_view::npos;
-       at = text.find(part, at + part.size())) {
-    ++count;
-  }
-  return count;
 }
 
 TEST(Stress, AGibibyteAnswerIsReadToItsEndInTheMemoryOfAShortOne) {
