@@ -6,7 +6,9 @@ set -euo pipefail
 . .ci/lib.sh
 ensure cmake cmake
 ensure x86_64-w64-mingw32-g++-posix g++-mingw-w64-x86-64-posix
-ensure /usr/lib/wine/wine64 wine64
+# wine64 runs 64-bit programs; wine, only recommended by it, brings the wine,
+# wineboot and wineserver commands.
+ensure wine wine wine64
 
 build="$CI_WORK/windows"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
