@@ -45,11 +45,14 @@ class Failure(Exception):
 class Terminal:
     def __init__(self, folder):
         self.socket = os.path.join(folder, "tmux.sock")
+        # Run from inside a developer's own tmux, a TMUX variable would make
+        # tmux refuse to start a session of its own.
+        self.environment = {k: v for k, v in os.environ.items() if k != "TMUX"}
 
     def tmux(self, *args):
         done = subprocess.run(["tmux", "-S", self.socket, "-f", os.devnull, *args],
                               stdin=subprocess.DEVNULL, capture_output=True, text=True,
-                              timeout=WAIT_SECONDS)
+                              timeout=WAIT_SECONDS, env=self.environment)
         if done.returncode != 0:
             raise Failure(f"tmux {' '.join(args)}: {done.stderr.strip()}")
         return done.stdout
@@ -98,7 +101,7 @@ class Terminal:
 
     def stop(self):
         subprocess.run(["tmux", "-S", self.socket, "kill-server"], stdin=subprocess.DEVNULL,
-                       capture_output=True, timeout=WAIT_SECONDS)
+                       capture_output=True, timeout=WAIT_SECONDS, env=self.environment)
 
 
 def expected_screen(output, answers):
