@@ -47,3 +47,9 @@ for input in tests/transcripts/*.in; do
 done
 echo "windows transcripts: $passed passed, $failed failed"
 [ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
+
+# The screen keeps text mode: a Windows console, Notepad and other Windows
+# programs expect CR LF, so every line the program writes must end with it.
+wine "$exe" <tests/transcripts/calculated_apex.in |
+  awk '!/\r$/ { bare++ } END { if (bare) { print bare " lines end without CR"; exit 1 }
+    print NR " lines, each ending in CR LF" }'

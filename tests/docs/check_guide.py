@@ -1,9 +1,10 @@
 """Checks that what the guide, README.md, shows of the program is what the
 program does: its example run is the screen of the run recorded in a
 transcript (the output with each typed answer echoed after its prompt), and
-every report line it quotes is a line of a recorded report.
+every report line it quotes is a line of a recorded report. So must be every
+report line in the examples of the manual page, when one is given.
 
-usage: check_readme.py README.md TRANSCRIPTS_DIR
+usage: check_guide.py README.md TRANSCRIPTS_DIR [MANUAL_PAGE]
 """
 
 import os
@@ -44,17 +45,32 @@ def code_blocks(markdown):
     return blocks
 
 
-def main(readme_path, transcripts):
+def manual_examples(page):
+    """The lines of the page's example blocks (.EX to .EE), as they print."""
+    blocks, block = [], None
+    for line in page.split("\n"):
+        if line.startswith(".EX"):
+            block = []
+        elif line.startswith(".EE"):
+            blocks.append(block)
+            block = None
+        elif block is not None:
+            block.append(line.replace("\\-", "-").replace("\\(aq", "'").replace("\\e", "\\"))
+    return blocks
+
+
+def main(readme_path, transcripts, manual_path=None):
     readme = read(readme_path)
     faults = []
     if EXAMPLE_HEADING not in readme:
-        faults.append(f"no section {EXAMPLE_HEADING!r}")
+        faults.append(f"{readme_path}: no section {EXAMPLE_HEADING!r}")
     else:
         example = code_blocks(readme[readme.index(EXAMPLE_HEADING):])[0]
         base = os.path.join(transcripts, EXAMPLE_TRANSCRIPT)
         want = screen(read(base + ".out"), read(base + ".in").split("\n")[:-1])
         if example != want:
-            faults.append("the example run differs from the program's screen:\n--- program ---\n"
+            faults.append(f"{readme_path}: the example run differs from the program's screen:\n"
+                          "--- program ---\n"
                           + "\n".join(want) + "\n--- README ---\n" + "\n".join(example))
 
     report_lines = set()
@@ -62,21 +78,25 @@ def main(readme_path, transcripts):
         report_lines.update(line.rstrip(" ") for line in read(
             os.path.join(transcripts, name + ".out")).split("\n"))
     quoted = 0
-    for block in code_blocks(readme):
+    blocks = [(readme_path, block) for block in code_blocks(readme)]
+    if manual_path:
+        blocks += [(manual_path, block) for block in manual_examples(read(manual_path))]
+    for path, block in blocks:
         for line in block:
             if line[53:56] == ":  " or line.startswith("  *******") or line.startswith("  WARNING"):
                 quoted += 1
                 if line not in report_lines:
-                    faults.append(f"README quotes a report line the program does not write: {line!r}")
+                    faults.append(f"{path} quotes a report line the program does not write: "
+                                  f"{line!r}")
 
     for fault in faults:
-        print(f"{readme_path}: {fault}")
-    print(f"README: the example run and {quoted} quoted report lines checked, {len(faults)} faults")
+        print(fault)
+    print(f"guide: the example run and {quoted} quoted report lines checked, {len(faults)} faults")
     return 1 if faults else 0
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) not in (3, 4):
         print(__doc__)
         sys.exit(2)
-    sys.exit(main(sys.argv[1], sys.argv[2]))
+    sys.exit(main(*sys.argv[1:]))
