@@ -4,6 +4,9 @@ set -euo pipefail
 ensure cmake cmake
 ensure g++ g++
 ensure /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake libgtest-dev libgmock-dev
+ensure tmux tmux
+ensure python3 python3
+ensure groff groff-base
 
 # The public corpus lies beside the project; a clone made elsewhere finds it
 # beside the repository it was cloned from.
