@@ -4,6 +4,7 @@ set -euo pipefail
 ensure cmake cmake
 ensure g++ g++
 ensure /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake libgtest-dev libgmock-dev
+ensure nec2c nec2c
 
 cmake -S . -B build -DBUILD_TESTING=ON && cmake --build build -j "$CI_JOBS" &&
   ctest --test-dir build --output-on-failure -j "$CI_JOBS"

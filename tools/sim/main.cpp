@@ -118,7 +118,8 @@ int run(const SimOptions& options) {
     for (std::size_t c = 0; c < chunks.size(); ++c, ++deck) {
       for (std::size_t k = 0; k < chunks[c].count; ++k) {
         const FeedImpedance& z = result.impedances[deck][k];
-        s.points.push_back({frequencies[chunks[c].first + k], z.r, z.x, vswr(z.r, z.x, options.z0)});
+        s.points.push_back(
+            {frequencies[chunks[c].first + k], z.r, z.x, vswr(z.r, z.x, options.z0)});
       }
     }
     series.push_back(std::move(s));
@@ -129,10 +130,10 @@ int run(const SimOptions& options) {
     const std::string summary = summary_text(summarize(series[i].points));
     if (options.csv) {
       std::cout << csv_text(series[i].points, i == 0,
-                            several ? std::optional<std::string>(std::to_string(models[i].disc) +
-                                                                 "/" +
-                                                                 std::to_string(models[i].cone))
-                                    : std::nullopt);
+                            several
+                                ? std::optional<std::string>(std::to_string(models[i].disc) + "/" +
+                                                             std::to_string(models[i].cone))
+                                : std::nullopt);
       std::cerr << (several ? series[i].label + ":\n" : "") << summary;
     } else {
       std::cout << (i > 0 ? "\n" : "") << (several ? series[i].label + ":\n" : "")

@@ -35,8 +35,8 @@ struct PrivateFolder {
   std::string path;
   PrivateFolder() {
     const char* base = std::getenv("TMPDIR");
-    std::string pattern = std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-                          "/varnolt-sim-XXXXXX";
+    std::string pattern =
+        std::string(base != nullptr && *base != '\0' ? base : "/tmp") + "/varnolt-sim-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) {
       path = pattern;
     }
@@ -120,8 +120,8 @@ int spawn(const std::string& engine, Job& job) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, job.log_path.c_str(),
-                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 1, job.log_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0600);
   posix_spawn_file_actions_adddup2(&actions, 1, 2);
   std::string program = engine;
   std::string input_flag = "-i";
@@ -264,8 +264,8 @@ RunResult run_decks(const std::string& engine, const std::vector<DeckRun>& decks
   for (std::size_t i = 0; i < all.size(); ++i) {
     ParsedOutput parsed = parse_nec_output(read_file(all[i].out_path));
     if (parsed.error.empty() && parsed.impedances.size() != decks[i].frequencies) {
-      parsed.error = "it gave " + std::to_string(parsed.impedances.size()) +
-                     " impedances for " + std::to_string(decks[i].frequencies) + " frequencies";
+      parsed.error = "it gave " + std::to_string(parsed.impedances.size()) + " impedances for " +
+                     std::to_string(decks[i].frequencies) + " frequencies";
     }
     if (!parsed.error.empty()) {
       return fail("nec2c's output cannot be read: " + parsed.error + "\n" +
@@ -297,8 +297,8 @@ std::string progress_line(std::size_t done, std::size_t total, double elapsed_se
     line += "estimating time left";
     return line;
   }
-  const auto left = std::lround(elapsed_seconds / static_cast<double>(done) *
-                                static_cast<double>(total - shown));
+  const auto left =
+      std::lround(elapsed_seconds / static_cast<double>(done) * static_cast<double>(total - shown));
   if (left >= 60) {
     line += std::to_string(left / 60);
     line += " min ";

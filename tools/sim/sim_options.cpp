@@ -51,8 +51,7 @@ struct Parser {
     return args[next++];
   }
 
-  bool positive(std::string_view name, std::optional<std::string_view> inline_value,
-                double& out) {
+  bool positive(std::string_view name, std::optional<std::string_view> inline_value, double& out) {
     const auto text = value(name, inline_value);
     if (!text) {
       return false;
@@ -175,10 +174,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
       ok = text.has_value();
       if (ok) {
         const auto slash = text->find('/');
-        const auto disc = slash == std::string_view::npos ? std::nullopt
-                                                          : read_count(text->substr(0, slash));
-        const auto cone = slash == std::string_view::npos ? std::nullopt
-                                                          : read_count(text->substr(slash + 1));
+        const auto disc =
+            slash == std::string_view::npos ? std::nullopt : read_count(text->substr(0, slash));
+        const auto cone =
+            slash == std::string_view::npos ? std::nullopt : read_count(text->substr(slash + 1));
         ok = disc && cone;
         if (ok) {
           o.compare_disc = disc;
@@ -233,6 +232,9 @@ std::vector<double> sweep_frequencies(const SimOptions& options) {
   frequencies.reserve(last + 1);
   for (std::size_t k = 0; k <= last; ++k) {
     frequencies.push_back(options.from + static_cast<double>(k) * options.step);
+  }
+  if (std::abs(frequencies.back() - options.to) <= 1e-6 * options.step) {
+    frequencies.back() = options.to;  // so that the table ends on the figure asked for
   }
   return frequencies;
 }

@@ -49,8 +49,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
 std::string usage_text();
 
 // The frequencies of the sweep, MHz: from, from + step, ... up to to, with
-// each one computed as from + k * step (not by adding steps), and to itself
-// included when a step lands within a millionth of a step of it.
+// each one computed as from + k * step (not by adding steps). When the last
+// lands within a millionth of a step of to, it is to itself.
 std::vector<double> sweep_frequencies(const SimOptions& options);
 
 }  // namespace varnolt::sim

@@ -64,8 +64,8 @@ struct Axes {
 
 std::string text_at(double x, double y, const std::string& anchor, const std::string& text,
                     const std::string& extra = "") {
-  return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" +
-         extra + ">" + escaped(text) + "</text>\n";
+  return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
+         ">" + escaped(text) + "</text>\n";
 }
 
 std::string line(double x1, double y1, double x2, double y2, const std::string& style) {
@@ -133,8 +133,7 @@ std::string svg_plot(const std::string& title, const std::string& subtitle,
     const double y = axes.y(limit);
     svg += line(plot_left, y, plot_right, y,
                 "stroke=\"#666666\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
-    svg += text_at(plot_right - 4, y - 4, "end", limit == 2.0 ? "2:1" : "3:1",
-                   " fill=\"#444444\"");
+    svg += text_at(plot_right - 4, y - 4, "end", limit == 2.0 ? "2:1" : "3:1", " fill=\"#444444\"");
   }
   svg += "<rect x=\"" + num(plot_left) + "\" y=\"" + num(plot_top) + "\" width=\"" +
          num(plot_right - plot_left) + "\" height=\"" + num(plot_bottom - plot_top) +

@@ -60,7 +60,10 @@ std::string ranges_line(const std::vector<FrequencyRange>& ranges, const char* r
     if (i > 0) {
       line += ", ";
     }
-    line += mhz_text(ranges[i].from_mhz) + " to " + mhz_text(ranges[i].to_mhz) + " MHz";
+    if (ranges[i].from_mhz != ranges[i].to_mhz) {
+      line += mhz_text(ranges[i].from_mhz) + " to ";
+    }
+    line += mhz_text(ranges[i].to_mhz) + " MHz";
   }
   return line + "\n";
 }

@@ -52,7 +52,8 @@ SweepSummary summarize(const std::vector<SweepPoint>& points);
 //   VSWR below 3:1: 105 to 1000 MHz
 //   Worst VSWR above the lower edge (105 MHz): 2.41 at 380 MHz
 // A threshold never reached reads "VSWR never stays below 2:1 to the end of
-// the sweep" and "VSWR below 2:1: nowhere"; several runs are joined by ", ";
+// the sweep" and "VSWR below 2:1: nowhere"; several runs are joined by ", ",
+// and a run of one point reads "300 MHz";
 // with no lower edge the last line reads "Worst VSWR (never below 3:1): ...".
 std::string summary_text(const SweepSummary& summary);
 

@@ -83,11 +83,10 @@ ModelOutcome build_wire_model(const SimOptions& options, int disc, int cone) {
     return outcome;
   }
   if (d.gap_cone_at_cmin <= wire_diameter) {
-    outcome.rejection = "the " + std::to_string(cone) +
-                        " cone radials touch at the apex ring: their centres are " +
-                        figure(d.gap_cone_at_cmin, 3) + " in apart, not more than the wire " +
-                        "diameter (" + figure(wire_diameter, 3) +
-                        " in). Use fewer cone radials, thinner wire or a larger Cmin.";
+    outcome.rejection =
+        "the " + std::to_string(cone) + " cone radials touch at the apex ring: their centres are " +
+        figure(d.gap_cone_at_cmin, 3) + " in apart, not more than the wire " + "diameter (" +
+        figure(wire_diameter, 3) + " in). Use fewer cone radials, thinner wire or a larger Cmin.";
     return outcome;
   }
   const double twentieth = wavelength_inches(options.to) / 20.0;
@@ -150,17 +149,15 @@ ModelOutcome build_wire_model(const SimOptions& options, int disc, int cone) {
   return outcome;
 }
 
-std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz,
-                     std::size_t count) {
+std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std::size_t count) {
   const DesignResult& d = m.design;
   std::string deck;
   auto line = [&deck](const std::string& text) {
     deck += text;
     deck += '\n';
   };
-  line("CM varnolt-sim: disc-cone for Fmin " + figure(m.fmin, 3) +
-       " MHz, " + std::to_string(m.disc) + " disc and " + std::to_string(m.cone) +
-       " cone radials");
+  line("CM varnolt-sim: disc-cone for Fmin " + figure(m.fmin, 3) + " MHz, " +
+       std::to_string(m.disc) + " disc and " + std::to_string(m.cone) + " cone radials");
   line("CM inches, scaled to metres by GS: Ls " + figure(d.ls, 3) + ", Cmax " + figure(d.cmax, 3) +
        ", D " + figure(d.d, 3) + ", Cmin " + figure(d.cmin, 3) + ", S " + figure(d.s, 3) +
        ", wire radius " + figure(m.radius, 3));

@@ -54,10 +54,10 @@ struct WireModel {
   double fmin = 0.0;    // MHz
   int disc = 0;
   int cone = 0;
-  double radius = 0.0;        // inches
-  double cone_height = 0.0;   // inches
-  double half_angle = 0.0;    // degrees
-  double top_mhz = 0.0;       // the frequency the segmentation is made for
+  double radius = 0.0;       // inches
+  double cone_height = 0.0;  // inches
+  double half_angle = 0.0;   // degrees
+  double top_mhz = 0.0;      // the frequency the segmentation is made for
   int total_segments = 0;
   // The feed first (tag 1, the source on its one segment), then the disc
   // radials, then for each cone radial its spoke and its slant wire. A wire's
@@ -84,8 +84,7 @@ ModelOutcome build_wire_model(const SimOptions& options, int disc, int cone);
 // printing of currents suppressed, one FR card for count frequencies from
 // first_mhz in steps of step_mhz, XQ and EN. Numbers carry nine significant
 // digits.
-std::string nec_deck(const WireModel& model, double first_mhz, double step_mhz,
-                     std::size_t count);
+std::string nec_deck(const WireModel& model, double first_mhz, double step_mhz, std::size_t count);
 
 // A wavelength in inches at a frequency in MHz, in free space.
 double wavelength_inches(double mhz);
