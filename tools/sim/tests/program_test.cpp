@@ -53,6 +53,7 @@ ProgramRun run(const std::vector<std::string>& args, const std::string& path, co
   std::vector<std::string> all{VARNOLT_SIM_PROGRAM};
   all.insert(all.end(), args.begin(), args.end());
   std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
   for (std::string& a : all) {
     argv.push_back(a.data());
   }

@@ -9,7 +9,7 @@
 namespace varnolt::sim {
 namespace {
 
-ParsedCommandLine parse(std::vector<std::string_view> args, unsigned cores = 6) {
+ParsedCommandLine parse(const std::vector<std::string_view>& args, unsigned cores = 6) {
   return parse_command_line(args, cores);
 }
 

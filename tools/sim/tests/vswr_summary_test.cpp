@@ -43,6 +43,7 @@ TEST(Vswr, FromImpedance) {
 
 std::vector<SweepPoint> table(const std::vector<std::pair<double, double>>& mhz_vswr) {
   std::vector<SweepPoint> points;
+  points.reserve(mhz_vswr.size());
   for (const auto& [mhz, v] : mhz_vswr) {
     points.push_back({mhz, 0, 0, v});
   }

@@ -168,9 +168,10 @@ TEST(WireModel, DeckMatchesTheDesignGeometry) {
 
     std::vector<DeckWire> spokes;
     std::vector<DeckWire> slants;
-    for (int k = 0; k < c.cone; ++k) {
-      const DeckWire& spoke = wires[static_cast<std::size_t>(1 + c.disc + 2 * k)];
-      const DeckWire& slant = wires[static_cast<std::size_t>(2 + c.disc + 2 * k)];
+    const std::size_t first_cone = 1 + static_cast<std::size_t>(c.disc);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(c.cone); ++k) {
+      const DeckWire& spoke = wires[first_cone + 2 * k];
+      const DeckWire& slant = wires[first_cone + 2 * k + 1];
       EXPECT_NEAR(distance(spoke.a, {0, 0, 0}), 0.0, tolerance) << "from the cone's hub";
       EXPECT_NEAR(spoke.b.z, 0.0, tolerance);
       EXPECT_NEAR(spoke.length(), d.cmin / 2, tolerance) << "Cmin/2 long";
