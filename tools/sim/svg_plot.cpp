@@ -12,7 +12,7 @@ constexpr double width = 800.0;
 constexpr double height = 500.0;
 constexpr double left = 70.0;
 constexpr double right = 20.0;
-constexpr double top = 70.0;
+constexpr double top = 80.0;
 constexpr double bottom = 60.0;
 constexpr double highest_axis_vswr = 10.0;
 // Colour-blind-safe pair first; more series cycle through the rest.
@@ -113,20 +113,24 @@ std::string svg_plot(const std::string& title, const std::string& subtitle,
     const int first_decade = static_cast<int>(std::floor(axes.log_low));
     const int last_decade = static_cast<int>(std::ceil(axes.log_high));
     for (int decade = first_decade; decade <= last_decade; ++decade) {
-      for (const double mantissa : {1.0, 2.0, 5.0}) {
+      for (int mantissa = 1; mantissa <= 9; ++mantissa) {
         const double mhz = mantissa * std::pow(10.0, decade);
         if (mhz < low * (1 - 1e-9) || mhz > high * (1 + 1e-9)) {
           continue;
         }
         const double x = axes.x(mhz);
-        svg += line(x, plot_top, x, plot_bottom, "stroke=\"#dddddd\"");
-        svg += text_at(x, plot_bottom + 16, "middle", mhz_text(mhz));
+        const bool labelled = mantissa == 1 || mantissa == 2 || mantissa == 5;
+        svg += line(x, plot_top, x, plot_bottom,
+                    labelled ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"");
+        if (labelled) {
+          svg += text_at(x, plot_bottom + 16, "middle", mhz_text(mhz));
+        }
       }
     }
   }
   for (int v = 1; v <= static_cast<int>(axes.vswr_high); ++v) {
     const double y = axes.y(v);
-    svg += line(plot_left, y, plot_right, y, "stroke=\"#dddddd\"");
+    svg += line(plot_left, y, plot_right, y, "stroke=\"#cccccc\"");
     svg += text_at(plot_left - 6, y + 4, "end", std::to_string(v));
   }
   for (const double limit : {2.0, 3.0}) {
@@ -155,13 +159,15 @@ std::string svg_plot(const std::string& title, const std::string& subtitle,
     }
     svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
            "\" stroke-width=\"2\" points=\"" + points + "\"/>\n";
-    const double legend_y = plot_top + 18 + 18 * static_cast<double>(i);
-    svg += line(plot_left + 12, legend_y - 4, plot_left + 40, legend_y - 4,
+    // The legend stands in a row above the plot, where no curve can hide it.
+    const double legend_x = plot_left + 230 * static_cast<double>(i);
+    const double legend_y = plot_top - 12;
+    svg += line(legend_x, legend_y - 4, legend_x + 28, legend_y - 4,
                 "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"");
-    svg += text_at(plot_left + 46, legend_y, "start", series[i].label);
+    svg += text_at(legend_x + 34, legend_y, "start", series[i].label);
   }
   if (worst > highest_axis_vswr) {
-    svg += text_at(plot_right - 4, plot_top + 16, "end", "VSWR above 10 is drawn at the top edge",
+    svg += text_at(plot_right, plot_top - 12, "end", "VSWR above 10 drawn on the top edge",
                    " fill=\"#444444\"");
   }
   svg += "</svg>\n";

@@ -79,7 +79,7 @@ TEST(SvgPlot, DrawsEachSeriesOnLogFrequencyAndLinearVswr) {
   EXPECT_EQ(b[0].second, b[1].second);
   EXPECT_NE(svg.find(">10</text>"), std::string::npos);
   EXPECT_EQ(svg.find(">11</text>"), std::string::npos);
-  EXPECT_NE(svg.find("VSWR above 10 is drawn at the top edge"), std::string::npos);
+  EXPECT_NE(svg.find("VSWR above 10 drawn on the top edge"), std::string::npos);
   // Ticks at 1, 2 and 5 times the powers of ten within the span.
   for (const char* tick : {">10</text>", ">20</text>", ">50</text>", ">100</text>", ">200</text>",
                            ">500</text>", ">1000</text>"}) {
@@ -91,7 +91,7 @@ TEST(SvgPlot, VswrAxisReachesAtLeastFour) {
   const std::string svg = svg_plot("t", "s", {{"x", {{100, 0, 0, 1.2}, {200, 0, 0, 1.4}}}});
   EXPECT_NE(svg.find(">4</text>"), std::string::npos);
   EXPECT_EQ(svg.find(">5</text>"), std::string::npos);
-  EXPECT_EQ(svg.find("drawn at the top edge"), std::string::npos);
+  EXPECT_EQ(svg.find("drawn on the top edge"), std::string::npos);
 }
 
 }  // namespace
