@@ -10,8 +10,8 @@ namespace {
 
 constexpr double metres_per_inch = 0.0254;
 constexpr double light_metres_per_microsecond = 299.792458;
-// A matrix of this many segments takes about a gigabyte per nec2c process,
-// and one process runs per core.
+// A matrix of this many segments fills a quarter of a gigabyte in each nec2c
+// process, one per core, and takes tens of seconds per frequency to solve.
 constexpr int most_segments = 4000;
 
 std::string figure(double value, int decimals) {
