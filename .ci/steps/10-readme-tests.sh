@@ -7,6 +7,7 @@ ensure /usr/lib/x86_64-linux-gnu/cmake/GTest/GTestConfig.cmake libgtest-dev libg
 ensure tmux tmux
 ensure python3 python3
 ensure groff groff-base
+ensure nec2c nec2c
 
 # The public corpus lies beside the project; a clone made elsewhere finds it
 # beside the repository it was cloned from.

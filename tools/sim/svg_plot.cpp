@@ -1,0 +1,177 @@
+#include "svg_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+namespace varnolt::sim {
+namespace {
+
+constexpr double width = 800.0;
+constexpr double height = 500.0;
+constexpr double left = 70.0;
+constexpr double right = 20.0;
+constexpr double top = 80.0;
+constexpr double bottom = 60.0;
+constexpr double highest_axis_vswr = 10.0;
+// Colour-blind-safe pair first; more series cycle through the rest.
+constexpr const char* colours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00"};
+
+std::string escaped(const std::string& text) {
+  std::string out;
+  for (const char c : text) {
+    switch (c) {
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+std::string num(double value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f", value);
+  return buffer;
+}
+
+struct Axes {
+  double log_low = 0.0;
+  double log_high = 1.0;
+  double vswr_high = 4.0;
+
+  double x(double mhz) const {
+    const double span = log_high > log_low ? log_high - log_low : 1.0;
+    return left + (std::log10(mhz) - log_low) / span * (width - left - right);
+  }
+  double y(double vswr) const {
+    const double shown = std::isfinite(vswr) ? std::min(vswr, vswr_high) : vswr_high;
+    return height - bottom - (shown - 1.0) / (vswr_high - 1.0) * (height - top - bottom);
+  }
+};
+
+std::string text_at(double x, double y, const std::string& anchor, const std::string& text,
+                    const std::string& extra = "") {
+  return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
+         ">" + escaped(text) + "</text>\n";
+}
+
+std::string line(double x1, double y1, double x2, double y2, const std::string& style) {
+  return "<line x1=\"" + num(x1) + "\" y1=\"" + num(y1) + "\" x2=\"" + num(x2) + "\" y2=\"" +
+         num(y2) + "\" " + style + "/>\n";
+}
+
+}  // namespace
+
+std::string svg_plot(const std::string& title, const std::string& subtitle,
+                     const std::vector<PlotSeries>& series) {
+  Axes axes;
+  double low = 0.0;
+  double high = 0.0;
+  double worst = 1.0;
+  bool any = false;
+  for (const PlotSeries& s : series) {
+    for (const SweepPoint& p : s.points) {
+      low = any ? std::min(low, p.mhz) : p.mhz;
+      high = any ? std::max(high, p.mhz) : p.mhz;
+      worst = std::max(worst, std::isfinite(p.vswr) ? p.vswr : highest_axis_vswr);
+      any = true;
+    }
+  }
+  if (any) {
+    axes.log_low = std::log10(low);
+    axes.log_high = std::log10(high);
+  }
+  axes.vswr_high = std::clamp(std::ceil(worst), 4.0, highest_axis_vswr);
+
+  const double plot_left = left;
+  const double plot_right = width - right;
+  const double plot_top = top;
+  const double plot_bottom = height - bottom;
+
+  std::string svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"500\" "
+      "viewBox=\"0 0 800 500\" font-family=\"sans-serif\" font-size=\"12\">\n"
+      "<rect width=\"800\" height=\"500\" fill=\"white\"/>\n";
+  svg += text_at(width / 2, 22, "middle", title, " font-size=\"15\" font-weight=\"bold\"");
+  svg += text_at(width / 2, 42, "middle", subtitle);
+
+  // Frequency grid: 1, 2 and 5 times each power of ten inside the span.
+  if (any) {
+    const int first_decade = static_cast<int>(std::floor(axes.log_low));
+    const int last_decade = static_cast<int>(std::ceil(axes.log_high));
+    for (int decade = first_decade; decade <= last_decade; ++decade) {
+      for (int mantissa = 1; mantissa <= 9; ++mantissa) {
+        const double mhz = mantissa * std::pow(10.0, decade);
+        if (mhz < low * (1 - 1e-9) || mhz > high * (1 + 1e-9)) {
+          continue;
+        }
+        const double x = axes.x(mhz);
+        const bool labelled = mantissa == 1 || mantissa == 2 || mantissa == 5;
+        svg += line(x, plot_top, x, plot_bottom,
+                    labelled ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"");
+        if (labelled) {
+          svg += text_at(x, plot_bottom + 16, "middle", mhz_text(mhz));
+        }
+      }
+    }
+  }
+  for (int v = 1; v <= static_cast<int>(axes.vswr_high); ++v) {
+    const double y = axes.y(v);
+    svg += line(plot_left, y, plot_right, y, "stroke=\"#cccccc\"");
+    svg += text_at(plot_left - 6, y + 4, "end", std::to_string(v));
+  }
+  for (const double limit : {2.0, 3.0}) {
+    const double y = axes.y(limit);
+    svg += line(plot_left, y, plot_right, y,
+                "stroke=\"#666666\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
+    svg += text_at(plot_right - 4, y - 4, "end", limit == 2.0 ? "2:1" : "3:1", " fill=\"#444444\"");
+  }
+  svg += "<rect x=\"" + num(plot_left) + "\" y=\"" + num(plot_top) + "\" width=\"" +
+         num(plot_right - plot_left) + "\" height=\"" + num(plot_bottom - plot_top) +
+         "\" fill=\"none\" stroke=\"black\"/>\n";
+  svg += text_at((plot_left + plot_right) / 2, height - 18, "middle",
+                 "Frequency (MHz, logarithmic scale)");
+  svg += "<text x=\"18\" y=\"" + num((plot_top + plot_bottom) / 2) +
+         "\" text-anchor=\"middle\" transform=\"rotate(-90 18 " +
+         num((plot_top + plot_bottom) / 2) + ")\">VSWR</text>\n";
+
+  for (std::size_t i = 0; i < series.size(); ++i) {
+    const char* colour = colours[i % std::size(colours)];
+    std::string points;
+    for (const SweepPoint& p : series[i].points) {
+      if (!points.empty()) {
+        points += ' ';
+      }
+      points += num(axes.x(p.mhz)) + "," + num(axes.y(p.vswr));
+    }
+    svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
+           "\" stroke-width=\"2\" points=\"" + points + "\"/>\n";
+    // The legend stands in a row above the plot, where no curve can hide it.
+    const double legend_x = plot_left + 230 * static_cast<double>(i);
+    const double legend_y = plot_top - 12;
+    svg += line(legend_x, legend_y - 4, legend_x + 28, legend_y - 4,
+                "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"");
+    svg += text_at(legend_x + 34, legend_y, "start", series[i].label);
+  }
+  if (worst > highest_axis_vswr) {
+    svg += text_at(plot_right, plot_top - 12, "end", "VSWR above 10 drawn on the top edge",
+                   " fill=\"#444444\"");
+  }
+  svg += "</svg>\n";
+  return svg;
+}
+
+}  // namespace varnolt::sim

@@ -1,0 +1,25 @@
+// A plot of VSWR against frequency as a stand-alone SVG document, written by
+// hand: no fonts, scripts or external files, so any browser opens it.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "vswr_summary.h"
+
+namespace varnolt::sim {
+
+struct PlotSeries {
+  std::string label;               // shown in the legend, e.g. "16 disc / 16 cone radials"
+  std::vector<SweepPoint> points;  // rising frequency
+};
+
+// 800 x 500 user units. Frequency on a logarithmic axis over the span of all
+// series, gridded at 1 to 9 times each power of ten and labelled at 1, 2 and 5 times; VSWR on a
+// linear axis from 1 to the smallest whole number at or above the highest VSWR, at least 4 and at
+// most 10, with points beyond 10 (or infinite) drawn on the top edge. Dashed lines mark 2:1 and
+// 3:1. Both title lines are shown above the plot; every text is escaped for XML.
+std::string svg_plot(const std::string& title, const std::string& subtitle,
+                     const std::vector<PlotSeries>& series);
+
+}  // namespace varnolt::sim

@@ -1,0 +1,160 @@
+#include "vswr_summary.h"
+
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <cstdio>
+#include <limits>
+
+namespace varnolt::sim {
+namespace {
+
+std::string vswr_figure(double value) {
+  if (std::isinf(value)) {
+    return "inf";
+  }
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  return buffer;
+}
+
+std::vector<FrequencyRange> runs_below(const std::vector<SweepPoint>& points, double limit) {
+  std::vector<FrequencyRange> runs;
+  bool inside = false;
+  for (const SweepPoint& p : points) {
+    if (p.vswr < limit) {
+      if (!inside) {
+        runs.push_back({p.mhz, p.mhz});
+      }
+      runs.back().to_mhz = p.mhz;
+      inside = true;
+    } else {
+      inside = false;
+    }
+  }
+  return runs;
+}
+
+std::optional<double> stays_below_from(const std::vector<SweepPoint>& points, double limit) {
+  std::optional<double> from;
+  for (auto p = points.rbegin(); p != points.rend() && p->vswr < limit; ++p) {
+    from = p->mhz;
+  }
+  return from;
+}
+
+std::string stays_line(const std::optional<double>& from, const char* ratio) {
+  if (!from) {
+    return std::string("VSWR never stays below ") + ratio + " to the end of the sweep\n";
+  }
+  return std::string("VSWR stays below ") + ratio + " from " + mhz_text(*from) +
+         " MHz to the end of the sweep\n";
+}
+
+std::string ranges_line(const std::vector<FrequencyRange>& ranges, const char* ratio) {
+  std::string line = std::string("VSWR below ") + ratio + ": ";
+  if (ranges.empty()) {
+    return line + "nowhere\n";
+  }
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    if (i > 0) {
+      line += ", ";
+    }
+    if (ranges[i].from_mhz != ranges[i].to_mhz) {
+      line += mhz_text(ranges[i].from_mhz) + " to ";
+    }
+    line += mhz_text(ranges[i].to_mhz) + " MHz";
+  }
+  return line + "\n";
+}
+
+}  // namespace
+
+double vswr(double r, double x, double z0) {
+  const std::complex<double> z(r, x);
+  const double g = std::abs((z - z0) / (z + z0));
+  if (!(g < 1.0)) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return (1.0 + g) / (1.0 - g);
+}
+
+SweepSummary summarize(const std::vector<SweepPoint>& points) {
+  SweepSummary s;
+  s.stays_below_2_from = stays_below_from(points, 2.0);
+  s.stays_below_3_from = stays_below_from(points, 3.0);
+  s.below_2 = runs_below(points, 2.0);
+  s.below_3 = runs_below(points, 3.0);
+  if (!s.below_3.empty()) {
+    s.lower_edge = s.below_3.front().from_mhz;
+  }
+  bool first = true;
+  for (const SweepPoint& p : points) {
+    if (s.lower_edge && p.mhz < *s.lower_edge) {
+      continue;
+    }
+    if (first || p.vswr > s.worst_vswr) {
+      s.worst_vswr = p.vswr;
+      s.worst_mhz = p.mhz;
+      first = false;
+    }
+  }
+  return s;
+}
+
+std::string summary_text(const SweepSummary& s) {
+  std::string text = stays_line(s.stays_below_2_from, "2:1") +
+                     stays_line(s.stays_below_3_from, "3:1") + ranges_line(s.below_2, "2:1") +
+                     ranges_line(s.below_3, "3:1");
+  const std::string worst = vswr_figure(s.worst_vswr) + " at " + mhz_text(s.worst_mhz) + " MHz\n";
+  if (s.lower_edge) {
+    text += "Worst VSWR above the lower edge (" + mhz_text(*s.lower_edge) + " MHz): " + worst;
+  } else {
+    text += "Worst VSWR (never below 3:1): " + worst;
+  }
+  return text;
+}
+
+std::string mhz_text(double mhz) {
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.3f", mhz);
+  std::string text = buffer;
+  while (text.back() == '0') {
+    text.pop_back();
+  }
+  if (text.back() == '.') {
+    text.pop_back();
+  }
+  return text;
+}
+
+std::string table_text(const std::vector<SweepPoint>& points) {
+  std::string text = "       MHz         R ohms         X ohms      VSWR\n";
+  char buffer[128];
+  for (const SweepPoint& p : points) {
+    std::snprintf(buffer, sizeof buffer, "%10.3f %14.2f %14.2f %9s\n", p.mhz, p.r, p.x,
+                  vswr_figure(p.vswr).c_str());
+    text += buffer;
+  }
+  return text;
+}
+
+std::string csv_text(const std::vector<SweepPoint>& points, bool header,
+                     const std::optional<std::string>& label) {
+  std::string text;
+  if (header) {
+    text = label ? "radials,mhz,r_ohms,x_ohms,vswr\n" : "mhz,r_ohms,x_ohms,vswr\n";
+  }
+  char buffer[128];
+  for (const SweepPoint& p : points) {
+    if (std::isinf(p.vswr)) {
+      std::snprintf(buffer, sizeof buffer, "%.9g,%.6g,%.6g,inf\n", p.mhz, p.r, p.x);
+    } else {
+      std::snprintf(buffer, sizeof buffer, "%.9g,%.6g,%.6g,%.4f\n", p.mhz, p.r, p.x, p.vswr);
+    }
+    text += label ? *label + "," + buffer : std::string(buffer);
+  }
+  return text;
+}
+
+}  // namespace varnolt::sim
