@@ -7,8 +7,11 @@ include(GNUInstallDirs)
 
 install(TARGETS varnolt RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/varnolt.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/docs/discone.svg
-        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The drawings keep their place beside the guide, so that its links and
+# pictures work in the installed copy too.
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/discone.svg ${PROJECT_SOURCE_DIR}/docs/vswr-100mhz.svg
+        DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
 
 set(VARNOLT_PACKAGE_MAINTAINER "varnolt maintainers <maintainers@varnolt.invalid>"
     CACHE STRING "The Maintainer field of the Debian package: name <email>")

@@ -15,7 +15,7 @@ cmake --build "$build" -j "$CI_JOBS"
 
 stage="$CI_WORK/stage"
 cmake --install "$build" --prefix "$stage"
-for file in bin/varnolt share/man/man1/varnolt.1 share/doc/varnolt/discone.svg; do
+for file in bin/varnolt share/man/man1/varnolt.1 share/doc/varnolt/docs/discone.svg share/doc/varnolt/docs/vswr-100mhz.svg; do
   [ -f "$stage/$file" ] || { echo "cmake --install left out $file" >&2; exit 1; }
 done
 
