@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "design_report.h"
 #include "nec_runner.h"
 #include "sim_options.h"
 #include "svg_plot.h"
@@ -29,11 +30,8 @@ std::string radials_label(const WireModel& m) {
   return std::to_string(m.disc) + " disc / " + std::to_string(m.cone) + " cone radials";
 }
 
-std::string figure(double value) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.3f", value);
-  return buffer;
-}
+// A figure as varnolt's report writes it.
+std::string figure(double value) { return std::string(varnolt::format_figure(value).view()); }
 
 int run(const SimOptions& options) {
   std::vector<WireModel> models;

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <numbers>
+#include <string>
+
+#include "design_report.h"
 
 namespace varnolt::sim {
 namespace {
@@ -14,11 +17,15 @@ constexpr double light_metres_per_microsecond = 299.792458;
 // process, one per core, and takes tens of seconds per frequency to solve.
 constexpr int most_segments = 4000;
 
-std::string figure(double value, int decimals) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+std::string angle_text(double degrees) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", degrees);
   return buffer;
 }
+
+// A figure as varnolt's report writes it, so that the same length reads the
+// same in the deck, in a message and in the report.
+std::string figure(double value) { return std::string(format_figure(value).view()); }
 
 // Nine significant digits keep each GW card short enough for nec2c's line
 // reader while placing every point within a billionth of its size.
@@ -71,30 +78,29 @@ ModelOutcome build_wire_model(const SimOptions& options, int disc, int cone) {
   const double wire_diameter = 2.0 * a;
 
   if (d.s <= wire_diameter) {
-    outcome.rejection = "the disc-to-cone space S (" + figure(d.s, 3) +
-                        " in) is not larger than the wire diameter (" + figure(wire_diameter, 3) +
+    outcome.rejection = "the disc-to-cone space S (" + figure(d.s) +
+                        " in) is not larger than the wire diameter (" + figure(wire_diameter) +
                         " in): the disc and cone wires would intersect. Use thinner wire "
                         "(--radius) or a larger Cmin (--cmin).";
     return outcome;
   }
   if (d.cmin >= d.cmax) {
-    outcome.rejection = "Cmin (" + figure(d.cmin, 3) + " in) is not smaller than Cmax (" +
-                        figure(d.cmax, 3) + " in): the cone would not open downwards.";
+    outcome.rejection = "Cmin (" + figure(d.cmin) + " in) is not smaller than Cmax (" +
+                        figure(d.cmax) + " in): the cone would not open downwards.";
     return outcome;
   }
   if (d.gap_cone_at_cmin <= wire_diameter) {
     outcome.rejection =
         "the " + std::to_string(cone) + " cone radials touch at the apex ring: their centres are " +
-        figure(d.gap_cone_at_cmin, 3) + " in apart, not more than the wire " + "diameter (" +
-        figure(wire_diameter, 3) + " in). Use fewer cone radials, thinner wire or a larger Cmin.";
+        figure(d.gap_cone_at_cmin) + " in apart, not more than the wire " + "diameter (" +
+        figure(wire_diameter) + " in). Use fewer cone radials, thinner wire or a larger Cmin.";
     return outcome;
   }
   const double twentieth = wavelength_inches(options.to) / 20.0;
   if (d.s > twentieth) {
-    outcome.rejection = "the one-segment feed (S = " + figure(d.s, 3) +
-                        " in) is longer than a twentieth of a wavelength at " +
-                        figure(options.to, 3) + " MHz (" + figure(twentieth, 3) +
-                        " in). Lower --to or use a smaller Cmin.";
+    outcome.rejection = "the one-segment feed (S = " + figure(d.s) +
+                        " in) is longer than a twentieth of a wavelength at " + figure(options.to) +
+                        " MHz (" + figure(twentieth) + " in). Lower --to or use a smaller Cmin.";
     return outcome;
   }
 
@@ -133,8 +139,8 @@ ModelOutcome build_wire_model(const SimOptions& options, int disc, int cone) {
     const double segment = length(w.start, w.end) / w.segments;
     if (segment < 2.0 * a) {
       outcome.rejection = std::string("the ") + part_name(w.part) + " would have segments of " +
-                          figure(segment, 3) + " in, shorter than two wire radii (" +
-                          figure(2.0 * a, 3) + " in). Use thinner wire (--radius).";
+                          figure(segment) + " in, shorter than two wire radii (" + figure(2.0 * a) +
+                          " in). Use thinner wire (--radius).";
       return outcome;
     }
   }
@@ -156,15 +162,15 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
     deck += text;
     deck += '\n';
   };
-  line("CM varnolt-sim: disc-cone for Fmin " + figure(m.fmin, 3) + " MHz, " +
-       std::to_string(m.disc) + " disc and " + std::to_string(m.cone) + " cone radials");
-  line("CM inches, scaled to metres by GS: Ls " + figure(d.ls, 3) + ", Cmax " + figure(d.cmax, 3) +
-       ", D " + figure(d.d, 3) + ", Cmin " + figure(d.cmin, 3) + ", S " + figure(d.s, 3) +
-       ", wire radius " + figure(m.radius, 3));
-  line("CM cone height " + figure(m.cone_height, 3) + " in, cone half-angle " +
-       figure(m.half_angle, 2) + " degrees");
+  line("CM varnolt-sim: disc-cone for Fmin " + figure(m.fmin) + " MHz, " + std::to_string(m.disc) +
+       " disc and " + std::to_string(m.cone) + " cone radials");
+  line("CM inches, scaled to metres by GS: Ls " + figure(d.ls) + ", Cmax " + figure(d.cmax) +
+       ", D " + figure(d.d) + ", Cmin " + figure(d.cmin) + ", S " + figure(d.s) + ", wire radius " +
+       figure(m.radius));
+  line("CM cone height " + figure(m.cone_height) + " in, cone half-angle " +
+       angle_text(m.half_angle) + " degrees");
   line("CM " + std::to_string(m.total_segments) + " segments, each at most S long, for " +
-       figure(m.top_mhz, 3) + " MHz; source on the feed wire (tag 1); free space");
+       figure(m.top_mhz) + " MHz; source on the feed wire (tag 1); free space");
   line("CE");
   int tag = 1;
   for (const Wire& w : m.wires) {
