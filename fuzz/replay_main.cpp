@@ -16,9 +16,8 @@ namespace {
 
 void replay(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
-  const std::vector<char> bytes{std::istreambuf_iterator<char>(in),
-                                std::istreambuf_iterator<char>()};
-  std::vector<std::uint8_t> input(bytes.begin(), bytes.end());
+  std::vector<std::uint8_t> input{std::istreambuf_iterator<char>(in),
+                                  std::istreambuf_iterator<char>()};
   LLVMFuzzerTestOneInput(input.data(), input.size());
 }
 
