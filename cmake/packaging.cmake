@@ -6,7 +6,8 @@
 #       which installs the same files under /usr.
 # On Unix the manual pages and the longer texts are installed gzipped, as
 # Debian requires of a package, so that every way of installing gives the
-# same files and the pages can name them.
+# same files and the pages can name them. Elsewhere (the Windows build) only
+# the program is installed.
 include(GNUInstallDirs)
 
 set(VARNOLT_PACKAGE_MAINTAINER "varnolt maintainers <maintainers@varnolt.invalid>"
@@ -84,7 +85,8 @@ License: Expat
   install(FILES ${installed_docs}/varnolt.1.gz ${installed_docs}/varnolt-sim.1.gz
           DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
   # The drawings and the simulator's notes keep their places beside the
-  # guide, so that its links and pictures work in the installed copy too.
+  # guide, so that the files it links are where it says in the installed
+  # copy too (the notes gzipped, as the guide is).
   install(FILES ${installed_docs}/README.md.gz ${installed_docs}/changelog.gz
                 ${installed_docs}/copyright
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
@@ -94,16 +96,15 @@ License: Expat
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/tools/sim)
 endif()
 
-# One package, varnolt, holds both programs: a builder installs it with one
-# command, and the simulator costs little room. nec2c is only recommended,
-# since the calculator and varnolt-sim's --deck need no engine.
+# One package, varnolt, holds both programs, so that a builder installs
+# everything with one command. nec2c is only recommended, since the
+# calculator and varnolt-sim's --deck need no engine.
 set(CPACK_PACKAGE_NAME varnolt)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "varnolt")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "dimension calculator and VSWR simulator for disc-cone antennas")
 set(CPACK_PACKAGE_CONTACT ${VARNOLT_PACKAGE_MAINTAINER})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 # Strip as Debian's dh_strip does, which plain strip does not: also without
 # the compiler's .comment and .note sections.
