@@ -3,7 +3,9 @@
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
 # The executable is linked statically, so that it runs on a Windows machine
 # that has none of MinGW's libgcc, libstdc++ or winpthread DLLs: it imports
-# only DLLs that come with Windows.
+# only DLLs that come with Windows. It is stripped (-s) when linked: the
+# symbols and debugging sections are four fifths of an unstripped file, and
+# nobody debugs it on the machine it is copied to.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
@@ -20,5 +22,5 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++ -s")
 

@@ -1,14 +1,24 @@
 # The builder's documents, checked directly whatever the test run skipped:
-# the manual page formats with no warning, and the drawing is well-formed SVG
-# that marks every figure and carries the report's words for each length, and
-# the guide and the manual page quote the program's runs as it writes them.
+# both manual pages format with no warning, varnolt-sim's page has an entry
+# for every option the program lists and examples it accepts, the drawing is
+# well-formed SVG that marks every figure and carries the report's words for
+# each length, and the guide and the manual page quote the program's runs as
+# it writes them.
 set -euo pipefail
 . .ci/lib.sh
 ensure cmake cmake
+ensure g++ g++
 ensure groff groff-base
 ensure python3 python3
 
-cmake -DGROFF=groff -DPAGE=docs/varnolt.1 -P tests/docs/check_manual_page.cmake
+for page in docs/varnolt.1 docs/varnolt-sim.1; do
+  cmake -DGROFF=groff -DPAGE="$page" -P tests/docs/check_manual_page.cmake
+done
+build="$CI_WORK/docs"
+cmake -S . -B "$build" -DBUILD_TESTING=OFF -DVARNOLT_WERROR=ON >/dev/null
+cmake --build "$build" -j "$CI_JOBS" --target varnolt-sim >/dev/null
+cmake -DPROGRAM="$build/tools/sim/varnolt-sim" -DPAGE=docs/varnolt-sim.1 \
+  -P tests/docs/check_sim_manual_page.cmake
 python3 tests/docs/check_drawing.py docs/discone.svg \
   tests/transcripts/calculated_apex.out tests/transcripts/given_apex.out
 python3 tests/docs/check_guide.py README.md tests/transcripts docs/varnolt.1

@@ -1,7 +1,7 @@
-# The Windows build: varnolt.exe cross-built with MinGW-w64, checked to need
-# no DLL beyond Windows' own, and run under wine on every transcript. Windows
-# writes CR LF for each line break; after turning those into LF every byte
-# must match the transcript.
+# The Windows build: varnolt.exe cross-built with MinGW-w64, checked to be
+# stripped and to need no DLL beyond Windows' own, and run under wine on
+# every transcript. Windows writes CR LF for each line break; after turning
+# those into LF every byte must match the transcript.
 set -euo pipefail
 . .ci/lib.sh
 ensure cmake cmake
@@ -15,6 +15,15 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DVARNOLT_WERROR=ON -DBUILD_TESTING=OFF
 cmake --build "$build" -j "$CI_JOBS" --target varnolt
 exe="$build/varnolt.exe"
+
+# Stripped when linked: no symbol table and no debugging sections.
+symbols=$(x86_64-w64-mingw32-nm "$exe" 2>&1)
+sections=$(x86_64-w64-mingw32-objdump -h "$exe")
+if ! grep -q ': no symbols$' <<<"$symbols" || grep -q '\.debug' <<<"$sections"; then
+  echo "varnolt.exe is not stripped" >&2
+  exit 1
+fi
+echo "varnolt.exe: $(stat -c %s "$exe") bytes, stripped"
 
 imports=$(x86_64-w64-mingw32-objdump -p "$exe" | sed -n 's/^[[:space:]]*DLL Name: //p')
 echo "varnolt.exe imports:" $imports
