@@ -1,6 +1,7 @@
 # VARNOLT_FUZZ=ON builds the targets in fuzz/ for libFuzzer, which needs
-# clang++. Every target gets libFuzzer's coverage instrumentation and the
-# sanitizers, so that a finding anywhere in the core stops the run.
+# clang++. Every target gets libFuzzer's coverage instrumentation, the
+# sanitizers and the asserts, whatever the build type, so that a finding or
+# a broken invariant anywhere in the core stops the run.
 option(VARNOLT_FUZZ "Build the fuzz targets for libFuzzer (clang++ only)" OFF)
 
 if(VARNOLT_FUZZ)
@@ -19,5 +20,5 @@ if(VARNOLT_FUZZ)
       "clang NN)")
   endif()
   set(VARNOLT_SANITIZE ON CACHE BOOL "" FORCE)
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  add_compile_options(-fsanitize=fuzzer-no-link -UNDEBUG)
 endif()

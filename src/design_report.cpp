@@ -5,12 +5,15 @@
 namespace varnolt {
 
 ResultLine format_result_line(std::string_view label, double value, std::string_view unit) {
+  // Worked out first, so that the compiler knows the line's length across
+  // the call and copies the figure in without a call to memcpy.
+  const Figure figure = format_figure(value);
   ResultLine line;
   append(line, label.substr(0, label_width));
   std::memset(line.chars.data() + line.length, ' ', label_width - line.length);
   line.length = label_width;
   append(line, ":  ");
-  append(line, format_figure(value).view());
+  append(line, figure.view());
   append(line, unit.substr(0, unit_capacity));
   append(line, "\n");
   return line;
