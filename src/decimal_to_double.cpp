@@ -22,9 +22,9 @@ namespace {
 
 // ---- The wide integer ------------------------------------------------------
 
-// The widest number the wide path makes: 5^343 (the divisor for the smallest
-// q that can still round to a non-zero double, -323 less 20 digits of w)
-// shifted left by 63 bits. 5^343 < 2^797, so 860 bits.
+// The widest number the wide path makes: 5^343 shifted left by 63 bits, the
+// divisor for the least q that magnitude_of does not settle first (w has at
+// most 20 digits, and digits + q > -324). 5^343 < 2^797, so 860 bits.
 constexpr int wide_capacity_bits = 797 + 63;
 constexpr std::size_t wide_capacity_limbs = (wide_capacity_bits + 31) / 32;
 
