@@ -16,3 +16,14 @@ ensure() {
   fi
   DEBIAN_FRONTEND=noninteractive apt-get install -y "$@"
 }
+
+# The public corpus lies beside the project (../shared/corpus), where the
+# tests look for it; a clone made elsewhere finds it beside the repository it
+# was cloned from. Under CI the corpus test fails when it finds none.
+if [ -z "${VARNOLT_CORPUS_DIR:-}" ] && [ ! -d ../shared/corpus ]; then
+  origin=$(git config --get remote.origin.url || true)
+  if [ -n "$origin" ] && [ -d "$origin/../shared/corpus" ]; then
+    VARNOLT_CORPUS_DIR=$(cd "$origin/../shared/corpus" && pwd)
+    export VARNOLT_CORPUS_DIR
+  fi
+fi

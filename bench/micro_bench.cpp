@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "answer_conversion.h"
 #include "design_report.h"
-#include "dialogue.h"
 #include "dimension_rules.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "dialogue.h"
+#include "answer_conversion.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialogue.h"
+#include "answer_conversion.h"
 #include "fuzz_check.h"
 
 namespace {

@@ -15,11 +15,12 @@
 #include "dialogue.h"
 #include "fuzz_check.h"
 #include "support/occurrences.h"
+#include "varnolt_version.h"
 
 namespace {
 
 constexpr std::string_view banner =
-    "\n\nVARNOLT v1.0  -  Disc-Cone Antenna Dimension Calculator\n\n";
+    "\n\nVARNOLT v" VARNOLT_VERSION "  -  Disc-Cone Antenna Dimension Calculator\n\n";
 constexpr std::string_view first_question =
     "Enter the desired Minimum Frequency (MHz) ............. :  ";
 constexpr std::string_view report_end = "Ten Times Fmin (Highest freq. within 10:1 bandwidth) :  ";
@@ -31,8 +32,9 @@ constexpr std::size_t most_after_first_question = 3 * 120 + 20 * (53 + 3 + 314 +
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view input = varnolt_fuzz::as_text(data, size);
+  // fmemopen takes a buffer it may write to, and POSIX lets it refuse one
+  // of no bytes: no input is read from /dev/null instead.
   std::vector<char> bytes(input.begin(), input.end());
-  bytes.push_back('\0');  // fmemopen needs a buffer even for no input
   std::FILE* answers = size == 0 ? std::fopen("/dev/null", "r") : fmemopen(bytes.data(), size, "r");
   char* written = nullptr;
   std::size_t written_size = 0;

@@ -1,137 +1,19 @@
 #include "design_report.h"
 
-#include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 
 namespace varnolt {
-namespace {
-
-// Appends the decimal digits of n to the end of text.
-template <std::size_t Capacity>
-void append_digits(FixedText<Capacity>& text, std::uint64_t n) {
-  std::array<char, 20> reversed{};
-  std::size_t count = 0;
-  do {
-    reversed[count++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n != 0);
-  while (count != 0) {
-    text.chars[text.length++] = reversed[--count];
-  }
-}
-
-template <std::size_t Capacity>
-void append(FixedText<Capacity>& text, std::string_view s) {
-  const std::size_t n = std::min(s.size(), Capacity - text.length);
-  std::memcpy(text.chars.data() + text.length, s.data(), n);
-  text.length += n;
-}
-
-// Appends the decimal digits of mantissa * 2^exponent, for an exponent so large
-// that the value leaves 64 bits: a schoolbook product in base 10^9, at most
-// 35 limbs for the largest double.
-void append_large_integer(Figure& text, std::uint64_t mantissa, int exponent) {
-  constexpr std::uint32_t limb_base = 1'000'000'000;
-  std::array<std::uint32_t, 36> limbs{};  // least significant first
-  std::size_t used = 0;
-  for (std::uint64_t m = mantissa; m != 0; m /= limb_base) {
-    limbs[used++] = static_cast<std::uint32_t>(m % limb_base);
-  }
-  while (exponent > 0) {
-    const int step = std::min(exponent, 32);
-    exponent -= step;
-    std::uint64_t carry = 0;
-    for (std::size_t i = 0; i < used; ++i) {
-      const std::uint64_t t = (std::uint64_t{limbs[i]} << step) + carry;
-      limbs[i] = static_cast<std::uint32_t>(t % limb_base);
-      carry = t / limb_base;
-    }
-    while (carry != 0) {
-      limbs[used++] = static_cast<std::uint32_t>(carry % limb_base);
-      carry /= limb_base;
-    }
-  }
-  append_digits(text, limbs[used - 1]);
-  for (std::size_t i = used - 1; i-- != 0;) {
-    std::uint32_t limb = limbs[i];
-    for (std::size_t place = text.length + 9; place != text.length;) {
-      text.chars[--place] = static_cast<char>('0' + limb % 10);
-      limb /= 10;
-    }
-    text.length += 9;
-  }
-}
-
-}  // namespace
-
-Figure format_figure(double value) {
-  Figure figure;
-  const auto bits = std::bit_cast<std::uint64_t>(value);
-  const bool negative = (bits >> 63) != 0;
-  const auto biased_exponent = static_cast<int>((bits >> 52) & 0x7FF);
-  const std::uint64_t fraction = bits & ((std::uint64_t{1} << 52) - 1);
-
-  if (biased_exponent == 0x7FF) {
-    append(figure, negative ? "-" : "");
-    append(figure, fraction == 0 ? "inf" : "nan");
-    return figure;
-  }
-  if (biased_exponent == 0 && fraction == 0) {
-    append(figure, "0.000");
-    return figure;
-  }
-  if (negative) {
-    append(figure, "-");
-  }
-
-  // |value| = mantissa * 2^exponent exactly.
-  const std::uint64_t mantissa =
-      biased_exponent == 0 ? fraction : fraction | (std::uint64_t{1} << 52);
-  const int exponent = (biased_exponent == 0 ? 1 : biased_exponent) - 1075;
-
-  // Thousandths of |value|, rounded half away from zero. mantissa * 1000 is
-  // below 2^63, so the product is exact and a right shift by -exponent leaves
-  // the quotient and, below it, the remainder to compare with one half.
-  std::uint64_t thousandths = 0;
-  if (exponent <= 0) {
-    const std::uint64_t scaled = mantissa * 1000;
-    const int shift = -exponent;
-    if (shift == 0) {
-      thousandths = scaled;
-    } else if (shift < 64) {
-      const std::uint64_t remainder = scaled & ((std::uint64_t{1} << shift) - 1);
-      const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-      thousandths = (scaled >> shift) + (remainder >= half ? 1 : 0);
-    }  // else |value| * 1000 < 2^63 * 2^-64: below one half, rounds to 0
-  } else {
-    // An integer: no decimals to round.
-    if (exponent <= 10) {
-      append_digits(figure, mantissa << exponent);  // below 2^63
-    } else {
-      append_large_integer(figure, mantissa, exponent);
-    }
-    append(figure, ".000");
-    return figure;
-  }
-
-  append_digits(figure, thousandths / 1000);
-  const auto decimals = static_cast<unsigned>(thousandths % 1000);
-  const std::array<char, 4> tail{'.', static_cast<char>('0' + decimals / 100),
-                                 static_cast<char>('0' + decimals / 10 % 10),
-                                 static_cast<char>('0' + decimals % 10)};
-  append(figure, std::string_view(tail.data(), tail.size()));
-  return figure;
-}
 
 ResultLine format_result_line(std::string_view label, double value, std::string_view unit) {
+  // Worked out first, so that the compiler knows the line's length across
+  // the call and copies the figure in without a call to memcpy.
+  const Figure figure = format_figure(value);
   ResultLine line;
   append(line, label.substr(0, label_width));
   std::memset(line.chars.data() + line.length, ' ', label_width - line.length);
   line.length = label_width;
   append(line, ":  ");
-  append(line, format_figure(value).view());
+  append(line, figure.view());
   append(line, unit.substr(0, unit_capacity));
   append(line, "\n");
   return line;

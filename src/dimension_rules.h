@@ -12,6 +12,10 @@
 
 namespace varnolt {
 
+// The radial counts a design has when the builder gives none.
+inline constexpr std::int16_t default_disc_radials = 4;
+inline constexpr std::int16_t default_cone_radials = 8;
+
 // The four answers of a run, converted.
 struct DesignInputs {
   // Fmin in MHz: positive, or a value that is not a number; never <= 0.
@@ -20,10 +24,10 @@ struct DesignInputs {
   // none was given and Cmin is calculated; any other value, negatives
   // included, is the builder's own Cmin.
   double cmin_entered = 0.0;
-  // Radial counts: never 0 (the defaults 4 and 8 stand in for "none given");
-  // a negative count is used as it comes.
-  std::int16_t disc_radials = 4;
-  std::int16_t cone_radials = 8;
+  // Radial counts: never 0 (the defaults stand in for "none given"); a
+  // negative count is used as it comes.
+  std::int16_t disc_radials = default_disc_radials;
+  std::int16_t cone_radials = default_cone_radials;
 };
 
 enum class CminSource { calculated, specified };

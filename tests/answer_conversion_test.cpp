@@ -1,5 +1,7 @@
 // Converting answers to values: the grammar of a number, correct rounding,
 // and the fixed results for answers that hold no number.
+#include "answer_conversion.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -11,8 +13,6 @@
 #include <random>
 #include <string>
 #include <string_view>
-
-#include "dialogue.h"
 
 namespace {
 

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "support/occurrences.h"
+#include "support/read_file.h"
+
 namespace {
 
 // A console whose answers are the given bytes and whose screen is discarded.
@@ -28,14 +31,7 @@ struct FakeConsole {
   FakeConsole(const FakeConsole&) = delete;
   FakeConsole& operator=(const FakeConsole&) = delete;
 
-  std::string screen() {
-    std::rewind(console.screen);
-    std::string text;
-    for (int c = std::getc(console.screen); c != EOF; c = std::getc(console.screen)) {
-      text += static_cast<char>(c);
-    }
-    return text;
-  }
+  std::string screen() const { return varnolt_test::stream_text(console.screen); }
 };
 
 TEST(ReadAnswerLine, SplitsTheInputIntoLinesOfAtMost19Characters) {
@@ -86,12 +82,7 @@ TEST(RunDesign, NeverAsksAgainOnceTheInputHasEnded) {
     FakeConsole fake(c.input);
     varnolt::run_design(fake.console);
     const std::string screen = fake.screen();
-    std::size_t prompts = 0;
-    for (auto at = screen.find("Minimum Frequency"); at != std::string::npos;
-         at = screen.find("Minimum Frequency", at + 1)) {
-      ++prompts;
-    }
-    EXPECT_EQ(prompts, c.fmin_prompts);
+    EXPECT_EQ(varnolt_test::occurrences(screen, "Minimum Frequency"), c.fmin_prompts);
     EXPECT_EQ(screen.find("Ten Times Fmin") != std::string::npos, c.report);
     EXPECT_EQ(screen.back(), '\n') << "the run ends on a line of its own";
   }

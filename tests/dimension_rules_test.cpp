@@ -9,8 +9,9 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
 
-#include "design_report.h"
+#include "figure_format.h"
 
 namespace {
 
@@ -26,41 +27,50 @@ TEST(ComputeDesign, CalculatesTheApexForA100MHzDesign) {
   EXPECT_FALSE(r.ratio_too_small);
   EXPECT_EQ(r.ratio, 0.0);
   EXPECT_EQ(r.cmax, r.ls);
-  const std::pair<double, const char*> figures[] = {
-      {r.lv, "28.340"},
-      {r.ls, "31.909"},
-      {r.d, "22.336"},
-      {r.cmin, "1.444"},
-      {r.s, "0.433"},
-      {r.circ_cmin, "4.536"},
-      {r.circ_cmax, "100.244"},
-      {r.circ_d, "70.171"},
-      {r.gap_cone_at_cmin, "0.567"},
-      {r.gap_cone_at_tips, "12.531"},
-      {r.gap_disc_at_tips, "17.543"},
-      {r.fc, "88.816"},
-      {r.four_fmin, "400.000"},
-      {r.ten_fmin, "1000.000"},
+  // The figures of the 100 MHz design that builders have cut by.
+  const struct {
+    std::string_view field;
+    double value;
+    std::string_view want;
+  } figures[] = {
+      {"lv", r.lv, "28.340"},
+      {"ls", r.ls, "31.909"},
+      {"d", r.d, "22.336"},
+      {"cmin", r.cmin, "1.444"},
+      {"s", r.s, "0.433"},
+      {"circ_cmin", r.circ_cmin, "4.536"},
+      {"circ_cmax", r.circ_cmax, "100.244"},
+      {"circ_d", r.circ_d, "70.171"},
+      {"gap_cone_at_cmin", r.gap_cone_at_cmin, "0.567"},
+      {"gap_cone_at_tips", r.gap_cone_at_tips, "12.531"},
+      {"gap_disc_at_tips", r.gap_disc_at_tips, "17.543"},
+      {"fc", r.fc, "88.816"},
+      {"four_fmin", r.four_fmin, "400.000"},
+      {"ten_fmin", r.ten_fmin, "1000.000"},
   };
-  for (const auto& [value, want] : figures) {
-    EXPECT_EQ(figure(value), want);
+  for (const auto& f : figures) {
+    EXPECT_EQ(figure(f.value), f.want) << f.field;
   }
 }
 
 TEST(ComputeDesign, UsesTheFactorOneUnitAboveTheNearestDouble) {
-  // 3190.874 / 4 lies so near 797.7185 that the last bit of the factor
-  // decides the third decimal.
+  // 3190.874 / 4 is 797.7185, a tie at three decimals, and the last bit of
+  // the factor decides it: Ls is a quarter of 0x40A8EDBF7CED9169, exactly.
   const auto r = compute_design({4.0, 0.0, 4, 8});
+  EXPECT_EQ(std::bit_cast<std::uint64_t>(r.ls), 0x4088EDBF7CED9169U) << std::hexfloat << r.ls;
   EXPECT_EQ(figure(r.ls), "797.719");
   EXPECT_EQ(figure(r.cmax), "797.719");
-  EXPECT_EQ(figure(3190.874 / 4.0), "797.718") << "the plain literal would show 718";
+  // The double nearest 797.7185, one unit lower: what the plain literal
+  // 3190.874 would have given.
+  EXPECT_EQ(figure(std::bit_cast<double>(0x4088EDBF7CED9168)), "797.718");
 }
 
 TEST(ComputeDesign, TreatsEitherZeroAsNoApexGiven) {
   for (const double zero : {0.0, -0.0}) {
     const auto r = compute_design({100.0, zero, 4, 8});
     EXPECT_EQ(r.cmin_source, CminSource::calculated) << std::signbit(zero);
-    EXPECT_EQ(r.cmin, r.ls / 22.1);
+    EXPECT_EQ(figure(r.cmin), "1.444") << std::signbit(zero);
+    EXPECT_EQ(figure(r.s), "0.433") << std::signbit(zero);
   }
 }
 

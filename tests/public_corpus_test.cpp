@@ -1,7 +1,8 @@
 // Every decimal of the public parsing corpus that fits in an answer converts
 // to exactly the double the corpus gives for it. The corpus lives beside the
 // project (../shared/corpus) and is read at test time, never copied in; the
-// environment variable VARNOLT_CORPUS_DIR names another place for it.
+// environment variable VARNOLT_CORPUS_DIR names another place for it. Without
+// it the test is skipped on a developer's machine and fails under CI.
 #include <gtest/gtest.h>
 
 #include <bit>
@@ -14,7 +15,7 @@
 #include <sstream>
 #include <string>
 
-#include "dialogue.h"
+#include "answer_conversion.h"
 
 namespace {
 
@@ -28,6 +29,11 @@ std::filesystem::path corpus_dir() {
 TEST(PublicCorpus, EveryDecimalThatFitsAnAnswerConvertsToItsExactDouble) {
   const std::filesystem::path dir = corpus_dir();
   if (!std::filesystem::is_directory(dir)) {
+    // CI lays the corpus out on purpose, so there a missing one is a fault
+    // and not a reason to skip.
+    if (std::getenv("CI") != nullptr) {
+      FAIL() << "no corpus at " << dir << ", and CI must run this test (set VARNOLT_CORPUS_DIR)";
+    }
     GTEST_SKIP() << "no corpus at " << dir << " (set VARNOLT_CORPUS_DIR)";
   }
   std::size_t files = 0;

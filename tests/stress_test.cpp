@@ -17,13 +17,13 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <thread>
 
 #include "support/child_process.h"
 #include "support/occurrences.h"
+#include "support/read_file.h"
 
 namespace {
 
@@ -135,8 +135,7 @@ ProgramRun run_program(std::string_view input) {
 }
 
 std::string transcript(std::string_view name) {
-  std::ifstream in(transcripts_dir + "/" + std::string(name), std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return varnolt_test::read_file(transcripts_dir + "/" + std::string(name));
 }
 
 TEST(Stress, AGibibyteAnswerIsReadToItsEndInTheMemoryOfAShortOne) {

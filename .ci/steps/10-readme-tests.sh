@@ -9,16 +9,6 @@ ensure python3 python3
 ensure groff groff-base
 ensure nec2c nec2c
 
-# The public corpus lies beside the project; a clone made elsewhere finds it
-# beside the repository it was cloned from.
-if [ ! -d ../shared/corpus ]; then
-  origin=$(git config --get remote.origin.url || true)
-  if [ -n "$origin" ] && [ -d "$origin/../shared/corpus" ]; then
-    VARNOLT_CORPUS_DIR=$(cd "$origin/../shared/corpus" && pwd)
-    export VARNOLT_CORPUS_DIR
-  fi
-fi
-
 cmake -S . -B build -DBUILD_TESTING=ON && cmake --build build -j "$CI_JOBS" &&
   ctest --test-dir build --output-on-failure -j "$CI_JOBS"
 

@@ -5,7 +5,10 @@
 set -euo pipefail
 . .ci/lib.sh
 ensure clang++ clang
-ensure /usr/lib/llvm-14/lib/clang/14.0.6/lib/linux/libclang_rt.fuzzer-x86_64.a libclang-rt-14-dev
+# libFuzzer's runtime, where this clang++ looks for it: a bare name back means
+# it has none, and Debian ships it as libclang-rt-MAJOR-dev.
+runtime=$(clang++ -print-file-name="libclang_rt.fuzzer-$(uname -m).a")
+ensure "$runtime" "libclang-rt-$(clang++ -dumpversion | cut -d . -f 1)-dev"
 ensure cmake cmake
 
 seconds=${VARNOLT_FUZZ_SECONDS:-60}
