@@ -147,7 +147,7 @@ int run(const SimOptions& options) {
                            figure(d.cmin) + " in, S " + figure(d.s) + " in, wire radius " +
                            figure(options.radius) + " in; free space, " + mhz_text(options.z0) +
                            "-ohm line";
-    svg_file << svg_plot(title, subtitle, series);
+    svg_file << svg_plot(title, subtitle, options.fmin, series);
     svg_file.close();
     if (!svg_file) {
       std::cerr << "varnolt-sim: cannot write " << options.svg << "\n";

@@ -200,7 +200,7 @@ TEST(Program, RealNec2cSweep) {
   EXPECT_GT(at_200, 1.3);
   EXPECT_LT(at_200, 2.0);
   EXPECT_EQ(r.err.find('\r'), std::string::npos) << "no progress bar when stderr is a file";
-  EXPECT_NE(r.err.find("Worst VSWR above the lower edge"), std::string::npos)
+  EXPECT_NE(r.err.find("Worst VSWR inside the band"), std::string::npos)
       << "with --csv the summary goes to stderr:\n"
       << r.err;
   EXPECT_EQ(read_file(svg).rfind("<svg xmlns=", 0), 0U);
