@@ -9,6 +9,7 @@
 #include <numbers>
 
 #include "design_report.h"
+#include "figure_format.h"
 #include "vswr_summary.h"
 
 namespace varnolt::sim {
