@@ -188,7 +188,7 @@ std::vector<std::string> report_length_lines(const DesignResult& d) {
     }
     start = end + 1;
   }
-  std::free(buffer);  // NOLINT(cppcoreguidelines-no-malloc): open_memstream's buffer
+  std::free(buffer);  // open_memstream allocates with malloc
   return lines;
 }
 

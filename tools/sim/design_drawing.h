@@ -60,8 +60,8 @@ std::vector<TubeGap> close_tubes(const DesignResult& design, int disc_radials, i
                                  double tube);
 
 struct Drawing {
-  std::string svg;        // empty when refused
-  std::string refusal;    // why the design cannot be drawn, when svg is empty
+  std::string svg;      // empty when refused
+  std::string refusal;  // why the design cannot be drawn, when svg is empty
 };
 
 // The drawing of the design for inputs (compute_design's, radial counts from

@@ -92,7 +92,8 @@ TEST(DesignDrawing, MillimetresOfAPrintedFigure) {
   };
   const Case cases[] = {
       {"28.340", "719.8", "719.836"},
-      {"0.250", "6.4", "6.35 exactly: a tie goes away from zero, though 0.25 * 25.4 is 6.349999..."},
+      {"0.250", "6.4",
+       "6.35 exactly: a tie goes away from zero, though 0.25 * 25.4 is 6.349999..."},
       {"0.750", "19.1", "19.05, the same tie for 3/4 inch"},
       {"-0.250", "-6.4", "and for a negative figure"},
       {"0.002", "0.1", "0.0508: rounds up to the first tenth"},
@@ -123,12 +124,24 @@ TEST(DesignDrawing, TubesCloserThanOneDiameter) {
   const Case cases[] = {
       {100, 4, 8, 0.25, {disc_over_apex_ring}, "S 0.433 leaves 0.183 of clear space, under 0.250"},
       {100, 4, 8, 0.1, {}, "thinner tube: everything at least one diameter apart"},
-      {100, 16, 16, 0.25, {disc_over_apex_ring, cone_radials_at_apex_ring},
+      {100,
+       16,
+       16,
+       0.25,
+       {disc_over_apex_ring, cone_radials_at_apex_ring},
        "16 on a 1.444 ring are 0.282 apart, 0.032 clear"},
-      {146, 16, 16, 0.25, {disc_over_apex_ring, cone_radials_at_apex_ring},
+      {146,
+       16,
+       16,
+       0.25,
+       {disc_over_apex_ring, cone_radials_at_apex_ring},
        "on 146 MHz's 0.989 ring they overlap"},
       {100, 999, 1, 0.1, {disc_radials_at_tips}, "999 disc radials crowd at their tips too"},
-      {100, 1, 999, 0.003, {cone_radials_at_apex_ring},
+      {100,
+       1,
+       999,
+       0.003,
+       {cone_radials_at_apex_ring},
        "a single disc radial has no neighbour; 999 cone radials 0.0045 apart"},
   };
   for (const Case& c : cases) {
@@ -162,15 +175,14 @@ TEST(DesignDrawing, EveryReportLengthWithItsMillimetres) {
     EXPECT_TRUE(has(svg, marked)) << marked;
   }
   // Lv and Ls stand in three lines beside their dimension lines.
-  EXPECT_TRUE(in_order(svg, {">Lv<", ">28.340 in<", ">719.8 mm<", ">Ls<", ">31.909 in<",
-                             ">810.5 mm<", ">Cmax<"}));
+  EXPECT_TRUE(in_order(
+      svg, {">Lv<", ">28.340 in<", ">719.8 mm<", ">Ls<", ">31.909 in<", ">810.5 mm<", ">Cmax<"}));
   // Under the views along the axis.
-  for (const char* caption : {">gap at disc tips<", ">17.543 in (445.6 mm)<",
-                              ">on Circumference D<", ">70.171 in (1782.3 mm)<",
-                              ">gap at cone tips<", ">12.531 in (318.3 mm)<",
-                              ">on Circumference Cmax<", ">100.244 in (2546.2 mm)<",
-                              ">gap at Cmin<", ">0.567 in (14.4 mm)<", ">on Circumference Cmin<",
-                              ">4.536 in (115.2 mm)<"}) {
+  for (const char* caption :
+       {">gap at disc tips<", ">17.543 in (445.6 mm)<", ">on Circumference D<",
+        ">70.171 in (1782.3 mm)<", ">gap at cone tips<", ">12.531 in (318.3 mm)<",
+        ">on Circumference Cmax<", ">100.244 in (2546.2 mm)<", ">gap at Cmin<",
+        ">0.567 in (14.4 mm)<", ">on Circumference Cmin<", ">4.536 in (115.2 mm)<"}) {
     EXPECT_EQ(occurrences(svg, caption), 1U) << caption;
   }
   // The report's own lines, spaces and all, each with its mm.
@@ -211,16 +223,19 @@ TEST(DesignDrawing, WhatToCut) {
   EXPECT_TRUE(has(svg, "the cone stands 28.038 in (712.2 mm) from the apex ring down"));
   EXPECT_TRUE(has(svg, ">Tubes closer than one tube diameter, 0.250 in (6.4 mm):<"));
   EXPECT_TRUE(has(svg, ">- the disc above the apex ring: 0.183 in (4.6 mm) of clear space"));
-  EXPECT_TRUE(has(svg, ">Fc 88.816 MHz; a low radiation angle up to 400.000 MHz; a 10:1 "
-                       "bandwidth up to 1000.000 MHz.<"));
+  EXPECT_TRUE(has(svg,
+                  ">Fc 88.816 MHz; a low radiation angle up to 400.000 MHz; a 10:1 "
+                  "bandwidth up to 1000.000 MHz.<"));
 
   const std::string thin = drawing_of(inputs(100), 0.1);
   EXPECT_FALSE(has(thin, "Tubes closer"));
-  EXPECT_TRUE(has(thin, ">Neighbouring tubes are everywhere at least one tube diameter, 0.100 in "
-                        "(2.5 mm), apart.<"));
+  EXPECT_TRUE(has(thin,
+                  ">Neighbouring tubes are everywhere at least one tube diameter, 0.100 in "
+                  "(2.5 mm), apart.<"));
   const std::string crowded = drawing_of(inputs(146, 16, 16));
-  EXPECT_TRUE(has(crowded, ">- the 16 cone radials at the apex ring: the tubes overlap: their "
-                           "centre lines are 0.193 in (4.9 mm) apart<"));
+  EXPECT_TRUE(has(crowded,
+                  ">- the 16 cone radials at the apex ring: the tubes overlap: their "
+                  "centre lines are 0.193 in (4.9 mm) apart<"));
 }
 
 TEST(DesignDrawing, ASpecifiedCminAndItsWarning) {
@@ -284,8 +299,8 @@ TEST(DesignDrawing, ViewsToScale) {
   for (std::size_t i = 0; i < from_above.size(); ++i) {
     const Line& l = from_above[i];
     const double angle = std::atan2(l.y2 - l.y1, l.x2 - l.x1);
-    const double want = std::remainder(2 * std::numbers::pi * static_cast<double>(i) / 16,
-                                       2 * std::numbers::pi);
+    const double want =
+        std::remainder(2 * std::numbers::pi * static_cast<double>(i) / 16, 2 * std::numbers::pi);
     EXPECT_NEAR(std::remainder(angle - want, 2 * std::numbers::pi), 0, 0.01) << i;
   }
   const Line& spoke = from_below.front();
@@ -317,8 +332,9 @@ TEST(DesignDrawing, RefusesWhatCannotBeDrawn) {
       {inputs(100, 4, 8, -1.0),
        "Cmin (-1.000 in) is not between zero and Cmax (31.909 in): the cone would not open "
        "downwards."},
-      {inputs(1e-320), "the design's lengths are too large to draw (Ls is inf in): give a higher "
-                       "--fmin."},
+      {inputs(1e-320),
+       "the design's lengths are too large to draw (Ls is inf in): give a higher "
+       "--fmin."},
   };
   for (const Case& c : cases) {
     const Drawing d = design_drawing(c.in, 0.25);
