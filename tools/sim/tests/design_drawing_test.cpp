@@ -333,7 +333,7 @@ TEST(DesignDrawing, RefusesWhatCannotBeDrawn) {
        "Cmin (-1.000 in) is not between zero and Cmax (31.909 in): the cone would not open "
        "downwards."},
       {inputs(1e-320),
-       "the design's lengths are too large to draw (Ls is inf in): give a higher "
+       "the design's lengths are too large to draw (Ls is inf): give a higher "
        "--fmin."},
   };
   for (const Case& c : cases) {
