@@ -1,9 +1,11 @@
 # varnolt-sim's manual page against the program itself: every option that
 # `varnolt-sim --help` lists has an entry of its own under OPTIONS, and every
-# command in EXAMPLES is one the program accepts (run with --deck added, so
-# that no engine starts; a redirection ends the command).
+# command in EXAMPLES is one the program accepts (run in a scratch folder,
+# with --deck added unless it draws, so that no engine starts; a redirection
+# ends the command).
 #   cmake -DPROGRAM=varnolt-sim -DPAGE=docs/varnolt-sim.1 -P check_sim_manual_page.cmake
 cmake_minimum_required(VERSION 3.25)
+get_filename_component(PROGRAM ${PROGRAM} ABSOLUTE)
 execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE usage RESULT_VARIABLE status)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --help exited with ${status}")
@@ -56,17 +58,24 @@ endforeach()
 if(NOT examples)
   string(APPEND faults "  no example starts with varnolt-sim\n")
 endif()
+string(RANDOM LENGTH 12 tag)
+set(scratch "/tmp/varnolt-sim-examples-${tag}")
+file(MAKE_DIRECTORY ${scratch})
 foreach(example IN LISTS examples)
   string(REGEX REPLACE " *>.*$" "" command "${example}")
   separate_arguments(arguments UNIX_COMMAND "${command}")
   list(REMOVE_AT arguments 0)
-  execute_process(COMMAND ${PROGRAM} ${arguments} --deck
+  if(NOT "--drawing" IN_LIST arguments)
+    list(APPEND arguments --deck)
+  endif()
+  execute_process(COMMAND ${PROGRAM} ${arguments} WORKING_DIRECTORY ${scratch}
     OUTPUT_QUIET ERROR_VARIABLE error RESULT_VARIABLE status)
   if(NOT status EQUAL 0)
     string(REGEX REPLACE "\n.*" "" error "${error}")
     string(APPEND faults "  the example \"${example}\" is refused (exit ${status}): ${error}\n")
   endif()
 endforeach()
+file(REMOVE_RECURSE ${scratch})
 if(NOT faults STREQUAL "")
   message(FATAL_ERROR "${PAGE} against ${PROGRAM}:\n${faults}")
 endif()

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,8 @@
 #include <thread>
 #include <vector>
 
+#include "atomic_file.h"
+#include "design_drawing.h"
 #include "design_report.h"
 #include "nec_runner.h"
 #include "sim_options.h"
@@ -33,7 +36,32 @@ std::string radials_label(const WireModel& m) {
 // A figure as varnolt's report writes it.
 std::string figure(double value) { return std::string(varnolt::format_figure(value).view()); }
 
+// The design drawn to options.drawing; no engine is needed.
+int write_drawing(const SimOptions& options) {
+  varnolt::DesignInputs inputs;
+  inputs.fmin = options.fmin;
+  inputs.cmin_entered = options.cmin;
+  inputs.disc_radials = static_cast<std::int16_t>(options.disc);
+  inputs.cone_radials = static_cast<std::int16_t>(options.cone);
+  const Drawing drawing = design_drawing(inputs, 2.0 * options.radius);
+  if (drawing.svg.empty()) {
+    std::cerr << "varnolt-sim: cannot draw the design: " << drawing.refusal << "\n";
+    return 2;
+  }
+  if (const std::string error = write_file_atomically(options.drawing, drawing.svg);
+      !error.empty()) {
+    std::cerr << "varnolt-sim: " << error << "\n";
+    return 1;
+  }
+  return 0;
+}
+
 int run(const SimOptions& options) {
+  if (!options.drawing.empty()) {
+    if (const int status = write_drawing(options); status != 0 || !options.deck) {
+      return status;
+    }
+  }
   std::vector<WireModel> models;
   std::vector<std::pair<int, int>> counts{{options.disc, options.cone}};
   if (options.compare_disc && options.compare_cone) {
@@ -147,7 +175,7 @@ int run(const SimOptions& options) {
                            figure(d.cmin) + " in, S " + figure(d.s) + " in, wire radius " +
                            figure(options.radius) + " in; free space, " + mhz_text(options.z0) +
                            "-ohm line";
-    svg_file << svg_plot(title, subtitle, series);
+    svg_file << svg_plot(title, subtitle, options.fmin, series);
     svg_file.close();
     if (!svg_file) {
       std::cerr << "varnolt-sim: cannot write " << options.svg << "\n";

@@ -87,6 +87,7 @@ std::string usage_text() {
   return "usage: varnolt-sim --fmin MHZ [--cmin IN] [--disc N] [--cone N] [--radius IN]\n"
          "                   [--from MHZ] [--to MHZ] [--step MHZ] [--z0 OHMS] [--jobs N]\n"
          "                   [--compare DISC/CONE] [--csv] [--svg FILE] [--deck]\n"
+         "                   [--drawing FILE]\n"
          "       varnolt-sim --help | --version\n"
          "\n"
          "Simulates with nec2c the VSWR of the disc-cone antenna that varnolt designs\n"
@@ -106,6 +107,7 @@ std::string usage_text() {
          "  --csv            write the table as CSV (the summary then goes to stderr)\n"
          "  --svg FILE       write a plot of VSWR against frequency to FILE\n"
          "  --deck           print the NEC2 deck and run nothing\n"
+         "  --drawing FILE   draw the design with every length to FILE, and run nothing\n"
          "\n"
          "Exit status: 0 done, 1 nec2c failed, 2 bad options or a design the model\n"
          "cannot hold, 3 nec2c not found.\n";
@@ -189,13 +191,13 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
       }
     } else if ((name == "--csv" || name == "--deck") && !inline_value) {
       (name == "--csv" ? o.csv : o.deck) = true;
-    } else if (name == "--svg") {
+    } else if (name == "--svg" || name == "--drawing") {
       const auto text = p.value(name, inline_value);
       ok = text && !text->empty();
       if (ok) {
-        o.svg = std::string(*text);
+        (name == "--svg" ? o.svg : o.drawing) = std::string(*text);
       } else if (p.error.empty()) {
-        p.error = "--svg needs a file name";
+        p.error = std::string(name) + " needs a file name";
       }
     } else {
       ok = false;
@@ -208,6 +210,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   }
   if (!have_fmin) {
     parsed.error = "--fmin is required";
+    return parsed;
+  }
+  if (!o.drawing.empty() && (!o.svg.empty() || o.csv)) {
+    parsed.error = "--drawing runs no simulation: ask for --svg or --csv in a run of their own";
     return parsed;
   }
   o.from = from.value_or(0.8 * o.fmin);

@@ -28,6 +28,8 @@ struct SimOptions {
   bool csv = false;
   bool deck = false;
   std::string svg;  // file to write the plot to; empty for none
+  // File to draw the design to, running no simulation; empty for none.
+  std::string drawing;
 };
 
 enum class Request { run, help, version, usage_error };

@@ -68,6 +68,15 @@ std::string text_at(double x, double y, const std::string& anchor, const std::st
          ">" + escaped(text) + "</text>\n";
 }
 
+// About the width of text in the plot's 12-unit sans-serif: wide enough for
+// digits, which are all the axis labels hold.
+double text_width(const std::string& text) { return 7.0 * static_cast<double>(text.size()); }
+
+// Whether two labels centred at xa and xb would touch.
+bool overlap(double xa, const std::string& a, double xb, const std::string& b) {
+  return std::abs(xa - xb) < (text_width(a) + text_width(b)) / 2 + 6;
+}
+
 std::string line(double x1, double y1, double x2, double y2, const std::string& style) {
   return "<line x1=\"" + num(x1) + "\" y1=\"" + num(y1) + "\" x2=\"" + num(x2) + "\" y2=\"" +
          num(y2) + "\" " + style + "/>\n";
@@ -75,7 +84,7 @@ std::string line(double x1, double y1, double x2, double y2, const std::string& 
 
 }  // namespace
 
-std::string svg_plot(const std::string& title, const std::string& subtitle,
+std::string svg_plot(const std::string& title, const std::string& subtitle, double fmin,
                      const std::vector<PlotSeries>& series) {
   Axes axes;
   double low = 0.0;
@@ -108,8 +117,12 @@ std::string svg_plot(const std::string& title, const std::string& subtitle,
   svg += text_at(width / 2, 22, "middle", title, " font-size=\"15\" font-weight=\"bold\"");
   svg += text_at(width / 2, 42, "middle", subtitle);
 
-  // Frequency grid: 1, 2 and 5 times each power of ten inside the span.
+  // Frequency grid: 1 to 9 times each power of ten inside the span, labelled
+  // at 1, 2 and 5 times and at the sweep's start, so that the axis says
+  // where it begins; the start's label wins over one it would overlap.
   if (any) {
+    const std::string start_label = mhz_text(low);
+    svg += text_at(plot_left, plot_bottom + 16, "middle", start_label);
     const int first_decade = static_cast<int>(std::floor(axes.log_low));
     const int last_decade = static_cast<int>(std::ceil(axes.log_high));
     for (int decade = first_decade; decade <= last_decade; ++decade) {
@@ -122,8 +135,9 @@ std::string svg_plot(const std::string& title, const std::string& subtitle,
         const bool labelled = mantissa == 1 || mantissa == 2 || mantissa == 5;
         svg += line(x, plot_top, x, plot_bottom,
                     labelled ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"");
-        if (labelled) {
-          svg += text_at(x, plot_bottom + 16, "middle", mhz_text(mhz));
+        const std::string label = mhz_text(mhz);
+        if (labelled && !overlap(plot_left, start_label, x, label)) {
+          svg += text_at(x, plot_bottom + 16, "middle", label);
         }
       }
     }
@@ -138,6 +152,16 @@ std::string svg_plot(const std::string& title, const std::string& subtitle,
     svg += line(plot_left, y, plot_right, y,
                 "stroke=\"#666666\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
     svg += text_at(plot_right - 4, y - 4, "end", limit == 2.0 ? "2:1" : "3:1", " fill=\"#444444\"");
+  }
+  if (any && fmin >= low * (1 - 1e-9) && fmin <= high * (1 + 1e-9)) {
+    const double x = axes.x(fmin);
+    svg += line(x, plot_top, x, plot_bottom,
+                "stroke=\"#222222\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
+    // Near the right edge the label stands on the marker's left.
+    const bool room_right = x + 8 + text_width("Fmin " + mhz_text(fmin) + " MHz") < plot_right;
+    svg += text_at(room_right ? x + 4 : x - 4, plot_top + 16, room_right ? "start" : "end",
+                   "Fmin " + mhz_text(fmin) + " MHz",
+                   " fill=\"#222222\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
   }
   svg += "<rect x=\"" + num(plot_left) + "\" y=\"" + num(plot_top) + "\" width=\"" +
          num(plot_right - plot_left) + "\" height=\"" + num(plot_bottom - plot_top) +

@@ -4,6 +4,7 @@
 #include <complex>
 #include <cstddef>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 namespace varnolt::sim {
@@ -68,6 +69,20 @@ std::string ranges_line(const std::vector<FrequencyRange>& ranges, const char* r
   return line + "\n";
 }
 
+// The highest VSWR in [first, last), not empty; the lowest frequency wins a
+// tie.
+void set_worst(SweepSummary& s, std::vector<SweepPoint>::const_iterator first,
+               std::vector<SweepPoint>::const_iterator last) {
+  s.worst_vswr = first->vswr;
+  s.worst_mhz = first->mhz;
+  for (auto p = first; p != last; ++p) {
+    if (p->vswr > s.worst_vswr) {
+      s.worst_vswr = p->vswr;
+      s.worst_mhz = p->mhz;
+    }
+  }
+}
+
 }  // namespace
 
 double vswr(double r, double x, double z0) {
@@ -85,19 +100,24 @@ SweepSummary summarize(const std::vector<SweepPoint>& points) {
   s.stays_below_3_from = stays_below_from(points, 3.0);
   s.below_2 = runs_below(points, 2.0);
   s.below_3 = runs_below(points, 3.0);
-  if (!s.below_3.empty()) {
-    s.lower_edge = s.below_3.front().from_mhz;
+  if (s.below_3.empty()) {
+    set_worst(s, points.begin(), points.end());
+    return s;
   }
-  bool first = true;
-  for (const SweepPoint& p : points) {
-    if (s.lower_edge && p.mhz < *s.lower_edge) {
-      continue;
-    }
-    if (first || p.vswr > s.worst_vswr) {
-      s.worst_vswr = p.vswr;
-      s.worst_mhz = p.mhz;
-      first = false;
-    }
+  s.lower_edge = s.below_3.front().from_mhz;
+  auto p = points.begin();
+  while (p->mhz < *s.lower_edge) {
+    ++p;
+  }
+  const auto edge = p;
+  while (std::next(p) != points.end() && !(std::next(p)->vswr > p->vswr)) {
+    ++p;
+  }
+  s.falls_to_the_end = std::next(p) == points.end();
+  if (s.falls_to_the_end) {
+    set_worst(s, edge, std::next(edge));
+  } else {
+    set_worst(s, std::next(p), points.end());
   }
   return s;
 }
@@ -106,11 +126,15 @@ std::string summary_text(const SweepSummary& s) {
   std::string text = stays_line(s.stays_below_2_from, "2:1") +
                      stays_line(s.stays_below_3_from, "3:1") + ranges_line(s.below_2, "2:1") +
                      ranges_line(s.below_3, "3:1");
-  const std::string worst = vswr_figure(s.worst_vswr) + " at " + mhz_text(s.worst_mhz) + " MHz\n";
-  if (s.lower_edge) {
-    text += "Worst VSWR above the lower edge (" + mhz_text(*s.lower_edge) + " MHz): " + worst;
+  const std::string worst = vswr_figure(s.worst_vswr) + " at " + mhz_text(s.worst_mhz) + " MHz";
+  if (!s.lower_edge) {
+    text += "Worst VSWR (never below 3:1): " + worst + "\n";
+  } else if (s.falls_to_the_end) {
+    text += "Worst VSWR inside the band: " + vswr_figure(s.worst_vswr) + " at its lower edge (" +
+            mhz_text(*s.lower_edge) + " MHz), falling from there to the end of the sweep\n";
   } else {
-    text += "Worst VSWR (never below 3:1): " + worst;
+    text += "Worst VSWR inside the band, past the fall from its lower edge (" +
+            mhz_text(*s.lower_edge) + " MHz): " + worst + "\n";
   }
   return text;
 }

@@ -33,10 +33,15 @@ struct SweepSummary {
   // Each run of consecutive points below 2 (3), from its first to its last.
   std::vector<FrequencyRange> below_2;
   std::vector<FrequencyRange> below_3;
-  // The lower edge is the first point below 3; the worst VSWR is the highest
-  // at or above it (over the whole sweep when no point is below 3), the
-  // lowest frequency winning a tie.
+  // The lower edge is the first point below 3. From there the VSWR first
+  // falls, each point no higher than the one before, as the antenna comes
+  // into its band; the worst VSWR is the highest point after that fall (a
+  // bump inside the band), the lowest frequency winning a tie. When it falls
+  // to the end of the sweep, there is no such point: falls_to_the_end is set
+  // and the worst is the lower edge itself. With no point below 3, the worst
+  // is the highest over the whole sweep.
   std::optional<double> lower_edge;
+  bool falls_to_the_end = false;
   double worst_vswr = 0.0;
   double worst_mhz = 0.0;
 };
@@ -50,11 +55,13 @@ SweepSummary summarize(const std::vector<SweepPoint>& points);
 //   VSWR stays below 3:1 from 105 MHz to the end of the sweep
 //   VSWR below 2:1: 140 to 1000 MHz
 //   VSWR below 3:1: 105 to 1000 MHz
-//   Worst VSWR above the lower edge (105 MHz): 2.41 at 380 MHz
+//   Worst VSWR inside the band, past the fall from its lower edge (105 MHz): 2.41 at 380 MHz
 // A threshold never reached reads "VSWR never stays below 2:1 to the end of
 // the sweep" and "VSWR below 2:1: nowhere"; several runs are joined by ", ",
-// and a run of one point reads "300 MHz";
-// with no lower edge the last line reads "Worst VSWR (never below 3:1): ...".
+// and a run of one point reads "300 MHz". A fall to the end of the sweep
+// reads "Worst VSWR inside the band: 2.90 at its lower edge (102.5 MHz),
+// falling from there to the end of the sweep"; with no lower edge the last
+// line reads "Worst VSWR (never below 3:1): ...".
 std::string summary_text(const SweepSummary& summary);
 
 // The table: a header line, then one line per point, right-aligned columns

@@ -200,11 +200,60 @@ TEST(Program, RealNec2cSweep) {
   EXPECT_GT(at_200, 1.3);
   EXPECT_LT(at_200, 2.0);
   EXPECT_EQ(r.err.find('\r'), std::string::npos) << "no progress bar when stderr is a file";
-  EXPECT_NE(r.err.find("Worst VSWR above the lower edge"), std::string::npos)
+  EXPECT_NE(r.err.find("Worst VSWR inside the band"), std::string::npos)
       << "with --csv the summary goes to stderr:\n"
       << r.err;
   EXPECT_EQ(read_file(svg).rfind("<svg xmlns=", 0), 0U);
   EXPECT_TRUE(empty_folder(tmp)) << "the private folder is removed";
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Program, TheDrawingNeedsNoEngine) {
+  const Folder tmp;
+  const Folder out;
+  const std::string drawing = out.path + "/d.svg";
+  const ProgramRun r = run({"--fmin", "146", "--drawing", drawing}, "", tmp);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read_file(drawing).rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0U);
+  EXPECT_NE(read_file(drawing).find(">Disc-cone for Fmin 146 MHz<"), std::string::npos);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "the drawing alone, no temporary file beside it";
+  EXPECT_TRUE(empty_folder(tmp));
+
+  // With --deck, the deck as well, of a design that the wire model holds in
+  // its default wire (146 MHz's spokes are too short for it).
+  const ProgramRun both = run({"--fmin", "100", "--drawing", drawing, "--deck"}, "", tmp);
+  EXPECT_EQ(both.status, 0) << both.err;
+  EXPECT_EQ(both.out.rfind("CM varnolt-sim: disc-cone for Fmin 100.000 MHz", 0), 0U);
+  EXPECT_NE(read_file(drawing).find(">Disc-cone for Fmin 100 MHz<"), std::string::npos);
+}
+
+TEST(Program, AFailedDrawingLeavesTheOlderOne) {
+  const Folder tmp;
+  const Folder out;
+  const std::string drawing = out.path + "/d.svg";
+  std::ofstream(drawing) << "older";
+  const ProgramRun refused = run({"--fmin", "100", "--cmin", "40", "--drawing", drawing}, "", tmp);
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err,
+            "varnolt-sim: cannot draw the design: Cmin (40.000 in) is not between zero and Cmax "
+            "(31.909 in): the cone would not open downwards.\n");
+  EXPECT_EQ(read_file(drawing), "older");
+
+  const ProgramRun unwritable = run({"--fmin", "100", "--drawing", out.path}, "", tmp);
+  EXPECT_EQ(unwritable.status, 1);
+  EXPECT_EQ(unwritable.err, "varnolt-sim: cannot write " + out.path + ": Is a directory\n");
+  EXPECT_EQ(read_file(drawing), "older");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path),
+                          std::filesystem::directory_iterator()),
+            1);
 }
 
 }  // namespace

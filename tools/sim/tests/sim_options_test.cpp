@@ -58,6 +58,14 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o.svg, "out.svg");
 }
 
+TEST(Options, TheDrawingGoesWithTheDeck) {
+  const ParsedCommandLine p = parse({"--fmin", "146", "--drawing", "d.svg", "--deck"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  EXPECT_EQ(p.options.drawing, "d.svg");
+  EXPECT_TRUE(p.options.deck);
+  EXPECT_TRUE(parse({"--fmin", "146"}).options.drawing.empty());
+}
+
 TEST(Options, HelpAndVersionWinOverErrors) {
   EXPECT_EQ(parse({"--bogus", "--help"}).request, Request::help);
   EXPECT_EQ(parse({"-h"}).request, Request::help);
@@ -104,6 +112,14 @@ TEST(Options, ErrorsNameTheProblem) {
        "--compare takes DISC/CONE radial counts such as 4/8, not \"4/0\"",
        "zero cone radials"},
       {{"--fmin", "100", "--svg", ""}, "--svg needs a file name", "empty file name"},
+      {{"--fmin", "100", "--drawing"}, "option --drawing needs a value", "no file to draw to"},
+      {{"--fmin", "100", "--drawing="}, "--drawing needs a file name", "an empty one"},
+      {{"--fmin", "100", "--drawing", "d.svg", "--svg", "p.svg"},
+       "--drawing runs no simulation: ask for --svg or --csv in a run of their own",
+       "a plot needs the engine, the drawing does not"},
+      {{"--fmin", "100", "--csv", "--drawing", "d.svg"},
+       "--drawing runs no simulation: ask for --svg or --csv in a run of their own",
+       "nor does a table"},
       {{"--fmin", "100", "--csv=yes"}, "unknown option \"--csv=yes\"", "a flag takes no value"},
       {{"--fmin", "100", "--frobnicate"}, "unknown option \"--frobnicate\"", "unknown"},
       {{"100"}, "unknown option \"100\"", "Fmin is not positional"},

@@ -51,7 +51,7 @@ TEST(SvgPlot, DrawsEachSeriesOnLogFrequencyAndLinearVswr) {
       {"16 disc / 16 cone radials", {{10, 0, 0, 2.0}, {100, 0, 0, 3.0}, {1000, 0, 0, 1.0}}},
       {"4 disc / 8 cone radials", {{10, 0, 0, 12.0}, {31.6227766, 0, 0, inf}, {100, 0, 0, 1.0}}},
   };
-  const std::string svg = svg_plot("Fmin 100 MHz & <more>", "Ls 31.909 in", series);
+  const std::string svg = svg_plot("Fmin 100 MHz & <more>", "Ls 31.909 in", 100, series);
   EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0U);
   EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
   EXPECT_NE(svg.find(">Fmin 100 MHz &amp; &lt;more&gt;</text>"), std::string::npos)
@@ -62,7 +62,8 @@ TEST(SvgPlot, DrawsEachSeriesOnLogFrequencyAndLinearVswr) {
   EXPECT_NE(svg.find(">16 disc / 16 cone radials</text>"), std::string::npos);
   EXPECT_NE(svg.find(">4 disc / 8 cone radials</text>"), std::string::npos);
   EXPECT_EQ(occurrences(svg, "<polyline"), 2U);
-  EXPECT_EQ(occurrences(svg, "stroke-dasharray"), 2U) << "the 2:1 and 3:1 lines";
+  EXPECT_EQ(occurrences(svg, "stroke-dasharray=\"6 4\""), 2U) << "the 2:1 and 3:1 lines";
+  EXPECT_EQ(occurrences(svg, ">100</text>"), 1U) << "a label at Fmin stands once";
 
   const auto a = polyline(svg, 0);
   const auto b = polyline(svg, 1);
@@ -87,8 +88,86 @@ TEST(SvgPlot, DrawsEachSeriesOnLogFrequencyAndLinearVswr) {
   }
 }
 
+// The x of the frequency label text ("80"), or -1 when there is none.
+double label_x(const std::string& svg, const std::string& text) {
+  const auto at = svg.find("\">" + text + "</text>");
+  if (at == std::string::npos) {
+    return -1;
+  }
+  const auto x = svg.rfind("<text x=\"", at) + 9;
+  return std::stod(svg.substr(x));
+}
+
+// The x of the Fmin marker's line, or -1 when there is none.
+double marker_x(const std::string& svg) {
+  const auto at = svg.find("stroke-dasharray=\"2 3\"");
+  if (at == std::string::npos) {
+    return -1;
+  }
+  const auto x = svg.rfind("x1=\"", at) + 4;
+  return std::stod(svg.substr(x));
+}
+
+TEST(SvgPlot, LabelsTheStartAndMarksFmin) {
+  struct Case {
+    double from;
+    double to;
+    double fmin;
+    std::vector<std::string> labels;
+    std::vector<std::string> unlabelled;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {80,
+       1000,
+       100,
+       {"80", "100", "200", "500", "1000"},
+       {"90", "300"},
+       "the sweep's start below the first 1-2-5 label"},
+      {99,
+       1000,
+       100,
+       {"99", "200", "500", "1000"},
+       {"100"},
+       "a 1-2-5 label that would cover the start's is left out"},
+      {116.8,
+       1460,
+       146,
+       {"116.8", "200", "500", "1000"},
+       {"146"},
+       "a start that is not a round figure; Fmin is marked, not labelled on the axis"},
+      {140, 150, 100, {"140"}, {"150"}, "no 1-2-5 inside the span: the start alone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string svg =
+        svg_plot("t", "s", c.fmin, {{"x", {{c.from, 0, 0, 2}, {c.to, 0, 0, 3}}}});
+    for (const std::string& label : c.labels) {
+      EXPECT_GE(label_x(svg, label), 0) << label;
+    }
+    for (const std::string& label : c.unlabelled) {
+      EXPECT_EQ(label_x(svg, label), -1) << label;
+    }
+    EXPECT_EQ(label_x(svg, mhz_text(c.from)), 70.0)
+        << "the start's label stands on the axis' start";
+    const bool inside = c.fmin >= c.from && c.fmin <= c.to;
+    EXPECT_EQ(svg.find("Fmin " + mhz_text(c.fmin) + " MHz</text>") != std::string::npos, inside);
+    EXPECT_EQ(marker_x(svg) >= 0, inside);
+  }
+
+  // The marker stands where its frequency is on the axis.
+  const std::string svg = svg_plot("t", "s", 200, {{"x", {{80, 0, 0, 2}, {1000, 0, 0, 3}}}});
+  EXPECT_EQ(marker_x(svg), label_x(svg, "200"));
+  // At the right edge its label turns to the marker's left, inside the plot.
+  const std::string at_end = svg_plot("t", "s", 1000, {{"x", {{80, 0, 0, 2}, {1000, 0, 0, 3}}}});
+  const auto label = at_end.find(">Fmin 1000 MHz</text>");
+  ASSERT_NE(label, std::string::npos);
+  EXPECT_NE(at_end.substr(at_end.rfind("<text", label), 60).find("text-anchor=\"end\""),
+            std::string::npos);
+}
+
 TEST(SvgPlot, VswrAxisReachesAtLeastFour) {
-  const std::string svg = svg_plot("t", "s", {{"x", {{100, 0, 0, 1.2}, {200, 0, 0, 1.4}}}});
+  const std::string svg = svg_plot("t", "s", 100, {{"x", {{100, 0, 0, 1.2}, {200, 0, 0, 1.4}}}});
   EXPECT_NE(svg.find(">4</text>"), std::string::npos);
   EXPECT_EQ(svg.find(">5</text>"), std::string::npos);
   EXPECT_EQ(svg.find("drawn on the top edge"), std::string::npos);

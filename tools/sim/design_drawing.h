@@ -1,0 +1,73 @@
+// A drawing of one disc-cone design for the builder who cuts it, as a
+// stand-alone SVG document: no scripts or external files, so any browser
+// opens it.
+//
+// The drawing holds, from top to bottom:
+//   - a side view of the antenna to scale (S drawn larger when it would be
+//     too thin to see, and said so) with D, Lv, Ls and Cmax marked, and view
+//     A, the apex enlarged to scale with the tubes at their width, S and Cmin
+//     marked and the feed point;
+//   - three views along the axis: the disc, the cone and the apex ring, each
+//     with its radials at their count, its circumference and the gap between
+//     neighbouring radials;
+//   - what to cut that the report does not print: the disc radial (D/2), the
+//     cone radial from the apex ring (Ls), the tube for all the radials, the
+//     height the cone stands at; and the places where neighbouring tubes come
+//     closer than one tube diameter;
+//   - the report's own lines for every length, as varnolt prints them.
+// Every length stands with its figure exactly as the report prints it
+// (format_figure, three decimals, inches) and with its millimetres.
+// All lengths run between the centre lines of the tubes, as in the wire model.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dimension_rules.h"
+
+namespace varnolt::sim {
+
+// The millimetres of an inch figure as the report prints it ("28.340"): the
+// printed decimal times 25.4, to 0.1 mm, computed exactly on its digits, a
+// tie going away from zero as the report's own figures do ("0.250", 6.35 mm,
+// gives "6.4"; the double nearest 6.35 lies below it). A leading '-' is kept.
+// figure: an optional '-', digits, '.', three digits.
+std::string millimetres(std::string_view figure);
+
+enum class TubePlace {
+  disc_over_apex_ring,
+  cone_radials_at_apex_ring,
+  cone_radials_at_tips,
+  disc_radials_at_tips,
+};
+
+// Two neighbouring tubes of the design: where they are closest, and the clear
+// space between their surfaces (negative when they overlap), inches.
+struct TubeGap {
+  TubePlace place = TubePlace::disc_over_apex_ring;
+  double centres = 0.0;  // between the centre lines
+  double clear = 0.0;    // centres minus one tube diameter
+};
+
+// The places where neighbouring tubes of diameter tube come closer than one
+// tube diameter (clear < tube), in the order of TubePlace: the disc above
+// the apex ring (S apart), the cone radials at the apex ring and at their
+// tips, the disc radials at their tips (neighbours Cmin sin(pi/N), Cmax
+// sin(pi/N) and D sin(pi/N) apart; a single radial has no neighbour). The
+// radials' meeting at the disc's centre is left to the builder's hub.
+std::vector<TubeGap> close_tubes(const DesignResult& design, int disc_radials, int cone_radials,
+                                 double tube);
+
+struct Drawing {
+  std::string svg;      // empty when refused
+  std::string refusal;  // why the design cannot be drawn, when svg is empty
+};
+
+// The drawing of the design for inputs (compute_design's, radial counts from
+// 1 to 999) in tubes of diameter tube (inches, above zero). Refused, with a
+// message naming the figures: a Cmin not above zero or not below Cmax (the
+// cone would not open downwards), and lengths that are not finite.
+Drawing design_drawing(const DesignInputs& inputs, double tube);
+
+}  // namespace varnolt::sim
