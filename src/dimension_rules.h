@@ -26,6 +26,10 @@ struct DesignInputs {
   std::int16_t cone_radials = 8;
 };
 
+// The radial counts a design has when none are given.
+inline constexpr std::int16_t default_disc_radials = 4;
+inline constexpr std::int16_t default_cone_radials = 8;
+
 enum class CminSource { calculated, specified };
 
 // Every figure of one design, in the order in which the report shows them.
