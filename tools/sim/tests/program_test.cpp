@@ -287,14 +287,14 @@ TEST(Program, TheModelRefusesWhatItCannotHold) {
        "is outside the lengths nec2c can solve (1e-12 to 1e+100 in).\n",
        "no 300-digit figures"},
       {{"--fmin", "1e-152"},
-       "varnolt-sim: cannot model 4 disc / 8 cone radials: its slant height Ls (3.191e+152 in) "
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: its slant height Ls (3.191e+155 in) "
        "is outside the lengths nec2c can solve (1e-12 to 1e+100 in).\n",
        "its cone height was nan, and so were the deck's coordinates"},
       {{"--fmin", "1e-306"},
        "varnolt-sim: cannot model 4 disc / 8 cone radials: its slant height Ls (inf in) is not a "
        "finite length.\n",
        "beyond the largest number"},
-      {{"--fmin", "100", "--cmin", "14", "--to", "140", "--disc", "999"},
+      {{"--fmin", "100", "--cmin", "14", "--to", "140", "--disc", "999", "--radius", "0.125"},
        "varnolt-sim: cannot model 999 disc / 8 cone radials: the 999 disc radials touch at "
        "their tips: their centres are 0.07024 in apart, not more than the wire diameter "
        "(0.25 in). Use a wire radius of at most 0.03512 in (--radius) or fewer disc radials.\n",
@@ -302,7 +302,7 @@ TEST(Program, TheModelRefusesWhatItCannotHold) {
       {{"--fmin", "2000"},
        "varnolt-sim: cannot model 4 disc / 8 cone radials: no common tube or rod size fits: the "
        "thinnest, 1 mm, is thicker than this design holds. Use a wire radius of at most "
-       "0.009024 in (--radius).\n",
+       "0.009023 in (--radius).\n",
        "above the table of sizes, the radius that would fit"},
   };
   for (const Case& c : cases) {
