@@ -90,7 +90,9 @@ std::string frequencies_text(const std::vector<double>& mhz, const Sweep& sweep)
     while (j + 1 < at.size() && at[j + 1] == at[j] + 1) {
       ++j;
     }
-    auto label = [&](std::size_t n) { return mhz_text(sweep.frequencies[at[n]], sweep.label_decimals); };
+    auto label = [&](std::size_t n) {
+      return mhz_text(sweep.frequencies[at[n]], sweep.label_decimals);
+    };
     text += (text.empty() ? "" : ", ") + label(i);
     if (j == i + 1) {
       text += ", " + label(j);

@@ -70,7 +70,7 @@ std::string figure_at_most(double limit, bool below) {
       unit /= 10.0;
       k = 9999;
     }
-    const std::string text = figure_text(static_cast<double>(k) * unit);
+    std::string text = figure_text(static_cast<double>(k) * unit);
     const double figure = std::strtod(text.c_str(), nullptr);
     if (below ? figure < limit : figure <= limit) {
       return text;
@@ -83,7 +83,7 @@ std::string exact_text(double v) {
   char buffer[400];
   const double size = std::abs(v);
   const auto format = size == 0.0 || (size >= 1e-4 && size < 1e9) ? std::chars_format::fixed
-                                                                   : std::chars_format::scientific;
+                                                                  : std::chars_format::scientific;
   const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, v, format);
   assert(ec == std::errc());
   return {buffer, end};

@@ -71,11 +71,10 @@ bool read_row(NecOutput& out, std::string_view line, bool overlong) {
   const std::vector<std::string_view> f = fields(line);
   if (f.size() != row_fields) {
     fail(out, at,
-         f.size() < row_fields
-             ? "the row of its input-parameter table is cut short (" + std::to_string(f.size()) +
-                   " of 11 fields)"
-             : "the row of its input-parameter table has " + std::to_string(f.size()) +
-                   " fields, not 11");
+         f.size() < row_fields ? "the row of its input-parameter table is cut short (" +
+                                     std::to_string(f.size()) + " of 11 fields)"
+                               : "the row of its input-parameter table has " +
+                                     std::to_string(f.size()) + " fields, not 11");
     return false;
   }
   std::vector<double> figures;

@@ -78,7 +78,7 @@ void close_on_exec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC)
 // The stop handlers and the ignored SIGPIPE for the length of a run; the
 // previous dispositions come back afterwards.
 struct StopHandlers {
-  struct sigaction old[std::size(stop_signals)] {};
+  struct sigaction old[std::size(stop_signals)]{};
   struct sigaction old_pipe {};
   StopHandlers() {
     stop_signal = 0;
@@ -374,7 +374,9 @@ struct RunningJobs {
 void stop_all(std::vector<Running>& running, double grace_seconds, const Cleaner& cleaner,
               std::vector<JobOutcome>& outcomes) {
   for (const Running& r : running) {
-    kill(-r.pid, SIGTERM);
+    if (kill(-r.pid, SIGTERM) != 0) {
+      kill(r.pid, SIGTERM);  // not yet the leader of its group
+    }
   }
   const sig_atomic_t signals_seen = stop_count;
   const auto give_up =
@@ -440,8 +442,10 @@ PoolResult run_jobs(const std::vector<ProcessJob>& jobs, const PoolLimits& limit
     result.error = std::string("cannot create a private folder: ") + std::strerror(folder.error);
     return result;
   }
-  const Cleaner cleaner(folder.path);
+  // The handlers first: the cleaner's pipe is written with SIGPIPE ignored
+  // for as long as it lasts.
   const StopHandlers handlers;
+  const Cleaner cleaner(folder.path);
   const auto start = Clock::now();
   auto place_of = [&folder](std::size_t job) {
     return JobPlace{folder.path + "/" + std::to_string(job),

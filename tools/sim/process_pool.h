@@ -73,10 +73,11 @@ struct JobOutcome {
 };
 
 struct PoolLimits {
-  unsigned processes = 1;  // at most this many at once; 0 is taken as 1
+  unsigned processes = 1;                 // at most this many at once; 0 is taken as 1
   std::optional<double> timeout_seconds;  // for the whole run, from its start
   double grace_seconds = 2.0;             // from SIGTERM to SIGKILL
-  std::string folder_prefix = "process-pool-";  // the private folder's name, before 6 random letters
+  std::string folder_prefix =
+      "process-pool-";  // the private folder's name, before 6 random letters
 };
 
 // What the caller is told while a run lasts. Any of them may be empty.

@@ -12,9 +12,9 @@ namespace varnolt::sim {
 
 // Where one engine job stands, in seconds since the run began.
 struct JobProgress {
-  std::size_t frequencies = 0;  // asked of it
-  std::size_t solved = 0;       // its tables read so far, at most frequencies
-  double cost = 1.0;            // of each of its frequencies, against the other jobs' (> 0)
+  std::size_t frequencies = 0;    // asked of it
+  std::size_t solved = 0;         // its tables read so far, at most frequencies
+  double cost = 1.0;              // of each of its frequencies, against the other jobs' (> 0)
   std::optional<double> started;  // empty while it waits for its turn
   double last_solved = 0.0;       // when its latest table came, or when it started
   bool ended = false;             // whether it succeeded or not
@@ -33,8 +33,8 @@ std::optional<double> seconds_left(const std::vector<JobProgress>& jobs, unsigne
 // One line without line break: a bar of width characters, "solved/total
 // frequencies" and the time left, whole seconds, "1 min 5 s left", or
 // "estimating time left" while it is unknown.
-std::string progress_line(std::size_t solved, std::size_t total,
-                          std::optional<double> seconds_left, int width);
+std::string progress_line(std::size_t solved, std::size_t total, std::optional<double> seconds_left,
+                          int width);
 
 // What redraws a line on a terminal: a carriage return, the line, and
 // ESC [ K, which erases whatever a longer line before left beyond it.

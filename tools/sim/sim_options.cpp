@@ -48,8 +48,8 @@ NumberRead read_number(std::string_view text) {
   if (ec == std::errc::result_out_of_range) {
     // Out of range either way; a negative exponent is the way to zero.
     const auto mark = text.find_first_of("eE");
-    const bool small = mark != std::string_view::npos && mark + 1 < text.size() &&
-                       text[mark + 1] == '-';
+    const bool small =
+        mark != std::string_view::npos && mark + 1 < text.size() && text[mark + 1] == '-';
     return {small ? Reading::too_small : Reading::too_large, 0.0};
   }
   if (!std::isfinite(value)) {
@@ -109,8 +109,8 @@ struct Parser {
                 " is beyond the largest number the program can hold";
         return false;
       case Reading::too_small:
-        error = std::string(name) + " " + std::string(*text) +
-                " is too close to zero to compute with";
+        error =
+            std::string(name) + " " + std::string(*text) + " is too close to zero to compute with";
         return false;
       case Reading::not_a_number:
         break;

@@ -140,17 +140,19 @@ std::pair<std::vector<double>, std::string> judge(const Job& job, const Sweep& s
                          std::to_string(count) + (count == 1 ? " frequency" : " frequencies")};
     }
     if (!labels_frequency(out.tables[k].mhz, asked(k))) {
-      return {{asked(k)}, "the table in its place is for " + label_text(out.tables[k].mhz) + " MHz"};
+      return {{asked(k)},
+              "the table in its place is for " + label_text(out.tables[k].mhz) + " MHz"};
     }
     const std::vector<SourceRow>& sources = out.tables[k].sources;
     if (sources.size() != 1) {
-      return {{asked(k)}, "its table has " + std::to_string(sources.size()) +
-                              " source rows, not the one on the feed wire"};
+      return {{asked(k)},
+              "its table has " + std::to_string(sources.size()) +
+                  " source rows, not the one on the feed wire"};
     }
     if (sources[0].tag != 1 || sources[0].segment != 1) {
-      return {{asked(k)}, "its table's source is on tag " + std::to_string(sources[0].tag) +
-                              ", segment " + std::to_string(sources[0].segment) +
-                              ", not on the feed wire (tag 1, segment 1)"};
+      return {{asked(k)},
+              "its table's source is on tag " + std::to_string(sources[0].tag) + ", segment " +
+                  std::to_string(sources[0].segment) + ", not on the feed wire (tag 1, segment 1)"};
     }
   }
   if (out.fault) {
@@ -184,10 +186,9 @@ SimulationResult simulate(const std::string& engine, const std::vector<WireModel
       job.progress.frequencies = part.count;
       job.progress.cost = frequency_cost(models[m].total_segments);
       jobs.push_back(std::move(job));
-      processes.push_back(
-          {{engine, "-i", deck_name, "-o", output_name},
-           {{deck_name, nec_deck(models[m], sweep.frequencies[part.first], sweep.step,
-                                 part.count)}}});
+      processes.push_back({{engine, "-i", deck_name, "-o", output_name},
+                           {{deck_name, nec_deck(models[m], sweep.frequencies[part.first],
+                                                 sweep.step, part.count)}}});
     }
   }
 

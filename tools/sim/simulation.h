@@ -54,8 +54,8 @@ struct SimulationResult {
 
 // Called about every quarter of a second while the run lasts, and once at
 // its end, with where each job stands.
-using ProgressWatch = std::function<void(const std::vector<JobProgress>& jobs, unsigned slots,
-                                         double seconds)>;
+using ProgressWatch =
+    std::function<void(const std::vector<JobProgress>& jobs, unsigned slots, double seconds)>;
 
 // The feed impedance of every model at every frequency of the sweep, with
 // engine (a path, as find_on_path gives it) run as "engine -i deck.nec -o

@@ -111,8 +111,8 @@ std::string summary_text(const SweepSummary& s, int decimals) {
   const std::string worst =
       vswr_figure(s.worst_vswr) + " at " + mhz_text(s.worst_mhz, decimals) + " MHz\n";
   if (s.lower_edge) {
-    text += "Worst VSWR above the lower edge (" + mhz_text(*s.lower_edge, decimals) + " MHz): " +
-            worst;
+    text +=
+        "Worst VSWR above the lower edge (" + mhz_text(*s.lower_edge, decimals) + " MHz): " + worst;
   } else {
     text += "Worst VSWR (never below 3:1): " + worst;
   }

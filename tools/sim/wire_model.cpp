@@ -125,8 +125,10 @@ std::string design_rejection(const DesignInputs& inputs, double top_mhz, Geometr
   const struct {
     const char* name;
     double value;
-  } lengths[] = {{"slant height Ls", d.ls},     {"base diameter Cmax", d.cmax},
-                 {"disc diameter D", d.d},      {"apex diameter Cmin", d.cmin},
+  } lengths[] = {{"slant height Ls", d.ls},
+                 {"base diameter Cmax", d.cmax},
+                 {"disc diameter D", d.d},
+                 {"apex diameter Cmin", d.cmin},
                  {"disc-to-cone space S", d.s}};
   for (const auto& l : lengths) {
     if (!std::isfinite(l.value)) {
@@ -148,8 +150,9 @@ std::string design_rejection(const DesignInputs& inputs, double top_mhz, Geometr
   const double twentieth = wavelength_inches(top_mhz) / 20.0;
   if (d.s > twentieth) {
     const auto [s, most] = compared_figures(d.s, twentieth);
-    return "the one-segment feed (S = " + s + " in) is longer than a twentieth of a wavelength at " +
-           exact_text(top_mhz) + " MHz (" + most + " in). Lower --to or use a smaller Cmin.";
+    return "the one-segment feed (S = " + s +
+           " in) is longer than a twentieth of a wavelength at " + exact_text(top_mhz) + " MHz (" +
+           most + " in). Lower --to or use a smaller Cmin.";
   }
   // (Ls - rim)(Ls + rim) rather than Ls^2 - rim^2, which overflows long
   // before Ls does.
@@ -197,13 +200,12 @@ RadiusLimit radius_limit(const Geometry& g) {
 std::string radius_rejection(const Geometry& g, double a, const RadiusLimit& limit) {
   const DesignResult& d = g.d;
   const double diameter = 2.0 * a;
-  const std::string use =
-      "Use a wire radius of at most " + figure_at_most(limit.radius, limit.below) + " in (--radius)";
+  const std::string use = "Use a wire radius of at most " +
+                          figure_at_most(limit.radius, limit.below) + " in (--radius)";
   if (d.s <= diameter) {
     const auto [s, wire] = compared_figures(d.s, diameter);
     return "the disc-to-cone space S (" + s + " in) is not larger than the wire diameter (" + wire +
-           " in): the disc and cone wires would intersect. " + use +
-           " or a larger Cmin (--cmin).";
+           " in): the disc and cone wires would intersect. " + use + " or a larger Cmin (--cmin).";
   }
   if (g.cone_radials > 1 && d.gap_cone_at_cmin <= diameter) {
     const auto [gap, wire] = compared_figures(d.gap_cone_at_cmin, diameter);
@@ -219,12 +221,12 @@ std::string radius_rejection(const Geometry& g, double a, const RadiusLimit& lim
            " in apart, not more than the wire diameter (" + wire + " in). " + use +
            " or fewer disc radials.";
   }
-  for (const Cut& c : g.cuts) {
-    if (c.segment() < diameter) {
-      const auto [segment, two_radii] = compared_figures(c.segment(), diameter);
-      return std::string("the ") + part_name(c.part) + " would have segments of " + segment +
-             " in, shorter than two wire radii (" + two_radii + " in). " + use + ".";
-    }
+  const auto short_cut = std::find_if(g.cuts.begin(), g.cuts.end(),
+                                      [diameter](const Cut& c) { return c.segment() < diameter; });
+  if (short_cut != g.cuts.end()) {
+    const auto [segment, two_radii] = compared_figures(short_cut->segment(), diameter);
+    return std::string("the ") + part_name(short_cut->part) + " would have segments of " + segment +
+           " in, shorter than two wire radii (" + two_radii + " in). " + use + ".";
   }
   return {};
 }
@@ -283,10 +285,10 @@ std::string comment_cards(const std::string& text) {
 
 const std::vector<WireSize>& common_wire_sizes() {
   static const std::vector<WireSize> sizes{
-      {"1/4 in", 0.25},          {"6 mm", 6.0 / 25.4},      {"5 mm", 5.0 / 25.4},
-      {"3/16 in", 3.0 / 16.0},   {"4 mm", 4.0 / 25.4},      {"1/8 in", 0.125},
-      {"3 mm", 3.0 / 25.4},      {"3/32 in", 3.0 / 32.0},   {"2 mm", 2.0 / 25.4},
-      {"1/16 in", 1.0 / 16.0},   {"1.5 mm", 1.5 / 25.4},    {"1 mm", 1.0 / 25.4},
+      {"1/4 in", 0.25},        {"6 mm", 6.0 / 25.4},    {"5 mm", 5.0 / 25.4},
+      {"3/16 in", 3.0 / 16.0}, {"4 mm", 4.0 / 25.4},    {"1/8 in", 0.125},
+      {"3 mm", 3.0 / 25.4},    {"3/32 in", 3.0 / 32.0}, {"2 mm", 2.0 / 25.4},
+      {"1/16 in", 1.0 / 16.0}, {"1.5 mm", 1.5 / 25.4},  {"1 mm", 1.0 / 25.4},
   };
   return sizes;
 }

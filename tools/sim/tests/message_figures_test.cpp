@@ -72,7 +72,7 @@ TEST(MessageFigures, FigureAtMostNeverPassesTheLimit) {
     std::string_view want;
   };
   const Case cases[] = {
-      {0.180479, false, "0.1804"}, {0.125, false, "0.125"}, {0.125, true, "0.1249"},
+      {0.180479, false, "0.1804"},     {0.125, false, "0.125"}, {0.125, true, "0.1249"},
       {0.00902396, false, "0.009023"}, {1000.0, true, "999.9"}, {3.5e-5, false, "3.5e-05"},
   };
   for (const Case& c : cases) {

@@ -30,8 +30,7 @@ struct Folder {
     std::filesystem::remove_all(path, ignored);
   }
   std::size_t entries() const {
-    return static_cast<std::size_t>(
-        std::distance(std::filesystem::directory_iterator(path), {}));
+    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path), {}));
   }
 };
 

@@ -483,12 +483,12 @@ TEST(Program, TheEnginesOwnDiagnosticIsShown) {
   const Folder tmp;
   std::vector<std::string> args{"--fmin", "100", "--jobs", "1"};
   args.insert(args.end(), at_126.begin(), at_126.end());
-  const ProgramRun r = run(
-      {args,
-       engine.path(),
-       tmp.path,
-       {"SPOIL=s/.*FREQUENCY : 1\\.2600E+02 MHz/  GEOMETRY DATA CARD \"GX\" ERROR:/;/TOTAL/d",
-        "SPOIL_SAYS=nec2c: Error reading input file - aborting", "SPOIL_STATUS=255"}});
+  const ProgramRun r =
+      run({args,
+           engine.path(),
+           tmp.path,
+           {"SPOIL=s/.*FREQUENCY : 1\\.2600E+02 MHz/  GEOMETRY DATA CARD \"GX\" ERROR:/;/TOTAL/d",
+            "SPOIL_SAYS=nec2c: Error reading input file - aborting", "SPOIL_STATUS=255"}});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
@@ -503,11 +503,11 @@ TEST(Program, TheEnginesOwnDiagnosticIsShown) {
 TEST(Program, FinishedWorkSurvivesAFailedProcess) {
   const EngineOnPath engine("fails-from.sh");
   const Folder tmp;
-  const ProgramRun r = run({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5",
-                             "--jobs", "2", "--csv"},
-                            engine.path(),
-                            tmp.path,
-                            {"FAIL_FROM=136"}});
+  const ProgramRun r =
+      run({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "2", "--csv"},
+           engine.path(),
+           tmp.path,
+           {"FAIL_FROM=136"}});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out,
             "mhz,r_ohms,x_ohms,vswr\n"
@@ -544,8 +544,8 @@ TEST(Program, APlotIsReplacedOnlyOnSuccess) {
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(plots.path), {}), 1);
 
   const EngineOnPath hanging("hangs.sh");
-  const std::string pids = tmp.path + "/../" + std::filesystem::path(tmp.path).filename().string() +
-                           ".pids";
+  const std::string pids =
+      tmp.path + "/../" + std::filesystem::path(tmp.path).filename().string() + ".pids";
   const ProgramRun refused = run({{"--fmin", "100", "--svg", plots.path + "/no/such/folder.svg"},
                                   hanging.path(),
                                   tmp.path,
@@ -612,11 +612,11 @@ TEST(Program, ALongTmpdirStillRuns) {
 TEST(Program, FrequencyLabelsCarryTheStepsDecimals) {
   const EngineOnPath engine("tables.sh");
   const Folder tmp;
-  const ProgramRun r = run({{"--fmin", "100", "--from", "100", "--to", "100.001", "--step",
-                             "0.0005", "--jobs", "1"},
-                            engine.path(),
-                            tmp.path,
-                            {}});
+  const ProgramRun r =
+      run({{"--fmin", "100", "--from", "100", "--to", "100.001", "--step", "0.0005", "--jobs", "1"},
+           engine.path(),
+           tmp.path,
+           {}});
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream lines(r.out);
   std::string line;

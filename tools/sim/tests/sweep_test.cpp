@@ -104,8 +104,8 @@ TEST(Sweep, RejoinsByFrequencyNotByOrder) {
   const std::vector<std::pair<std::size_t, double>> solved{
       {4, 104.0}, {5, 105.0}, {0, 100.0}, {1, 101.0}, {2, 102.0}};
   const std::vector<std::optional<double>> joined = join_by_frequency(7, solved);
-  const std::vector<std::optional<double>> want{100.0,        101.0, 102.0,       std::nullopt,
-                                                104.0,        105.0, std::nullopt};
+  const std::vector<std::optional<double>> want{100.0, 101.0, 102.0,       std::nullopt,
+                                                104.0, 105.0, std::nullopt};
   EXPECT_EQ(joined, want);
 }
 

@@ -2,9 +2,6 @@
 // the design's geometry, not against a stored deck.
 #include "wire_model.h"
 
-#include "sim_options.h"
-#include "sweep.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +11,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "sim_options.h"
+#include "sweep.h"
 
 namespace varnolt::sim {
 namespace {
@@ -269,7 +269,8 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
        "its slant height Ls (3.191e+101 in) is outside the lengths nec2c can solve (1e-12 to "
        "1e+100 in).",
        "a structure too large"},
-      {{"--fmin", "1e-306"}, "its slant height Ls (inf in) is not a finite length.",
+      {{"--fmin", "1e-306"},
+       "its slant height Ls (inf in) is not a finite length.",
        "a structure beyond the largest number"},
       {{"--fmin", "2000"},
        "no common tube or rod size fits: the thinnest, 1 mm, is thicker than this design holds. "
@@ -280,8 +281,8 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
     SCOPED_TRACE(c.why);
     const ParsedCommandLine p = parse_command_line(c.args, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
-    const ModelsOutcome outcome = build_wire_models(designs_of(p.options), p.options.radius,
-                                                    p.options.to);
+    const ModelsOutcome outcome =
+        build_wire_models(designs_of(p.options), p.options.radius, p.options.to);
     EXPECT_TRUE(outcome.models.empty());
     EXPECT_EQ(outcome.rejection, c.want);
   }
@@ -302,18 +303,19 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
       {{"--fmin", "7.1"}, "1/4 in", "the default", 0.25, "and for HF"},
       {{"--fmin", "144"}, "1/4 in", "the default", 0.25, "the highest band it fits"},
       {{"--fmin", "146"}, "6 mm", "the thickest common size this design holds", 6 / 25.4, "2 m"},
-      {{"--fmin", "430"}, "2 mm", "the thickest common size this design holds", 2 / 25.4,
-       "70 cm"},
-      {{"--fmin", "100", "--compare", "4/32"}, "1/8 in",
-       "the thickest common size this design holds", 0.125,
+      {{"--fmin", "430"}, "2 mm", "the thickest common size this design holds", 2 / 25.4, "70 cm"},
+      {{"--fmin", "100", "--compare", "4/32"},
+       "1/8 in",
+       "the thickest common size this design holds",
+       0.125,
        "32 cone radials crowd the apex ring: both designs get the thinner wire"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const ParsedCommandLine p = parse_command_line(c.args, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
-    const ModelsOutcome outcome = build_wire_models(designs_of(p.options), std::nullopt,
-                                                    p.options.to);
+    const ModelsOutcome outcome =
+        build_wire_models(designs_of(p.options), std::nullopt, p.options.to);
     ASSERT_FALSE(outcome.models.empty()) << outcome.rejection;
     for (const WireModel& m : outcome.models) {
       EXPECT_EQ(m.wire_size, c.size);
@@ -322,11 +324,9 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
     }
   }
   const std::vector<WireSize>& sizes = common_wire_sizes();
-  EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end(),
-                             [](const WireSize& a, const WireSize& b) {
-                               return a.diameter > b.diameter;
-                             }))
-      << "the thickest first";
+  EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end(), [](const WireSize& a, const WireSize& b) {
+    return a.diameter > b.diameter;
+  })) << "the thickest first";
   const ParsedCommandLine given = parse_command_line({"--fmin", "100", "--radius", "0.1"}, 1);
   const ModelsOutcome outcome =
       build_wire_models(designs_of(given.options), given.options.radius, given.options.to);
