@@ -33,7 +33,7 @@ namespace {
 
 using namespace varnolt::sim;
 
-constexpr int engine_failed = 1;
+constexpr int run_failed = 1;
 constexpr int cannot_model = 2;
 constexpr int no_engine = 3;
 
@@ -66,33 +66,25 @@ struct TableOutput {
   int status() const {
     if (error != 0) {
       say(std::string("cannot write the table to standard output: ") + std::strerror(error));
-      return engine_failed;
+      return run_failed;
     }
     return 0;
   }
 };
 
-// Frequencies as the table labels them, consecutive sweep points joined:
-// "126 MHz", "126, 131 MHz", "126 to 141 MHz", "80, 85, 300 to 310 MHz".
-std::string frequencies_text(const std::vector<double>& mhz, const Sweep& sweep) {
-  std::vector<std::size_t> at;
-  for (const double f : mhz) {
-    for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
-      if (sweep.frequencies[k] == f) {
-        at.push_back(k);
-        break;
-      }
-    }
-  }
+// Frequencies as the table labels them, given by their indices in the
+// sweep, rising; consecutive sweep points joined: "126 MHz", "126, 131 MHz",
+// "126 to 141 MHz", "80, 85, 300 to 310 MHz".
+std::string frequencies_text(const std::vector<std::size_t>& at, const Sweep& sweep) {
+  auto label = [&](std::size_t i) {
+    return mhz_text(sweep.frequencies[at[i]], sweep.label_decimals);
+  };
   std::string text;
   for (std::size_t i = 0; i < at.size();) {
     std::size_t j = i;
     while (j + 1 < at.size() && at[j + 1] == at[j] + 1) {
       ++j;
     }
-    auto label = [&](std::size_t n) {
-      return mhz_text(sweep.frequencies[at[n]], sweep.label_decimals);
-    };
     text += (text.empty() ? "" : ", ") + label(i);
     if (j == i + 1) {
       text += ", " + label(j);
@@ -120,113 +112,83 @@ std::string wire_line(const WireModel& m) {
          m.wire_reason + "; --radius sets another\n";
 }
 
-std::string plot_of(const SimOptions& options, const WireModel& m,
-                    const std::vector<PlotSeries>& series) {
-  const auto& d = m.design;
-  const std::string title = "VSWR of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
-  const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
-  const std::string subtitle = "Ls = Cmax " + figure(d.ls) + " in, D " + figure(d.d) +
-                               " in, Cmin " + figure(d.cmin) + " in, S " + figure(d.s) +
-                               " in, wire radius " + figure(m.radius) + " in" + wire +
-                               "; free space, " + mhz_text(options.z0) + "-ohm line";
-  return svg_plot(title, subtitle, series);
-}
-
-int run(const SimOptions& options) {
-  // Models.
-  ModelsOutcome built = build_wire_models(designs_of(options), options.radius, options.to);
+// The models of the run, or empty after saying why one cannot be made.
+std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
+  const std::vector<varnolt::DesignInputs> designs = designs_of(options);
+  ModelsOutcome built = build_wire_models(designs, options.radius, options.to);
   if (built.models.empty()) {
-    const varnolt::DesignInputs refused = designs_of(options)[built.refused];
+    const varnolt::DesignInputs& refused = designs[built.refused];
     say("cannot model " + std::to_string(refused.disc_radials) + " disc / " +
         std::to_string(refused.cone_radials) + " cone radials: " + built.rejection);
-    return cannot_model;
+    return std::nullopt;
   }
-  const std::vector<WireModel>& models = built.models;
-  const Sweep sweep = make_sweep(options.from, options.to, options.step);
-  if (options.deck) {
-    TableOutput out;
-    for (const WireModel& m : models) {
-      out.write(nec_deck(m, sweep.from, sweep.step, sweep.frequencies.size()));
-    }
-    return out.status();
-  }
-  if (models.front().design.ratio_too_small) {
-    say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
-  }
+  return std::move(built.models);
+}
 
-  // Run.
-  const char* path = std::getenv("PATH");
-  const std::string engine = find_on_path("nec2c", path != nullptr ? path : "");
-  if (engine.empty()) {
-    std::cerr << "varnolt-sim: nec2c, the NEC2 engine, is not on the PATH. Install it with:\n"
-                 "  apt-get install nec2c\n";
-    return no_engine;
-  }
-  if (!options.svg.empty()) {
-    if (const int error = check_replaceable(options.svg); error != 0) {
-      say("cannot write the plot to " + options.svg + ": " + std::strerror(error));
-      return engine_failed;
-    }
-  }
-  const bool on_terminal = isatty(STDERR_FILENO) == 1;
-  const SimulationResult result =
-      simulate(engine, models, sweep, {options.jobs, options.timeout_seconds, 2.0},
-               on_terminal ? ProgressWatch(show_progress) : ProgressWatch());
-  if (on_terminal) {
-    std::cerr << "\n";
-  }
-  switch (result.end) {
-    case SimulationEnd::stopped:
-      say("stopped");
-      return 128 + result.signal;
-    case SimulationEnd::no_folder:
-      say(result.error);
-      return engine_failed;
-    case SimulationEnd::timed_out:
-    case SimulationEnd::engine_failed:
-    case SimulationEnd::solved:
-      break;
-  }
-
-  // Table.
-  const bool complete = result.end == SimulationEnd::solved;
-  const bool several = models.size() > 1;
-  std::vector<PlotSeries> series;
+int print_decks(const std::vector<WireModel>& models, const Sweep& sweep) {
   TableOutput out;
-  // The wire chosen, if the builder gave none, heads what a builder reads:
-  // the table, or with --csv the summary.
-  std::string wire = models.front().wire_size.empty() ? "" : wire_line(models.front());
-  bool header = true;
+  for (const WireModel& m : models) {
+    out.write(nec_deck(m, sweep.from, sweep.step, sweep.frequencies.size()));
+  }
+  return out.status();
+}
+
+// What each model's sweep gave: its solved frequencies, with their VSWR.
+std::vector<PlotSeries> series_of(const std::vector<WireModel>& models,
+                                  const SimulationResult& result, const Sweep& sweep, double z0) {
+  std::vector<PlotSeries> series;
   for (std::size_t i = 0; i < models.size(); ++i) {
     PlotSeries s{radials_label(models[i]), {}};
     for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
       if (const auto& z = result.impedances[i][k]) {
-        s.points.push_back({sweep.frequencies[k], z->r, z->x, vswr(z->r, z->x, options.z0)});
+        s.points.push_back({sweep.frequencies[k], z->r, z->x, vswr(z->r, z->x, z0)});
       }
-    }
-    if (!s.points.empty()) {
-      const std::string summary =
-          complete ? summary_text(summarize(s.points), sweep.label_decimals) : "";
-      const std::string label = several ? s.label + ":\n" : "";
-      if (options.csv) {
-        out.write(csv_text(s.points, header,
-                           several ? std::optional<std::string>(
-                                         std::to_string(models[i].inputs.disc_radials) + "/" +
-                                         std::to_string(models[i].inputs.cone_radials))
-                                   : std::nullopt));
-        if (complete) {
-          std::cerr << std::exchange(wire, "") << label << summary;
-        }
-      } else {
-        out.write((header ? std::exchange(wire, "") : "\n") + label +
-                  table_text(s.points, sweep.label_decimals) + (complete ? "\n" + summary : ""));
-      }
-      header = false;
     }
     series.push_back(std::move(s));
   }
+  return series;
+}
+
+// The table of every model (with --csv, one CSV), each with its summary
+// when the whole sweep was solved; the wire chosen, if the builder gave
+// none, heads what a builder reads: the table, or with --csv the summary.
+int print_tables(const SimOptions& options, const std::vector<WireModel>& models,
+                 const std::vector<PlotSeries>& series, const Sweep& sweep, bool complete) {
+  const bool several = models.size() > 1;
+  std::string wire = models.front().wire_size.empty() ? "" : wire_line(models.front());
+  TableOutput out;
+  bool first = true;
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    const PlotSeries& s = series[i];
+    if (s.points.empty()) {
+      continue;
+    }
+    const std::string summary =
+        complete ? summary_text(summarize(s.points), sweep.label_decimals) : "";
+    const std::string label = several ? s.label + ":\n" : "";
+    if (options.csv) {
+      const std::string radials = std::to_string(models[i].inputs.disc_radials) + "/" +
+                                  std::to_string(models[i].inputs.cone_radials);
+      out.write(csv_text(s.points, first, several ? std::optional(radials) : std::nullopt));
+      if (complete) {
+        std::cerr << std::exchange(wire, "") << label << summary;
+      }
+    } else {
+      out.write((first ? std::exchange(wire, "") : "\n") + label +
+                table_text(s.points, sweep.label_decimals) + (complete ? "\n" + summary : ""));
+    }
+    first = false;
+  }
+  return out.status();
+}
+
+// Each engine failure with nec2c's own words, a timeout, and what was not
+// solved.
+void report_failures(const SimOptions& options, const std::vector<WireModel>& models,
+                     const SimulationResult& result, const Sweep& sweep) {
+  const bool several = models.size() > 1;
   for (const EngineFailure& f : result.failures) {
-    say("nec2c failed at " + frequencies_text(f.mhz, sweep) +
+    say("nec2c failed at " + frequencies_text(f.at, sweep) +
         (several ? " (" + radials_label(models[f.model]) + ")" : "") + ": " + f.what);
     for (const std::string& line : f.diagnostics) {
       std::cerr << "  " << line << "\n";
@@ -237,10 +199,10 @@ int run(const SimOptions& options) {
         " s");
   }
   for (std::size_t i = 0; i < models.size(); ++i) {
-    std::vector<double> unsolved;
+    std::vector<std::size_t> unsolved;
     for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
       if (!result.impedances[i][k]) {
-        unsolved.push_back(sweep.frequencies[k]);
+        unsolved.push_back(k);
       }
     }
     if (!unsolved.empty()) {
@@ -248,20 +210,75 @@ int run(const SimOptions& options) {
           frequencies_text(unsolved, sweep));
     }
   }
+}
 
-  // Plot.
-  int status = out.status();
-  if (!complete) {
-    return engine_failed;
+int write_plot(const SimOptions& options, const WireModel& m,
+               const std::vector<PlotSeries>& series) {
+  const auto& d = m.design;
+  const std::string title = "VSWR of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
+  const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
+  const std::string subtitle = "Ls = Cmax " + figure(d.ls) + " in, D " + figure(d.d) +
+                               " in, Cmin " + figure(d.cmin) + " in, S " + figure(d.s) +
+                               " in, wire radius " + figure(m.radius) + " in" + wire +
+                               "; free space, " + mhz_text(options.z0) + "-ohm line";
+  if (const int error = replace_file(options.svg, svg_plot(title, subtitle, series)); error != 0) {
+    say("cannot write the plot to " + options.svg + ": " + std::strerror(error));
+    return run_failed;
+  }
+  return 0;
+}
+
+int run(const SimOptions& options) {
+  const std::optional<std::vector<WireModel>> models = models_of(options);
+  if (!models) {
+    return cannot_model;
+  }
+  const Sweep sweep = make_sweep(options.from, options.to, options.step);
+  if (options.deck) {
+    return print_decks(*models, sweep);
+  }
+  if (models->front().design.ratio_too_small) {
+    say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
+  }
+
+  const char* path = std::getenv("PATH");
+  const std::string engine = find_on_path("nec2c", path != nullptr ? path : "");
+  if (engine.empty()) {
+    std::cerr << "varnolt-sim: nec2c, the NEC2 engine, is not on the PATH. Install it with:\n"
+                 "  apt-get install nec2c\n";
+    return no_engine;
   }
   if (!options.svg.empty()) {
-    if (const int error = replace_file(options.svg, plot_of(options, models.front(), series));
-        error != 0) {
+    if (const int error = check_replaceable(options.svg); error != 0) {
       say("cannot write the plot to " + options.svg + ": " + std::strerror(error));
-      status = engine_failed;
+      return run_failed;
     }
   }
-  return status;
+  const bool on_terminal = isatty(STDERR_FILENO) == 1;
+  const SimulationResult result =
+      simulate(engine, *models, sweep, {options.jobs, options.timeout_seconds, 2.0},
+               on_terminal ? ProgressWatch(show_progress) : ProgressWatch());
+  if (on_terminal) {
+    std::cerr << "\n";
+  }
+  if (result.end == SimulationEnd::stopped) {
+    say("stopped");
+    return 128 + result.signal;
+  }
+  if (result.end == SimulationEnd::no_folder) {
+    say(result.error);
+    return run_failed;
+  }
+
+  const bool complete = result.end == SimulationEnd::solved;
+  const std::vector<PlotSeries> series = series_of(*models, result, sweep, options.z0);
+  const int table = print_tables(options, *models, series, sweep, complete);
+  report_failures(options, *models, result, sweep);
+  if (!complete) {
+    return run_failed;
+  }
+  const int plot = options.svg.empty() ? 0 : write_plot(options, models->front(), series);
+  return table != 0 ? table : plot;
 }
 
 }  // namespace

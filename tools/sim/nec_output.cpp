@@ -183,7 +183,9 @@ void read_line(NecOutput& out, std::string_view raw, bool overlong) {
     r.frequency = label;
     return;
   }
-  if (line.find("ANTENNA INPUT PARAMETERS") != std::string_view::npos) {
+  // nec2c writes a table's title between dashes; only such a line is looked
+  // into, so that a gigabyte of figures is read at the speed of a glance.
+  if (line.front() == '-' && line.find("ANTENNA INPUT PARAMETERS") != std::string_view::npos) {
     if (!r.frequency) {
       fail(out, std::nullopt, "it has an input-parameter table with no frequency before it");
     }

@@ -66,7 +66,7 @@ struct NecOutput {
 // a fault if it is a row. Memory stays bounded by the tables, whatever the
 // size of the output. A table is
 //   FREQUENCY : 1.2600E+02 MHz          (the label; no blank needed after ':')
-//   ... ANTENNA INPUT PARAMETERS ...
+//   --------- ANTENNA INPUT PARAMETERS ---------   (the title, between dashes)
 //   two header lines, the first naming IMPEDANCE (OHMS)
 //   rows of 11 figures, ended by a blank line or any line that is not a row.
 // Faults: a table without a frequency before it, or two tables after one;

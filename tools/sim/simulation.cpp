@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <tuple>
 #include <utility>
 
 #include "nec_output.h"
@@ -118,6 +119,14 @@ std::vector<std::string> console_tail(const std::string& path) {
   return lines;
 }
 
+std::vector<std::size_t> every_frequency_of(const SweepPart& part) {
+  std::vector<std::size_t> all(part.count);
+  for (std::size_t k = 0; k < part.count; ++k) {
+    all[k] = part.first + k;
+  }
+  return all;
+}
+
 std::string label_text(double mhz) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.4E", mhz);
@@ -126,13 +135,11 @@ std::string label_text(double mhz) {
 
 // What is wrong with a job whose process exited with status 0: its fault
 // and where, or an empty what when its output is to be believed.
-std::pair<std::vector<double>, std::string> judge(const Job& job, const Sweep& sweep) {
+std::pair<std::vector<std::size_t>, std::string> judge(const Job& job, const Sweep& sweep) {
   const NecOutput& out = job.output;
   const auto asked = [&](std::size_t k) { return sweep.frequencies[job.part.first + k]; };
-  std::vector<double> whole;
-  for (std::size_t k = 0; k < job.part.count; ++k) {
-    whole.push_back(asked(k));
-  }
+  const auto at = [&](std::size_t k) { return std::vector<std::size_t>{job.part.first + k}; };
+  const std::vector<std::size_t> whole = every_frequency_of(job.part);
   const std::size_t count = job.part.count;
   for (std::size_t k = 0; k < out.tables.size(); ++k) {
     if (k >= count) {
@@ -140,27 +147,25 @@ std::pair<std::vector<double>, std::string> judge(const Job& job, const Sweep& s
                          std::to_string(count) + (count == 1 ? " frequency" : " frequencies")};
     }
     if (!labels_frequency(out.tables[k].mhz, asked(k))) {
-      return {{asked(k)},
-              "the table in its place is for " + label_text(out.tables[k].mhz) + " MHz"};
+      return {at(k), "the table in its place is for " + label_text(out.tables[k].mhz) + " MHz"};
     }
     const std::vector<SourceRow>& sources = out.tables[k].sources;
     if (sources.size() != 1) {
-      return {{asked(k)},
-              "its table has " + std::to_string(sources.size()) +
-                  " source rows, not the one on the feed wire"};
+      return {at(k), "its table has " + std::to_string(sources.size()) +
+                         " source rows, not the one on the feed wire"};
     }
     if (sources[0].tag != 1 || sources[0].segment != 1) {
-      return {{asked(k)},
-              "its table's source is on tag " + std::to_string(sources[0].tag) + ", segment " +
-                  std::to_string(sources[0].segment) + ", not on the feed wire (tag 1, segment 1)"};
+      return {at(k), "its table's source is on tag " + std::to_string(sources[0].tag) +
+                         ", segment " + std::to_string(sources[0].segment) +
+                         ", not on the feed wire (tag 1, segment 1)"};
     }
   }
   if (out.fault) {
     const std::size_t k = out.tables.size();
-    return {k < count ? std::vector<double>{asked(k)} : whole, out.fault->what};
+    return {k < count ? at(k) : whole, out.fault->what};
   }
   if (out.tables.size() < count) {
-    return {{asked(out.tables.size())},
+    return {at(out.tables.size()),
             out.complete ? "its output has no table for it" : "its output stops before its table"};
   }
   if (!out.complete) {
@@ -237,12 +242,10 @@ SimulationResult simulate(const std::string& engine, const std::vector<WireModel
     EngineFailure failure;
     failure.model = job.model;
     if (outcome.end != JobEnd::exited || outcome.code != 0) {
-      for (std::size_t k = 0; k < job.part.count; ++k) {
-        failure.mhz.push_back(sweep.frequencies[job.part.first + k]);
-      }
+      failure.at = every_frequency_of(job.part);
       failure.what = "it " + outcome.description;
     } else {
-      std::tie(failure.mhz, failure.what) = judge(job, sweep);
+      std::tie(failure.at, failure.what) = judge(job, sweep);
     }
     if (failure.what.empty()) {
       for (std::size_t k = 0; k < job.part.count; ++k) {

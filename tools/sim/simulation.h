@@ -31,9 +31,10 @@ struct SimulationLimits {
 // One engine process whose frequencies were not solved.
 struct EngineFailure {
   std::size_t model = 0;
-  // Where it failed: the frequency whose table was wrong or missing, or
-  // every frequency of the process when the fault is the whole run's.
-  std::vector<double> mhz;
+  // Where it failed, as indices into the sweep's frequencies: the one whose
+  // table was wrong or missing, or every one of the process when the fault
+  // is its whole run's.
+  std::vector<std::size_t> at;
   std::string what;  // "it ended with status 8", "its resistance R = nan is not a finite number"
   // nec2c's own words: the last lines of its console, then the ERROR lines
   // of its output (or, if it failed and has none, the last line of it).
