@@ -28,11 +28,14 @@ constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 volatile sig_atomic_t stop_signal = 0;
 volatile sig_atomic_t stop_count = 0;
+volatile sig_atomic_t pause_requested = 0;
 
 extern "C" void request_stop(int signal) {
   stop_signal = signal;
   stop_count = stop_count + 1;
 }
+
+extern "C" void request_pause(int /*signal*/) { pause_requested = 1; }
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
@@ -68,6 +71,7 @@ void default_signals() {
     set_disposition(s, SIG_DFL);
   }
   set_disposition(SIGPIPE, SIG_DFL);
+  set_disposition(SIGTSTP, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -75,18 +79,21 @@ void default_signals() {
 
 void close_on_exec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); }
 
-// The stop handlers and the ignored SIGPIPE for the length of a run; the
-// previous dispositions come back afterwards.
+// The stop and pause handlers and the ignored SIGPIPE for the length of a
+// run; the previous dispositions come back afterwards.
 struct StopHandlers {
   struct sigaction old[std::size(stop_signals)]{};
   struct sigaction old_pipe {};
+  struct sigaction old_pause {};
   StopHandlers() {
     stop_signal = 0;
     stop_count = 0;
+    pause_requested = 0;
     for (std::size_t i = 0; i < std::size(stop_signals); ++i) {
       set_disposition(stop_signals[i], request_stop, &old[i]);
     }
     set_disposition(SIGPIPE, SIG_IGN, &old_pipe);
+    set_disposition(SIGTSTP, request_pause, &old_pause);
   }
   StopHandlers(const StopHandlers&) = delete;
   StopHandlers& operator=(const StopHandlers&) = delete;
@@ -95,6 +102,7 @@ struct StopHandlers {
       sigaction(stop_signals[i], &old[i], nullptr);
     }
     sigaction(SIGPIPE, &old_pipe, nullptr);
+    sigaction(SIGTSTP, &old_pause, nullptr);
   }
 };
 
@@ -369,6 +377,22 @@ struct RunningJobs {
   }
 };
 
+// Ctrl-Z: the jobs are out of the terminal's reach, so the program stops
+// them with itself, and continues them when it is continued.
+void pause_with(const std::vector<Running>& running) {
+  pause_requested = 0;
+  for (const Running& r : running) {
+    kill(-r.pid, SIGSTOP);
+  }
+  struct sigaction handler {};
+  set_disposition(SIGTSTP, SIG_DFL, &handler);
+  raise(SIGTSTP);  // the program stops here until it gets SIGCONT
+  sigaction(SIGTSTP, &handler, nullptr);
+  for (const Running& r : running) {
+    kill(-r.pid, SIGCONT);
+  }
+}
+
 // Ends every running process: SIGTERM to its group, then SIGKILL to what is
 // left once the grace period has passed or another stop signal came.
 void stop_all(std::vector<Running>& running, double grace_seconds, const Cleaner& cleaner,
@@ -463,6 +487,9 @@ PoolResult run_jobs(const std::vector<ProcessJob>& jobs, const PoolLimits& limit
       result.end = PoolEnd::interrupted;
       result.signal = stop_signal;
       return result;
+    }
+    if (pause_requested != 0) {
+      pause_with(running);
     }
     if (limits.timeout_seconds && seconds_since(start) >= *limits.timeout_seconds) {
       stop_all(running, limits.grace_seconds, cleaner, result.jobs);

@@ -17,8 +17,9 @@
 //     process groups that are still there when the program is gone).
 // A run stops early on SIGINT, SIGTERM, SIGHUP or SIGQUIT, and when its
 // timeout passes: every process gets SIGTERM, and SIGKILL once the grace
-// period has passed (or at a second signal). SIGPIPE is ignored while a run
-// lasts.
+// period has passed (or at a second signal). On SIGTSTP (Ctrl-Z) the
+// processes are stopped with the program, and continued with it. SIGPIPE is
+// ignored while a run lasts.
 //
 // For a single-threaded program: the processes are started with fork.
 #pragma once

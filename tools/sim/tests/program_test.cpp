@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -669,6 +670,46 @@ TEST(Program, NoEngineOutlivesTheProgram) {
     }
     EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); })) << "the folder stays";
   }
+}
+
+// The state letter of a process in /proc ('T' stopped, 'S' sleeping, ...).
+char state_of(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const auto close_paren = stat.rfind(')');
+  return close_paren == std::string::npos || close_paren + 2 >= stat.size() ? '?'
+                                                                            : stat[close_paren + 2];
+}
+
+// Ctrl-Z stops the engines with the program, out of the terminal's reach
+// as they are, and continuing it continues them.
+TEST(Program, EnginesPauseWithTheProgram) {
+  const EngineOnPath engine("hangs.sh");
+  const Folder tmp;
+  const Folder notes;
+  const std::string pids = notes.path + "/pids";
+  Started started;
+  start({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "2"},
+         engine.path(),
+         tmp.path,
+         {"ENGINE_PIDS=" + pids}},
+        started);
+  ASSERT_TRUE(eventually([&] { return pids_in(pids).size() == 2; }));
+  const std::vector<pid_t> engines = pids_in(pids);
+  auto all_in = [&](char state) {
+    return std::all_of(engines.begin(), engines.end(),
+                       [state](pid_t pid) { return state_of(pid) == state; });
+  };
+  kill(started.pid, SIGTSTP);
+  EXPECT_TRUE(eventually([&] { return state_of(started.pid) == 'T' && all_in('T'); }));
+  kill(started.pid, SIGCONT);
+  EXPECT_TRUE(eventually([&] { return state_of(started.pid) != 'T' && all_in('S'); }));
+  kill(started.pid, SIGINT);
+  const ProgramRun r = finish(started);
+  EXPECT_EQ(r.status, 128 + SIGINT);
+  for (const pid_t pid : engines) {
+    EXPECT_TRUE(eventually([pid] { return !running(pid); }));
+  }
+  EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); }));
 }
 
 TEST(Program, TimeoutEndsTheRun) {
