@@ -88,8 +88,8 @@ const std::vector<WireSize>& common_wire_sizes();
 // radius as given, or, when absent, the thickest common size that every
 // design holds. A design is refused, with a message that names the figures
 // and what to change, when
-//   - a length of it (Ls, Cmax, D, Cmin, S, the cone's height) is not finite,
-//     or it or the wire radius is outside 1e-12 to 1e100 inches, the lengths
+//   - a length of it (Ls, Cmax, D, Cmin, S) is not finite, or it or the
+//     wire radius is outside 1e-12 to 1e100 inches, the lengths
 //     nec2c solves (the deck writes every length as it is, down to its
 //     ninth significant digit, and nothing as 0 that is not);
 //   - Cmin is not below Cmax;
