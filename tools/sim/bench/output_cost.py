@@ -69,7 +69,7 @@ def main():
         subprocess.run(["wc", "-l", os.path.join(folder, "out")], check=True,
                        stdout=subprocess.DEVNULL)
         after = resource.getrusage(resource.RUSAGE_CHILDREN)
-        reference = (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime)
+        reference = max(1e-3, (after.ru_utime + after.ru_stime) - (before.ru_utime + before.ru_stime))
         size = os.path.getsize(os.path.join(folder, "out"))
         shutil.rmtree(folder)
         print(f"engine output: {size / 2**20:.0f} MiB; wc -l reads it in {reference:.2f} s of CPU")
