@@ -1,27 +1,32 @@
 // varnolt-sim: the VSWR of a varnolt design, simulated with nec2c before any
-// metal is cut. Exit status: 0 done, 1 nec2c failed or a file could not be
-// written, 2 bad options or a design the wire model cannot hold, 3 nec2c is
-// not on the PATH, 130 stopped by the user.
+// metal is cut. Exit status: 0 done; 1 nec2c failed, the run took longer
+// than --timeout, or an output could not be written; 2 bad options or a
+// design the wire model cannot hold; 3 nec2c is not on the PATH; 128 + the
+// signal's number when stopped by SIGINT, SIGTERM, SIGHUP or SIGQUIT.
+#include <signal.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <cstdint>
-#include <cstdio>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
-#include "atomic_file.h"
 #include "design_drawing.h"
 #include "design_report.h"
-#include "nec_runner.h"
+#include "message_figures.h"
+#include "output_file.h"
+#include "process_pool.h"
+#include "progress_bar.h"
 #include "sim_options.h"
+#include "simulation.h"
 #include "svg_plot.h"
+#include "sweep.h"
 #include "vswr_summary.h"
 #include "wire_model.h"
 
@@ -29,29 +34,222 @@ namespace {
 
 using namespace varnolt::sim;
 
+constexpr int run_failed = 1;
+constexpr int cannot_model = 2;
+constexpr int no_engine = 3;
+
 std::string radials_label(const WireModel& m) {
-  return std::to_string(m.disc) + " disc / " + std::to_string(m.cone) + " cone radials";
+  return std::to_string(m.inputs.disc_radials) + " disc / " +
+         std::to_string(m.inputs.cone_radials) + " cone radials";
 }
 
 // A figure as varnolt's report writes it.
 std::string figure(double value) { return std::string(varnolt::format_figure(value).view()); }
 
-// The design drawn to options.drawing; no engine is needed.
-int write_drawing(const SimOptions& options) {
-  varnolt::DesignInputs inputs;
-  inputs.fmin = options.fmin;
-  inputs.cmin_entered = options.cmin;
-  inputs.disc_radials = static_cast<std::int16_t>(options.disc);
-  inputs.cone_radials = static_cast<std::int16_t>(options.cone);
-  const Drawing drawing = design_drawing(inputs, 2.0 * options.radius);
-  if (drawing.svg.empty()) {
-    std::cerr << "varnolt-sim: cannot draw the design: " << drawing.refusal << "\n";
-    return 2;
+void say(const std::string& message) { std::cerr << "varnolt-sim: " << message << "\n"; }
+
+// Standard output, where a reader that has gone ends the table and nothing
+// else; a write that fails otherwise is the run's failure.
+struct TableOutput {
+  bool reader_gone = false;
+  int error = 0;
+  void write(const std::string& text) {
+    if (reader_gone || error != 0) {
+      return;
+    }
+    const int e = write_all(STDOUT_FILENO, text);
+    if (e == EPIPE) {
+      reader_gone = true;
+    } else {
+      error = e;
+    }
   }
-  if (const std::string error = write_file_atomically(options.drawing, drawing.svg);
-      !error.empty()) {
-    std::cerr << "varnolt-sim: " << error << "\n";
-    return 1;
+  int status() const {
+    if (error != 0) {
+      say(std::string("cannot write the table to standard output: ") + std::strerror(error));
+      return run_failed;
+    }
+    return 0;
+  }
+};
+
+// Frequencies as the table labels them, given by their indices in the
+// sweep, rising; consecutive sweep points joined: "126 MHz", "126, 131 MHz",
+// "126 to 141 MHz", "80, 85, 300 to 310 MHz".
+std::string frequencies_text(const std::vector<std::size_t>& at, const Sweep& sweep) {
+  auto label = [&](std::size_t i) {
+    return mhz_text(sweep.frequencies[at[i]], sweep.label_decimals);
+  };
+  std::string text;
+  for (std::size_t i = 0; i < at.size();) {
+    std::size_t j = i;
+    while (j + 1 < at.size() && at[j + 1] == at[j] + 1) {
+      ++j;
+    }
+    text += (text.empty() ? "" : ", ") + label(i);
+    if (j == i + 1) {
+      text += ", " + label(j);
+    } else if (j > i + 1) {
+      text += " to " + label(j);
+    }
+    i = j + 1;
+  }
+  return text + " MHz";
+}
+
+void show_progress(const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
+  std::size_t solved = 0;
+  std::size_t total = 0;
+  for (const JobProgress& j : jobs) {
+    solved += j.solved;
+    total += j.frequencies;
+  }
+  std::cerr << redrawn(progress_line(solved, total, seconds_left(jobs, slots, seconds), 30))
+            << std::flush;
+}
+
+std::string wire_line(const WireModel& m) {
+  return "Wire: " + m.wire_size + " tube or rod (radius " + figure_text(m.radius) + " in), " +
+         m.wire_reason + "; --radius sets another\n";
+}
+
+// The models of the run, or empty after saying why one cannot be made.
+std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
+  const std::vector<varnolt::DesignInputs> designs = designs_of(options);
+  ModelsOutcome built = build_wire_models(designs, options.radius, options.to);
+  if (built.models.empty()) {
+    const varnolt::DesignInputs& refused = designs[built.refused];
+    say("cannot model " + std::to_string(refused.disc_radials) + " disc / " +
+        std::to_string(refused.cone_radials) + " cone radials: " + built.rejection);
+    return std::nullopt;
+  }
+  return std::move(built.models);
+}
+
+int print_decks(const std::vector<WireModel>& models, const Sweep& sweep) {
+  TableOutput out;
+  for (const WireModel& m : models) {
+    out.write(nec_deck(m, sweep.from, sweep.step, sweep.frequencies.size()));
+  }
+  return out.status();
+}
+
+// What each model's sweep gave: its solved frequencies, with their VSWR.
+std::vector<PlotSeries> series_of(const std::vector<WireModel>& models,
+                                  const SimulationResult& result, const Sweep& sweep, double z0) {
+  std::vector<PlotSeries> series;
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    PlotSeries s{radials_label(models[i]), {}};
+    for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
+      if (const auto& z = result.impedances[i][k]) {
+        s.points.push_back({sweep.frequencies[k], z->r, z->x, vswr(z->r, z->x, z0)});
+      }
+    }
+    series.push_back(std::move(s));
+  }
+  return series;
+}
+
+// The table of every model (with --csv, one CSV), each with its summary
+// when the whole sweep was solved; the wire chosen, if the builder gave
+// none, heads what a builder reads: the table, or with --csv the summary.
+int print_tables(const SimOptions& options, const std::vector<WireModel>& models,
+                 const std::vector<PlotSeries>& series, const Sweep& sweep, bool complete) {
+  const bool several = models.size() > 1;
+  std::string wire = models.front().wire_size.empty() ? "" : wire_line(models.front());
+  TableOutput out;
+  bool first = true;
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    const PlotSeries& s = series[i];
+    if (s.points.empty()) {
+      continue;
+    }
+    const std::string summary =
+        complete ? summary_text(summarize(s.points), sweep.label_decimals) : "";
+    const std::string label = several ? s.label + ":\n" : "";
+    if (options.csv) {
+      const std::string radials = std::to_string(models[i].inputs.disc_radials) + "/" +
+                                  std::to_string(models[i].inputs.cone_radials);
+      out.write(csv_text(s.points, first, several ? std::optional(radials) : std::nullopt));
+      if (complete) {
+        std::cerr << std::exchange(wire, "") << label << summary;
+      }
+    } else {
+      out.write((first ? std::exchange(wire, "") : "\n") + label +
+                table_text(s.points, sweep.label_decimals) + (complete ? "\n" + summary : ""));
+    }
+    first = false;
+  }
+  return out.status();
+}
+
+// Each engine failure with nec2c's own words, a timeout, and what was not
+// solved.
+void report_failures(const SimOptions& options, const std::vector<WireModel>& models,
+                     const SimulationResult& result, const Sweep& sweep) {
+  const bool several = models.size() > 1;
+  for (const EngineFailure& f : result.failures) {
+    say("nec2c failed at " + frequencies_text(f.at, sweep) +
+        (several ? " (" + radials_label(models[f.model]) + ")" : "") + ": " + f.what);
+    for (const std::string& line : f.diagnostics) {
+      std::cerr << "  " << line << "\n";
+    }
+  }
+  if (result.end == SimulationEnd::timed_out) {
+    say("stopped: the run took longer than --timeout " + exact_text(*options.timeout_seconds) +
+        " s");
+  }
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    std::vector<std::size_t> unsolved;
+    for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
+      if (!result.impedances[i][k]) {
+        unsolved.push_back(k);
+      }
+    }
+    if (!unsolved.empty()) {
+      say(std::string("not solved") + (several ? " with " + radials_label(models[i]) : "") + ": " +
+          frequencies_text(unsolved, sweep));
+    }
+  }
+}
+
+int write_plot(const SimOptions& options, const WireModel& m,
+               const std::vector<PlotSeries>& series) {
+  const auto& d = m.design;
+  const std::string title = "VSWR of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
+  const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
+  const std::string subtitle = "Ls = Cmax " + figure(d.ls) + " in, D " + figure(d.d) +
+                               " in, Cmin " + figure(d.cmin) + " in, S " + figure(d.s) +
+                               " in, wire radius " + figure(m.radius) + " in" + wire +
+                               "; free space, " + mhz_text(options.z0) + "-ohm line";
+  if (const int error = replace_file(options.svg, svg_plot(title, subtitle, options.fmin, series));
+      error != 0) {
+    say("cannot write the plot to " + options.svg + ": " + std::strerror(error));
+    return run_failed;
+  }
+  return 0;
+}
+
+// The design drawn to options.drawing; no engine is needed. The tube is the
+// one the simulation would use: the radius given, else the size chosen for
+// the design, else (for a design the wire model refuses) 1/4-inch tubing.
+int write_drawing(const SimOptions& options) {
+  const std::vector<varnolt::DesignInputs> designs = designs_of(options);
+  double tube = common_wire_sizes().front().diameter;
+  if (options.radius) {
+    tube = 2.0 * *options.radius;
+  } else if (const ModelsOutcome built = build_wire_models(designs, std::nullopt, options.to);
+             !built.models.empty()) {
+    tube = 2.0 * built.models.front().radius;
+  }
+  const Drawing drawing = design_drawing(designs.front(), tube);
+  if (drawing.svg.empty()) {
+    say("cannot draw the design: " + drawing.refusal);
+    return cannot_model;
+  }
+  if (const int error = replace_file(options.drawing, drawing.svg); error != 0) {
+    say("cannot write the drawing to " + options.drawing + ": " + std::strerror(error));
+    return run_failed;
   }
   return 0;
 }
@@ -62,31 +260,16 @@ int run(const SimOptions& options) {
       return status;
     }
   }
-  std::vector<WireModel> models;
-  std::vector<std::pair<int, int>> counts{{options.disc, options.cone}};
-  if (options.compare_disc && options.compare_cone) {
-    counts.emplace_back(*options.compare_disc, *options.compare_cone);
+  const std::optional<std::vector<WireModel>> models = models_of(options);
+  if (!models) {
+    return cannot_model;
   }
-  for (const auto& [disc, cone] : counts) {
-    ModelOutcome outcome = build_wire_model(options, disc, cone);
-    if (!outcome.model) {
-      std::cerr << "varnolt-sim: cannot model " << disc << " disc / " << cone
-                << " cone radials: " << outcome.rejection << "\n";
-      return 2;
-    }
-    models.push_back(std::move(*outcome.model));
-  }
-
-  const std::vector<double> frequencies = sweep_frequencies(options);
+  const Sweep sweep = make_sweep(options.from, options.to, options.step);
   if (options.deck) {
-    for (const WireModel& m : models) {
-      std::cout << nec_deck(m, options.from, options.step, frequencies.size());
-    }
-    return 0;
+    return print_decks(*models, sweep);
   }
-  if (models.front().design.ratio_too_small) {
-    std::cerr << "varnolt-sim: warning: Ls / Cmin is 22 or less; varnolt advises a smaller "
-                 "Cmin.\n";
+  if (models->front().design.ratio_too_small) {
+    say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
   }
 
   const char* path = std::getenv("PATH");
@@ -94,112 +277,61 @@ int run(const SimOptions& options) {
   if (engine.empty()) {
     std::cerr << "varnolt-sim: nec2c, the NEC2 engine, is not on the PATH. Install it with:\n"
                  "  apt-get install nec2c\n";
-    return 3;
+    return no_engine;
   }
-
-  std::ofstream svg_file;
   if (!options.svg.empty()) {
-    svg_file.open(options.svg, std::ios::binary | std::ios::trunc);
-    if (!svg_file) {
-      std::cerr << "varnolt-sim: cannot write " << options.svg << "\n";
-      return 1;
+    if (const int error = check_replaceable(options.svg); error != 0) {
+      say("cannot write the plot to " + options.svg + ": " + std::strerror(error));
+      return run_failed;
     }
   }
-
-  std::vector<DeckRun> decks;
-  const std::vector<Chunk> chunks = split_sweep(frequencies.size(), options.jobs);
-  for (const WireModel& m : models) {
-    for (const Chunk& c : chunks) {
-      decks.push_back({nec_deck(m, frequencies[c.first], options.step, c.count), c.count});
-    }
-  }
-  const std::size_t total = frequencies.size() * models.size();
-  const bool show_progress = isatty(STDERR_FILENO) == 1;
-  const auto start = std::chrono::steady_clock::now();
-  std::function<void(std::size_t)> progress;
-  if (show_progress) {
-    progress = [&](std::size_t done) {
-      const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-      std::cerr << "\r" << progress_line(done, total, elapsed.count(), 30) << "   " << std::flush;
-    };
-    progress(0);
-  }
-  const RunResult result = run_decks(engine, decks, options.jobs, progress);
-  if (show_progress) {
+  const bool on_terminal = isatty(STDERR_FILENO) == 1;
+  const SimulationResult result =
+      simulate(engine, *models, sweep, {options.jobs, options.timeout_seconds, 2.0},
+               on_terminal ? ProgressWatch(show_progress) : ProgressWatch());
+  if (on_terminal) {
     std::cerr << "\n";
   }
-  if (result.status == RunStatus::interrupted) {
-    std::cerr << "varnolt-sim: stopped\n";
-    return 130;
+  if (result.end == SimulationEnd::stopped) {
+    say("stopped");
+    return 128 + result.signal;
   }
-  if (result.status == RunStatus::engine_failed) {
-    std::cerr << "varnolt-sim: " << result.message << "\n";
-    return 1;
-  }
-
-  std::vector<PlotSeries> series;
-  std::size_t deck = 0;
-  for (std::size_t i = 0; i < models.size(); ++i) {
-    PlotSeries s{radials_label(models[i]), {}};
-    for (std::size_t c = 0; c < chunks.size(); ++c, ++deck) {
-      for (std::size_t k = 0; k < chunks[c].count; ++k) {
-        const FeedImpedance& z = result.impedances[deck][k];
-        s.points.push_back(
-            {frequencies[chunks[c].first + k], z.r, z.x, vswr(z.r, z.x, options.z0)});
-      }
-    }
-    series.push_back(std::move(s));
+  if (result.end == SimulationEnd::no_folder) {
+    say(result.error);
+    return run_failed;
   }
 
-  const bool several = series.size() > 1;
-  for (std::size_t i = 0; i < series.size(); ++i) {
-    const std::string summary = summary_text(summarize(series[i].points));
-    if (options.csv) {
-      std::cout << csv_text(series[i].points, i == 0,
-                            several
-                                ? std::optional<std::string>(std::to_string(models[i].disc) + "/" +
-                                                             std::to_string(models[i].cone))
-                                : std::nullopt);
-      std::cerr << (several ? series[i].label + ":\n" : "") << summary;
-    } else {
-      std::cout << (i > 0 ? "\n" : "") << (several ? series[i].label + ":\n" : "")
-                << table_text(series[i].points) << "\n"
-                << summary;
-    }
+  const bool complete = result.end == SimulationEnd::solved;
+  const std::vector<PlotSeries> series = series_of(*models, result, sweep, options.z0);
+  const int table = print_tables(options, *models, series, sweep, complete);
+  report_failures(options, *models, result, sweep);
+  if (!complete) {
+    return run_failed;
   }
-
-  if (svg_file.is_open()) {
-    const auto& d = models.front().design;
-    std::string title = "VSWR of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
-    std::string subtitle = "Ls = Cmax " + figure(d.ls) + " in, D " + figure(d.d) + " in, Cmin " +
-                           figure(d.cmin) + " in, S " + figure(d.s) + " in, wire radius " +
-                           figure(options.radius) + " in; free space, " + mhz_text(options.z0) +
-                           "-ohm line";
-    svg_file << svg_plot(title, subtitle, options.fmin, series);
-    svg_file.close();
-    if (!svg_file) {
-      std::cerr << "varnolt-sim: cannot write " << options.svg << "\n";
-      return 1;
-    }
-  }
-  return 0;
+  const int plot = options.svg.empty() ? 0 : write_plot(options, models->front(), series);
+  return table != 0 ? table : plot;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  occupy_closed_standard_streams();
+  // A reader of the table that goes away ends the table (EPIPE), not the
+  // run, so that the plot is still written.
+  signal(SIGPIPE, SIG_IGN);
   std::vector<std::string_view> args(argv + 1, argv + argc);
   const ParsedCommandLine parsed = parse_command_line(args, std::thread::hardware_concurrency());
+  TableOutput out;
   switch (parsed.request) {
     case Request::help:
-      std::cout << usage_text();
-      return 0;
+      out.write(usage_text());
+      return out.status();
     case Request::version:
-      std::cout << "varnolt-sim " << VARNOLT_SIM_VERSION << "\n";
-      return 0;
+      out.write(std::string("varnolt-sim ") + VARNOLT_SIM_VERSION + "\n");
+      return out.status();
     case Request::usage_error:
       std::cerr << "varnolt-sim: " << parsed.error << "\n\n" << usage_text();
-      return 2;
+      return cannot_model;
     case Request::run:
       break;
   }

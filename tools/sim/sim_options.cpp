@@ -5,6 +5,8 @@
 #include <cstddef>
 #include <system_error>
 
+#include "message_figures.h"
+
 namespace varnolt::sim {
 namespace {
 
@@ -12,17 +14,52 @@ namespace {
 // full matrix solution.
 constexpr double most_frequencies = 100000.0;
 
-std::optional<double> read_number(std::string_view text) {
+bool white(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+// The text of a number without what the calculator also skips before one:
+// white space, then a "+" (a "-" stays, to be refused as not positive).
+std::string_view without_lead(std::string_view text) {
+  while (!text.empty() && white(text.front())) {
+    text.remove_prefix(1);
+  }
+  if (text.size() > 1 && text.front() == '+' && text[1] != '-' && text[1] != '+') {
+    text.remove_prefix(1);
+  }
+  return text;
+}
+
+enum class Reading { number, not_a_number, too_large, too_small };
+
+struct NumberRead {
+  Reading reading = Reading::not_a_number;
+  double value = 0.0;
+};
+
+NumberRead read_number(std::string_view text) {
+  text = without_lead(text);
   double value = 0.0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-  if (ec != std::errc() || ptr != end || !std::isfinite(value)) {
-    return std::nullopt;
+  if (ptr != end || (ec != std::errc() && ec != std::errc::result_out_of_range)) {
+    return {};
   }
-  return value;
+  if (ec == std::errc::result_out_of_range) {
+    // Out of range either way; a negative exponent is the way to zero.
+    const auto mark = text.find_first_of("eE");
+    const bool small =
+        mark != std::string_view::npos && mark + 1 < text.size() && text[mark + 1] == '-';
+    return {small ? Reading::too_small : Reading::too_large, 0.0};
+  }
+  if (!std::isfinite(value)) {
+    return {};
+  }
+  return {Reading::number, value};
 }
 
 std::optional<int> read_count(std::string_view text) {
+  text = without_lead(text);
   int value = 0;
   const char* end = text.data() + text.size();
   const auto [ptr, ec] = std::from_chars(text.data(), end, value);
@@ -30,6 +67,14 @@ std::optional<int> read_count(std::string_view text) {
     return std::nullopt;
   }
   return value;
+}
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "..." + a string.
+std::string quoted(std::string_view text) {
+  std::string out(1, '"');
+  out += text;
+  out += '"';
+  return out;
 }
 
 struct Parser {
@@ -51,66 +96,121 @@ struct Parser {
     return args[next++];
   }
 
-  bool positive(std::string_view name, std::optional<std::string_view> inline_value, double& out) {
+  bool positive(std::string_view name, std::optional<std::string_view> inline_value, double& out,
+                const char* what = "a positive number") {
     const auto text = value(name, inline_value);
     if (!text) {
       return false;
     }
-    const auto number = read_number(*text);
-    if (!number || *number <= 0.0) {
-      error = std::string(name) + " takes a positive number, not \"" + std::string(*text) + "\"";
-      return false;
+    const NumberRead number = read_number(*text);
+    switch (number.reading) {
+      case Reading::too_large:
+        error = std::string(name) + " " + std::string(*text) +
+                " is beyond the largest number the program can hold";
+        return false;
+      case Reading::too_small:
+        error =
+            std::string(name) + " " + std::string(*text) + " is too close to zero to compute with";
+        return false;
+      case Reading::not_a_number:
+        break;
+      case Reading::number:
+        if (number.value > 0.0) {
+          out = number.value;
+          return true;
+        }
+        break;
     }
-    out = *number;
-    return true;
+    error = std::string(name) + " takes " + what + ", not " + quoted(*text);
+    return false;
   }
 
-  bool count(std::string_view name, std::optional<std::string_view> inline_value, int& out) {
+  bool count(std::string_view name, std::optional<std::string_view> inline_value,
+             std::int16_t& out) {
     const auto text = value(name, inline_value);
     if (!text) {
       return false;
     }
     const auto number = read_count(*text);
     if (!number) {
-      error = std::string(name) + " takes a whole number from 1 to 999, not \"" +
-              std::string(*text) + "\"";
+      error = std::string(name) + " takes a whole number from 1 to 999, not " + quoted(*text);
       return false;
     }
-    out = *number;
+    out = static_cast<std::int16_t>(*number);
     return true;
   }
 };
+
+std::string mhz(double value) { return exact_text(value) + " MHz"; }
+
+// The sweep's ends and step, given or by default, as a builder reads them;
+// empty when they make a sweep, else what is wrong with them.
+std::string sweep_error(const SimOptions& o, bool from_given, bool to_given, bool step_given) {
+  if (!std::isfinite(o.to)) {
+    return "--fmin " + exact_text(o.fmin) +
+           " is too large: 10 Fmin, the default end of the sweep, is beyond the largest "
+           "number; give --to";
+  }
+  if (o.step == 0.0) {
+    return "--fmin " + exact_text(o.fmin) +
+           " is too small: Fmin / 20, the default step of the sweep, is zero; give --step";
+  }
+  if (o.to < o.from) {
+    if (from_given && to_given) {
+      return "--to (" + mhz(o.to) + ") is below --from (" + mhz(o.from) + ")";
+    }
+    if (from_given) {
+      return "--from (" + mhz(o.from) + ") is above 10 Fmin (" + mhz(o.to) +
+             "), the default end of the sweep; give --to as well";
+    }
+    return "--to (" + mhz(o.to) + ") is below 0.8 Fmin (" + mhz(o.from) +
+           "), the default start of the sweep; give --from as well";
+  }
+  if (!((o.to - o.from) / o.step < most_frequencies)) {
+    const std::string sweep = "the sweep from " + exact_text(o.from) + " to " + mhz(o.to);
+    if (step_given) {
+      return "--step (" + mhz(o.step) + ") is too small: " + sweep +
+             " would have more than 100000 frequencies";
+    }
+    return sweep + " in steps of Fmin / 20 (" + mhz(o.step) +
+           ") would have more than 100000 frequencies; give a larger --step";
+  }
+  return {};
+}
 
 }  // namespace
 
 std::string usage_text() {
   return "usage: varnolt-sim --fmin MHZ [--cmin IN] [--disc N] [--cone N] [--radius IN]\n"
          "                   [--from MHZ] [--to MHZ] [--step MHZ] [--z0 OHMS] [--jobs N]\n"
-         "                   [--compare DISC/CONE] [--csv] [--svg FILE] [--deck]\n"
-         "                   [--drawing FILE]\n"
+         "                   [--timeout SECONDS] [--compare DISC/CONE] [--csv] [--svg FILE]\n"
+         "                   [--deck] [--drawing FILE]\n"
          "       varnolt-sim --help | --version\n"
          "\n"
          "Simulates with nec2c the VSWR of the disc-cone antenna that varnolt designs\n"
          "for FMIN, as a wire model in free space.\n"
          "\n"
-         "  --fmin MHZ       lowest frequency of the design (required)\n"
-         "  --cmin IN        apex diameter of the cone (default: calculated, Ls / 22.1)\n"
-         "  --disc N         disc radials (default 4)\n"
-         "  --cone N         cone radials (default 8)\n"
-         "  --radius IN      wire radius (default 0.125, for 1/4-inch tubing)\n"
-         "  --from MHZ       start of the sweep (default 0.8 * FMIN)\n"
-         "  --to MHZ         end of the sweep (default 10 * FMIN)\n"
-         "  --step MHZ       step of the sweep (default FMIN / 20)\n"
-         "  --z0 OHMS        impedance of the feed line (default 50)\n"
-         "  --jobs N         nec2c processes at once (default: one per core)\n"
-         "  --compare D/C    also simulate D disc and C cone radials, same design\n"
-         "  --csv            write the table as CSV (the summary then goes to stderr)\n"
-         "  --svg FILE       write a plot of VSWR against frequency to FILE\n"
-         "  --deck           print the NEC2 deck and run nothing\n"
-         "  --drawing FILE   draw the design with every length to FILE, and run nothing\n"
+         "  --fmin MHZ         lowest frequency of the design (required)\n"
+         "  --cmin IN          apex diameter of the cone (default: calculated, Ls / 22.1)\n"
+         "  --disc N           disc radials (default 4)\n"
+         "  --cone N           cone radials (default 8)\n"
+         "  --radius IN        wire radius (default: 1/4-inch tubing, or the thickest\n"
+         "                     common tube or rod size that the design holds)\n"
+         "  --from MHZ         start of the sweep (default 0.8 * FMIN)\n"
+         "  --to MHZ           end of the sweep (default 10 * FMIN)\n"
+         "  --step MHZ         step of the sweep (default FMIN / 20)\n"
+         "  --z0 OHMS          impedance of the feed line (default 50)\n"
+         "  --jobs N           nec2c processes at once (default: one per core)\n"
+         "  --timeout SECONDS  stop the run if it takes longer (default: no limit)\n"
+         "  --compare D/C      also simulate D disc and C cone radials, same design\n"
+         "  --csv              write the table as CSV (the summary then goes to stderr)\n"
+         "  --svg FILE         write a plot of VSWR against frequency to FILE\n"
+         "  --deck             print the NEC2 deck and run nothing\n"
+         "  --drawing FILE     draw the design with every length to FILE, and run nothing\n"
          "\n"
-         "Exit status: 0 done, 1 nec2c failed, 2 bad options or a design the model\n"
-         "cannot hold, 3 nec2c not found.\n";
+         "Exit status: 0 done, 1 nec2c failed or timed out or an output could not be\n"
+         "written, 2 bad options or a design the model cannot hold, 3 nec2c not found,\n"
+         "128 + the signal's number when stopped by a signal (130 for Ctrl-C).\n";
 }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, unsigned cores) {
@@ -149,13 +249,14 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
       ok = p.positive(name, inline_value, o.fmin);
       have_fmin = ok;
     } else if (name == "--cmin") {
-      ok = p.positive(name, inline_value, o.cmin);
+      ok = p.positive(name, inline_value, o.cmin_entered);
     } else if (name == "--disc") {
-      ok = p.count(name, inline_value, o.disc);
+      ok = p.count(name, inline_value, o.disc_radials);
     } else if (name == "--cone") {
-      ok = p.count(name, inline_value, o.cone);
+      ok = p.count(name, inline_value, o.cone_radials);
     } else if (name == "--radius") {
-      ok = p.positive(name, inline_value, o.radius);
+      ok = p.positive(name, inline_value, number);
+      o.radius = number;
     } else if (name == "--from") {
       ok = p.positive(name, inline_value, number);
       from = number;
@@ -167,8 +268,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
       step = number;
     } else if (name == "--z0") {
       ok = p.positive(name, inline_value, o.z0);
+    } else if (name == "--timeout") {
+      ok = p.positive(name, inline_value, number, "a positive number of seconds");
+      o.timeout_seconds = number;
     } else if (name == "--jobs") {
-      int jobs = 0;
+      std::int16_t jobs = 0;
       ok = p.count(name, inline_value, jobs);
       o.jobs = static_cast<unsigned>(jobs);
     } else if (name == "--compare") {
@@ -182,11 +286,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
             slash == std::string_view::npos ? std::nullopt : read_count(text->substr(slash + 1));
         ok = disc && cone;
         if (ok) {
-          o.compare_disc = disc;
-          o.compare_cone = cone;
+          o.compare_disc_radials = static_cast<std::int16_t>(*disc);
+          o.compare_cone_radials = static_cast<std::int16_t>(*cone);
         } else {
-          p.error = "--compare takes DISC/CONE radial counts such as 4/8, not \"" +
-                    std::string(*text) + "\"";
+          p.error = "--compare takes DISC/CONE radial counts such as 4/8, not " + quoted(*text);
         }
       }
     } else if ((name == "--csv" || name == "--deck") && !inline_value) {
@@ -201,7 +304,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
       }
     } else {
       ok = false;
-      p.error = "unknown option \"" + std::string(arg) + "\"";
+      p.error = "unknown option " + quoted(arg);
     }
   }
   if (!ok) {
@@ -219,30 +322,26 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   o.from = from.value_or(0.8 * o.fmin);
   o.to = to.value_or(10.0 * o.fmin);
   o.step = step.value_or(o.fmin / 20.0);
-  if (o.to < o.from) {
-    parsed.error = "--to must not be below --from";
-    return parsed;
+  parsed.error = sweep_error(o, from.has_value(), to.has_value(), step.has_value());
+  if (parsed.error.empty()) {
+    parsed.request = Request::run;
   }
-  if ((o.to - o.from) / o.step >= most_frequencies) {
-    parsed.error = "--step is too small: the sweep would have more than 100000 frequencies";
-    return parsed;
-  }
-  parsed.request = Request::run;
   return parsed;
 }
 
-std::vector<double> sweep_frequencies(const SimOptions& options) {
-  std::vector<double> frequencies;
-  const double span = (options.to - options.from) / options.step;
-  const auto last = static_cast<std::size_t>(std::floor(span + 1e-6));
-  frequencies.reserve(last + 1);
-  for (std::size_t k = 0; k <= last; ++k) {
-    frequencies.push_back(options.from + static_cast<double>(k) * options.step);
+std::vector<DesignInputs> designs_of(const SimOptions& options) {
+  DesignInputs design;
+  design.fmin = options.fmin;
+  design.cmin_entered = options.cmin_entered;
+  design.disc_radials = options.disc_radials;
+  design.cone_radials = options.cone_radials;
+  std::vector<DesignInputs> designs{design};
+  if (options.compare_disc_radials && options.compare_cone_radials) {
+    design.disc_radials = *options.compare_disc_radials;
+    design.cone_radials = *options.compare_cone_radials;
+    designs.push_back(design);
   }
-  if (std::abs(frequencies.back() - options.to) <= 1e-6 * options.step) {
-    frequencies.back() = options.to;  // so that the table ends on the figure asked for
-  }
-  return frequencies;
+  return designs;
 }
 
 }  // namespace varnolt::sim

@@ -2,29 +2,35 @@
 // every default filled in, or the reason the request cannot be run.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "dimension_rules.h"
 
 namespace varnolt::sim {
 
 struct SimOptions {
   double fmin = 0.0;  // MHz, positive and finite; the only option without a default
   // Inches; 0 means that compute_design calculates Cmin, as the calculator does.
-  double cmin = 0.0;
-  int disc = 4;  // 1 to 999
-  int cone = 8;  // 1 to 999
+  double cmin_entered = 0.0;
+  std::int16_t disc_radials = default_disc_radials;  // 1 to 999
+  std::int16_t cone_radials = default_cone_radials;  // 1 to 999
   // A second pair of radial counts simulated on the same design and sweep, so
   // that one plot shows both (--compare DISC/CONE); absent unless asked for.
-  std::optional<int> compare_disc;
-  std::optional<int> compare_cone;
-  double radius = 0.125;  // wire radius, inches: 1/4-inch tubing
-  double from = 0.0;      // MHz; default 0.8 Fmin
-  double to = 0.0;        // MHz; default 10 Fmin; never below from
-  double step = 0.0;      // MHz; default Fmin / 20
-  double z0 = 50.0;       // ohms, the feed line the VSWR is taken against
-  unsigned jobs = 1;      // nec2c processes at once; default: as many as cores
+  std::optional<std::int16_t> compare_disc_radials;
+  std::optional<std::int16_t> compare_cone_radials;
+  // Wire radius, inches; absent when the wire is to be chosen from the design.
+  std::optional<double> radius;
+  double from = 0.0;  // MHz; default 0.8 Fmin
+  double to = 0.0;    // MHz; default 10 Fmin; never below from
+  double step = 0.0;  // MHz; default Fmin / 20; at most 100000 frequencies from from to to
+  double z0 = 50.0;   // ohms, the feed line the VSWR is taken against
+  unsigned jobs = 1;  // nec2c processes at once; default: as many as cores
+  // The longest the whole run may take, seconds; absent for no limit.
+  std::optional<double> timeout_seconds;
   bool csv = false;
   bool deck = false;
   std::string svg;  // file to write the plot to; empty for none
@@ -41,18 +47,20 @@ struct ParsedCommandLine {
 };
 
 // args excludes the program name. Numbers are read whole ("100MHz" is an
-// error), in plain or exponent notation; "--name value" and "--name=value"
-// are both accepted. --help and --version win over every other option, even
-// erroneous ones, so that a builder can always reach the usage.
+// error), in plain or exponent notation, after white space and a "+" if any,
+// as the calculator reads its answers; "--name value" and "--name=value" are
+// both accepted. --help and --version win over every other option, even
+// erroneous ones, so that a builder can always reach the usage. An error
+// names the option and the figure that is wrong, and the default when a
+// default is what does not fit.
 // cores is what the machine reports (0 when it cannot tell, taken as 1).
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, unsigned cores);
 
 // The usage text printed by --help and, after the error, on a usage error.
 std::string usage_text();
 
-// The frequencies of the sweep, MHz: from, from + step, ... up to to, with
-// each one computed as from + k * step (not by adding steps). When the last
-// lands within a millionth of a step of to, it is to itself.
-std::vector<double> sweep_frequencies(const SimOptions& options);
+// The designs of a run, as the calculator takes them: the one asked for,
+// then the one of --compare, if any, with the same Fmin and Cmin.
+std::vector<DesignInputs> designs_of(const SimOptions& options);
 
 }  // namespace varnolt::sim

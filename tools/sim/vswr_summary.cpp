@@ -44,15 +44,16 @@ std::optional<double> stays_below_from(const std::vector<SweepPoint>& points, do
   return from;
 }
 
-std::string stays_line(const std::optional<double>& from, const char* ratio) {
+std::string stays_line(const std::optional<double>& from, const char* ratio, int decimals) {
   if (!from) {
     return std::string("VSWR never stays below ") + ratio + " to the end of the sweep\n";
   }
-  return std::string("VSWR stays below ") + ratio + " from " + mhz_text(*from) +
+  return std::string("VSWR stays below ") + ratio + " from " + mhz_text(*from, decimals) +
          " MHz to the end of the sweep\n";
 }
 
-std::string ranges_line(const std::vector<FrequencyRange>& ranges, const char* ratio) {
+std::string ranges_line(const std::vector<FrequencyRange>& ranges, const char* ratio,
+                        int decimals) {
   std::string line = std::string("VSWR below ") + ratio + ": ";
   if (ranges.empty()) {
     return line + "nowhere\n";
@@ -62,9 +63,9 @@ std::string ranges_line(const std::vector<FrequencyRange>& ranges, const char* r
       line += ", ";
     }
     if (ranges[i].from_mhz != ranges[i].to_mhz) {
-      line += mhz_text(ranges[i].from_mhz) + " to ";
+      line += mhz_text(ranges[i].from_mhz, decimals) + " to ";
     }
-    line += mhz_text(ranges[i].to_mhz) + " MHz";
+    line += mhz_text(ranges[i].to_mhz, decimals) + " MHz";
   }
   return line + "\n";
 }
@@ -122,26 +123,29 @@ SweepSummary summarize(const std::vector<SweepPoint>& points) {
   return s;
 }
 
-std::string summary_text(const SweepSummary& s) {
-  std::string text = stays_line(s.stays_below_2_from, "2:1") +
-                     stays_line(s.stays_below_3_from, "3:1") + ranges_line(s.below_2, "2:1") +
-                     ranges_line(s.below_3, "3:1");
-  const std::string worst = vswr_figure(s.worst_vswr) + " at " + mhz_text(s.worst_mhz) + " MHz";
+std::string summary_text(const SweepSummary& s, int decimals) {
+  std::string text = stays_line(s.stays_below_2_from, "2:1", decimals) +
+                     stays_line(s.stays_below_3_from, "3:1", decimals) +
+                     ranges_line(s.below_2, "2:1", decimals) +
+                     ranges_line(s.below_3, "3:1", decimals);
+  const std::string worst =
+      vswr_figure(s.worst_vswr) + " at " + mhz_text(s.worst_mhz, decimals) + " MHz";
   if (!s.lower_edge) {
     text += "Worst VSWR (never below 3:1): " + worst + "\n";
   } else if (s.falls_to_the_end) {
     text += "Worst VSWR inside the band: " + vswr_figure(s.worst_vswr) + " at its lower edge (" +
-            mhz_text(*s.lower_edge) + " MHz), falling from there to the end of the sweep\n";
+            mhz_text(*s.lower_edge, decimals) +
+            " MHz), falling from there to the end of the sweep\n";
   } else {
     text += "Worst VSWR inside the band, past the fall from its lower edge (" +
-            mhz_text(*s.lower_edge) + " MHz): " + worst + "\n";
+            mhz_text(*s.lower_edge, decimals) + " MHz): " + worst + "\n";
   }
   return text;
 }
 
-std::string mhz_text(double mhz) {
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.3f", mhz);
+std::string mhz_text(double mhz, int decimals) {
+  char buffer[400];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, mhz);
   std::string text = buffer;
   while (text.back() == '0') {
     text.pop_back();
@@ -152,11 +156,11 @@ std::string mhz_text(double mhz) {
   return text;
 }
 
-std::string table_text(const std::vector<SweepPoint>& points) {
+std::string table_text(const std::vector<SweepPoint>& points, int decimals) {
   std::string text = "       MHz         R ohms         X ohms      VSWR\n";
   char buffer[128];
   for (const SweepPoint& p : points) {
-    std::snprintf(buffer, sizeof buffer, "%10.3f %14.2f %14.2f %9s\n", p.mhz, p.r, p.x,
+    std::snprintf(buffer, sizeof buffer, "%10.*f %14.2f %14.2f %9s\n", decimals, p.mhz, p.r, p.x,
                   vswr_figure(p.vswr).c_str());
     text += buffer;
   }

@@ -49,8 +49,8 @@ struct SweepSummary {
 // points in rising frequency, at least one.
 SweepSummary summarize(const std::vector<SweepPoint>& points);
 
-// The summary as five lines, frequencies in MHz with at most three decimals
-// and no trailing zeros, VSWR with two decimals:
+// The summary as five lines, frequencies in MHz with at most decimals
+// decimals (as mhz_text writes them), VSWR with two decimals:
 //   VSWR stays below 2:1 from 140 MHz to the end of the sweep
 //   VSWR stays below 3:1 from 105 MHz to the end of the sweep
 //   VSWR below 2:1: 140 to 1000 MHz
@@ -62,18 +62,18 @@ SweepSummary summarize(const std::vector<SweepPoint>& points);
 // reads "Worst VSWR inside the band: 2.90 at its lower edge (102.5 MHz),
 // falling from there to the end of the sweep"; with no lower edge the last
 // line reads "Worst VSWR (never below 3:1): ...".
-std::string summary_text(const SweepSummary& summary);
+std::string summary_text(const SweepSummary& summary, int decimals = 3);
 
 // The table: a header line, then one line per point, right-aligned columns
-// MHz (3 decimals), R and X (2 decimals), VSWR (2 decimals, "inf").
-std::string table_text(const std::vector<SweepPoint>& points);
+// MHz (decimals decimals), R and X (2 decimals), VSWR (2 decimals, "inf").
+std::string table_text(const std::vector<SweepPoint>& points, int decimals = 3);
 
 // CSV with the header "mhz,r_ohms,x_ohms,vswr"; when label is given, as
 // "DISC/CONE", a first column "radials" carries it on every row.
 std::string csv_text(const std::vector<SweepPoint>& points, bool header,
                      const std::optional<std::string>& label);
 
-// A frequency with at most three decimals and no trailing zeros: "102.5".
-std::string mhz_text(double mhz);
+// A frequency with at most decimals decimals and no trailing zeros: "102.5".
+std::string mhz_text(double mhz, int decimals = 3);
 
 }  // namespace varnolt::sim

@@ -1,12 +1,13 @@
 #include "wire_model.h"
 
+#include <algorithm>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <numbers>
 #include <string>
 
 #include "design_report.h"
+#include "message_figures.h"
 
 namespace varnolt::sim {
 namespace {
@@ -16,6 +17,13 @@ constexpr double light_metres_per_microsecond = 299.792458;
 // A matrix of this many segments fills a quarter of a gigabyte in each nec2c
 // process, one per core, and takes tens of seconds per frequency to solve.
 constexpr int most_segments = 4000;
+// nec2c solves a structure scaled from about 1e-18 m (below, it reports a
+// "SEGMENT DATA ERROR") to about 1e154 m (above, it never ends); the model
+// keeps well inside, in inches.
+constexpr double shortest_length = 1e-12;
+constexpr double longest_length = 1e100;
+// nec2c's card reader takes lines of at most this many characters.
+constexpr std::size_t longest_card = 132;
 
 std::string angle_text(double degrees) {
   char buffer[32];
@@ -24,27 +32,59 @@ std::string angle_text(double degrees) {
 }
 
 // A figure as varnolt's report writes it, so that the same length reads the
-// same in the deck, in a message and in the report.
+// same in the deck's comments and in the report.
 std::string figure(double value) { return std::string(format_figure(value).view()); }
 
-// Nine significant digits keep each GW card short enough for nec2c's line
-// reader while placing every point within a billionth of its size.
+// Nine significant digits keep each GW card within nec2c's line reader while
+// placing every point within a billionth of its size. A zero is written only
+// for a coordinate that is zero by construction.
 std::string deck_number(double value) {
-  if (std::abs(value) < 1e-9) {
-    return "0";  // cos(pi/2) and friends, and -0
+  if (value == 0.0) {
+    return "0";  // and never "-0"
   }
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.9g", value);
   return buffer;
 }
 
-double length(const Point& a, const Point& b) {
-  return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+// The azimuth of radial i of n as a direction: exactly along an axis at
+// every quarter turn, so that what is zero is written as zero.
+struct Direction {
+  double cos = 1.0;
+  double sin = 0.0;
+};
+Direction direction(int i, int n) {
+  if ((4 * i) % n == 0) {
+    constexpr Direction quarters[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+    return quarters[4 * i / n];
+  }
+  const double phi = 2.0 * std::numbers::pi * i / n;
+  return {std::cos(phi), std::sin(phi)};
 }
 
-int segments_for(double wire_length, double longest) {
-  return std::max(1, static_cast<int>(std::ceil(wire_length / longest * (1.0 - 1e-12))));
-}
+// One of each kind of wire of a design, with the number of segments that
+// cut it into pieces no longer than S, before it is known to fit in an int.
+struct Cut {
+  WirePart part = WirePart::feed;
+  double length = 0.0;
+  double segments = 1.0;
+  double segment() const { return length / segments; }
+};
+
+struct Geometry {
+  DesignResult d;
+  int disc_radials = 0;
+  int cone_radials = 0;
+  double cone_height = 0.0;
+  std::vector<Cut> cuts;  // feed, disc radial, cone spoke, cone slant
+  double total_segments = 0.0;
+};
+
+// The largest radius a design holds; below: only radii smaller than it.
+struct RadiusLimit {
+  double radius = 0.0;
+  bool below = false;
+};
 
 const char* part_name(WirePart part) {
   switch (part) {
@@ -60,98 +100,272 @@ const char* part_name(WirePart part) {
   return "";
 }
 
+std::string segments_text(double count) {
+  if (count >= 1e15) {
+    return figure_text(count);
+  }
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.0f", count);
+  return buffer;
+}
+
+std::string range_text() {
+  std::string text(1, '(');  // appended: GCC 12 warns falsely (-Wrestrict) on "(" + a string
+  text += figure_text(shortest_length) + " to " + figure_text(longest_length) + " in)";
+  return text;
+}
+
+// What keeps the design from being modelled whatever the wire; empty when
+// nothing does, and then g is its geometry.
+std::string design_rejection(const DesignInputs& inputs, double top_mhz, Geometry& g) {
+  const DesignResult d = compute_design(inputs);
+  g.d = d;
+  g.disc_radials = inputs.disc_radials;
+  g.cone_radials = inputs.cone_radials;
+  const struct {
+    const char* name;
+    double value;
+  } lengths[] = {{"slant height Ls", d.ls},
+                 {"base diameter Cmax", d.cmax},
+                 {"disc diameter D", d.d},
+                 {"apex diameter Cmin", d.cmin},
+                 {"disc-to-cone space S", d.s}};
+  for (const auto& l : lengths) {
+    if (!std::isfinite(l.value)) {
+      return std::string("its ") + l.name + " (" + figure_text(l.value) +
+             " in) is not a finite length.";
+    }
+  }
+  for (const auto& l : lengths) {
+    if (l.value < shortest_length || l.value > longest_length) {
+      return std::string("its ") + l.name + " (" + figure_text(l.value) +
+             " in) is outside the lengths nec2c can solve " + range_text() + ".";
+    }
+  }
+  if (d.cmin >= d.cmax) {
+    const auto [cmin, cmax] = compared_figures(d.cmin, d.cmax);
+    return "Cmin (" + cmin + " in) is not smaller than Cmax (" + cmax +
+           " in): the cone would not open downwards.";
+  }
+  const double twentieth = wavelength_inches(top_mhz) / 20.0;
+  if (d.s > twentieth) {
+    const auto [s, most] = compared_figures(d.s, twentieth);
+    return "the one-segment feed (S = " + s +
+           " in) is longer than a twentieth of a wavelength at " + exact_text(top_mhz) + " MHz (" +
+           most + " in). Lower --to or use a smaller Cmin.";
+  }
+  // (Ls - rim)(Ls + rim) rather than Ls^2 - rim^2, which overflows long
+  // before Ls does.
+  const double rim = (d.cmax - d.cmin) / 2.0;
+  g.cone_height = std::sqrt((d.ls - rim) * (d.ls + rim));
+
+  g.cuts = {{WirePart::feed, d.s, 1.0},
+            {WirePart::disc_radial, d.d / 2.0, 0.0},
+            {WirePart::cone_spoke, d.cmin / 2.0, 0.0},
+            {WirePart::cone_slant, d.ls, 0.0}};
+  for (Cut& c : g.cuts) {
+    c.segments = std::max(1.0, std::ceil(c.length / d.s * (1.0 - 1e-12)));
+  }
+  g.total_segments = 1.0 + g.disc_radials * g.cuts[1].segments +
+                     g.cone_radials * (g.cuts[2].segments + g.cuts[3].segments);
+  if (g.total_segments > most_segments) {
+    return "the model would have " + segments_text(g.total_segments) + " segments, more than " +
+           std::to_string(most_segments) +
+           " that a run can solve in reasonable time and memory. Use fewer radials or a larger "
+           "Cmin.";
+  }
+  return {};
+}
+
+RadiusLimit radius_limit(const Geometry& g) {
+  RadiusLimit limit{g.d.s / 2.0, true};
+  auto at_most = [&limit](double radius, bool below) {
+    if (radius < limit.radius || (radius == limit.radius && below)) {
+      limit = {radius, below};
+    }
+  };
+  if (g.cone_radials > 1) {
+    at_most(g.d.gap_cone_at_cmin / 2.0, true);
+  }
+  if (g.disc_radials > 1) {
+    at_most(g.d.gap_disc_at_tips / 2.0, true);
+  }
+  for (const Cut& c : g.cuts) {
+    at_most(c.segment() / 2.0, false);
+  }
+  return limit;
+}
+
+// Why a wire of radius a does not fit the design; empty when it does.
+std::string radius_rejection(const Geometry& g, double a, const RadiusLimit& limit) {
+  const DesignResult& d = g.d;
+  const double diameter = 2.0 * a;
+  const std::string use = "Use a wire radius of at most " +
+                          figure_at_most(limit.radius, limit.below) + " in (--radius)";
+  if (d.s <= diameter) {
+    const auto [s, wire] = compared_figures(d.s, diameter);
+    return "the disc-to-cone space S (" + s + " in) is not larger than the wire diameter (" + wire +
+           " in): the disc and cone wires would intersect. " + use + " or a larger Cmin (--cmin).";
+  }
+  if (g.cone_radials > 1 && d.gap_cone_at_cmin <= diameter) {
+    const auto [gap, wire] = compared_figures(d.gap_cone_at_cmin, diameter);
+    return "the " + std::to_string(g.cone_radials) +
+           " cone radials touch at the apex ring: their centres are " + gap +
+           " in apart, not more than the wire diameter (" + wire + " in). " + use +
+           ", fewer cone radials or a larger Cmin (--cmin).";
+  }
+  if (g.disc_radials > 1 && d.gap_disc_at_tips <= diameter) {
+    const auto [gap, wire] = compared_figures(d.gap_disc_at_tips, diameter);
+    return "the " + std::to_string(g.disc_radials) +
+           " disc radials touch at their tips: their centres are " + gap +
+           " in apart, not more than the wire diameter (" + wire + " in). " + use +
+           " or fewer disc radials.";
+  }
+  const auto short_cut = std::find_if(g.cuts.begin(), g.cuts.end(),
+                                      [diameter](const Cut& c) { return c.segment() < diameter; });
+  if (short_cut != g.cuts.end()) {
+    const auto [segment, two_radii] = compared_figures(short_cut->segment(), diameter);
+    return std::string("the ") + part_name(short_cut->part) + " would have segments of " + segment +
+           " in, shorter than two wire radii (" + two_radii + " in). " + use + ".";
+  }
+  return {};
+}
+
+WireModel model_of(const DesignInputs& inputs, const Geometry& g, double radius, double top_mhz) {
+  const DesignResult& d = g.d;
+  WireModel m;
+  m.inputs = inputs;
+  m.design = d;
+  m.radius = radius;
+  m.top_mhz = top_mhz;
+  m.cone_height = g.cone_height;
+  m.half_angle = std::asin((d.cmax - d.cmin) / 2.0 / d.ls) * 180.0 / std::numbers::pi;
+  auto add = [&m](const Cut& cut, Point start, Point end) {
+    const int n = static_cast<int>(cut.segments);
+    m.wires.push_back({cut.part, n, start, end});
+    m.total_segments += n;
+  };
+  add(g.cuts[0], {0.0, 0.0, 0.0}, {0.0, 0.0, d.s});
+  for (int i = 0; i < g.disc_radials; ++i) {
+    const Direction u = direction(i, g.disc_radials);
+    add(g.cuts[1], {0.0, 0.0, d.s}, {d.d / 2.0 * u.cos, d.d / 2.0 * u.sin, d.s});
+  }
+  for (int i = 0; i < g.cone_radials; ++i) {
+    const Direction u = direction(i, g.cone_radials);
+    const Point apex{d.cmin / 2.0 * u.cos, d.cmin / 2.0 * u.sin, 0.0};
+    const Point base{d.cmax / 2.0 * u.cos, d.cmax / 2.0 * u.sin, -g.cone_height};
+    add(g.cuts[2], {0.0, 0.0, 0.0}, apex);
+    add(g.cuts[3], apex, base);
+  }
+  return m;
+}
+
+// Comment cards for text, split after a ", " or ": " where a card would be
+// longer than nec2c reads.
+std::string comment_cards(const std::string& text) {
+  std::string cards;
+  std::string line = "CM ";
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t comma = std::min(text.find(", ", at), text.find(": ", at));
+    const std::size_t end = comma == std::string::npos ? text.size() : comma + 2;
+    const std::string piece = text.substr(at, end - at);
+    if (line.size() > 3 && line.size() + piece.size() > longest_card + 1) {
+      line.pop_back();  // the blank after the last piece
+      cards += line + "\n";
+      line = "CM ";
+    }
+    line += piece;
+    at = end;
+  }
+  return cards + line + "\n";
+}
+
 }  // namespace
+
+const std::vector<WireSize>& common_wire_sizes() {
+  static const std::vector<WireSize> sizes{
+      {"1/4 in", 0.25},        {"6 mm", 6.0 / 25.4},    {"5 mm", 5.0 / 25.4},
+      {"3/16 in", 3.0 / 16.0}, {"4 mm", 4.0 / 25.4},    {"1/8 in", 0.125},
+      {"3 mm", 3.0 / 25.4},    {"3/32 in", 3.0 / 32.0}, {"2 mm", 2.0 / 25.4},
+      {"1/16 in", 1.0 / 16.0}, {"1.5 mm", 1.5 / 25.4},  {"1 mm", 1.0 / 25.4},
+  };
+  return sizes;
+}
 
 double wavelength_inches(double mhz) {
   return light_metres_per_microsecond / mhz / metres_per_inch;
 }
 
-ModelOutcome build_wire_model(const SimOptions& options, int disc, int cone) {
-  ModelOutcome outcome;
-  DesignInputs inputs;
-  inputs.fmin = options.fmin;
-  inputs.cmin_entered = options.cmin;
-  inputs.disc_radials = static_cast<std::int16_t>(disc);
-  inputs.cone_radials = static_cast<std::int16_t>(cone);
-  const DesignResult d = compute_design(inputs);
-  const double a = options.radius;
-  const double wire_diameter = 2.0 * a;
-
-  if (d.s <= wire_diameter) {
-    outcome.rejection = "the disc-to-cone space S (" + figure(d.s) +
-                        " in) is not larger than the wire diameter (" + figure(wire_diameter) +
-                        " in): the disc and cone wires would intersect. Use thinner wire "
-                        "(--radius) or a larger Cmin (--cmin).";
-    return outcome;
-  }
-  if (d.cmin >= d.cmax) {
-    outcome.rejection = "Cmin (" + figure(d.cmin) + " in) is not smaller than Cmax (" +
-                        figure(d.cmax) + " in): the cone would not open downwards.";
-    return outcome;
-  }
-  if (d.gap_cone_at_cmin <= wire_diameter) {
-    outcome.rejection =
-        "the " + std::to_string(cone) + " cone radials touch at the apex ring: their centres are " +
-        figure(d.gap_cone_at_cmin) + " in apart, not more than the wire " + "diameter (" +
-        figure(wire_diameter) + " in). Use fewer cone radials, thinner wire or a larger Cmin.";
-    return outcome;
-  }
-  const double twentieth = wavelength_inches(options.to) / 20.0;
-  if (d.s > twentieth) {
-    outcome.rejection = "the one-segment feed (S = " + figure(d.s) +
-                        " in) is longer than a twentieth of a wavelength at " + figure(options.to) +
-                        " MHz (" + figure(twentieth) + " in). Lower --to or use a smaller Cmin.";
-    return outcome;
-  }
-
-  WireModel m;
-  m.design = d;
-  m.fmin = options.fmin;
-  m.disc = disc;
-  m.cone = cone;
-  m.radius = a;
-  m.top_mhz = options.to;
-  const double rim = (d.cmax - d.cmin) / 2.0;
-  m.cone_height = std::sqrt(d.ls * d.ls - rim * rim);
-  m.half_angle = std::asin(rim / d.ls) * 180.0 / std::numbers::pi;
-
-  const double longest = d.s;
-  auto add = [&](WirePart part, Point start, Point end) {
-    const int n = segments_for(length(start, end), longest);
-    m.wires.push_back({part, n, start, end});
-    m.total_segments += n;
-  };
-  add(WirePart::feed, {0.0, 0.0, 0.0}, {0.0, 0.0, d.s});
-  for (int i = 0; i < disc; ++i) {
-    const double phi = 2.0 * std::numbers::pi * i / disc;
-    add(WirePart::disc_radial, {0.0, 0.0, d.s},
-        {d.d / 2.0 * std::cos(phi), d.d / 2.0 * std::sin(phi), d.s});
-  }
-  for (int i = 0; i < cone; ++i) {
-    const double phi = 2.0 * std::numbers::pi * i / cone;
-    const Point apex{d.cmin / 2.0 * std::cos(phi), d.cmin / 2.0 * std::sin(phi), 0.0};
-    const Point base{d.cmax / 2.0 * std::cos(phi), d.cmax / 2.0 * std::sin(phi), -m.cone_height};
-    add(WirePart::cone_spoke, {0.0, 0.0, 0.0}, apex);
-    add(WirePart::cone_slant, apex, base);
-  }
-
-  for (const Wire& w : m.wires) {
-    const double segment = length(w.start, w.end) / w.segments;
-    if (segment < 2.0 * a) {
-      outcome.rejection = std::string("the ") + part_name(w.part) + " would have segments of " +
-                          figure(segment) + " in, shorter than two wire radii (" + figure(2.0 * a) +
-                          " in). Use thinner wire (--radius).";
+ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
+                                std::optional<double> radius, double top_mhz) {
+  ModelsOutcome outcome;
+  std::vector<Geometry> geometries(designs.size());
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    outcome.rejection = design_rejection(designs[i], top_mhz, geometries[i]);
+    if (!outcome.rejection.empty()) {
+      outcome.refused = i;
       return outcome;
     }
   }
-  if (m.total_segments > most_segments) {
-    outcome.rejection = "the model would have " + std::to_string(m.total_segments) +
-                        " segments, more than " + std::to_string(most_segments) +
-                        " that a run can solve in reasonable time and memory. Use fewer "
-                        "radials or a larger Cmin.";
-    return outcome;
+  std::vector<RadiusLimit> limits;
+  limits.reserve(geometries.size());
+  for (const Geometry& g : geometries) {
+    limits.push_back(radius_limit(g));
   }
-  outcome.model = std::move(m);
+
+  double a = 0.0;
+  const WireSize* chosen = nullptr;
+  if (radius) {
+    a = *radius;
+    for (std::size_t i = 0; i < designs.size(); ++i) {
+      if (a < shortest_length || a > longest_length) {
+        outcome.rejection = "the wire radius (" + figure_text(a) +
+                            " in) is outside the lengths nec2c can solve " + range_text() + ".";
+      } else {
+        outcome.rejection = radius_rejection(geometries[i], a, limits[i]);
+      }
+      if (!outcome.rejection.empty()) {
+        outcome.refused = i;
+        return outcome;
+      }
+    }
+  } else {
+    std::size_t tightest = 0;
+    for (std::size_t i = 1; i < limits.size(); ++i) {
+      if (limits[i].radius < limits[tightest].radius) {
+        tightest = i;
+      }
+    }
+    const RadiusLimit& limit = limits[tightest];
+    for (const WireSize& size : common_wire_sizes()) {
+      const double r = size.diameter / 2.0;
+      if (r < limit.radius || (r == limit.radius && !limit.below)) {
+        chosen = &size;
+        break;
+      }
+    }
+    if (chosen == nullptr) {
+      outcome.refused = tightest;
+      outcome.rejection = std::string("no common tube or rod size fits: the thinnest, ") +
+                          common_wire_sizes().back().name +
+                          ", is thicker than this design holds. Use a wire radius of at most " +
+                          figure_at_most(limit.radius, limit.below) + " in (--radius).";
+      return outcome;
+    }
+    a = chosen->diameter / 2.0;
+  }
+
+  for (std::size_t i = 0; i < designs.size(); ++i) {
+    WireModel m = model_of(designs[i], geometries[i], a, top_mhz);
+    if (chosen != nullptr) {
+      m.wire_size = chosen->name;
+      m.wire_reason = chosen == &common_wire_sizes().front()
+                          ? "the default"
+                          : "the thickest common size this design holds";
+    }
+    outcome.models.push_back(std::move(m));
+  }
   return outcome;
 }
 
@@ -162,15 +376,19 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
     deck += text;
     deck += '\n';
   };
-  line("CM varnolt-sim: disc-cone for Fmin " + figure(m.fmin) + " MHz, " + std::to_string(m.disc) +
-       " disc and " + std::to_string(m.cone) + " cone radials");
-  line("CM inches, scaled to metres by GS: Ls " + figure(d.ls) + ", Cmax " + figure(d.cmax) +
-       ", D " + figure(d.d) + ", Cmin " + figure(d.cmin) + ", S " + figure(d.s) + ", wire radius " +
-       figure(m.radius));
-  line("CM cone height " + figure(m.cone_height) + " in, cone half-angle " +
-       angle_text(m.half_angle) + " degrees");
-  line("CM " + std::to_string(m.total_segments) + " segments, each at most S long, for " +
-       figure(m.top_mhz) + " MHz; source on the feed wire (tag 1); free space");
+  deck += comment_cards("varnolt-sim: disc-cone for Fmin " + figure(m.inputs.fmin) + " MHz, " +
+                        std::to_string(m.inputs.disc_radials) + " disc and " +
+                        std::to_string(m.inputs.cone_radials) + " cone radials");
+  deck += comment_cards("inches, scaled to metres by GS: Ls " + figure(d.ls) + ", Cmax " +
+                        figure(d.cmax) + ", D " + figure(d.d) + ", Cmin " + figure(d.cmin) +
+                        ", S " + figure(d.s) + ", wire radius " + figure(m.radius));
+  if (!m.wire_size.empty()) {
+    deck += comment_cards("wire: " + m.wire_size + " tube or rod, " + m.wire_reason);
+  }
+  deck += comment_cards("cone height " + figure(m.cone_height) + " in, cone half-angle " +
+                        angle_text(m.half_angle) + " degrees");
+  deck += comment_cards(std::to_string(m.total_segments) + " segments, each at most S long, for " +
+                        figure(m.top_mhz) + " MHz; source on the feed wire (tag 1); free space");
   line("CE");
   int tag = 1;
   for (const Wire& w : m.wires) {
@@ -183,8 +401,8 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
   line("GE 0");
   line("EX 0 1 1 0 1 0");
   line("PT -1 0 0 0");
-  line("FR 0 " + std::to_string(count) + " 0 0 " + deck_number(first_mhz) + " " +
-       deck_number(step_mhz));
+  line("FR 0 " + std::to_string(count) + " 0 0 " + exact_text(first_mhz) + " " +
+       exact_text(step_mhz));
   line("XQ 0");
   line("EN");
   return deck;

@@ -30,7 +30,6 @@
 #include <vector>
 
 #include "dimension_rules.h"
-#include "sim_options.h"
 
 namespace varnolt::sim {
 
@@ -50,11 +49,14 @@ struct Wire {
 };
 
 struct WireModel {
-  DesignResult design;  // from compute_design, never recomputed here
-  double fmin = 0.0;    // MHz
-  int disc = 0;
-  int cone = 0;
-  double radius = 0.0;       // inches
+  DesignInputs inputs;
+  DesignResult design;  // compute_design(inputs), never recomputed here
+  double radius = 0.0;  // inches
+  // The common tube or rod size the radius was chosen as ("1/4 in") and why
+  // ("the default", or "the thickest common size this design holds"); both
+  // empty when the builder gave the radius.
+  std::string wire_size;
+  std::string wire_reason;
   double cone_height = 0.0;  // inches
   double half_angle = 0.0;   // degrees
   double top_mhz = 0.0;      // the frequency the segmentation is made for
@@ -65,25 +67,50 @@ struct WireModel {
   std::vector<Wire> wires;
 };
 
-struct ModelOutcome {
-  std::optional<WireModel> model;
-  std::string rejection;  // why the design cannot be modelled, when model is empty
+struct ModelsOutcome {
+  std::vector<WireModel> models;  // one per design, in order; empty when one is refused
+  std::size_t refused = 0;        // the design refused, when models is empty
+  std::string rejection;          // why, naming the figures and what to change
 };
 
-// The model of the design for options.fmin and options.cmin with the given
-// radial counts, segmented for options.to. Rejected, with a message that
-// names the figures and what to change: S smaller than the wire diameter
-// (the disc and cone wires would intersect); cone radials whose centres are
-// no more than a wire diameter apart on the apex ring; Cmin not below Cmax;
-// a feed segment longer than a twentieth of a wavelength at options.to; a
-// segment shorter than two wire radii; more than 4000 segments in all.
-ModelOutcome build_wire_model(const SimOptions& options, int disc, int cone);
+// The common sizes a wire is chosen from when the builder gives none, by
+// diameter from the thickest down: 1/4 in, 6 mm, 5 mm, 3/16 in, 4 mm,
+// 1/8 in, 3 mm, 3/32 in, 2 mm, 1/16 in, 1.5 mm, 1 mm. 1/4-inch tubing heads
+// it as the size most VHF disc-cones are built from: a builder of a larger
+// antenna in thicker tube says so with --radius.
+struct WireSize {
+  const char* name;  // "1/4 in", "6 mm"
+  double diameter;   // inches
+};
+const std::vector<WireSize>& common_wire_sizes();
 
-// The NEC2 deck: comments with the design's figures, the cone's height and
+// The models of a run's designs, segmented for top_mhz, all of one wire:
+// radius as given, or, when absent, the thickest common size that every
+// design holds. A design is refused, with a message that names the figures
+// and what to change, when
+//   - a length of it (Ls, Cmax, D, Cmin, S) is not finite, or it or the
+//     wire radius is outside 1e-12 to 1e100 inches, the lengths
+//     nec2c solves (the deck writes every length as it is, down to its
+//     ninth significant digit, and nothing as 0 that is not);
+//   - Cmin is not below Cmax;
+//   - the feed segment S is longer than a twentieth of a wavelength at
+//     top_mhz;
+//   - the model would have more than 4000 segments;
+//   - the wire does not fit: S not larger than the wire diameter (the disc
+//     and cone wires would intersect), neighbouring cone radials at the apex
+//     ring or disc radials at their tips no more than a wire diameter apart
+//     (they touch), a segment shorter than two wire radii, or no common size
+//     thin enough. Each of these names the largest radius the design holds.
+ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
+                                std::optional<double> radius, double top_mhz);
+
+// The NEC2 deck: comments with the design's figures (lines longer than
+// nec2c's 132 characters are split), the wire chosen, the cone's height and
 // half-angle, then GW cards in the order of model.wires, GS, GE, the source,
 // printing of currents suppressed, one FR card for count frequencies from
-// first_mhz in steps of step_mhz, XQ and EN. Numbers carry nine significant
-// digits.
+// first_mhz in steps of step_mhz, XQ and EN. GW figures carry nine
+// significant digits; the FR card's carry every digit of first_mhz and
+// step_mhz, so that nec2c solves exactly the frequencies asked for.
 std::string nec_deck(const WireModel& model, double first_mhz, double step_mhz, std::size_t count);
 
 // A wavelength in inches at a frequency in MHz, in free space.

@@ -4,7 +4,10 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace varnolt::sim {
 namespace {
@@ -14,60 +17,226 @@ std::string fixture(const char* name) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// nec2c 1.3's output for the 100 MHz design with 4 disc and 8 cone radials at
-// 126 and 555 MHz: its banner and comments, then everything from the data
-// cards on (the geometry listing in between is cut).
-TEST(NecOutput, ReadsEachFrequencysFeedImpedance) {
-  const std::string text = fixture("nec2c-4-8-at-126-and-555.out");
-  ASSERT_FALSE(text.empty());
-  const ParsedOutput parsed = parse_nec_output(text);
-  ASSERT_EQ(parsed.error, "");
-  ASSERT_EQ(parsed.impedances.size(), 2U);
-  // The figures as printed, and not the admittance or current beside them.
-  EXPECT_EQ(parsed.impedances[0].mhz, 1.2600E+02);
-  EXPECT_EQ(parsed.impedances[0].r, 3.5352E+01);
-  EXPECT_EQ(parsed.impedances[0].x, -4.5355E+01);
-  EXPECT_EQ(parsed.impedances[1].mhz, 5.5500E+02);
-  EXPECT_EQ(parsed.impedances[1].r, 3.7133E+01);
-  EXPECT_EQ(parsed.impedances[1].x, -1.0162E+02);
+// The whole of text, read in pieces of the given sizes (the last one
+// repeated to the end).
+NecOutput read_in_pieces(std::string_view text, const std::vector<std::size_t>& sizes) {
+  NecOutput out;
+  for (std::size_t i = 0; !text.empty(); ++i) {
+    const std::size_t n = std::min(text.size(), sizes[std::min(i, sizes.size() - 1)]);
+    read_nec_output(out, text.substr(0, n));
+    text.remove_prefix(n);
+  }
+  end_nec_output(out);
+  return out;
 }
 
-TEST(NecOutput, BrokenOutputIsAnError) {
-  const std::string header =
-      "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
-      "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)\n"
-      "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY\n";
-  const std::string frequency = "                                FREQUENCY : 1.2600E+02 MHz\n";
-  const std::string row =
-      "    1     1  1.0000E+00  0.0000E+00  1.0691E-02  1.3715E-02  3.5352E+01 -4.5355E+01\n";
+NecOutput read_whole(std::string_view text) { return read_in_pieces(text, {text.size() + 1}); }
+
+// nec2c 1.3's output for the 100 MHz design with 4 disc and 8 cone radials at
+// 126 and 555 MHz: its banner and comments, then everything from the data
+// cards on (the geometry listing in between is cut). It ends, as nec2c's
+// outputs do, with the closing line and no line break after it.
+TEST(NecOutput, ReadsEachFrequencysTable) {
+  const std::string text = fixture("nec2c-4-8-at-126-and-555.out");
+  ASSERT_FALSE(text.empty());
+  ASSERT_NE(text.back(), '\n');
+  const NecOutput out = read_whole(text);
+  ASSERT_FALSE(out.fault) << out.fault->what;
+  EXPECT_TRUE(out.complete);
+  EXPECT_TRUE(out.error_lines.empty());
+  ASSERT_EQ(out.tables.size(), 2U);
+  // The figures as printed, and not the admittance or current beside them.
+  EXPECT_EQ(out.tables[0].mhz, 1.2600E+02);
+  ASSERT_EQ(out.tables[0].sources.size(), 1U);
+  EXPECT_EQ(out.tables[0].sources[0].tag, 1);
+  EXPECT_EQ(out.tables[0].sources[0].segment, 1);
+  EXPECT_EQ(out.tables[0].sources[0].r, 3.5352E+01);
+  EXPECT_EQ(out.tables[0].sources[0].x, -4.5355E+01);
+  EXPECT_EQ(out.tables[1].mhz, 5.5500E+02);
+  EXPECT_EQ(out.tables[1].sources[0].r, 3.7133E+01);
+  EXPECT_EQ(out.tables[1].sources[0].x, -1.0162E+02);
+  EXPECT_EQ(out.last_line, "TOTAL RUN TIME: 690 msec");
+}
+
+// A stream is cut anywhere: every split into two pieces, and the output a
+// byte at a time, read as the whole does.
+TEST(NecOutput, PiecesReadAsTheWhole) {
+  const std::string text = fixture("nec2c-4-8-at-126-and-555.out");
+  const NecOutput whole = read_whole(text);
+  auto same = [&whole](const NecOutput& out) {
+    if (out.tables.size() != whole.tables.size() || out.complete != whole.complete ||
+        out.fault.has_value()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < out.tables.size(); ++i) {
+      if (out.tables[i].mhz != whole.tables[i].mhz ||
+          out.tables[i].sources[0].r != whole.tables[i].sources[0].r ||
+          out.tables[i].sources[0].x != whole.tables[i].sources[0].x) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (std::size_t cut = 1; cut < text.size(); ++cut) {
+    ASSERT_TRUE(same(read_in_pieces(text, {cut, text.size()}))) << "cut after byte " << cut;
+  }
+  EXPECT_TRUE(same(read_in_pieces(text, {1})));
+}
+
+const std::string header =
+    "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
+    "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)        "
+    "ADMITTANCE (MHOS)     POWER\n"
+    "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY    REAL "
+    "      IMAGINARY   (WATTS)\n";
+const std::string frequency = "                                FREQUENCY : 1.2600E+02 MHz\n";
+const std::string row_start = "    1     1  1.0000E+00  0.0000E+00  1.0691E-02  1.3715E-02  ";
+const std::string row_end = "  1.0691E-02  1.3715E-02  5.3453E-03\n";
+std::string row(const std::string& r, const std::string& x) {
+  return row_start + r + " " + x + row_end;
+}
+const std::string good_row = row("3.5352E+01", "-4.5355E+01");
+const std::string closing = "\n  TOTAL RUN TIME: 690 msec";
+
+TEST(NecOutput, WhatIsWrongIsAFault) {
   struct Case {
     std::string text;
-    std::size_t impedances;
-    std::string_view error;
+    std::size_t tables;
+    std::optional<double> at;
+    std::string_view what;
     std::string_view why;
   };
   const Case cases[] = {
-      {"", 0, "", "no frequency at all is not an error here: the runner counts them"},
-      {frequency + header + row, 1, "", "the smallest whole table"},
-      {header + row, 0, "input parameters with no frequency before them at line 1",
+      {frequency + header + row("nan", "-4.5355E+01") + closing, 0, 126.0,
+       "its resistance R = nan is not a finite number", "nan"},
+      {frequency + header + row("-nan", "-4.5355E+01") + closing, 0, 126.0,
+       "its resistance R = -nan is not a finite number", "as glibc prints a negative nan"},
+      {frequency + header + row("inf", "-4.5355E+01") + closing, 0, 126.0,
+       "its resistance R = inf is not a finite number", "infinite"},
+      {frequency + header + row("-3.5352E+01", "-4.5355E+01") + closing, 0, 126.0,
+       "its resistance R = -3.5352E+01 is below zero", "a negative resistance"},
+      {frequency + header + row("3.5352E+01", "inf") + closing, 0, 126.0,
+       "its reactance X = inf is not a finite number", "an infinite reactance"},
+      {frequency + header + row_start + "3.5352E+01 -4.5355E+01  nan  1.3715E-02  5.3453E-03\n" +
+           closing,
+       0, 126.0, "its input-parameter table has a figure that is not a finite number, nan",
+       "any figure of the row"},
+      {frequency + header + row_start + "3.5352E+01 -4.5" + closing, 0, 126.0,
+       "the row of its input-parameter table is cut short (8 of 11 fields)",
+       "cut inside the reactance by a full disk"},
+      {frequency + header + row_start + "3.5352E+01 -4.5", 0, 126.0,
+       "the row of its input-parameter table is cut short (8 of 11 fields)",
+       "the same as the output's very end"},
+      {frequency + header + row("3.5352E+01", "-4.53x5E+01") + closing, 0, 126.0,
+       "the row of its input-parameter table has an unreadable figure, \"-4.53x5E+01\"",
+       "a garbled figure"},
+      {frequency + header + "    1.5   1" + row_start.substr(11) + "3.5352E+01 -4.5355E+01" +
+           row_end + closing,
+       0, 126.0,
+       "the row of its input-parameter table has a tag or segment that is not a whole number, "
+       "\"1.5\"",
+       "half a tag"},
+      {frequency + header + row("3.5352E+01", "-4.5355E+01 1") + closing, 0, 126.0,
+       "the row of its input-parameter table has 12 fields, not 11", "a figure too many"},
+      {frequency + header + "\n" + closing, 0, 126.0, "its input-parameter table has no rows",
+       "a table without a row"},
+      {frequency + header.substr(0, header.find('\n') + 1) + "  TAG SEG RESISTANCE\n" + good_row +
+           closing,
+       0, 126.0, "its input-parameter table's header is not nec2c's", "other columns than nec2c's"},
+      {header + good_row + closing, 0, std::nullopt,
+       "it has an input-parameter table with no frequency before it",
        "a table must belong to a frequency"},
-      {frequency + header + row + header + row, 1,
-       "input parameters with no frequency before them at line 6", "nor may two tables share one"},
-      {frequency + header, 0, "no readable impedance in the input parameters at line 2",
-       "output cut off after the header"},
-      {frequency + header + "    1     1  1.0000E+00  0.0000E+00  1.0691E-02\n", 0,
-       "no readable impedance in the input parameters at line 2", "a row cut short"},
-      {frequency + header +
-           "    1     1  1.0000E+00  0.0000E+00  1.0691E-02  1.3715E-02  3.5352E+01 -4.53x5E+01\n",
-       0, "no readable impedance in the input parameters at line 2", "a garbled figure"},
-      {"                                FREQUENCY : fast\n", 0, "unreadable frequency at line 1",
+      {frequency + header + good_row + header + good_row + closing, 1, std::nullopt,
+       "it has an input-parameter table with no frequency before it",
+       "nor may two tables share one"},
+      {"                                FREQUENCY : fast\n" + header + good_row + closing, 0,
+       std::nullopt, "its frequency line \"FREQUENCY : fast\" cannot be read",
        "a garbled frequency"},
+      {frequency + header + row_start + std::string(5000, '1') + "\n" + closing, 0, 126.0,
+       "a row of its input-parameter table is too long to be nec2c's",
+       "a row beyond any of nec2c's"},
+      {frequency + header.substr(0, header.find('\n') + 1), 0, 126.0,
+       "its output ends inside the header of its input-parameter table", "cut after the title"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const ParsedOutput parsed = parse_nec_output(c.text);
-    EXPECT_EQ(parsed.error, c.error);
-    EXPECT_EQ(parsed.impedances.size(), c.impedances);
+    const NecOutput out = read_whole(c.text);
+    EXPECT_EQ(out.tables.size(), c.tables);
+    ASSERT_TRUE(out.fault);
+    EXPECT_EQ(out.fault->mhz, c.at);
+    EXPECT_EQ(out.fault->what, c.what);
+  }
+}
+
+TEST(NecOutput, CompleteOnlyWhenItEndsAsNec2cEndsARun) {
+  struct Case {
+    std::string text;
+    bool complete;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {frequency + header + good_row + closing, true, "the closing line, no line break"},
+      {frequency + header + good_row + closing + "\n\n", true, "blank lines after it"},
+      {frequency + header + good_row, false, "no closing line"},
+      {frequency + header + good_row + closing + "\n" + frequency + header + good_row, false,
+       "more after the closing line"},
+      {"", false, "nothing at all"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const NecOutput out = read_whole(c.text);
+    EXPECT_FALSE(out.fault);
+    EXPECT_EQ(out.complete, c.complete);
+  }
+}
+
+TEST(NecOutput, KeepsNec2csOwnDiagnostics) {
+  const NecOutput out = read_whole(
+      "  DATA CARD No:   1 EX   0     5     1     0  1.00000E+00\n"
+      "  GEOMETRY DATA CARD \"GX\" ERROR:\n"
+      "  SEGMENT DATA ERROR\n"
+      "    1     1  2.0000E+00  **ERROR** COUPLING IS NOT BETWEEN 0 AND 1. (= 1.2E+00)\n"
+      "\n  NO SEGMENT HAS AN ITAG OF 5");
+  EXPECT_EQ(out.error_lines,
+            (std::vector<std::string>{"GEOMETRY DATA CARD \"GX\" ERROR:", "SEGMENT DATA ERROR"}))
+      << "a line of figures is no diagnostic";
+  EXPECT_EQ(out.last_line, "NO SEGMENT HAS AN ITAG OF 5");
+  EXPECT_FALSE(out.complete);
+}
+
+TEST(NecOutput, SeveralSourcesInATable) {
+  const NecOutput out = read_whole(frequency + header + good_row +
+                                   "    7     3  1.0000E+00  0.0000E+00  1.0691E-02  1.3715E-02  "
+                                   "5.0000E+01  1.0000E+00" +
+                                   row_end + "\n" + closing);
+  ASSERT_FALSE(out.fault);
+  ASSERT_EQ(out.tables.size(), 1U);
+  ASSERT_EQ(out.tables[0].sources.size(), 2U);
+  EXPECT_EQ(out.tables[0].sources[1].tag, 7);
+  EXPECT_EQ(out.tables[0].sources[1].segment, 3);
+  EXPECT_EQ(out.tables[0].sources[1].r, 50.0);
+}
+
+TEST(NecOutput, LabelsOfFrequencies) {
+  struct Case {
+    double label;
+    double mhz;
+    bool labels;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {1.26e2, 126.0, true, "the frequency itself"},
+      {1.0e2, 100.0005, true, "five significant digits"},
+      {1.0e2, 99.9996, true, "rounded up across a power of ten"},
+      {9.9999e1, 99.99949, true, "or left below it"},
+      {1.27e2, 126.0, false, "another frequency"},
+      {1.26e2, 126.006, false, "more than half a unit away"},
+      {1.0e-148, 1.00004e-148, true, "three-digit exponents, as nec2c prints them"},
+      {0.0, 0.0, false, "no frequency is zero"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(labels_frequency(c.label, c.mhz), c.labels);
   }
 }
 

@@ -1,22 +1,30 @@
 // varnolt-sim as a builder runs it: started with an argument vector and an
-// environment of the test's choosing, its output and status kept.
+// environment of the test's choosing, its output and status kept. Faulty
+// engines are the small /bin/sh stand-ins in engines/, put first on the PATH
+// under the name nec2c.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <thread>
 #include <vector>
-
-#include "nec_runner.h"
 
 namespace {
 
@@ -30,7 +38,8 @@ struct Folder {
   Folder& operator=(const Folder&) = delete;
   ~Folder() {
     if (!path.empty()) {
-      std::filesystem::remove_all(path);
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
     }
   }
 };
@@ -40,63 +49,206 @@ std::string read_file(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+bool empty_folder(const std::string& path) { return std::filesystem::is_empty(path); }
+
+// A folder holding one program, nec2c, that is the stand-in engine script.
+struct EngineOnPath {
+  Folder bin;
+  explicit EngineOnPath(const std::string& script) {
+    std::filesystem::create_symlink(std::string(VARNOLT_SIM_STAND_INS) + "/" + script,
+                                    bin.path + "/nec2c");
+  }
+  std::string path() const { return bin.path + ":/usr/bin:/bin"; }
+};
+
+enum class Stdout { file, full_disk, closed, reader_gone };
+
+struct Launch {
+  std::vector<std::string> args;
+  std::string path;              // the PATH the program gets
+  std::string tmpdir;            // its TMPDIR, where its private folders must go
+  std::vector<std::string> env;  // more of its environment, as NAME=value
+  Stdout out = Stdout::file;
+};
+
+struct Started {
+  pid_t pid = -1;
+  Folder io;
+  int pipe_reader = -1;  // for Stdout::reader_gone, closed at once
+};
+
 struct ProgramRun {
-  int status = -1;
+  int status = -1;  // the exit status, or 128 + the signal that ended it
   std::string out;
   std::string err;
 };
 
-// The program with args, PATH set to path and nothing else in its
-// environment but TMPDIR, which is where its temporary folders must go.
-ProgramRun run(const std::vector<std::string>& args, const std::string& path, const Folder& tmp) {
-  Folder io;
+void start(const Launch& launch, Started& started) {
   std::vector<std::string> all{VARNOLT_SIM_PROGRAM};
-  all.insert(all.end(), args.begin(), args.end());
+  all.insert(all.end(), launch.args.begin(), launch.args.end());
   std::vector<char*> argv;
   argv.reserve(all.size() + 1);
   for (std::string& a : all) {
     argv.push_back(a.data());
   }
   argv.push_back(nullptr);
-  std::string path_entry = "PATH=" + path;
-  std::string tmp_entry = "TMPDIR=" + tmp.path;
-  char* envp[] = {path_entry.data(), tmp_entry.data(), nullptr};
-  const std::string out = io.path + "/out";
-  const std::string err = io.path + "/err";
+  std::vector<std::string> env{"PATH=" + launch.path, "TMPDIR=" + launch.tmpdir,
+                               "STAND_INS=" + std::string(VARNOLT_SIM_STAND_INS)};
+  env.insert(env.end(), launch.env.begin(), launch.env.end());
+  std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
+  for (std::string& e : env) {
+    envp.push_back(e.data());
+  }
+  envp.push_back(nullptr);
+
+  const std::string out = started.io.path + "/out";
+  const std::string err = started.io.path + "/err";
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  std::array<int, 2> pipe_ends{-1, -1};
+  switch (launch.out) {
+    case Stdout::file:
+      posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
+      break;
+    case Stdout::full_disk:
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+      break;
+    case Stdout::closed:
+      posix_spawn_file_actions_addclose(&actions, 1);
+      break;
+    case Stdout::reader_gone:
+      if (pipe(pipe_ends.data()) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+      }
+      break;
+  }
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  pid_t pid = 0;
-  ProgramRun r;
-  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp) == 0) {
-    int status = 0;
-    waitpid(pid, &status, 0);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+    started.pid = -1;
   }
   posix_spawn_file_actions_destroy(&actions);
-  r.out = read_file(out);
-  r.err = read_file(err);
+  if (pipe_ends[0] >= 0) {
+    close(pipe_ends[0]);  // the reader is gone before the first byte
+    close(pipe_ends[1]);
+  }
+}
+
+// Waits for the program to end, at most bound; a program still running then
+// is killed, and the run fails.
+ProgramRun finish(Started& started, std::chrono::seconds bound = std::chrono::seconds(60)) {
+  ProgramRun r;
+  if (started.pid <= 0) {
+    ADD_FAILURE() << "the program did not start";
+    return r;
+  }
+  const auto give_up = std::chrono::steady_clock::now() + bound;
+  int status = 0;
+  while (waitpid(started.pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > give_up) {
+      ADD_FAILURE() << "the program was still running after " << bound.count() << " s";
+      kill(started.pid, SIGKILL);
+      waitpid(started.pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = read_file(started.io.path + "/out");
+  r.err = read_file(started.io.path + "/err");
   return r;
 }
 
-bool empty_folder(const Folder& f) { return std::filesystem::is_empty(f.path); }
+ProgramRun run(const Launch& launch) {
+  Started started;
+  start(launch, started);
+  return finish(started);
+}
+
+// No engine at all: the PATH is an empty folder.
+ProgramRun run(const std::vector<std::string>& args) {
+  const Folder tmp;
+  const Folder nothing;
+  return run({args, nothing.path, tmp.path, {}, Stdout::file});
+}
+
+// A process that has ended, even if no one has reaped it yet, is not running.
+bool running(pid_t pid) {
+  if (kill(pid, 0) != 0) {
+    return false;
+  }
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const auto close_paren = stat.rfind(')');
+  return close_paren == std::string::npos || stat.compare(close_paren, 4, ") Z ") != 0;
+}
+
+std::vector<pid_t> pids_in(const std::string& file) {
+  std::vector<pid_t> pids;
+  std::istringstream in(read_file(file));
+  for (pid_t pid = 0; in >> pid;) {
+    pids.push_back(pid);
+  }
+  return pids;
+}
+
+// Polls, at most bound, until done() holds; returns whether it did.
+template <class Done>
+bool eventually(Done done, std::chrono::seconds bound = std::chrono::seconds(20)) {
+  const auto give_up = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// The lines of a screen after text was written to a terminal: a carriage
+// return goes back to the start of the line, ESC [ K erases from the cursor
+// to the end of it, other characters overwrite.
+std::vector<std::string> screen_lines(std::string_view text) {
+  std::vector<std::string> lines(1);
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      lines.emplace_back();
+      column = 0;
+    } else if (c == '\r') {
+      column = 0;
+    } else if (c == '\x1b' && text.substr(i, 3) == "\x1b[K") {
+      lines.back().resize(column);
+      i += 2;
+    } else {
+      if (column < lines.back().size()) {
+        lines.back()[column] = c;
+      } else {
+        lines.back() += c;
+      }
+      ++column;
+    }
+  }
+  return lines;
+}
 
 TEST(Program, HelpAndVersion) {
-  const Folder tmp;
-  const ProgramRun help = run({"--help"}, "", tmp);
+  const ProgramRun help = run({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: varnolt-sim --fmin MHZ", 0), 0U) << help.out;
+  EXPECT_NE(help.out.find("--timeout SECONDS"), std::string::npos) << help.out;
   EXPECT_EQ(help.err, "");
-  const ProgramRun version = run({"--version"}, "", tmp);
+  const ProgramRun version = run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "varnolt-sim 1.0\n");
 }
 
 TEST(Program, BadOptionsGiveTheUsageAndStatus2) {
-  const Folder tmp;
-  const ProgramRun r = run({"--fmin", "100", "--cone", "none"}, "", tmp);
+  const ProgramRun r = run({"--fmin", "100", "--cone", "none"});
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err.rfind("varnolt-sim: --cone takes a whole number from 1 to 999, not \"none\"\n"
@@ -106,21 +258,68 @@ TEST(Program, BadOptionsGiveTheUsageAndStatus2) {
       << r.err;
 }
 
-TEST(Program, AnUnmodellableDesignIsRefusedWithStatus2) {
-  const Folder tmp;
-  const ProgramRun r = run({"--fmin", "100", "--radius", "0.25"}, "", tmp);
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
-  EXPECT_EQ(r.err.rfind("varnolt-sim: cannot model 4 disc / 8 cone radials: the disc-to-cone "
-                        "space S (0.433 in)",
-                        0),
-            0U)
-      << r.err;
+// What the model cannot hold is refused with status 2 and the reason, in
+// figures that show the comparison; nothing is refused that it can hold.
+TEST(Program, TheModelRefusesWhatItCannotHold) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view err;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--radius", "0.25"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: the disc-to-cone space S (0.4332 in) "
+       "is not larger than the wire diameter (0.5 in): the disc and cone wires would intersect. "
+       "Use a wire radius of at most 0.1804 in (--radius) or a larger Cmin (--cmin).\n",
+       "a wire too thick names the thickest that fits"},
+      {{"--fmin", "1e6", "--radius", "0.0001"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: the disc-to-cone space S "
+       "(4.332e-05 in) is not larger than the wire diameter (0.0002 in): the disc and cone "
+       "wires would intersect. Use a wire radius of at most 1.804e-05 in (--radius) or a larger "
+       "Cmin (--cmin).\n",
+       "figures too small for three decimals"},
+      {{"--fmin", "100", "--cmin", "1", "--radius", "0.12505"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: the cone spokes would have segments "
+       "of 0.25 in, shorter than two wire radii (0.2501 in). Use a wire radius of at most "
+       "0.125 in (--radius).\n",
+       "0.250 against 0.250 showed nothing"},
+      {{"--fmin", "1e-290", "--cmin", "1e300"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: its slant height Ls (3.191e+293 in) "
+       "is outside the lengths nec2c can solve (1e-12 to 1e+100 in).\n",
+       "no 300-digit figures"},
+      {{"--fmin", "1e-152"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: its slant height Ls (3.191e+155 in) "
+       "is outside the lengths nec2c can solve (1e-12 to 1e+100 in).\n",
+       "its cone height was nan, and so were the deck's coordinates"},
+      {{"--fmin", "1e-306"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: its slant height Ls (inf in) is not a "
+       "finite length.\n",
+       "beyond the largest number"},
+      {{"--fmin", "100", "--cmin", "14", "--to", "140", "--disc", "999", "--radius", "0.125"},
+       "varnolt-sim: cannot model 999 disc / 8 cone radials: the 999 disc radials touch at "
+       "their tips: their centres are 0.07024 in apart, not more than the wire diameter "
+       "(0.25 in). Use a wire radius of at most 0.03512 in (--radius) or fewer disc radials.\n",
+       "tubes that overlap along their whole length"},
+      {{"--fmin", "2000"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: no common tube or rod size fits: the "
+       "thinnest, 1 mm, is thicker than this design holds. Use a wire radius of at most "
+       "0.009023 in (--radius).\n",
+       "above the table of sizes, the radius that would fit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
 }
 
 TEST(Program, TheDeckNeedsNoEngine) {
   const Folder tmp;
-  const ProgramRun r = run({"--fmin", "100", "--deck", "--compare", "16/16"}, "", tmp);
+  const Folder nothing;
+  const ProgramRun r =
+      run({{"--fmin", "100", "--deck", "--compare", "16/16"}, nothing.path, tmp.path, {}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("CM varnolt-sim: disc-cone for Fmin 100.000 MHz, 4 disc and 8 cone", 0),
             0U);
@@ -128,13 +327,57 @@ TEST(Program, TheDeckNeedsNoEngine) {
             std::string::npos)
       << "one deck per design";
   EXPECT_NE(r.out.find("\nFR 0 185 0 0 80 5\n"), std::string::npos);
-  EXPECT_TRUE(empty_folder(tmp)) << "nothing written when nothing runs";
+  EXPECT_TRUE(empty_folder(tmp.path)) << "nothing written when nothing runs";
+}
+
+// The wire is chosen from the design when none is given: 2 m and 70 cm
+// designs, too thin for 1/4-inch tubing, get the thickest common size they
+// hold, and the deck says which.
+TEST(Program, TheDefaultWireFitsTheDesign) {
+  struct Case {
+    std::string fmin;
+    std::string_view wire;
+    std::string_view radius;
+  };
+  const Case cases[] = {
+      {"100", "CM wire: 1/4 in tube or rod, the default\n", " 0.125\n"},
+      {"144", "CM wire: 1/4 in tube or rod, the default\n", " 0.125\n"},
+      {"146", "CM wire: 6 mm tube or rod, the thickest common size this design holds\n",
+       " 0.118110236\n"},
+      {"430", "CM wire: 2 mm tube or rod, the thickest common size this design holds\n",
+       " 0.0393700787\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fmin);
+    const ProgramRun r = run({"--fmin", c.fmin, "--deck"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find(c.wire), std::string::npos) << r.out;
+    const auto gw = r.out.find("\nGW 1 ");
+    ASSERT_NE(gw, std::string::npos);
+    const std::string card = r.out.substr(gw + 1, r.out.find('\n', gw + 1) - gw);
+    EXPECT_EQ(card.substr(card.rfind(' ')), c.radius) << card;
+  }
+}
+
+// A design far smaller than a wavelength of 1 cm is odd but well defined:
+// its deck must carry its true lengths, not zeros.
+TEST(Program, TinyLengthsAreWrittenAsTheyAre) {
+  const ProgramRun r = run({"--fmin", "1e11", "--radius", "1e-10", "--deck"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const auto gw = r.out.find("\nGW 1 1 ");
+  ASSERT_NE(gw, std::string::npos) << r.out;
+  std::istringstream card(r.out.substr(gw + 8));
+  std::vector<double> figures(7);
+  for (double& f : figures) {
+    card >> f;
+  }
+  EXPECT_EQ(figures[2], 0.0) << "the feed starts on the cone's hub";
+  EXPECT_GT(figures[5], 4e-10) << "and ends on the disc's, S above it";
+  EXPECT_LT(figures[5], 5e-10);
 }
 
 TEST(Program, MissingEngineSaysHowToInstallItWithStatus3) {
-  const Folder tmp;
-  const Folder empty_path;
-  const ProgramRun r = run({"--fmin", "100"}, empty_path.path, tmp);
+  const ProgramRun r = run({"--fmin", "100"});
   EXPECT_EQ(r.status, 3);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
@@ -142,27 +385,422 @@ TEST(Program, MissingEngineSaysHowToInstallItWithStatus3) {
             "  apt-get install nec2c\n");
 }
 
-TEST(Program, AFailingEngineIsShownWithStatus1) {
+// 126 and 131 MHz on the 100 MHz design, each through the stand-in engine
+// whose output is spoiled by a sed script.
+struct Spoiled {
+  std::string spoil;
+  std::vector<std::string> env;
+  std::vector<std::string> sweep;
+  std::string_view err;
+  std::string_view why;
+};
+
+const std::vector<std::string> at_126{"--from", "126", "--to", "126"};
+const std::vector<std::string> at_126_and_131{"--from", "126", "--to", "131", "--step", "5"};
+
+TEST(Program, SpoiledEngineOutputIsAFailure) {
+  const Spoiled cases[] = {
+      {"/-3\\.7400E+00/{s/\\(-3\\.7\\).*/\\1/;q}",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: the row of its input-parameter table is cut short "
+       "(8 of 11 fields)\n",
+       "cut by a full disk inside the reactance: -3.7 is not -3.74"},
+      {"/^    1     1 /s/  [^ ]*$//",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: the row of its input-parameter table is cut short "
+       "(10 of 11 fields)\n",
+       "a row lacks its last field"},
+      {"/TOTAL RUN TIME/d",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its output stops before nec2c's closing run-time "
+       "line\n",
+       "whole tables, but the run did not end as nec2c ends one"},
+      {"s/6\\.2600E+01/nan/",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its resistance R = nan is not a finite number\n",
+       "nan"},
+      {"s/6\\.2600E+01/inf/",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its resistance R = inf is not a finite number\n",
+       "infinite"},
+      {"s/ 6\\.2600E+01/-6.2600E+01/",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its resistance R = -6.2600E+01 is below zero\n",
+       "a negative resistance"},
+      {"s/-3\\.7400E+00/nan/",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its reactance X = nan is not a finite number\n",
+       "a reactance of nan"},
+      {"s/1\\.2600E+02 MHz/1.2700E+02 MHz/",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: the table in its place is for 1.2700E+02 MHz\n",
+       "a frequency that was not asked for"},
+      {"s/1\\.2600E+02 MHz/X/;s/1\\.3100E+02 MHz/1.2600E+02 MHz/;s/X/1.3100E+02 MHz/",
+       {},
+       at_126_and_131,
+       "varnolt-sim: nec2c failed at 126 MHz: the table in its place is for 1.3100E+02 MHz\n",
+       "the right frequencies in the wrong order"},
+      {"/FREQUENCY : 1\\.3100E+02/,/^    1     1 /d",
+       {},
+       at_126_and_131,
+       "varnolt-sim: nec2c failed at 131 MHz: its output has no table for it\n",
+       "fewer tables than asked"},
+      {"",
+       {"EXTRA_TABLES=1"},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its output has 2 tables for 1 frequency\n",
+       "more tables than asked"},
+  };
+  for (const Spoiled& c : cases) {
+    SCOPED_TRACE(c.why);
+    const EngineOnPath engine("spoil.sh");
+    const Folder tmp;
+    std::vector<std::string> args{"--fmin", "100", "--jobs", "1"};
+    args.insert(args.end(), c.sweep.begin(), c.sweep.end());
+    std::vector<std::string> env{"SPOIL=" + c.spoil};
+    env.insert(env.end(), c.env.begin(), c.env.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, env});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "") << "no row of a spoiled run is shown";
+    const std::string not_solved = c.sweep.size() == 4 ? "varnolt-sim: not solved: 126 MHz\n"
+                                                       : "varnolt-sim: not solved: 126, 131 MHz\n";
+    EXPECT_EQ(r.err, std::string(c.err) + not_solved);
+    EXPECT_TRUE(empty_folder(tmp.path)) << "the private folder is removed after a failure too";
+  }
+}
+
+// What the engine says of its failure, on its console and in the ERROR lines
+// of its output, is shown under the failure.
+TEST(Program, TheEnginesOwnDiagnosticIsShown) {
+  const EngineOnPath engine("spoil.sh");
   const Folder tmp;
-  const Folder bin;
-  const std::string fake = bin.path + "/nec2c";
-  std::ofstream(fake) << "#!/bin/sh\necho 'nec2c: floating point exception' >&2\nexit 8\n";
-  chmod(fake.c_str(), 0700);
-  const ProgramRun r = run({"--fmin", "100", "--from", "100", "--to", "110", "--jobs", "2"},
-                           bin.path + ":/usr/bin:/bin", tmp);
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "1"};
+  args.insert(args.end(), at_126.begin(), at_126.end());
+  const ProgramRun r =
+      run({args,
+           engine.path(),
+           tmp.path,
+           {"SPOIL=s/.*FREQUENCY : 1\\.2600E+02 MHz/  GEOMETRY DATA CARD \"GX\" ERROR:/;/TOTAL/d",
+            "SPOIL_SAYS=nec2c: Error reading input file - aborting", "SPOIL_STATUS=255"}});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err,
-            "varnolt-sim: nec2c ended with status 8:\n"
-            "nec2c: floating point exception\n");
-  EXPECT_TRUE(empty_folder(tmp)) << "the private folder is removed after a failure too";
+            "varnolt-sim: nec2c failed at 126 MHz: it ended with status 255\n"
+            "  nec2c: Error reading input file - aborting\n"
+            "  GEOMETRY DATA CARD \"GX\" ERROR:\n"
+            "varnolt-sim: not solved: 126 MHz\n");
+}
+
+// Four frequencies in two processes, of which the second fails: the first
+// one's two frequencies are still shown, and the others named.
+TEST(Program, FinishedWorkSurvivesAFailedProcess) {
+  const EngineOnPath engine("fails-from.sh");
+  const Folder tmp;
+  const ProgramRun r =
+      run({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "2", "--csv"},
+           engine.path(),
+           tmp.path,
+           {"FAIL_FROM=136"}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "mhz,r_ohms,x_ohms,vswr\n"
+            "126,62.6,-3.74,1.2641\n"
+            "131,63.1,-3.69,1.2734\n");
+  EXPECT_EQ(r.err,
+            "varnolt-sim: nec2c failed at 136, 141 MHz: it ended with status 8\n"
+            "  nec2c: floating point exception\n"
+            "varnolt-sim: not solved: 136, 141 MHz\n");
+  EXPECT_TRUE(empty_folder(tmp.path));
+}
+
+// The plot replaces the file only when the run succeeded; a place where it
+// cannot be written is refused before any engine starts.
+TEST(Program, APlotIsReplacedOnlyOnSuccess) {
+  const Folder tmp;
+  const Folder plots;
+  const std::string svg = plots.path + "/vswr.svg";
+  std::ofstream(svg) << "the plot of an earlier run\n";
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--svg", svg};
+  args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+
+  const EngineOnPath failing("spoil.sh");
+  const ProgramRun failed = run({args, failing.path(), tmp.path, {"SPOIL=", "SPOIL_STATUS=8"}});
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(read_file(svg), "the plot of an earlier run\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(plots.path), {}), 1)
+      << "no temporary file is left beside it";
+
+  const EngineOnPath working("tables.sh");
+  const ProgramRun solved = run({args, working.path(), tmp.path, {}});
+  EXPECT_EQ(solved.status, 0) << solved.err;
+  EXPECT_EQ(read_file(svg).rfind("<svg xmlns=", 0), 0U);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(plots.path), {}), 1);
+
+  const EngineOnPath hanging("hangs.sh");
+  const std::string pids =
+      tmp.path + "/../" + std::filesystem::path(tmp.path).filename().string() + ".pids";
+  const ProgramRun refused = run({{"--fmin", "100", "--svg", plots.path + "/no/such/folder.svg"},
+                                  hanging.path(),
+                                  tmp.path,
+                                  {"ENGINE_PIDS=" + pids}});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "varnolt-sim: cannot write the plot to " + plots.path +
+                             "/no/such/folder.svg: No such file or directory\n");
+  EXPECT_FALSE(std::filesystem::exists(pids)) << "no engine was started";
+}
+
+// Every write of the table is checked: a full disk or a closed standard
+// output is a failure with the reason; a reader that has gone (as with
+// "| head -1") ends the table only, and the plot is still written.
+TEST(Program, TheTableIsWrittenOrTheRunFails) {
+  struct Case {
+    Stdout out;
+    int status;
+    std::string_view err;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {Stdout::full_disk, 1,
+       "varnolt-sim: cannot write the table to standard output: No space left on device\n",
+       "a full disk"},
+      {Stdout::closed, 1,
+       "varnolt-sim: cannot write the table to standard output: Bad file descriptor\n",
+       "a closed standard output, which the plot file must not take the place of"},
+      {Stdout::reader_gone, 0, "", "a broken pipe"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const EngineOnPath engine("tables.sh");
+    const Folder tmp;
+    const Folder plots;
+    const std::string svg = plots.path + "/vswr.svg";
+    std::vector<std::string> args{"--fmin", "100", "--jobs", "2", "--svg", svg};
+    args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}, c.out});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    const std::string plot = read_file(svg);
+    EXPECT_EQ(plot.rfind("<svg xmlns=", 0), 0U) << plot.substr(0, 200);
+    EXPECT_EQ(plot.find("VSWR stays"), std::string::npos) << "only the plot is in its file";
+  }
+}
+
+// A TMPDIR as long as macOS's own: nec2c refuses file names of more than 75
+// characters, so it is given short ones inside its private folder.
+TEST(Program, ALongTmpdirStillRuns) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const std::string deep = tmp.path + "/" + std::string(60, 'd');
+  std::filesystem::create_directory(deep);
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--csv"};
+  args.insert(args.end(), at_126.begin(), at_126.end());
+  const ProgramRun r = run({args, engine.path(), deep, {}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "mhz,r_ohms,x_ohms,vswr\n126,62.6,-3.74,1.2641\n");
+  EXPECT_TRUE(empty_folder(deep));
+}
+
+// A step finer than a thousandth of a MHz gives labels with the decimals it
+// needs, each frequency its own.
+TEST(Program, FrequencyLabelsCarryTheStepsDecimals) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const ProgramRun r =
+      run({{"--fmin", "100", "--from", "100", "--to", "100.001", "--step", "0.0005", "--jobs", "1"},
+           engine.path(),
+           tmp.path,
+           {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(r.out);
+  std::string line;
+  std::vector<std::string> labels;
+  while (std::getline(lines, line) && line.rfind("VSWR", 0) != 0) {
+    if (line.size() > 10 && line[10] == ' ' && line.find("MHz") == std::string::npos) {
+      labels.push_back(line.substr(0, 10));
+    }
+  }
+  EXPECT_EQ(labels, (std::vector<std::string>{"  100.0000", "  100.0005", "  100.0010"})) << r.out;
+  EXPECT_NE(r.out.find("VSWR below 2:1: 100 to 100.001 MHz\n"), std::string::npos) << r.out;
+}
+
+// Engines die with the program, however it ends, and its private folder
+// goes with them: the program killed outright, or told to stop by a signal
+// while its engines ignore SIGTERM.
+TEST(Program, NoEngineOutlivesTheProgram) {
+  struct Case {
+    int signal;
+    const char* engine;
+    int status;
+    std::string_view err;
+  };
+  const Case cases[] = {
+      {SIGKILL, "hangs.sh", 128 + SIGKILL, ""},
+      {SIGHUP, "hangs.sh", 128 + SIGHUP, "varnolt-sim: stopped\n"},
+      {SIGQUIT, "hangs.sh", 128 + SIGQUIT, "varnolt-sim: stopped\n"},
+      {SIGTERM, "ignores-term.sh", 128 + SIGTERM, "varnolt-sim: stopped\n"},
+      {SIGINT, "ignores-term.sh", 128 + SIGINT, "varnolt-sim: stopped\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.engine) + ", signal " + std::to_string(c.signal));
+    const EngineOnPath engine(c.engine);
+    const Folder tmp;
+    const Folder notes;
+    const std::string pids = notes.path + "/pids";
+    Started started;
+    start({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "2"},
+           engine.path(),
+           tmp.path,
+           {"ENGINE_PIDS=" + pids}},
+          started);
+    ASSERT_TRUE(eventually([&] { return pids_in(pids).size() == 2; })) << "the engines started";
+    kill(started.pid, c.signal);
+    const ProgramRun r = finish(started);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    for (const pid_t pid : pids_in(pids)) {
+      EXPECT_TRUE(eventually([pid] { return !running(pid); })) << "engine " << pid << " runs on";
+    }
+    EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); })) << "the folder stays";
+  }
+}
+
+// The state letter of a process in /proc ('T' stopped, 'S' sleeping, ...).
+char state_of(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const auto close_paren = stat.rfind(')');
+  return close_paren == std::string::npos || close_paren + 2 >= stat.size() ? '?'
+                                                                            : stat[close_paren + 2];
+}
+
+// Ctrl-Z stops the engines with the program, out of the terminal's reach
+// as they are, and continuing it continues them.
+TEST(Program, EnginesPauseWithTheProgram) {
+  const EngineOnPath engine("hangs.sh");
+  const Folder tmp;
+  const Folder notes;
+  const std::string pids = notes.path + "/pids";
+  Started started;
+  start({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "2"},
+         engine.path(),
+         tmp.path,
+         {"ENGINE_PIDS=" + pids}},
+        started);
+  ASSERT_TRUE(eventually([&] { return pids_in(pids).size() == 2; }));
+  const std::vector<pid_t> engines = pids_in(pids);
+  auto all_in = [&](char state) {
+    return std::all_of(engines.begin(), engines.end(),
+                       [state](pid_t pid) { return state_of(pid) == state; });
+  };
+  kill(started.pid, SIGTSTP);
+  EXPECT_TRUE(eventually([&] { return state_of(started.pid) == 'T' && all_in('T'); }));
+  kill(started.pid, SIGCONT);
+  EXPECT_TRUE(eventually([&] { return state_of(started.pid) != 'T' && all_in('S'); }));
+  kill(started.pid, SIGINT);
+  const ProgramRun r = finish(started);
+  EXPECT_EQ(r.status, 128 + SIGINT);
+  for (const pid_t pid : engines) {
+    EXPECT_TRUE(eventually([pid] { return !running(pid); }));
+  }
+  EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); }));
+}
+
+TEST(Program, TimeoutEndsTheRun) {
+  const EngineOnPath engine("ignores-term.sh");
+  const Folder tmp;
+  const Folder notes;
+  const std::string pids = notes.path + "/pids";
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "2", "--timeout", "0.5"};
+  args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+  const ProgramRun r = run({args, engine.path(), tmp.path, {"ENGINE_PIDS=" + pids}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "varnolt-sim: stopped: the run took longer than --timeout 0.5 s\n"
+            "varnolt-sim: not solved: 126, 131 MHz\n");
+  for (const pid_t pid : pids_in(pids)) {
+    EXPECT_TRUE(eventually([pid] { return !running(pid); })) << "engine " << pid << " runs on";
+  }
+  EXPECT_TRUE(empty_folder(tmp.path));
+}
+
+// The progress bar on a terminal: each redraw erases what is left of the
+// one before, so the last line reads as written.
+TEST(Program, TheProgressBarLeavesNoStaleCharacters) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string side = ptsname(terminal);
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  std::vector<std::string> args{VARNOLT_SIM_PROGRAM, "--fmin", "100", "--jobs", "1", "--csv"};
+  args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int err = open(side.c_str(), O_WRONLY | O_NOCTTY);
+    const int out = open("/dev/null", O_WRONLY);
+    if (err < 0 || out < 0 || dup2(err, 2) < 0 || dup2(out, 1) < 0) {
+      _exit(127);
+    }
+    setenv("PATH", engine.path().c_str(), 1);
+    setenv("TMPDIR", tmp.path.c_str(), 1);
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+      argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::string screen;
+  int status = 0;
+  std::array<char, 4096> buffer{};
+  for (bool ended = false; !ended;) {
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    for (;;) {
+      pollfd wanted{terminal, POLLIN, 0};
+      if (poll(&wanted, 1, ended ? 0 : 20) <= 0) {
+        break;
+      }
+      const ssize_t n = read(terminal, buffer.data(), buffer.size());
+      if (n <= 0) {
+        break;
+      }
+      screen.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+  }
+  close(terminal);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+  std::vector<std::string> lines = screen_lines(screen);
+  std::string bar;
+  for (const std::string& line : lines) {
+    if (line.find("frequencies") != std::string::npos) {
+      bar = line;
+    }
+  }
+  EXPECT_EQ(bar, "[##############################] 2/2 frequencies, 0 s left") << screen;
 }
 
 // The real engine on a coarse sweep of the 100 MHz design with 16 and 16
 // radials: the VSWR at 200 MHz that a careful model gives is about 1.6.
 TEST(Program, RealNec2cSweep) {
   const char* path = std::getenv("PATH");
-  const std::string engine = varnolt::sim::find_on_path("nec2c", path != nullptr ? path : "");
+  std::string engine;
+  std::istringstream folders(path != nullptr ? path : "");
+  for (std::string folder; engine.empty() && std::getline(folders, folder, ':');) {
+    if (!folder.empty() && access((folder + "/nec2c").c_str(), X_OK) == 0) {
+      engine = folder + "/nec2c";
+    }
+  }
   if (engine.empty()) {
     if (std::getenv("CI") != nullptr) {
       FAIL() << "nec2c must be installed in CI (apt-get install nec2c)";
@@ -173,9 +811,11 @@ TEST(Program, RealNec2cSweep) {
   const Folder tmp;
   const Folder plot;
   const std::string svg = plot.path + "/vswr.svg";
-  const ProgramRun r = run({"--fmin", "100", "--disc", "16", "--cone", "16", "--from", "150",
-                            "--to", "250", "--step", "50", "--jobs", "3", "--csv", "--svg", svg},
-                           path, tmp);
+  const ProgramRun r = run({{"--fmin", "100", "--disc", "16", "--cone", "16", "--from", "150",
+                             "--to", "250", "--step", "50", "--jobs", "3", "--csv", "--svg", svg},
+                            path,
+                            tmp.path,
+                            {}});
   ASSERT_EQ(r.status, 0) << r.err;
   std::istringstream rows(r.out);
   std::string line;
@@ -204,18 +844,15 @@ TEST(Program, RealNec2cSweep) {
       << "with --csv the summary goes to stderr:\n"
       << r.err;
   EXPECT_EQ(read_file(svg).rfind("<svg xmlns=", 0), 0U);
-  EXPECT_TRUE(empty_folder(tmp)) << "the private folder is removed";
+  EXPECT_TRUE(empty_folder(tmp.path)) << "the private folder is removed";
 }
-
-}  // namespace
-
-namespace {
 
 TEST(Program, TheDrawingNeedsNoEngine) {
   const Folder tmp;
+  const Folder nothing;
   const Folder out;
   const std::string drawing = out.path + "/d.svg";
-  const ProgramRun r = run({"--fmin", "146", "--drawing", drawing}, "", tmp);
+  const ProgramRun r = run({{"--fmin", "146", "--drawing", drawing}, nothing.path, tmp.path, {}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(r.err, "");
@@ -225,11 +862,11 @@ TEST(Program, TheDrawingNeedsNoEngine) {
                           std::filesystem::directory_iterator()),
             1)
       << "the drawing alone, no temporary file beside it";
-  EXPECT_TRUE(empty_folder(tmp));
+  EXPECT_TRUE(empty_folder(tmp.path));
 
-  // With --deck, the deck as well, of a design that the wire model holds in
-  // its default wire (146 MHz's spokes are too short for it).
-  const ProgramRun both = run({"--fmin", "100", "--drawing", drawing, "--deck"}, "", tmp);
+  // With --deck, the deck as well.
+  const ProgramRun both =
+      run({{"--fmin", "100", "--drawing", drawing, "--deck"}, nothing.path, tmp.path, {}});
   EXPECT_EQ(both.status, 0) << both.err;
   EXPECT_EQ(both.out.rfind("CM varnolt-sim: disc-cone for Fmin 100.000 MHz", 0), 0U);
   EXPECT_NE(read_file(drawing).find(">Disc-cone for Fmin 100 MHz<"), std::string::npos);
@@ -237,19 +874,23 @@ TEST(Program, TheDrawingNeedsNoEngine) {
 
 TEST(Program, AFailedDrawingLeavesTheOlderOne) {
   const Folder tmp;
+  const Folder nothing;
   const Folder out;
   const std::string drawing = out.path + "/d.svg";
   std::ofstream(drawing) << "older";
-  const ProgramRun refused = run({"--fmin", "100", "--cmin", "40", "--drawing", drawing}, "", tmp);
+  const ProgramRun refused =
+      run({{"--fmin", "100", "--cmin", "40", "--drawing", drawing}, nothing.path, tmp.path, {}});
   EXPECT_EQ(refused.status, 2);
   EXPECT_EQ(refused.err,
             "varnolt-sim: cannot draw the design: Cmin (40.000 in) is not between zero and Cmax "
             "(31.909 in): the cone would not open downwards.\n");
   EXPECT_EQ(read_file(drawing), "older");
 
-  const ProgramRun unwritable = run({"--fmin", "100", "--drawing", out.path}, "", tmp);
+  const ProgramRun unwritable =
+      run({{"--fmin", "100", "--drawing", out.path}, nothing.path, tmp.path, {}});
   EXPECT_EQ(unwritable.status, 1);
-  EXPECT_EQ(unwritable.err, "varnolt-sim: cannot write " + out.path + ": Is a directory\n");
+  EXPECT_EQ(unwritable.err,
+            "varnolt-sim: cannot write the drawing to " + out.path + ": Is a directory\n");
   EXPECT_EQ(read_file(drawing), "older");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path),
                           std::filesystem::directory_iterator()),

@@ -18,16 +18,17 @@ TEST(Options, DefaultsFollowFmin) {
   ASSERT_EQ(p.request, Request::run) << p.error;
   const SimOptions& o = p.options;
   EXPECT_EQ(o.fmin, 100.0);
-  EXPECT_EQ(o.cmin, 0.0);
-  EXPECT_EQ(o.disc, 4);
-  EXPECT_EQ(o.cone, 8);
-  EXPECT_FALSE(o.compare_disc.has_value());
-  EXPECT_EQ(o.radius, 0.125);
+  EXPECT_EQ(o.cmin_entered, 0.0);
+  EXPECT_EQ(o.disc_radials, 4);
+  EXPECT_EQ(o.cone_radials, 8);
+  EXPECT_FALSE(o.compare_disc_radials.has_value());
+  EXPECT_FALSE(o.radius.has_value()) << "chosen from the design";
   EXPECT_EQ(o.from, 80.0);
   EXPECT_EQ(o.to, 1000.0);
   EXPECT_EQ(o.step, 5.0);
   EXPECT_EQ(o.z0, 50.0);
   EXPECT_EQ(o.jobs, 6U);
+  EXPECT_FALSE(o.timeout_seconds.has_value());
   EXPECT_FALSE(o.csv);
   EXPECT_FALSE(o.deck);
   EXPECT_TRUE(o.svg.empty());
@@ -35,24 +36,26 @@ TEST(Options, DefaultsFollowFmin) {
 }
 
 TEST(Options, EveryOptionIsRead) {
-  const ParsedCommandLine p = parse(
-      {"--fmin=7.1", "--cmin", "0.5",       "--disc", "16",     "--cone=12", "--radius", "0.01",
-       "--from",     "6",      "--to",      "1e2",    "--step", "0.5",       "--z0",     "75",
-       "--jobs",     "3",      "--compare", "4/8",    "--csv",  "--svg",     "out.svg",  "--deck"});
+  const ParsedCommandLine p =
+      parse({"--fmin=7.1", "--cmin", "0.5",    "--disc",  "16",        "--cone=12", "--radius",
+             "0.01",       "--from", "6",      "--to",    "1e2",       "--step",    "0.5",
+             "--z0",       "75",     "--jobs", "3",       "--timeout", "90",        "--compare",
+             "4/8",        "--csv",  "--svg",  "out.svg", "--deck"});
   ASSERT_EQ(p.request, Request::run) << p.error;
   const SimOptions& o = p.options;
   EXPECT_EQ(o.fmin, 7.1);
-  EXPECT_EQ(o.cmin, 0.5);
-  EXPECT_EQ(o.disc, 16);
-  EXPECT_EQ(o.cone, 12);
-  EXPECT_EQ(o.compare_disc, 4);
-  EXPECT_EQ(o.compare_cone, 8);
+  EXPECT_EQ(o.cmin_entered, 0.5);
+  EXPECT_EQ(o.disc_radials, 16);
+  EXPECT_EQ(o.cone_radials, 12);
+  EXPECT_EQ(o.compare_disc_radials, 4);
+  EXPECT_EQ(o.compare_cone_radials, 8);
   EXPECT_EQ(o.radius, 0.01);
   EXPECT_EQ(o.from, 6.0);
   EXPECT_EQ(o.to, 100.0);
   EXPECT_EQ(o.step, 0.5);
   EXPECT_EQ(o.z0, 75.0);
   EXPECT_EQ(o.jobs, 3U);
+  EXPECT_EQ(o.timeout_seconds, 90.0);
   EXPECT_TRUE(o.csv);
   EXPECT_TRUE(o.deck);
   EXPECT_EQ(o.svg, "out.svg");
@@ -66,6 +69,21 @@ TEST(Options, TheDrawingGoesWithTheDeck) {
   EXPECT_TRUE(parse({"--fmin", "146"}).options.drawing.empty());
 }
 
+// As the calculator reads an answer: white space and a "+" before the
+// number are nothing.
+TEST(Options, LeadingSpacesAndPlusAreAccepted) {
+  const ParsedCommandLine p = parse({"--fmin", "+100", "--cmin", " 1.5", "--disc", "\t+16",
+                                     "--cone= 12", "--compare", "+4/ 8", "--timeout", "+0.5"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  EXPECT_EQ(p.options.fmin, 100.0);
+  EXPECT_EQ(p.options.cmin_entered, 1.5);
+  EXPECT_EQ(p.options.disc_radials, 16);
+  EXPECT_EQ(p.options.cone_radials, 12);
+  EXPECT_EQ(p.options.compare_disc_radials, 4);
+  EXPECT_EQ(p.options.compare_cone_radials, 8);
+  EXPECT_EQ(p.options.timeout_seconds, 0.5);
+}
+
 TEST(Options, HelpAndVersionWinOverErrors) {
   EXPECT_EQ(parse({"--bogus", "--help"}).request, Request::help);
   EXPECT_EQ(parse({"-h"}).request, Request::help);
@@ -73,7 +91,7 @@ TEST(Options, HelpAndVersionWinOverErrors) {
   EXPECT_EQ(parse({"--version", "--help"}).request, Request::help);
 }
 
-TEST(Options, ErrorsNameTheProblem) {
+TEST(Options, ErrorsNameTheRealCause) {
   struct Case {
     std::vector<std::string_view> args;
     std::string_view want;
@@ -86,10 +104,21 @@ TEST(Options, ErrorsNameTheProblem) {
       {{"--fmin", "100MHz"},
        "--fmin takes a positive number, not \"100MHz\"",
        "a number is read whole"},
+      {{"--fmin", "100 "}, "--fmin takes a positive number, not \"100 \"", "spaces only before"},
+      {{"--fmin", "+-5"}, "--fmin takes a positive number, not \"+-5\"", "one sign at most"},
+      {{"--fmin", "+ 5"}, "--fmin takes a positive number, not \"+ 5\"", "no space after it"},
       {{"--fmin", "0"}, "--fmin takes a positive number, not \"0\"", "zero is no frequency"},
       {{"--fmin", "-5"}, "--fmin takes a positive number, not \"-5\"", "negative"},
       {{"--fmin", "inf"}, "--fmin takes a positive number, not \"inf\"", "infinite"},
       {{"--fmin", "nan"}, "--fmin takes a positive number, not \"nan\"", "not a number"},
+      {{"--fmin", "1e999"},
+       "--fmin 1e999 is beyond the largest number the program can hold",
+       "too large to read"},
+      {{"--fmin", "1e-999"}, "--fmin 1e-999 is too close to zero to compute with", "too small"},
+      {{"--fmin", "1e308"},
+       "--fmin 1e+308 is too large: 10 Fmin, the default end of the sweep, is beyond the "
+       "largest number; give --to",
+       "Fmin overflowing the default sweep is not a step too small"},
       {{"--fmin", "100", "--cmin", "0"},
        "--cmin takes a positive number, not \"0\"",
        "a calculated Cmin is asked for by leaving --cmin out"},
@@ -105,6 +134,9 @@ TEST(Options, ErrorsNameTheProblem) {
       {{"--fmin", "100", "--jobs", "0"},
        "--jobs takes a whole number from 1 to 999, not \"0\"",
        "no process at all"},
+      {{"--fmin", "100", "--timeout", "0"},
+       "--timeout takes a positive number of seconds, not \"0\"",
+       "no time at all"},
       {{"--fmin", "100", "--compare", "16"},
        "--compare takes DISC/CONE radial counts such as 4/8, not \"16\"",
        "one count only"},
@@ -124,11 +156,24 @@ TEST(Options, ErrorsNameTheProblem) {
       {{"--fmin", "100", "--frobnicate"}, "unknown option \"--frobnicate\"", "unknown"},
       {{"100"}, "unknown option \"100\"", "Fmin is not positional"},
       {{"--fmin", "100", "--from", "500", "--to", "400"},
-       "--to must not be below --from",
+       "--to (400 MHz) is below --from (500 MHz)",
        "a sweep downwards"},
+      {{"--fmin", "100", "--from", "2000"},
+       "--from (2000 MHz) is above 10 Fmin (1000 MHz), the default end of the sweep; give --to "
+       "as well",
+       "no --to was given: the default is what is below"},
+      {{"--fmin", "100", "--to", "50"},
+       "--to (50 MHz) is below 0.8 Fmin (80 MHz), the default start of the sweep; give --from "
+       "as well",
+       "no --from was given"},
       {{"--fmin", "100", "--step", "0.001"},
-       "--step is too small: the sweep would have more than 100000 frequencies",
+       "--step (0.001 MHz) is too small: the sweep from 80 to 1000 MHz would have more than "
+       "100000 frequencies",
        "a slip of the finger, not a plan"},
+      {{"--fmin", "1", "--to", "1e6"},
+       "the sweep from 0.8 to 1000000 MHz in steps of Fmin / 20 (0.05 MHz) would have more "
+       "than 100000 frequencies; give a larger --step",
+       "the default step is what is too small"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -138,43 +183,21 @@ TEST(Options, ErrorsNameTheProblem) {
   }
 }
 
-TEST(Options, SweepFrequencies) {
-  struct Case {
-    std::vector<std::string_view> args;
-    std::size_t count;
-    double last;
-    std::string_view why;
-  };
-  const Case cases[] = {
-      {{"--fmin", "100"}, 185, 1000.0, "the default sweep: 80 to 1000 by 5"},
-      {{"--fmin", "100", "--from", "150", "--to", "250", "--step", "50"},
-       3,
-       250.0,
-       "the end is included when a step lands on it"},
-      {{"--fmin", "100", "--from", "150", "--to", "249", "--step", "50"},
-       2,
-       200.0,
-       "and not overshot when none does"},
-      {{"--fmin", "100", "--from", "200", "--to", "200"}, 1, 200.0, "a single frequency"},
-      {{"--fmin", "7.1"}, 185, 71.0, "a step that is not a whole number still ends on 10 Fmin"},
-      {{"--fmin", "100", "--from", "0.1", "--to", "1.15", "--step", "0.1"},
-       11,
-       0.1 + 10 * 0.1,
-       "each frequency is from + k step: a running sum would end on 1.0999999999999999"},
-      {{"--fmin", "100", "--from", "0.1", "--to", "0.3", "--step", "0.1"},
-       3,
-       0.3,
-       "a last step that lands on --to within rounding ends on --to itself"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    const ParsedCommandLine p = parse(c.args);
-    ASSERT_EQ(p.request, Request::run) << p.error;
-    const std::vector<double> f = sweep_frequencies(p.options);
-    ASSERT_EQ(f.size(), c.count);
-    EXPECT_EQ(f.front(), p.options.from);
-    EXPECT_EQ(f.back(), c.last);
+TEST(Options, DesignsOfARun) {
+  const ParsedCommandLine p =
+      parse({"--fmin", "146", "--cmin", "0.8", "--disc", "6", "--compare", "16/12"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const std::vector<DesignInputs> designs = designs_of(p.options);
+  ASSERT_EQ(designs.size(), 2U);
+  for (const DesignInputs& d : designs) {
+    EXPECT_EQ(d.fmin, 146.0);
+    EXPECT_EQ(d.cmin_entered, 0.8);
   }
+  EXPECT_EQ(designs[0].disc_radials, 6);
+  EXPECT_EQ(designs[0].cone_radials, 8);
+  EXPECT_EQ(designs[1].disc_radials, 16);
+  EXPECT_EQ(designs[1].cone_radials, 12);
+  EXPECT_EQ(designs_of(parse({"--fmin", "100"}).options).size(), 1U);
 }
 
 }  // namespace

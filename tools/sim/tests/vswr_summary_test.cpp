@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <string>
 #include <vector>
 
 namespace varnolt::sim {
@@ -146,6 +147,9 @@ TEST(Vswr, FrequencyFigures) {
   for (const Case& c : cases) {
     EXPECT_EQ(mhz_text(c.mhz), c.want) << c.mhz;
   }
+  EXPECT_EQ(mhz_text(100.0005, 4), "100.0005") << "as many decimals as the sweep's labels need";
+  EXPECT_EQ(mhz_text(100.001, 4), "100.001");
+  EXPECT_EQ(mhz_text(1e300).size(), 301U) << "every digit, none cut by the buffer";
 }
 
 TEST(Vswr, TableAndCsv) {
@@ -155,6 +159,16 @@ TEST(Vswr, TableAndCsv) {
             "       MHz         R ohms         X ohms      VSWR\n"
             "   150.000          63.27         -10.25      1.35\n"
             "  1000.000           0.00          12.50       inf\n");
+  EXPECT_EQ(table_text({{100.0005, 50, 0, 1}}, 4),
+            "       MHz         R ohms         X ohms      VSWR\n"
+            "  100.0005          50.00           0.00      1.00\n");
+  EXPECT_EQ(summary_text(summarize({{100.0005, 50, 0, 1.5}, {100.001, 50, 0, 2.5}}), 4),
+            "VSWR never stays below 2:1 to the end of the sweep\n"
+            "VSWR stays below 3:1 from 100.0005 MHz to the end of the sweep\n"
+            "VSWR below 2:1: 100.0005 MHz\n"
+            "VSWR below 3:1: 100.0005 to 100.001 MHz\n"
+            "Worst VSWR inside the band, past the fall from its lower edge (100.0005 MHz): 2.50 at "
+            "100.001 MHz\n");
   EXPECT_EQ(csv_text(points, true, std::nullopt),
             "mhz,r_ohms,x_ohms,vswr\n"
             "150,63.27,-10.25,1.3504\n"

@@ -12,6 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "sim_options.h"
+#include "sweep.h"
+
 namespace varnolt::sim {
 namespace {
 
@@ -76,18 +79,22 @@ void expect_equally_spaced(const std::vector<DeckWire>& wires, const char* what)
 
 struct Design {
   std::vector<std::string_view> args;
-  int disc;
-  int cone;
   std::string_view why;
 };
 
 const Design designs[] = {
-    {{"--fmin", "100"}, 16, 16, "the 16/16 build of the 100 MHz design"},
-    {{"--fmin", "100"}, 4, 8, "the default radials"},
-    {{"--fmin", "7.1"}, 4, 8, "a 40-metre design, figures far from round"},
-    {{"--fmin", "100", "--cmin", "1", "--radius", "0.1"}, 6, 12, "a specified Cmin, thin wire"},
-    {{"--fmin", "100", "--to", "300"}, 16, 16, "a lower top frequency keeps segments at S"},
-    {{"--fmin", "1000", "--radius", "0.01"}, 1, 1, "one radial each, a UHF design"},
+    {{"--fmin", "100", "--disc", "16", "--cone", "16"}, "the 16/16 build of the 100 MHz design"},
+    {{"--fmin", "100"}, "the default radials"},
+    {{"--fmin", "7.1"}, "a 40-metre design, figures far from round"},
+    {{"--fmin", "100", "--cmin", "1", "--radius", "0.1", "--disc", "6", "--cone", "12"},
+     "a specified Cmin, thin wire"},
+    {{"--fmin", "100", "--to", "300", "--disc", "16", "--cone", "16"},
+     "a lower top frequency keeps segments at S"},
+    {{"--fmin", "1000", "--radius", "0.01", "--disc", "1", "--cone", "1"},
+     "one radial each, a UHF design"},
+    {{"--fmin", "146", "--disc", "3", "--cone", "5"}, "odd counts, a 2 m design in 6 mm rod"},
+    {{"--fmin", "1e11", "--radius", "1e-10"},
+     "lengths far below a billionth of an inch, none written as zero"},
 };
 
 TEST(WireModel, DeckMatchesTheDesignGeometry) {
@@ -96,18 +103,17 @@ TEST(WireModel, DeckMatchesTheDesignGeometry) {
     const ParsedCommandLine p = parse_command_line(c.args, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
     const SimOptions& o = p.options;
-    const ModelOutcome outcome = build_wire_model(o, c.disc, c.cone);
-    ASSERT_TRUE(outcome.model) << outcome.rejection;
+    const ModelsOutcome outcome = build_wire_models(designs_of(o), o.radius, o.to);
+    ASSERT_EQ(outcome.models.size(), 1U) << outcome.rejection;
+    const WireModel& model = outcome.models.front();
+    const double radius = model.radius;
+    const DesignResult d = compute_design(designs_of(o).front());
+    const int disc_radials = o.disc_radials;
+    const int cone_radials = o.cone_radials;
 
-    DesignInputs inputs;
-    inputs.fmin = o.fmin;
-    inputs.cmin_entered = o.cmin;
-    inputs.disc_radials = static_cast<std::int16_t>(c.disc);
-    inputs.cone_radials = static_cast<std::int16_t>(c.cone);
-    const DesignResult d = compute_design(inputs);
-
-    const std::size_t count = sweep_frequencies(o).size();
-    const std::string deck = nec_deck(*outcome.model, o.from, o.step, count);
+    const Sweep sweep = make_sweep(o.from, o.to, o.step);
+    const std::size_t count = sweep.frequencies.size();
+    const std::string deck = nec_deck(model, o.from, o.step, count);
     const std::vector<Card> cards = cards_of(deck);
 
     std::vector<DeckWire> wires;
@@ -146,10 +152,10 @@ TEST(WireModel, DeckMatchesTheDesignGeometry) {
       }
     }
 
-    ASSERT_EQ(wires.size(), static_cast<std::size_t>(1 + c.disc + 2 * c.cone));
+    ASSERT_EQ(wires.size(), static_cast<std::size_t>(1 + disc_radials + 2 * cone_radials));
     for (std::size_t i = 0; i < wires.size(); ++i) {
       EXPECT_EQ(wires[i].tag, static_cast<int>(i + 1));
-      EXPECT_EQ(wires[i].radius, o.radius);
+      EXPECT_NEAR(wires[i].radius, radius, 5e-9 * radius) << "nine significant digits";
     }
     const double tolerance = 1e-7 * d.ls;
 
@@ -158,7 +164,7 @@ TEST(WireModel, DeckMatchesTheDesignGeometry) {
     EXPECT_NEAR(distance(feed.a, {0, 0, 0}), 0.0, tolerance);
     EXPECT_NEAR(distance(feed.b, {0, 0, d.s}), 0.0, tolerance);
 
-    const std::vector<DeckWire> disc(wires.begin() + 1, wires.begin() + 1 + c.disc);
+    const std::vector<DeckWire> disc(wires.begin() + 1, wires.begin() + 1 + disc_radials);
     for (const DeckWire& w : disc) {
       EXPECT_NEAR(distance(w.a, {0, 0, d.s}), 0.0, tolerance) << "from the disc's hub";
       EXPECT_NEAR(w.b.z, d.s, tolerance) << "flat at z = S";
@@ -168,8 +174,8 @@ TEST(WireModel, DeckMatchesTheDesignGeometry) {
 
     std::vector<DeckWire> spokes;
     std::vector<DeckWire> slants;
-    const std::size_t first_cone = 1 + static_cast<std::size_t>(c.disc);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(c.cone); ++k) {
+    const std::size_t first_cone = 1 + static_cast<std::size_t>(disc_radials);
+    for (std::size_t k = 0; k < static_cast<std::size_t>(cone_radials); ++k) {
       const DeckWire& spoke = wires[first_cone + 2 * k];
       const DeckWire& slant = wires[first_cone + 2 * k + 1];
       EXPECT_NEAR(distance(spoke.a, {0, 0, 0}), 0.0, tolerance) << "from the cone's hub";
@@ -189,7 +195,7 @@ TEST(WireModel, DeckMatchesTheDesignGeometry) {
     const double rim = (d.cmax - d.cmin) / 2;
     const double height = -slants[0].b.z;
     EXPECT_NEAR(height * height + rim * rim, d.ls * d.ls, 1e-6 * d.ls * d.ls);
-    EXPECT_NEAR(comment_figure(deck, "cone height "), height, 0.0005);
+    EXPECT_NEAR(comment_figure(deck, "cone height "), height, std::max(0.0005, 1e-6 * height));
     EXPECT_NEAR(comment_figure(deck, "cone half-angle "),
                 std::asin(rim / d.ls) * 180 / std::numbers::pi, 0.005);
 
@@ -199,7 +205,7 @@ TEST(WireModel, DeckMatchesTheDesignGeometry) {
     int total = 0;
     for (const DeckWire& w : wires) {
       EXPECT_LE(w.segment(), twentieth * (1 + 1e-9)) << "tag " << w.tag;
-      EXPECT_GE(w.segment(), 2 * o.radius) << "tag " << w.tag;
+      EXPECT_GE(w.segment(), 2 * radius * (1 - 1e-9)) << "tag " << w.tag;
       total += w.segments;
     }
     const auto count_line = deck.rfind("CM ", deck.find(" segments, each"));
@@ -214,58 +220,138 @@ TEST(WireModel, DeckMatchesTheDesignGeometry) {
 TEST(WireModel, RejectsWhatNec2CannotModel) {
   struct Case {
     std::vector<std::string_view> args;
-    int disc;
-    int cone;
     std::string_view want;
     std::string_view why;
   };
   const Case cases[] = {
       {{"--fmin", "100", "--radius", "0.25"},
-       4,
-       8,
-       "the disc-to-cone space S (0.433 in) is not larger than the wire diameter (0.500 in): "
-       "the disc and cone wires would intersect. Use thinner wire (--radius) or a larger Cmin "
-       "(--cmin).",
+       "the disc-to-cone space S (0.4332 in) is not larger than the wire diameter (0.5 in): the "
+       "disc and cone wires would intersect. Use a wire radius of at most 0.1804 in (--radius) "
+       "or a larger Cmin (--cmin).",
        "S smaller than the wire's diameter"},
-      {{"--fmin", "100"},
-       4,
-       32,
-       "the 32 cone radials touch at the apex ring: their centres are 0.142 in apart, not more "
-       "than the wire diameter (0.250 in). Use fewer cone radials, thinner wire or a larger "
-       "Cmin.",
+      {{"--fmin", "100", "--cone", "32", "--radius", "0.125"},
+       "the 32 cone radials touch at the apex ring: their centres are 0.1417 in apart, not more "
+       "than the wire diameter (0.25 in). Use a wire radius of at most 0.07087 in (--radius), "
+       "fewer cone radials or a larger Cmin (--cmin).",
        "radials crowded on the apex ring"},
+      {{"--fmin", "100", "--cmin", "14", "--to", "140", "--disc", "999", "--radius", "0.125"},
+       "the 999 disc radials touch at their tips: their centres are 0.07024 in apart, not more "
+       "than the wire diameter (0.25 in). Use a wire radius of at most 0.03512 in (--radius) or "
+       "fewer disc radials.",
+       "disc tubes that overlap along their whole length"},
       {{"--fmin", "100", "--cmin", "40"},
-       4,
-       8,
-       "Cmin (40.000 in) is not smaller than Cmax (31.909 in): the cone would not open "
-       "downwards.",
+       "Cmin (40 in) is not smaller than Cmax (31.91 in): the cone would not open downwards.",
        "an apex wider than the base"},
       {{"--fmin", "100", "--cmin", "3"},
-       4,
-       8,
-       "the one-segment feed (S = 0.900 in) is longer than a twentieth of a wavelength at "
-       "1000.000 MHz (0.590 in). Lower --to or use a smaller Cmin.",
+       "the one-segment feed (S = 0.9 in) is longer than a twentieth of a wavelength at 1000 MHz "
+       "(0.5901 in). Lower --to or use a smaller Cmin.",
        "a feed too long for the top of the sweep"},
       {{"--fmin", "100", "--cmin", "1", "--radius", "0.14"},
-       4,
-       8,
-       "the cone spokes would have segments of 0.250 in, shorter than two wire radii "
-       "(0.280 in). Use thinner wire (--radius).",
+       "the cone spokes would have segments of 0.25 in, shorter than two wire radii (0.28 in). "
+       "Use a wire radius of at most 0.125 in (--radius).",
        "a spoke in segments too short for the wire"},
-      {{"--fmin", "100"},
-       120,
-       16,
+      {{"--fmin", "100", "--disc", "120", "--cone", "16"},
        "the model would have 4337 segments, more than 4000 that a run can solve in reasonable "
        "time and memory. Use fewer radials or a larger Cmin.",
        "a matrix too large to solve on one core per process"},
+      {{"--fmin", "100", "--cmin", "1e-20", "--radius", "1e-22"},
+       "its apex diameter Cmin (1e-20 in) is outside the lengths nec2c can solve (1e-12 to "
+       "1e+100 in).",
+       "an apex too small for nec2c"},
+      {{"--fmin", "100", "--cmin", "1e-9", "--radius", "1e-12", "--to", "101"},
+       "the model would have 999807186689 segments, more than 4000 that a run can solve in "
+       "reasonable time and memory. Use fewer radials or a larger Cmin.",
+       "a count far beyond an int's range is refused, never converted"},
+      {{"--fmin", "100", "--radius", "1e-13"},
+       "the wire radius (1e-13 in) is outside the lengths nec2c can solve (1e-12 to 1e+100 in).",
+       "a wire too thin for nec2c"},
+      {{"--fmin", "1e-98"},
+       "its slant height Ls (3.191e+101 in) is outside the lengths nec2c can solve (1e-12 to "
+       "1e+100 in).",
+       "a structure too large"},
+      {{"--fmin", "1e-306"},
+       "its slant height Ls (inf in) is not a finite length.",
+       "a structure beyond the largest number"},
+      {{"--fmin", "2000"},
+       "no common tube or rod size fits: the thinnest, 1 mm, is thicker than this design holds. "
+       "Use a wire radius of at most 0.009023 in (--radius).",
+       "no wire given, none of the common sizes thin enough"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const ParsedCommandLine p = parse_command_line(c.args, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
-    const ModelOutcome outcome = build_wire_model(p.options, c.disc, c.cone);
-    EXPECT_FALSE(outcome.model);
+    const ModelsOutcome outcome =
+        build_wire_models(designs_of(p.options), p.options.radius, p.options.to);
+    EXPECT_TRUE(outcome.models.empty());
     EXPECT_EQ(outcome.rejection, c.want);
+  }
+}
+
+// With no wire given, the thickest common size that every design of the run
+// holds, 1/4-inch tubing at most.
+TEST(WireModel, TheWireIsChosenFromTheDesigns) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view size;
+    std::string_view reason;
+    double diameter;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100"}, "1/4 in", "the default", 0.25, "as before for VHF"},
+      {{"--fmin", "7.1"}, "1/4 in", "the default", 0.25, "and for HF"},
+      {{"--fmin", "144"}, "1/4 in", "the default", 0.25, "the highest band it fits"},
+      {{"--fmin", "146"}, "6 mm", "the thickest common size this design holds", 6 / 25.4, "2 m"},
+      {{"--fmin", "430"}, "2 mm", "the thickest common size this design holds", 2 / 25.4, "70 cm"},
+      {{"--fmin", "100", "--compare", "4/32"},
+       "1/8 in",
+       "the thickest common size this design holds",
+       0.125,
+       "32 cone radials crowd the apex ring: both designs get the thinner wire"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse_command_line(c.args, 1);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    const ModelsOutcome outcome =
+        build_wire_models(designs_of(p.options), std::nullopt, p.options.to);
+    ASSERT_FALSE(outcome.models.empty()) << outcome.rejection;
+    for (const WireModel& m : outcome.models) {
+      EXPECT_EQ(m.wire_size, c.size);
+      EXPECT_EQ(m.wire_reason, c.reason);
+      EXPECT_EQ(m.radius, c.diameter / 2);
+    }
+  }
+  const std::vector<WireSize>& sizes = common_wire_sizes();
+  EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end(), [](const WireSize& a, const WireSize& b) {
+    return a.diameter > b.diameter;
+  })) << "the thickest first";
+  const ParsedCommandLine given = parse_command_line({"--fmin", "100", "--radius", "0.1"}, 1);
+  const ModelsOutcome outcome =
+      build_wire_models(designs_of(given.options), given.options.radius, given.options.to);
+  ASSERT_FALSE(outcome.models.empty());
+  EXPECT_EQ(outcome.models[0].wire_size, "") << "nothing chosen when the builder gave it";
+}
+
+// nec2c reads cards of at most 132 characters: comments of a design far
+// larger than any built are split, and every card fits.
+TEST(WireModel, EveryCardFitsNec2csReader) {
+  for (const char* fmin : {"100", "1e-96", "3e-5"}) {
+    SCOPED_TRACE(fmin);
+    const ParsedCommandLine p =
+        parse_command_line({"--fmin", fmin, "--radius", "1e-6", "--disc", "16"}, 1);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    const ModelsOutcome outcome =
+        build_wire_models(designs_of(p.options), p.options.radius, p.options.to);
+    ASSERT_FALSE(outcome.models.empty()) << outcome.rejection;
+    std::istringstream deck(nec_deck(outcome.models[0], p.options.from, p.options.step, 185));
+    std::size_t comments = 0;
+    for (std::string line; std::getline(deck, line);) {
+      EXPECT_LE(line.size(), 132U) << line;
+      comments += line.rfind("CM ", 0) == 0 ? 1U : 0U;
+    }
+    EXPECT_GE(comments, 4U);
   }
 }
 

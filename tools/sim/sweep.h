@@ -1,0 +1,54 @@
+// The frequencies of a run, how they are shared out among engine processes,
+// and how what the processes solved is put back together by frequency.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace varnolt::sim {
+
+struct Sweep {
+  double from = 0.0;  // MHz
+  double step = 0.0;  // MHz
+  // from, from + step, ... up to to, each computed as from + k * step (not by
+  // adding steps); when the last lands within a millionth of a step of to,
+  // it is to itself.
+  std::vector<double> frequencies;
+  // Decimals that a frequency's label carries: the fewest from 3 to 9 that
+  // write from and step exactly (0.0005 MHz steps need 4); for a step that
+  // no such count writes exactly (1/3 MHz), enough to tell neighbours apart.
+  int label_decimals = 3;
+};
+
+// from > 0, step > 0, to >= from, (to - from) / step below 100000: as the
+// options allow.
+Sweep make_sweep(double from, double to, double step);
+
+// A run of consecutive frequencies of the sweep that one engine process
+// solves.
+struct SweepPart {
+  std::size_t first = 0;  // index of its first frequency in the sweep
+  std::size_t count = 0;
+};
+
+// count frequencies in min(jobs, count) parts whose sizes differ by at most
+// one, the larger first; jobs >= 1. None for count 0.
+std::vector<SweepPart> split_sweep(std::size_t count, unsigned jobs);
+
+// What the parts solved, each record with the index of its frequency in the
+// sweep, joined in the sweep's order: result[k] is the record for frequency k,
+// empty where none was solved. The parts may have ended in any order, and
+// come in any order; each index is at most once in solved and below count.
+template <class Record>
+std::vector<std::optional<Record>> join_by_frequency(
+    std::size_t count, const std::vector<std::pair<std::size_t, Record>>& solved) {
+  std::vector<std::optional<Record>> joined(count);
+  for (const auto& [index, record] : solved) {
+    joined.at(index) = record;
+  }
+  return joined;
+}
+
+}  // namespace varnolt::sim

@@ -1,0 +1,32 @@
+#!/bin/sh
+# A well-behaved stand-in for nec2c that solves nothing: for each frequency of
+# the deck's FR card it writes the frequency and the input-parameter table as
+# nec2c 1.3 lays them out, with R = 50 + MHz / 10 and X = MHz / 100 - 5 ohms,
+# and ends with nec2c's closing run-time line, without a line break after it.
+# Like nec2c, it refuses file names of more than 75 characters.
+# EXTRA_TABLES=N makes it write N tables more than the deck asks for.
+#   nec2c -i DECK -o OUTPUT
+if [ "$1" != -i ] || [ "$3" != -o ] || [ $# -ne 4 ]; then
+  echo "usage: nec2c -i DECK -o OUTPUT" >&2
+  exit 1
+fi
+for name in "$2" "$4"; do
+  if [ ${#name} -gt 75 ]; then
+    echo "nec2c: file name too long - aborting" >&2
+    exit 255
+  fi
+done
+awk -v extra="${EXTRA_TABLES:-0}" '
+$1 == "FR" { count = $3; first = $6; step = $7 }
+END {
+  for (k = 0; k < count + extra; k++) {
+    mhz = first + k * step
+    printf "\n                               --------- FREQUENCY --------\n"
+    printf "                                FREQUENCY : %.4E MHz\n\n", mhz
+    printf "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
+    printf "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)        ADMITTANCE (MHOS)     POWER\n"
+    printf "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY    REAL       IMAGINARY   (WATTS)\n"
+    printf "    1     1  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  0.0000E+00  5.0000E-03\n\n", 50 + mhz / 10, mhz / 100 - 5
+  }
+  printf "  TOTAL RUN TIME: 10 msec"
+}' "$2" >"$4"
