@@ -37,6 +37,33 @@ struct SweepPart {
 // one, the larger first; jobs >= 1. None for count 0.
 std::vector<SweepPart> split_sweep(std::size_t count, unsigned jobs);
 
+// Frequencies that one deck solves, consecutive in the sweep, with what they
+// cost, in seconds or any unit: each frequency, and the start of each
+// engine process on the deck.
+struct CostedRun {
+  SweepPart frequencies;
+  double frequency_cost = 1.0;  // > 0
+  double start_cost = 0.0;      // >= 0
+};
+
+// One engine process: part of the frequencies of runs[run].
+struct EnginePart {
+  std::size_t run = 0;
+  SweepPart part;
+  double cost = 0.0;  // its start and its frequencies
+};
+
+// The runs cut into parts for a pool of jobs processes (>= 1) that starts
+// the parts in the order given, each when a process ends: each run into
+// parts of split_sweep, as many as make the whole end soonest, and of those
+// counts the fewest parts whose end comes within 1 % of the soonest; the
+// costliest part first (ties in the order of the runs and frequencies).
+// Every frequency of every run is in exactly one part.
+std::vector<EnginePart> share_by_cost(const std::vector<CostedRun>& runs, unsigned jobs);
+
+// When the last of parts ends in such a pool of jobs processes.
+double pool_end(const std::vector<EnginePart>& parts, unsigned jobs);
+
 // What the parts solved, each record with the index of its frequency in the
 // sweep, joined in the sweep's order: result[k] is the record for frequency k,
 // empty where none was solved. The parts may have ended in any order, and

@@ -318,8 +318,8 @@ TEST(Program, TheModelRefusesWhatItCannotHold) {
 TEST(Program, TheDeckNeedsNoEngine) {
   const Folder tmp;
   const Folder nothing;
-  const ProgramRun r =
-      run({{"--fmin", "100", "--deck", "--compare", "16/16"}, nothing.path, tmp.path, {}});
+  const ProgramRun r = run(
+      {{"--fmin", "100", "--deck", "--compare", "16/16", "--model", "full"}, nothing.path, tmp.path, {}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("CM varnolt-sim: disc-cone for Fmin 100.000 MHz, 4 disc and 8 cone", 0),
             0U);
@@ -327,7 +327,52 @@ TEST(Program, TheDeckNeedsNoEngine) {
             std::string::npos)
       << "one deck per design";
   EXPECT_NE(r.out.find("\nFR 0 185 0 0 80 5\n"), std::string::npos);
+  EXPECT_EQ(r.out.find("\nGR "), std::string::npos) << "the full model is one structure";
   EXPECT_TRUE(empty_folder(tmp.path)) << "nothing written when nothing runs";
+}
+
+// By default the deck is the symmetric model's, one for each band of the
+// sweep: every frequency in exactly one of them, in order; with equal
+// segments, one deck.
+TEST(Program, TheDeckIsTheModelsThatRuns) {
+  const Folder tmp;
+  const Folder nothing;
+  for (const bool graded : {true, false}) {
+    SCOPED_TRACE(graded ? "graded" : "equal");
+    std::vector<std::string> args{"--fmin", "100", "--disc", "16", "--cone", "16", "--deck"};
+    if (!graded) {
+      args.insert(args.end(), {"--segments", "equal"});
+    }
+    const ProgramRun r = run({args, nothing.path, tmp.path, {}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::size_t decks = 0;
+    double next = 80;
+    for (std::string line; std::getline(lines, line);) {
+      decks += line.rfind("CM varnolt-sim: disc-cone", 0) == 0 ? 1U : 0U;
+      if (line.rfind("GR ", 0) == 0) {
+        EXPECT_TRUE(line == "GR 4 16" || line == "GR 6 16")
+            << "one sector of four wires, or six with graded pieces, turned 16 times: " << line;
+      }
+      if (line.rfind("FR 0 ", 0) == 0) {
+        std::istringstream card(line.substr(5));
+        double count = 0;
+        double zero = 0;
+        double first = 0;
+        double step = 0;
+        card >> count >> zero >> zero >> first >> step;
+        EXPECT_EQ(first, next) << line;
+        EXPECT_EQ(step, 5);
+        next = first + count * step;
+      }
+    }
+    EXPECT_EQ(next, 1005) << "up to 1000 MHz";
+    if (graded) {
+      EXPECT_GT(decks, 5U);
+    } else {
+      EXPECT_EQ(decks, 1U);
+    }
+  }
 }
 
 // The wire is chosen from the design when none is given: 2 m and 70 cm
@@ -463,7 +508,8 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
     SCOPED_TRACE(c.why);
     const EngineOnPath engine("spoil.sh");
     const Folder tmp;
-    std::vector<std::string> args{"--fmin", "100", "--jobs", "1"};
+    // The full model's one source row, which the sed scripts spoil.
+    std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--model", "full"};
     args.insert(args.end(), c.sweep.begin(), c.sweep.end());
     std::vector<std::string> env{"SPOIL=" + c.spoil};
     env.insert(env.end(), c.env.begin(), c.env.end());
@@ -482,7 +528,7 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
 TEST(Program, TheEnginesOwnDiagnosticIsShown) {
   const EngineOnPath engine("spoil.sh");
   const Folder tmp;
-  std::vector<std::string> args{"--fmin", "100", "--jobs", "1"};
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--model", "full"};
   args.insert(args.end(), at_126.begin(), at_126.end());
   const ProgramRun r =
       run({args,
