@@ -54,11 +54,14 @@ struct EnginePart {
 };
 
 // The runs cut into parts for a pool of jobs processes (>= 1) that starts
-// the parts in the order given, each when a process ends: each run into
-// parts of split_sweep, as many as make the whole end soonest, and of those
-// counts the fewest parts whose end comes within 1 % of the soonest; the
-// costliest part first (ties in the order of the runs and frequencies).
-// Every frequency of every run is in exactly one part.
+// the parts in the order given, each when a process ends, so that the last
+// ends soonest by the costs given. Either each run in equal parts
+// (split_sweep), the costliest part first, as many as make the whole end
+// soonest and of those the fewest within 1 % of it; or, where that ends 1 %
+// later or more, one slot after another filled with the runs in turn, the
+// costliest first, what does not fit going on in the next (a run in parts
+// of any size), in the order the parts are to start. Every frequency of
+// every run is in exactly one part; a part holds one frequency at least.
 std::vector<EnginePart> share_by_cost(const std::vector<CostedRun>& runs, unsigned jobs);
 
 // When the last of parts ends in such a pool of jobs processes.

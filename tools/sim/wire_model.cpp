@@ -1,6 +1,7 @@
 #include "wire_model.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -27,14 +28,16 @@ constexpr double longest_length = 1e100;
 constexpr std::size_t longest_card = 132;
 // Three sectors are a coarse picture of the hub: 3-5 % off the full model.
 constexpr int fewest_sectors = 4;
+// Beyond this many wire radii of feed gap S the symmetric model's hub, a
+// feed wire in each sector, is another picture than the full model's one
+// axial feed: 16/16 radials at 100 MHz are 1.7 % off at 3.5 radii (1/4-inch
+// tube), 2 % at 4.8, 5 % at 6.9 (1/8-inch tube); 4/8 radials 9 % at 6.9 and
+// 18 % at 11.6 (Fmin 30 MHz).
+constexpr double longest_gap_in_radii = 4.0;
 // nec2c joins wire ends closer than a thousandth of a segment's length; the
 // feeds of neighbouring sectors stay this many such tolerances apart.
 constexpr double junction_tolerance = 1e-3;
 constexpr double feeds_apart = 5.0;
-// The farther the feeds stand from the axis, the less they are the one
-// axial feed: at a tenth of the wire radius the VSWR is 1-2 % further off
-// than at a hundredth.
-constexpr double farthest_feed = 0.1;
 
 std::string angle_text(double degrees) {
   char buffer[32];
@@ -521,6 +524,13 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
                       " or more to picture the hub";
     return outcome;
   }
+  if (full.design.s > longest_gap_in_radii * full.radius) {
+    outcome.why_not = "its feed gap S (" + figure_text(full.design.s) + " in) is " +
+                      figure_text(full.design.s / full.radius, 3) +
+                      " wire radii, more than the 4 up to which the symmetric model agrees with "
+                      "the full one";
+    return outcome;
+  }
   // The feeds' offset depends on the shortest segment, which depends a
   // little on the offset (the spokes start at the feeds): settled in turns.
   double r0 = 0.0;
@@ -530,13 +540,13 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
     r0 = std::max(r0, feed_offset_for(shortest_segment(wires), k));
   }
   wires = sector_wires(full, k, r0, {full.design.s, 0.0, 1.0});
-  if (r0 > farthest_feed * full.radius || feed_offset_for(shortest_segment(wires), k) > r0) {
-    outcome.why_not = "the feeds of its " + std::to_string(k) +
-                      " sectors would have to stand " + figure_text(r0) +
-                      " in from the axis, more than a tenth of the wire radius, to stay apart "
-                      "where nec2c joins wire ends";
-    return outcome;
-  }
+  // The farther the feeds stand from the axis, the less they are the one
+  // axial feed: at a tenth of the wire radius the VSWR is 1-2 % further off
+  // than at a hundredth. S at most 4 radii keeps them closer: the cone
+  // radials, which must not touch on the apex ring (pi Cmin / cone > 2a,
+  // with S = 0.3 Cmin), number fewer than 5.24 S / a <= 21, and the shortest
+  // segment is at most S, so r0 <= 0.005 S / (2 sin(pi / 21)) < 0.07 a.
+  assert(r0 < 0.1 * full.radius);
   for (const Wire& w : wires) {
     const double segment = distance_between(w.start, w.end) / w.segments;
     if (segment < 2.0 * full.radius) {

@@ -31,9 +31,9 @@
 // a small distance r0 from it, of the tube's radius, from the cone's hub
 // plane to the disc's, with a source on it; the sector's disc radials start
 // at its top, its cone spokes at its bottom. The input admittance is the sum
-// of the sources' admittances. Its VSWR is within 2 % of the full model's
-// for 16/16, 8/8, 6/12 and 12/24 radials (2.7 % for 4/8); it is the hub,
-// not the solution, that differs.
+// of the sources' admittances. With the feed gap S at most 4 wire radii,
+// its VSWR is within 2 % of the full model's for 16/16, 8/8, 6/12 and 12/24
+// radials (2.7 % for 4/8); it is the hub, not the solution, that differs.
 //
 // Graded segments (symmetric model only): from the hub or apex ring out,
 // each segment of a disc radial or cone slant wire is a little longer than
@@ -155,12 +155,15 @@ struct SymmetricOutcome {
 //   - the counts share no factor k of 4 or more ("3 disc and 6 cone radials
 //     make only 3 like sectors"): three sectors are a coarse picture of the
 //     hub, 3-5 % off the full model;
-//   - r0 would be more than a tenth of the wire radius: r0 is the least that
-//     keeps the feed wires of neighbouring sectors five junction tolerances
-//     apart (nec2c joins wire ends closer than a thousandth of a segment; a
-//     feed joined to its neighbours is wrong by up to 930 %), and the model
-//     is the more exact the closer its feeds are to the axis;
+//   - the feed gap S is more than 4 wire radii: with thinner wire the
+//     sectors' feeds are another hub than the one axial feed (5 % off at 7
+//     radii for 16/16 radials, 9 % for 4/8);
 //   - a wire of the sector would have segments shorter than two radii.
+// r0 is the least that keeps the feed wires of neighbouring sectors five
+// junction tolerances apart (nec2c joins wire ends closer than a thousandth
+// of a segment; a feed joined to its neighbours is wrong by up to 930 %),
+// since the model is the more exact the closer its feeds are to the axis;
+// with S at most 4 radii it is below a tenth of the wire radius.
 SymmetricOutcome symmetric_model(const WireModel& full);
 
 // symmetric (a model of symmetric_model) with its disc radials and slant
