@@ -28,12 +28,14 @@ for file in bin/varnolt bin/varnolt-sim share/man/man1/varnolt.1.gz share/man/ma
 done
 
 (cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/varnolt_1.0_*.deb)
+# The version the project declares, the one the package must carry.
+version=$(sed -n 's/^project(varnolt VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+deb=$(ls "$build"/varnolt_"$version"_*.deb)
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = varnolt ]
-[ "$(field Version)" = 1.0 ]
+[ "$(field Version)" = "$version" ]
 [ "$(field Section)" = hamradio ]
 [ "$(field Recommends)" = nec2c ]
 [ -n "$(field Maintainer)" ]

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <string_view>
 
+#include "figure_format.h"
+
 namespace varnolt::sim {
 namespace {
 
@@ -88,5 +90,7 @@ std::string exact_text(double v) {
   assert(ec == std::errc());
   return {buffer, end};
 }
+
+std::string report_figure(double v) { return std::string(format_figure(v).view()); }
 
 }  // namespace varnolt::sim

@@ -14,8 +14,12 @@
 #include <iterator>
 #include <string>
 
+#include "support/read_file.h"
+
 namespace varnolt::sim {
 namespace {
+
+using varnolt_test::read_file;
 
 struct Folder {
   std::string path;
@@ -33,11 +37,6 @@ struct Folder {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path), {}));
   }
 };
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(OutputFile, ReplacesOnlyAWholeFile) {
   const Folder folder;

@@ -26,7 +26,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/read_file.h"
+
 namespace {
+
+using varnolt_test::read_file;
 
 struct Folder {
   std::string path;
@@ -43,11 +47,6 @@ struct Folder {
     }
   }
 };
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool empty_folder(const std::string& path) { return std::filesystem::is_empty(path); }
 

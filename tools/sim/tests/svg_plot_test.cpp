@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "support/occurrences.h"
+
 namespace varnolt::sim {
 namespace {
 
-std::size_t occurrences(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-    ++n;
-  }
-  return n;
-}
+using varnolt_test::occurrences;
 
 // The points of the n-th polyline, as (x, y) pairs.
 std::vector<std::pair<double, double>> polyline(const std::string& svg, std::size_t n) {
