@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation and the Debian package. `cmake --install` lays out both
 # programs, their manual pages and the documents; the .deb, built with
 # Debian's hardening flags, carries its metadata and computed dependencies

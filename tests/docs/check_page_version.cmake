@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # cmake -DVERSION=1.0 -DPAGES="a.1;b.1" -P check_page_version.cmake
 # Each page's title line (.TH) must give "varnolt VERSION" as its source.
 foreach(page IN LISTS PAGES)

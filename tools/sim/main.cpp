@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // varnolt-sim: the VSWR of a varnolt design, simulated with nec2c before any
 // metal is cut. Exit status: 0 done; 1 nec2c failed, the run took longer
 // than --timeout, or an output could not be written; 2 bad options or a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Figures in the program's texts. In messages: as many significant digits
 // as they need to be read right, never a run of hundreds of digits, never
 // "0.000" for a length that is not zero. Where a length of the design is

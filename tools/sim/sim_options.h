@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of varnolt-sim: what a builder asks for, checked and with
 // every default filled in, or the reason the request cannot be run.
 #pragma once

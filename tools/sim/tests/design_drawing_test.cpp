@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing is read back as a browser would place it: its texts for the
 // figures, its lines for the geometry, measured against the design's own
 // lengths and the report's printed figures, not against a stored drawing.

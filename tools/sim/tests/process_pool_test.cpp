@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pool with /bin/sh stand-ins for what an engine may do: finish, fail,
 // die by a signal, hang, ignore SIGTERM, or be interrupted with its program.
 #include "process_pool.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // varnolt-sim as a builder runs it: started with an argument vector and an
 // environment of the test's choosing, its output and status kept. Faulty
 // engines are the small /bin/sh stand-ins in engines/, put first on the PATH
