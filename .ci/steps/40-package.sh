@@ -78,7 +78,10 @@ usage=$(varnolt-sim --help)
 grep -q -- '--fmin MHZ' <<<"$usage"
 deck=$(varnolt-sim --fmin 100 --deck)
 [ "$(head -c 15 <<<"$deck")" = "CM varnolt-sim:" ] && [ "$(tail -n 1 <<<"$deck")" = EN ]
-echo "installed varnolt-sim: --help, and --deck of $(grep -c '^GW' <<<"$deck") wires"
+drawing="$CI_WORK/d.svg"
+varnolt-sim --fmin 146 --drawing "$drawing"
+grep -q '>Disc-cone for Fmin 146 MHz<' "$drawing"
+echo "installed varnolt-sim: --help, --deck of $(grep -c '^GW' <<<"$deck") wires, and --drawing"
 
 for page in varnolt varnolt-sim; do
   [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ]
