@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared by .ci/run and the steps in .ci/steps/: sourced, never run.
 
 step() { printf '\n==== %s ====\n' "$*"; }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Each conversion of the program beside the C library call a user would
 // reach for, on the same inputs: the report's exact figures against
 // snprintf's, the answers' exact conversions against strtod and strtol. At

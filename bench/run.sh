@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Every performance figure in the README, from a fresh clone: a Release
 # build with the micro-benchmarks in build-bench/, the benchmarks with their
 # ratios to the C library, then the instruction count of a whole design run

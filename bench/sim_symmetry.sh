@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # What solving a design by its symmetry saves, and what it costs in the
 # VSWR: the default sweep of the 100 MHz design with 16 disc and 16 cone
 # radials (185 frequencies, 80 to 1000 MHz), solved by varnolt-sim with the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The cost of one whole design run (answers 100, blank, blank, blank), in
 # instructions counted by callgrind, which counts the same for the same
 # binary and input however busy the machine is, against the least possible

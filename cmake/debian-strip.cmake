@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by CPack once the package's files are staged, before it builds the
 # package: strips each program as Debian's dh_strip does, removing the
 # .comment and .note sections that plain strip keeps. CPack passes the strip

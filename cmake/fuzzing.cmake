@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # VARNOLT_FUZZ=ON builds the targets in fuzz/ for libFuzzer, which needs
 # clang++. Every target gets libFuzzer's coverage instrumentation, the
 # sanitizers and the asserts, whatever the build type, so that a finding or

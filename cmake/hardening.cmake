@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian's hardening flags, the equivalent of what dpkg-buildflags gives a
 # package built with hardening=+all: a strong stack protector, fortified C
 # library calls, format-string checks, position-independent executables, and

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation and the Debian package.
 #   cmake --install build --prefix DIR   puts varnolt (and, on Unix, varnolt-sim)
 #       in DIR/bin, their manual pages in DIR/share/man/man1, and the guide with

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # VARNOLT_SANITIZE=ON builds every target with AddressSanitizer and
 # UndefinedBehaviorSanitizer, and any finding stops the program with an error.
 option(VARNOLT_SANITIZE "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)

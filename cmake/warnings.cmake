@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Warnings every target of the project builds with. VARNOLT_WERROR turns them
 # into errors, as CI builds.
 option(VARNOLT_WERROR "Treat compiler warnings as errors" OFF)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // answer_to_count on any bytes: no undefined behaviour, and the count equals
 // a plain reference of the same rule, worked out in 64 bits and saturated.
 #include <algorithm>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // answer_to_real on any bytes: no crash or undefined behaviour, and for every
 // answer the grammar takes a number from, the value is bit for bit the one
 // the C library's strtod gives for exactly the characters of that number.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The whole dialogue, fed any bytes as its input: it ends (libFuzzer reports
 // a hang), its output is bounded by the lines it was given, the first
 // question is never asked again once the input has ended, and the output

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What every fuzz target shares: a failed check prints what was expected and
 // the input that broke it, then aborts, which libFuzzer and the replay
 // program both report as a finding.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Without libFuzzer, each fuzz target is a replay program: it runs the target
 // once on every file named on its command line, or in a folder named there,
 // so the seed inputs and every past finding run as ordinary tests.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // format_result_line on any value, label and unit: the figure equals the C
 // library's exact decimal expansion rounded halfway away from zero by hand,
 // and the line keeps its layout: the label cut or padded to 53 characters,

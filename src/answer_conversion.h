@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The values of the dialogue's answers: the grammar of a number in an answer,
 // and the fixed rule that turns every answer, even one with no number, into a
 // value. Nothing here reads or writes; the dialogue hands in the text.

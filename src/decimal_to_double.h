@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A decimal number as the nearest double, exactly: the engine behind the
 // reading of a real answer, apart from the grammar that finds the number.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The design report: every figure of a DesignResult as a fixed sequence of
 // text lines, with the advice on the apex diameter Cmin.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The design dialogue: the banner, the four questions on the console, and the
 // run that ties the answers to the rules and the report.
 //

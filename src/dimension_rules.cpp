@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "dimension_rules.h"
 
 #include <bit>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The design rules of a disc-cone antenna: from the lowest frequency it must
 // cover, every dimension a builder cuts and assembles, in inches, and the
 // cutoff and upper frequencies, in MHz.

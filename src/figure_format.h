@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A double as the report writes it: fixed point with three decimals, from
 // the double's exact binary value, in text held without allocation.
 #pragma once

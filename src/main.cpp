@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The process entry point of varnolt: one run of the design dialogue.
 // Command-line arguments are ignored, and the exit status carries no meaning.
 #include "dialogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Converting answers to values: the grammar of a number, correct rounding,
 // and the fixed results for answers that hold no number.
 #include "answer_conversion.h"

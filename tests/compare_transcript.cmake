@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs PROGRAM with INPUT on standard input and compares what it writes on
 # standard output with the file EXPECTED, byte for byte.
 # Optional: RUNNER, a program to start PROGRAM with (an emulator, say).

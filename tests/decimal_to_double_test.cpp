@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The decimal-to-double engine on its own, at the edge of each of its ways
 // to the nearest double: one operation on doubles, exact 128-bit arithmetic
 // and exact wide arithmetic, with the ties, the near-ties that only the bits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's lines: the fixed columns whatever the figure, and the lines
 // each kind of design brings.
 #include "design_report.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The dialogue's reading of answer lines and its questions, on in-memory
 // input: the end of input, over-long lines and the defaults.
 #include "dialogue.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The design rules: the exact constants, the two ways of settling Cmin, the
 // ratio check at its edge, and what negative and absurd answers lead to.
 #include "dimension_rules.h"

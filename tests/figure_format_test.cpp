@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The report's figures: exact three-decimal rounding of a double's binary
 // value, halfway cases away from zero, every integer digit written.
 #include "figure_format.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A person at a console answers each question only once it shows. Here the
 // program's output is a pipe, where the C library buffers by default: every
 // answer is written only after its whole prompt has arrived, so a prompt left

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Stands in for a test whose tool is not installed: on a developer's machine
 # the test is skipped and says why; under CI, where every tool is installed
 # on purpose, a missing one fails the test instead of hiding it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every decimal of the public parsing corpus that fits in an answer converts
 // to exactly the double the corpus gives for it. The corpus lives beside the
 // project (../shared/corpus) and is read at test time, never copied in; the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built program under inputs no person types but a pipe can send: a
 // gibibyte on one line, a million rejected answers, and input that ends
 // after any byte. Each run is a child process fed through a pipe; its output,

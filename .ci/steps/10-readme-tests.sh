@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The README's test command, exactly as a user runs it, in the clone itself.
 set -euo pipefail
 . .ci/lib.sh

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The house formatting on every C++ file, and clang-tidy's checks on src/ and
 # on the simulator's tools/sim/ (its headers too), with warnings as errors
 # (the checks are named in .clang-tidy).

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every target built by g++ with warnings as errors, and every test run on
 # that build (clang++ with -Werror is the sanitizer step). The valgrind step
 # reuses this build.

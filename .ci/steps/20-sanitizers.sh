@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every test again, built by clang++ with AddressSanitizer and
 # UndefinedBehaviorSanitizer; any finding stops the program and fails the test.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Each fuzz target for a bounded time under AddressSanitizer and
 # UndefinedBehaviorSanitizer, all at once. Any finding fails the step and
 # leaves the input that caused it in the log; it then belongs in the

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Every end-to-end transcript once more under valgrind's memcheck, on the g++
 # build: no error, no leak, and the same bytes.
 set -euo pipefail

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The micro-benchmarks build and run (no time is judged here: the ratios
 # are for people to read), and a whole design run stays within 1.3 times the
 # instructions of the least possible program, built by g++ and by clang++.

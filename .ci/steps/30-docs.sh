@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The builder's documents, checked directly whatever the test run skipped:
 # both manual pages format with no warning, varnolt-sim's page has an entry
 # for every option the program lists and examples it accepts, the drawing is

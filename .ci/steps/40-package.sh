@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installation and the Debian package. `cmake --install` lays out both
 # programs, their manual pages and the documents; the .deb, built with
 # Debian's hardening flags, carries its metadata and computed dependencies
@@ -28,12 +29,14 @@ for file in bin/varnolt bin/varnolt-sim share/man/man1/varnolt.1.gz share/man/ma
 done
 
 (cd "$build" && cpack -G DEB)
-deb=$(ls "$build"/varnolt_1.0_*.deb)
+# The version the project declares, the one the package must carry.
+version=$(sed -n 's/^project(varnolt VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+deb=$(ls "$build"/varnolt_"$version"_*.deb)
 dpkg-deb --info "$deb"
 dpkg-deb --contents "$deb"
 field() { dpkg-deb --field "$deb" "$1"; }
 [ "$(field Package)" = varnolt ]
-[ "$(field Version)" = 1.0 ]
+[ "$(field Version)" = "$version" ]
 [ "$(field Section)" = hamradio ]
 [ "$(field Recommends)" = nec2c ]
 [ -n "$(field Maintainer)" ]
@@ -75,7 +78,10 @@ usage=$(varnolt-sim --help)
 grep -q -- '--fmin MHZ' <<<"$usage"
 deck=$(varnolt-sim --fmin 100 --deck)
 [ "$(head -c 15 <<<"$deck")" = "CM varnolt-sim:" ] && [ "$(tail -n 1 <<<"$deck")" = EN ]
-echo "installed varnolt-sim: --help, and --deck of $(grep -c '^GW' <<<"$deck") wires"
+drawing="$CI_WORK/d.svg"
+varnolt-sim --fmin 146 --drawing "$drawing"
+grep -q '>Disc-cone for Fmin 146 MHz<' "$drawing"
+echo "installed varnolt-sim: --help, --deck of $(grep -c '^GW' <<<"$deck") wires, and --drawing"
 
 for page in varnolt varnolt-sim; do
   [ "$(man -w "$page")" = "/usr/share/man/man1/$page.1.gz" ]

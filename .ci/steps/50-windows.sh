@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The Windows build: varnolt.exe cross-built with MinGW-w64, checked to be
 # stripped and to need no DLL beyond Windows' own, and run under wine on
 # every transcript. Windows writes CR LF for each line break; after turning

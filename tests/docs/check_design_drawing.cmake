@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # A drawing that varnolt-sim makes, checked against the calculator's report
 # of the same design, and, when COMMITTED is given, against the committed
 # file that it must be byte for byte.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Checks a drawing that varnolt-sim makes of a design (docs/discone.svg is
 the one for the 100 MHz example) against the calculator's own report of the
 same design.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Checks that what the guide, README.md, shows of the program is what the
 program does: its example run is the screen of the run recorded in a
 transcript (the output with each typed answer echoed after its prompt), and

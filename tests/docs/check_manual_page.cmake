@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The manual page must format with no warning at all: groff -ww turns every
 # warning on, and -z formats without writing the page, so any text at all is
 # a fault.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # varnolt-sim's manual page against the program itself: every option that
 # `varnolt-sim --help` lists has an entry of its own under OPTIONS, and every
 # command in EXAMPLES is one the program accepts (run in a scratch folder,

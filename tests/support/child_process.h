@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The program under test as a child process, its standard input and output
 // each a pipe held by the test (POSIX).
 #pragma once

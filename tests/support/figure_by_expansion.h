@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // An independent way to the report's figure of a value, for tests and fuzz
 // targets to check format_figure against.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The largest double, 2^1024 - 2^971, as the report writes it: all 309 of its
 // integer digits and three zero decimals.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How many times a text holds a part, counted without overlap.
 #pragma once
 

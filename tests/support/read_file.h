@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whole files and streams as text, for tests to compare byte for byte.
 #pragma once
 

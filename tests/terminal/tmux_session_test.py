@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The program as a person sees it in a terminal, under tmux.
 
 For each case, the program starts in a detached tmux session of known size;

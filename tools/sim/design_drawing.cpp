@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "design_drawing.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@
 #include <numbers>
 
 #include "design_report.h"
-#include "figure_format.h"
+#include "message_figures.h"
 #include "vswr_summary.h"
 
 namespace varnolt::sim {
@@ -28,11 +29,9 @@ constexpr const char* feed = "#c01c28";
 constexpr const char* note = "#333333";
 constexpr const char* warning = "#a51d2d";
 
-std::string figure(double value) { return std::string(format_figure(value).view()); }
-
 // "22.336 in (567.3 mm)": a length as the report prints it, and in mm.
 std::string length_text(double inches) {
-  const std::string f = figure(inches);
+  const std::string f = report_figure(inches);
   return f + " in (" + millimetres(f) + " mm)";
 }
 
@@ -331,8 +330,9 @@ double side_view(Svg& svg, const Drawn& m) {
   svg.dimension_line({x_lv, y_apex}, {x_lv, y_lv});
   const double y_lv_mid = (y_apex + y_lv) / 2;
   svg.text(x_lv - 8, y_lv_mid - 12, "Lv", {16, "end", true, dimension, false});
-  svg.text(x_lv - 8, y_lv_mid + 6, figure(d.lv) + " in", {14, "end", false, dimension, false});
-  svg.text(x_lv - 8, y_lv_mid + 23, millimetres(figure(d.lv)) + " mm",
+  svg.text(x_lv - 8, y_lv_mid + 6, report_figure(d.lv) + " in",
+           {14, "end", false, dimension, false});
+  svg.text(x_lv - 8, y_lv_mid + 23, millimetres(report_figure(d.lv)) + " mm",
            {14, "end", false, dimension, false});
 
   // Ls, along the front right cone radial, outside it.
@@ -347,8 +347,8 @@ double side_view(Svg& svg, const Drawn& m) {
     svg.dimension_line(off(a, 22), off(b, 22));
     const Point mid = off({(a.x + b.x) / 2, (a.y + b.y) / 2}, 34);
     svg.text(mid.x, mid.y - 12, "Ls", {16, "start", true, dimension, false});
-    svg.text(mid.x, mid.y + 6, figure(d.ls) + " in", {14, "start", false, dimension, false});
-    svg.text(mid.x, mid.y + 23, millimetres(figure(d.ls)) + " mm",
+    svg.text(mid.x, mid.y + 6, report_figure(d.ls) + " in", {14, "start", false, dimension, false});
+    svg.text(mid.x, mid.y + 23, millimetres(report_figure(d.ls)) + " mm",
              {14, "start", false, dimension, false});
   }
 
@@ -561,12 +561,14 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
   }
   if (d.ratio_too_small) {
     svg.text(20, y += 21,
-             "Ls / Cmin is " + figure(d.ratio) + ", not above 22: varnolt advises a smaller Cmin.",
+             "Ls / Cmin is " + report_figure(d.ratio) +
+                 ", not above 22: varnolt advises a smaller Cmin.",
              {14, "start", true, warning, false});
   }
   svg.text(20, y += 24,
-           "Fc " + figure(d.fc) + " MHz; a low radiation angle up to " + figure(d.four_fmin) +
-               " MHz; a 10:1 bandwidth up to " + figure(d.ten_fmin) + " MHz.",
+           "Fc " + report_figure(d.fc) + " MHz; a low radiation angle up to " +
+               report_figure(d.four_fmin) + " MHz; a 10:1 bandwidth up to " +
+               report_figure(d.ten_fmin) + " MHz.",
            {13, "start", false, note, false});
   return y;
 }
@@ -670,13 +672,13 @@ Drawing design_drawing(const DesignInputs& inputs, double tube) {
   const DesignResult& d = m.d;
   Drawing drawing;
   if (!finite_design(d)) {
-    drawing.refusal = "the design's lengths are too large to draw (Ls is " + figure(d.ls) +
+    drawing.refusal = "the design's lengths are too large to draw (Ls is " + report_figure(d.ls) +
                       "): give a higher --fmin.";
     return drawing;
   }
   if (!(d.cmin > 0.0) || !(d.cmin < d.cmax)) {
-    drawing.refusal = "Cmin (" + figure(d.cmin) + " in) is not between zero and Cmax (" +
-                      figure(d.cmax) + " in): the cone would not open downwards.";
+    drawing.refusal = "Cmin (" + report_figure(d.cmin) + " in) is not between zero and Cmax (" +
+                      report_figure(d.cmax) + " in): the cone would not open downwards.";
     return drawing;
   }
   m.rim = (d.cmax - d.cmin) / 2.0;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A drawing of one disc-cone design for the builder who cuts it, as a
 // stand-alone SVG document: no scripts or external files, so any browser
 // opens it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // varnolt-sim: the VSWR of a varnolt design, simulated with nec2c before any
 // metal is cut. Exit status: 0 done; 1 nec2c failed, the run took longer
 // than --timeout, or an output could not be written; 2 bad options or a
@@ -18,7 +19,6 @@
 #include <vector>
 
 #include "design_drawing.h"
-#include "design_report.h"
 #include "message_figures.h"
 #include "output_file.h"
 #include "process_pool.h"
@@ -42,9 +42,6 @@ std::string radials_label(const WireModel& m) {
   return std::to_string(m.inputs.disc_radials) + " disc / " +
          std::to_string(m.inputs.cone_radials) + " cone radials";
 }
-
-// A figure as varnolt's report writes it.
-std::string figure(double value) { return std::string(varnolt::format_figure(value).view()); }
 
 void say(const std::string& message) { std::cerr << "varnolt-sim: " << message << "\n"; }
 
@@ -234,10 +231,10 @@ int write_plot(const SimOptions& options, const WireModel& m,
   const auto& d = m.design;
   const std::string title = "VSWR of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
   const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
-  const std::string subtitle = "Ls = Cmax " + figure(d.ls) + " in, D " + figure(d.d) +
-                               " in, Cmin " + figure(d.cmin) + " in, S " + figure(d.s) +
-                               " in, wire radius " + figure(m.radius) + " in" + wire +
-                               "; free space, " + mhz_text(options.z0) + "-ohm line";
+  const std::string subtitle = "Ls = Cmax " + report_figure(d.ls) + " in, D " + report_figure(d.d) +
+                               " in, Cmin " + report_figure(d.cmin) + " in, S " +
+                               report_figure(d.s) + " in, wire radius " + report_figure(m.radius) +
+                               " in" + wire + "; free space, " + mhz_text(options.z0) + "-ohm line";
   if (const int error = replace_file(options.svg, svg_plot(title, subtitle, options.fmin, series));
       error != 0) {
     say("cannot write the plot to " + options.svg + ": " + std::strerror(error));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "message_figures.h"
 
 #include <cassert>
@@ -6,6 +7,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+
+#include "figure_format.h"
 
 namespace varnolt::sim {
 namespace {
@@ -88,5 +91,7 @@ std::string exact_text(double v) {
   assert(ec == std::errc());
   return {buffer, end};
 }
+
+std::string report_figure(double v) { return std::string(format_figure(v).view()); }
 
 }  // namespace varnolt::sim

@@ -1,6 +1,9 @@
-// Figures in the program's messages: as many significant digits as they need
-// to be read right, never a run of hundreds of digits, never "0.000" for a
-// length that is not zero.
+// SPDX-License-Identifier: MIT
+// Figures in the program's texts. In messages: as many significant digits
+// as they need to be read right, never a run of hundreds of digits, never
+// "0.000" for a length that is not zero. Where a length of the design is
+// shown to the builder beside the calculator's report (deck comments, the
+// plot, the drawing): exactly as the report writes it.
 #pragma once
 
 #include <string>
@@ -22,6 +25,11 @@ std::pair<std::string, std::string> compared_figures(double a, double b);
 // it, when below is true): what a builder may give when limit is the most
 // that a design holds. limit is positive and finite.
 std::string figure_at_most(double limit, bool below);
+
+// v as the calculator's report writes it, three decimals with halfway cases
+// away from zero ("31.909", "0.063" for 1/16), so that a length reads the
+// same in a deck, a plot or a drawing as in the report.
+std::string report_figure(double v);
 
 // The shortest figure that reads back as exactly v ("100.0005", "2000",
 // "1e+308"): what a builder gave, shown as given.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Reading what nec2c writes, as a stream of bytes in pieces of any size:
 // each frequency's input-parameter table, nec2c's own ERROR lines, and
 // whether the run ended as nec2c ends one. What is read is checked as it

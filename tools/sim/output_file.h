@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writing what the program makes: the table to standard output with every
 // write checked, and the plot to a file that is replaced only once the new
 // one is whole, as make and ninja never leave a half-written target.

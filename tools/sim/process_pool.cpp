@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "process_pool.h"
 
 #include <fcntl.h>

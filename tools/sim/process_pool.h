@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Running programs as a pool of processes: each job started from an argument
 // vector (never through a shell) in a private working folder of its own, at
 // most so many at once, and none outliving the program that started them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The progress line of a run on a terminal: a bar, the frequencies solved,
 // and the time left, estimated from how long the frequencies solved so far
 // took, weighted by what each costs to solve, over all jobs of the run.

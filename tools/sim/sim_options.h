@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command line of varnolt-sim: what a builder asks for, checked and with
 // every default filled in, or the reason the request cannot be run.
 #pragma once
@@ -29,7 +30,9 @@ struct SimOptions {
   double to = 0.0;    // MHz; default 10 Fmin; never below from
   double step = 0.0;  // MHz; default Fmin / 20; at most 100000 frequencies from from to to
   double z0 = 50.0;   // ohms, the feed line the VSWR is taken against
-  unsigned jobs = 1;  // nec2c processes at once; default: as many as cores
+  // nec2c processes at once: --jobs, else one per core as parse_command_line
+  // is told (1 here only until it has read the command line).
+  unsigned jobs = 1;
   // The longest the whole run may take, seconds; absent for no limit.
   std::optional<double> timeout_seconds;
   // The symmetric model where the design allows it, or the full one.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Simulating wire models over a sweep with nec2c: each model's sweep cut
 // into engine jobs, the jobs run in a process pool, each output read as it
 // is written, and believed only when the whole of it is sane; what was

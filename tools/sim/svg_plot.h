@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A plot of VSWR against frequency as a stand-alone SVG document, written by
 // hand: no fonts, scripts or external files, so any browser opens it.
 #pragma once

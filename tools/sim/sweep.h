@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The frequencies of a run, how they are shared out among engine processes,
 // and how what the processes solved is put back together by frequency.
 #pragma once

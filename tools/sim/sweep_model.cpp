@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sweep_model.h"
 
 #include <algorithm>

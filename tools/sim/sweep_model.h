@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How one design is solved over a sweep: by its rotational symmetry where
 // the model holds it, else whole, and in bands of the sweep, each on a deck
 // of its own whose segments are graded for the band's top frequency where

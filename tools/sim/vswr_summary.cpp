@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vswr_summary.h"
 
 #include <cmath>

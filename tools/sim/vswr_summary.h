@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // From feed-point impedances to what a builder reads: VSWR at each frequency,
 // the table, and the summary of where the match is good enough.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "wire_model.h"
 
 #include <algorithm>
@@ -8,7 +9,6 @@
 #include <numeric>
 #include <string>
 
-#include "design_report.h"
 #include "message_figures.h"
 
 namespace varnolt::sim {
@@ -44,10 +44,6 @@ std::string angle_text(double degrees) {
   std::snprintf(buffer, sizeof buffer, "%.2f", degrees);
   return buffer;
 }
-
-// A figure as varnolt's report writes it, so that the same length reads the
-// same in the deck's comments and in the report.
-std::string figure(double value) { return std::string(format_figure(value).view()); }
 
 // Nine significant digits keep each GW card within nec2c's line reader while
 // placing every point within a billionth of its size. A zero is written only
@@ -605,20 +601,21 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
     deck += text;
     deck += '\n';
   };
-  deck += comment_cards("varnolt-sim: disc-cone for Fmin " + figure(m.inputs.fmin) + " MHz, " +
-                        std::to_string(m.inputs.disc_radials) + " disc and " +
+  deck += comment_cards("varnolt-sim: disc-cone for Fmin " + report_figure(m.inputs.fmin) +
+                        " MHz, " + std::to_string(m.inputs.disc_radials) + " disc and " +
                         std::to_string(m.inputs.cone_radials) + " cone radials");
-  deck += comment_cards("inches, scaled to metres by GS: Ls " + figure(d.ls) + ", Cmax " +
-                        figure(d.cmax) + ", D " + figure(d.d) + ", Cmin " + figure(d.cmin) +
-                        ", S " + figure(d.s) + ", wire radius " + figure(m.radius));
+  deck += comment_cards("inches, scaled to metres by GS: Ls " + report_figure(d.ls) + ", Cmax " +
+                        report_figure(d.cmax) + ", D " + report_figure(d.d) + ", Cmin " +
+                        report_figure(d.cmin) + ", S " + report_figure(d.s) + ", wire radius " +
+                        report_figure(m.radius));
   if (!m.wire_size.empty()) {
     deck += comment_cards("wire: " + m.wire_size + " tube or rod, " + m.wire_reason);
   }
-  deck += comment_cards("cone height " + figure(m.cone_height) + " in, cone half-angle " +
+  deck += comment_cards("cone height " + report_figure(m.cone_height) + " in, cone half-angle " +
                         angle_text(m.half_angle) + " degrees");
   if (m.sectors == 1) {
     deck += comment_cards(std::to_string(m.total_segments) +
-                          " segments, each at most S long, for " + figure(m.top_mhz) +
+                          " segments, each at most S long, for " + report_figure(m.top_mhz) +
                           " MHz; source on the feed wire (tag 1); free space");
   } else {
     deck += comment_cards(std::to_string(m.sectors) + "-fold symmetric model: one sector of " +
@@ -630,7 +627,7 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
     deck += comment_cards(std::to_string(m.total_segments) + " segments, " +
                           (m.graded ? "graded from S up to a twentieth of a wavelength at "
                                     : "each at most S long, for ") +
-                          figure(m.top_mhz) + " MHz; free space");
+                          report_figure(m.top_mhz) + " MHz; free space");
   }
   line("CE");
   int tag = 1;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The wire model of a disc-cone design and the NEC2 deck that describes it.
 //
 // Lengths are in inches, as the calculator reports them; the deck keeps them

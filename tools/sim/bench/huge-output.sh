@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A stand-in for nec2c whose output is huge, as when the currents of a large
 # model are printed: OUTPUT_MIB mebibytes (default 1024) of lines like those
 # of a currents table, written a mebibyte at a time ten milliseconds apart,

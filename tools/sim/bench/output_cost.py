@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """What a huge engine output costs the program itself: its own CPU time (not
 its engines') and its peak memory, for one engine process writing a
 gigabyte, against a reference run in this script of `wc -l` reading the

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: MIT
 """How good the progress bar's time left is: runs varnolt-sim with its
 standard error on a terminal (a pseudo-terminal of this script), notes when
 each redraw of the bar comes and what time left it shows, and compares each

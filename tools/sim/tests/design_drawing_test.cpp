@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The drawing is read back as a browser would place it: its texts for the
 // figures, its lines for the geometry, measured against the design's own
 // lengths and the report's printed figures, not against a stored drawing.
@@ -14,9 +15,12 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "support/occurrences.h"
 
 namespace varnolt::sim {
 namespace {
+
+using varnolt_test::occurrences;
 
 DesignInputs inputs(double fmin, int disc = 4, int cone = 8, double cmin = 0.0) {
   DesignInputs in;
@@ -31,14 +35,6 @@ std::string drawing_of(const DesignInputs& in, double tube = 0.25) {
   const Drawing d = design_drawing(in, tube);
   EXPECT_EQ(d.refusal, "");
   return d.svg;
-}
-
-std::size_t occurrences(const std::string& text, const std::string& part) {
-  std::size_t n = 0;
-  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) {
-    ++n;
-  }
-  return n;
 }
 
 bool has(const std::string& svg, const std::string& part) {

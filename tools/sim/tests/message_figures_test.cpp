@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "message_figures.h"
 
 #include <gtest/gtest.h>

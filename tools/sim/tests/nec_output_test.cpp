@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "nec_output.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "output_file.h"
 
 #include <fcntl.h>
@@ -14,8 +15,12 @@
 #include <iterator>
 #include <string>
 
+#include "support/read_file.h"
+
 namespace varnolt::sim {
 namespace {
+
+using varnolt_test::read_file;
 
 struct Folder {
   std::string path;
@@ -33,11 +38,6 @@ struct Folder {
     return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path), {}));
   }
 };
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 TEST(OutputFile, ReplacesOnlyAWholeFile) {
   const Folder folder;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pool with /bin/sh stand-ins for what an engine may do: finish, fail,
 // die by a signal, hang, ignore SIGTERM, or be interrupted with its program.
 #include "process_pool.h"
@@ -18,8 +19,12 @@
 #include <thread>
 #include <vector>
 
+#include "support/read_file.h"
+
 namespace varnolt::sim {
 namespace {
+
+using varnolt_test::read_file;
 
 struct Folder {
   std::string path;
@@ -44,11 +49,6 @@ struct Tmpdir {
   ~Tmpdir() { unsetenv("TMPDIR"); }
   bool empty() const { return std::filesystem::is_empty(folder.path); }
 };
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 ProcessJob shell(const std::string& script, std::vector<InputFile> inputs = {}) {
   return {{"/bin/sh", "-c", script}, std::move(inputs)};

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // varnolt-sim as a builder runs it: started with an argument vector and an
 // environment of the test's choosing, its output and status kept. Faulty
 // engines are the small /bin/sh stand-ins in engines/, put first on the PATH
@@ -26,7 +27,11 @@
 #include <thread>
 #include <vector>
 
+#include "support/read_file.h"
+
 namespace {
+
+using varnolt_test::read_file;
 
 struct Folder {
   std::string path;
@@ -43,11 +48,6 @@ struct Folder {
     }
   }
 };
-
-std::string read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool empty_folder(const std::string& path) { return std::filesystem::is_empty(path); }
 
@@ -69,6 +69,11 @@ struct Launch {
   std::string tmpdir;            // its TMPDIR, where its private folders must go
   std::vector<std::string> env;  // more of its environment, as NAME=value
   Stdout out = Stdout::file;
+  // A process group of its own, with this test outside it: a group that is
+  // not orphaned, where a stop signal stops the program wherever the tests
+  // were started from (Linux ignores SIGTSTP in an orphaned group, as a run
+  // with no terminal and no job control may well be).
+  bool own_group = false;
 };
 
 struct Started {
@@ -128,9 +133,16 @@ void start(const Launch& launch, Started& started) {
       break;
   }
   posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  if (posix_spawn(&started.pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) {
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (launch.own_group) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
+  if (posix_spawn(&started.pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
     started.pid = -1;
   }
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (pipe_ends[0] >= 0) {
     close(pipe_ends[0]);  // the reader is gone before the first byte
@@ -813,7 +825,9 @@ TEST(Program, EnginesPauseWithTheProgram) {
   start({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "2"},
          engine.path(),
          tmp.path,
-         {"ENGINE_PIDS=" + pids}},
+         {"ENGINE_PIDS=" + pids},
+         Stdout::file,
+         true},
         started);
   ASSERT_TRUE(eventually([&] { return pids_in(pids).size() == 2; }));
   const std::vector<pid_t> engines = pids_in(pids);

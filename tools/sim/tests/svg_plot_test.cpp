@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "svg_plot.h"
 
 #include <gtest/gtest.h>
@@ -8,16 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "support/occurrences.h"
+
 namespace varnolt::sim {
 namespace {
 
-std::size_t occurrences(const std::string& text, const std::string& what) {
-  std::size_t n = 0;
-  for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) {
-    ++n;
-  }
-  return n;
-}
+using varnolt_test::occurrences;
 
 // The points of the n-th polyline, as (x, y) pairs.
 std::vector<std::pair<double, double>> polyline(const std::string& svg, std::size_t n) {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A design's model over a sweep: which model, its bands, their grading, and
 // what the builder is told of it.
 #include "sweep_model.h"

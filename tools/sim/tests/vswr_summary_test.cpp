@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "vswr_summary.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ TEST(Vswr, FromImpedance) {
   };
   const double phi = std::numbers::phi;
   const Case cases[] = {
-      {50, 0, 50, 1.0, "a perfect match is exactly 1"},
+      {50, 0, 50, 1.0, "a perfect match is 1"},
       {100, 0, 50, 2.0, "twice the line's impedance"},
       {25, 0, 50, 2.0, "half of it gives the same"},
       {150, 0, 75, 2.0, "against another line"},
@@ -39,6 +40,7 @@ TEST(Vswr, FromImpedance) {
       EXPECT_NEAR(got, c.want, 1e-12 * c.want) << std::hexfloat << got;
     }
   }
+  // And exactly 1, with no rounding on the way: a table shows 1.00, not 1.01.
   EXPECT_EQ(vswr(50, 0, 50), 1.0);
 }
 

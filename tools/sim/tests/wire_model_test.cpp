@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The deck is read back as nec2c reads it, and its wires are checked against
 // the design's geometry, not against a stored deck.
 #include "wire_model.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # One engine process of several fails: the one whose deck's sweep starts at
 # FAIL_FROM MHz ends with status 8; the others behave.
 if grep -q "^FR 0 [0-9]* 0 0 $FAIL_FROM " "$2"; then

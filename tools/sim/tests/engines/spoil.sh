@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # nec2c gone wrong, or cut short by a full disk: the well-behaved stand-in's
 # output edited by the sed script in SPOIL, SPOIL_SAYS written to standard
 # error, and SPOIL_STATUS (default 0) as the exit status.

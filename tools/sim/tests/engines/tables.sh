@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: MIT
 # A well-behaved stand-in for nec2c that solves nothing: for each frequency of
 # the deck's FR card it writes the frequency and the input-parameter table as
 # nec2c 1.3 lays them out, a row for each EX card, its segment numbered over
