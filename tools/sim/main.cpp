@@ -125,9 +125,9 @@ std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
 
 // Each design's model over the sweep: its bands, each on a deck.
 std::vector<SweepModel> sweep_models_of(const SimOptions& options,
-                                        const std::vector<WireModel>& models,
-                                        const Sweep& sweep) {
+                                        const std::vector<WireModel>& models, const Sweep& sweep) {
   std::vector<SweepModel> sweep_models;
+  sweep_models.reserve(models.size());
   for (const WireModel& m : models) {
     sweep_models.push_back(sweep_model(m, sweep, options.model, options.segments));
   }
@@ -165,8 +165,8 @@ std::vector<PlotSeries> series_of(const std::vector<WireModel>& models,
 // none, and the model head what a builder reads: the table, or with --csv
 // the summary.
 int print_tables(const SimOptions& options, const std::vector<WireModel>& models,
-                 const std::vector<SweepModel>& sweep_models,
-                 const std::vector<PlotSeries>& series, const Sweep& sweep, bool complete) {
+                 const std::vector<SweepModel>& sweep_models, const std::vector<PlotSeries>& series,
+                 const Sweep& sweep, bool complete) {
   const bool several = models.size() > 1;
   std::string wire = models.front().wire_size.empty() ? "" : wire_line(models.front());
   TableOutput out;

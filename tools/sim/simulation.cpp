@@ -149,10 +149,9 @@ std::pair<std::vector<std::size_t>, std::string> judge(const Job& job, const Swe
     const std::vector<SourceRow>& rows = out.tables[k].sources;
     if (rows.size() != feeds.size()) {
       return {at(k), "its table has " + std::to_string(rows.size()) + " source rows, not " +
-                         (feeds.size() == 1
-                              ? std::string("the one on the feed wire")
-                              : "one on each of the " + std::to_string(feeds.size()) +
-                                    " sectors' feed wires")};
+                         (feeds.size() == 1 ? std::string("the one on the feed wire")
+                                            : "one on each of the " + std::to_string(feeds.size()) +
+                                                  " sectors' feed wires")};
     }
     for (std::size_t j = 0; j < feeds.size(); ++j) {
       if (rows[j].tag != feeds[j].tag || rows[j].segment != feeds[j].segment) {
@@ -203,9 +202,8 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
   std::vector<std::pair<std::size_t, const ModelBand*>> run_bands;
   for (std::size_t m = 0; m < models.size(); ++m) {
     for (const ModelBand& band : models[m].bands) {
-      runs.push_back({{band.first, band.count},
-                      frequency_seconds(band.model),
-                      setup_seconds(band.model)});
+      runs.push_back(
+          {{band.first, band.count}, frequency_seconds(band.model), setup_seconds(band.model)});
       run_bands.emplace_back(m, &band);
     }
   }
@@ -218,9 +216,9 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
     job.part = part.part;
     job.progress.frequencies = part.part.count;
     job.progress.cost = runs[part.run].frequency_cost;
-    processes.push_back({{engine, "-i", deck_name, "-o", output_name},
-                         {{deck_name, band_deck(*job.band, sweep, part.part.first,
-                                                part.part.count)}}});
+    processes.push_back(
+        {{engine, "-i", deck_name, "-o", output_name},
+         {{deck_name, band_deck(*job.band, sweep, part.part.first, part.part.count)}}});
     jobs.push_back(std::move(job));
   }
 

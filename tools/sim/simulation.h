@@ -26,7 +26,7 @@ struct FeedImpedance {
 };
 
 struct SimulationLimits {
-  unsigned jobs = 1;  // engine processes at once
+  unsigned jobs = 1;                      // engine processes at once
   std::optional<double> timeout_seconds;  // for the whole run
   double grace_seconds = 2.0;             // from SIGTERM to SIGKILL when stopping
 };

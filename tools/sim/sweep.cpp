@@ -93,6 +93,7 @@ std::vector<EnginePart> wrapped_within(const std::vector<CostedRun>& runs, unsig
   std::stable_sort(planned.begin(), planned.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
   std::vector<EnginePart> parts;
+  parts.reserve(planned.size());
   for (auto& [start, part] : planned) {
     parts.push_back(part);
   }
@@ -140,7 +141,6 @@ std::vector<SweepPart> split_sweep(std::size_t count, unsigned jobs) {
   }
   return parts;
 }
-
 
 double pool_end(const std::vector<EnginePart>& parts, unsigned jobs) {
   std::priority_queue<double, std::vector<double>, std::greater<>> free_at;

@@ -291,14 +291,12 @@ std::string comment_cards(const std::string& text) {
   return cards + line + "\n";
 }
 
-
 double distance_between(const Point& a, const Point& b) {
   return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
 }
 
 Point along(const Point& a, const Point& b, double fraction) {
-  return {a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction,
-          a.z + (b.z - a.z) * fraction};
+  return {a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction, a.z + (b.z - a.z) * fraction};
 }
 
 int equal_segments(double length, double longest) {
@@ -389,8 +387,7 @@ double shortest_segment(const std::vector<Wire>& wires) {
   for (const Wire& w : wires) {
     // A graded wire's first segment is its shortest.
     const double first = w.ratio == 1.0 ? distance_between(w.start, w.end) / w.segments
-                                        : distance_between(w.start, w.end) *
-                                              (w.ratio - 1.0) /
+                                        : distance_between(w.start, w.end) * (w.ratio - 1.0) /
                                               (std::pow(w.ratio, w.segments) - 1.0);
     shortest = std::min(shortest, first);
   }
@@ -505,19 +502,16 @@ ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
   return outcome;
 }
 
-
 SymmetricOutcome symmetric_model(const WireModel& full) {
   SymmetricOutcome outcome;
   const int disc_radials = full.inputs.disc_radials;
   const int cone_radials = full.inputs.cone_radials;
   const int k = std::gcd(disc_radials, cone_radials);
   if (k < fewest_sectors) {
-    outcome.why_not = radials_text(disc_radials, "disc") + " and " +
-                      radials_text(cone_radials, "cone") +
-                      (k == 1 ? " make no like sectors"
-                              : " make only " + std::to_string(k) + " like sectors") +
-                      ", and it takes " + std::to_string(fewest_sectors) +
-                      " or more to picture the hub";
+    outcome.why_not =
+        radials_text(disc_radials, "disc") + " and " + radials_text(cone_radials, "cone") +
+        (k == 1 ? " make no like sectors" : " make only " + std::to_string(k) + " like sectors") +
+        ", and it takes " + std::to_string(fewest_sectors) + " or more to picture the hub";
     return outcome;
   }
   if (full.design.s > longest_gap_in_radii * full.radius) {
@@ -546,10 +540,9 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
   for (const Wire& w : wires) {
     const double segment = distance_between(w.start, w.end) / w.segments;
     if (segment < 2.0 * full.radius) {
-      outcome.why_not = std::string("its sector's ") + part_name(w.part) +
-                        " would have segments of " +
-                        compared_figures(segment, 2.0 * full.radius).first +
-                        " in, shorter than two wire radii";
+      outcome.why_not =
+          std::string("its sector's ") + part_name(w.part) + " would have segments of " +
+          compared_figures(segment, 2.0 * full.radius).first + " in, shorter than two wire radii";
       return outcome;
     }
   }
@@ -567,8 +560,8 @@ WireModel graded_model(const WireModel& symmetric, double top_mhz, double ratio)
   m.top_mhz = top_mhz;
   m.wires = sector_wires(symmetric, symmetric.sectors, symmetric.feed_offset,
                          {symmetric.design.s, wavelength_inches(top_mhz) / 20.0, ratio});
-  m.graded = std::any_of(m.wires.begin(), m.wires.end(),
-                         [](const Wire& w) { return w.ratio != 1.0; });
+  m.graded =
+      std::any_of(m.wires.begin(), m.wires.end(), [](const Wire& w) { return w.ratio != 1.0; });
   m.total_segments = m.sectors * segments_of(m.wires);
   return m;
 }
@@ -577,6 +570,7 @@ std::vector<FeedSource> feed_sources(const WireModel& model) {
   const int wires = static_cast<int>(model.wires.size());
   const int segments = segments_of(model.wires);
   std::vector<FeedSource> sources;
+  sources.reserve(static_cast<std::size_t>(model.sectors));
   for (int j = 0; j < model.sectors; ++j) {
     sources.push_back({1 + j * wires, 1 + j * segments});
   }
@@ -621,8 +615,8 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
     deck += comment_cards(std::to_string(m.sectors) + "-fold symmetric model: one sector of " +
                           radials_text(m.inputs.disc_radials / m.sectors, "disc") + " and " +
                           radials_text(m.inputs.cone_radials / m.sectors, "cone") +
-                          ", turned about the axis by GR, " +
-                          "its feed wire " + deck_number(m.feed_offset) +
+                          ", turned about the axis by GR, " + "its feed wire " +
+                          deck_number(m.feed_offset) +
                           " in from the axis, a source on each sector's feed wire");
     deck += comment_cards(std::to_string(m.total_segments) + " segments, " +
                           (m.graded ? "graded from S up to a twentieth of a wavelength at "

@@ -330,8 +330,10 @@ TEST(Program, TheModelRefusesWhatItCannotHold) {
 TEST(Program, TheDeckNeedsNoEngine) {
   const Folder tmp;
   const Folder nothing;
-  const ProgramRun r = run(
-      {{"--fmin", "100", "--deck", "--compare", "16/16", "--model", "full"}, nothing.path, tmp.path, {}});
+  const ProgramRun r = run({{"--fmin", "100", "--deck", "--compare", "16/16", "--model", "full"},
+                            nothing.path,
+                            tmp.path,
+                            {}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("CM varnolt-sim: disc-cone for Fmin 100.000 MHz, 4 disc and 8 cone", 0),
             0U);
@@ -565,8 +567,7 @@ TEST(Program, TheModelIsNamedAboveTheTable) {
     args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
     const ProgramRun r = run({args, engine.path(), tmp.path, {}});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find("\nVSWR stays")),
-              wire + std::string(c.model) + table);
+    EXPECT_EQ(r.out.substr(0, r.out.find("\nVSWR stays")), wire + std::string(c.model) + table);
     args.emplace_back("--csv");
     const ProgramRun csv = run({args, engine.path(), tmp.path, {}});
     ASSERT_EQ(csv.status, 0) << csv.err;
@@ -1009,9 +1010,9 @@ TEST(Program, RealNec2cSymmetricModelAgreesWithTheFull) {
     SCOPED_TRACE(radials);
     const std::string disc = radials.substr(0, radials.find('/'));
     const std::string cone = radials.substr(radials.find('/') + 1);
-    const std::vector<std::string> args{"--fmin", "100", "--disc", disc,  "--cone", cone,
-                                        "--from", "150", "--to",   "900", "--step", "250",
-                                        "--jobs", "4",   "--csv"};
+    const std::vector<std::string> args{"--fmin", "100",    "--disc", disc,   "--cone",
+                                        cone,     "--from", "150",    "--to", "900",
+                                        "--step", "250",    "--jobs", "4",    "--csv"};
     std::vector<std::vector<std::pair<double, double>>> tables;
     for (const char* model : {"full", "symmetric"}) {
       const Folder tmp;

@@ -38,11 +38,11 @@ TEST(Options, DefaultsFollowFmin) {
 
 TEST(Options, EveryOptionIsRead) {
   const ParsedCommandLine p =
-      parse({"--fmin=7.1", "--cmin", "0.5",    "--disc",  "16",        "--cone=12", "--radius",
-             "0.01",       "--from", "6",      "--to",    "1e2",       "--step",    "0.5",
-             "--z0",       "75",     "--jobs", "3",       "--timeout", "90",        "--compare",
-             "4/8",        "--csv",  "--svg",  "out.svg", "--deck",    "--model",   "full",
-             "--segments", "equal"});
+      parse({"--fmin=7.1", "--cmin", "0.5",       "--disc", "16",         "--cone=12",
+             "--radius",   "0.01",   "--from",    "6",      "--to",       "1e2",
+             "--step",     "0.5",    "--z0",      "75",     "--jobs",     "3",
+             "--timeout",  "90",     "--compare", "4/8",    "--csv",      "--svg",
+             "out.svg",    "--deck", "--model",   "full",   "--segments", "equal"});
   ASSERT_EQ(p.request, Request::run) << p.error;
   const SimOptions& o = p.options;
   EXPECT_EQ(o.fmin, 7.1);

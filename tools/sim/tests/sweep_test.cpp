@@ -110,11 +110,10 @@ void expect_whole_runs(const std::vector<CostedRun>& runs, const std::vector<Eng
         continue;
       }
       ASSERT_GE(p.part.first, runs[r].frequencies.first);
-      ASSERT_LE(p.part.first + p.part.count,
-                runs[r].frequencies.first + runs[r].frequencies.count);
+      ASSERT_LE(p.part.first + p.part.count, runs[r].frequencies.first + runs[r].frequencies.count);
       EXPECT_GT(p.part.count, 0U);
-      EXPECT_DOUBLE_EQ(p.cost, runs[r].start_cost + static_cast<double>(p.part.count) *
-                                                        runs[r].frequency_cost);
+      EXPECT_DOUBLE_EQ(
+          p.cost, runs[r].start_cost + static_cast<double>(p.part.count) * runs[r].frequency_cost);
       for (std::size_t k = 0; k < p.part.count; ++k) {
         ++seen[p.part.first - runs[r].frequencies.first + k];
       }
@@ -126,8 +125,8 @@ void expect_whole_runs(const std::vector<CostedRun>& runs, const std::vector<Eng
 
 // The pool starts parts in order, each in the first process slot to free.
 TEST(Sweep, PoolEndIsWhenTheLastPartEnds) {
-  const std::vector<EnginePart> parts{{0, {0, 1}, 3}, {0, {1, 1}, 2}, {0, {2, 1}, 2},
-                                      {0, {3, 1}, 1}};
+  const std::vector<EnginePart> parts{
+      {0, {0, 1}, 3}, {0, {1, 1}, 2}, {0, {2, 1}, 2}, {0, {3, 1}, 1}};
   EXPECT_EQ(pool_end(parts, 2), 4) << "3 then 1 in one slot, 2 then 2 in the other";
   EXPECT_EQ(pool_end(parts, 1), 8);
   EXPECT_EQ(pool_end(parts, 8), 3);
@@ -150,8 +149,8 @@ TEST(Sweep, SharesFrequenciesByCost) {
   }
   {
     SCOPED_TRACE("one process: each deck whole, the costliest first");
-    const std::vector<CostedRun> runs{{{0, 8}, 0.02, 0.05}, {{8, 40}, 0.04, 0.03},
-                                      {{48, 30}, 0.03, 0.02}};
+    const std::vector<CostedRun> runs{
+        {{0, 8}, 0.02, 0.05}, {{8, 40}, 0.04, 0.03}, {{48, 30}, 0.03, 0.02}};
     const std::vector<EnginePart> parts = share_by_cost(runs, 1);
     expect_whole_runs(runs, parts);
     ASSERT_EQ(parts.size(), 3U);

@@ -470,8 +470,11 @@ TEST(WireModel, GradedSegmentsGrowOutwards) {
         continue;
       }
       const auto& f = cards[i].fields;
-      const DeckWire w{static_cast<int>(f[0]), static_cast<int>(f[1]), {f[2], f[3], f[4]},
-                       {f[5], f[6], f[7]}, f[8]};
+      const DeckWire w{static_cast<int>(f[0]),
+                       static_cast<int>(f[1]),
+                       {f[2], f[3], f[4]},
+                       {f[5], f[6], f[7]},
+                       f[8]};
       if (w.radius != 0) {
         if (distance(w.a, last_end) < 1e-7 && w.tag > 1) {
           EXPECT_LE(w.segment(), twentieth * (1 + 1e-9)) << "the rest of a graded radial";
