@@ -8,7 +8,7 @@ namespace varnolt::sim {
 namespace {
 
 // Graded segments grow by 1.1 from 1.2 Fmin up, and keep the VSWR within
-// 1.7 % of equal segments there. Below, where the antenna is not yet in its
+// 1.5 % of equal segments there. Below, where the antenna is not yet in its
 // band and its VSWR is 5 to 20, a growth of 1.1 is up to 2.1 % off, and 1.05
 // keeps it within 1.1 % (measured on 4/4 to 16/16 and 12/24 radials, from
 // 30 to 430 MHz).
@@ -22,8 +22,9 @@ constexpr double below_band_ratio = 1.05;
 // Each graded band reaches down to its top over this: a frequency costs
 // about the square of its band's segments, which grow with the band's top,
 // so narrow bands near the top of the sweep, where most of the time goes,
-// save the most; narrower ones cost more in engine starts than they save
-// (16/16 at 100 MHz on 12 processes: 0.37 s, 0.44 s with 1.25).
+// save the most (16/16 at 100 MHz on 12 processes: 0.37 s; 0.44 s with
+// bands of 1.25, and no faster with 1.1, whose more engine starts eat what
+// their fewer segments save).
 constexpr double band_ratio = 1.15;
 
 // The bands of frequencies [begin, end) of the sweep, graded by ratio, from

@@ -577,6 +577,10 @@ std::vector<FeedSource> feed_sources(const WireModel& model) {
   return sources;
 }
 
+// The coefficients fit nec2c's own times: 3.4 s a frequency for the full
+// 16/16 model (1,633 segments, a fifth of it filling), 0.06 s for the
+// symmetric one (16 sectors, 1,648 segments), 0.013 s for 640 graded ones;
+// a deck's start 0.05 s for 1,648 segments, 0.02 s for 1,248.
 double frequency_seconds(const WireModel& model) {
   const double n = model.total_segments;
   const double k = model.sectors;

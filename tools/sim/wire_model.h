@@ -34,7 +34,8 @@
 // at its top, its cone spokes at its bottom. The input admittance is the sum
 // of the sources' admittances. With the feed gap S at most 4 wire radii,
 // its VSWR is within 2 % of the full model's for 16/16, 8/8, 6/12 and 12/24
-// radials (2.7 % for 4/8); it is the hub, not the solution, that differs.
+// radials (2 to 3 % for 4/8); it is the hub, not the solution, that
+// differs.
 //
 // Graded segments (symmetric model only): from the hub or apex ring out,
 // each segment of a disc radial or cone slant wire is a little longer than
@@ -153,9 +154,9 @@ struct SymmetricOutcome {
 
 // The symmetric model of full (a model of build_wire_models), or why it
 // cannot stand for it:
-//   - the counts share no factor k of 4 or more ("3 disc and 6 cone radials
-//     make only 3 like sectors"): three sectors are a coarse picture of the
-//     hub, 3-5 % off the full model;
+//   - the counts share no factor k of 4 or more ("3 disc radials and 6 cone
+//     radials make only 3 like sectors, ..."): three sectors are a coarse
+//     picture of the hub, 3-5 % off the full model;
 //   - the feed gap S is more than 4 wire radii: with thinner wire the
 //     sectors' feeds are another hub than the one axial feed (5 % off at 7
 //     radii for 16/16 radials, 9 % for 4/8);
@@ -185,10 +186,10 @@ struct FeedSource {
 std::vector<FeedSource> feed_sources(const WireModel& model);
 
 // nec2c's time for one frequency of model, and to start on a deck of it, in
-// seconds of a core of about 2020, for sharing a sweep out by cost:
-// filling the matrix takes about N^2 / k segment pairs for N segments in k
-// sectors, and factorising it about N^3 / k^2 (k blocks of N / k); the
-// start, finding how the N segments connect, about N^2.
+// seconds as measured on a 15-core AMD EPYC, for sharing a sweep out by
+// cost: filling the matrix takes about N^2 / k segment pairs for N segments
+// in k sectors, and factorising it about N^3 / k^2 (k blocks of N / k); the
+// start grows with about N^2 (0.05 s for 1,648 segments).
 double frequency_seconds(const WireModel& model);
 double setup_seconds(const WireModel& model);
 
