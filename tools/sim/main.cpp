@@ -123,10 +123,23 @@ std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
   return std::move(built.models);
 }
 
-int print_decks(const std::vector<WireModel>& models, const Sweep& sweep) {
-  TableOutput out;
+// Each design's model over the sweep: its bands, each on a deck.
+std::vector<SweepModel> sweep_models_of(const SimOptions& options,
+                                        const std::vector<WireModel>& models, const Sweep& sweep) {
+  std::vector<SweepModel> sweep_models;
+  sweep_models.reserve(models.size());
   for (const WireModel& m : models) {
-    out.write(nec_deck(m, sweep.from, sweep.step, sweep.frequencies.size()));
+    sweep_models.push_back(sweep_model(m, sweep, options.model, options.segments));
+  }
+  return sweep_models;
+}
+
+int print_decks(const std::vector<SweepModel>& models, const Sweep& sweep) {
+  TableOutput out;
+  for (const SweepModel& m : models) {
+    for (const ModelBand& band : m.bands) {
+      out.write(band_deck(band, sweep, band.first, band.count));
+    }
   }
   return out.status();
 }
@@ -149,9 +162,11 @@ std::vector<PlotSeries> series_of(const std::vector<WireModel>& models,
 
 // The table of every model (with --csv, one CSV), each with its summary
 // when the whole sweep was solved; the wire chosen, if the builder gave
-// none, heads what a builder reads: the table, or with --csv the summary.
+// none, and the model head what a builder reads: the table, or with --csv
+// the summary.
 int print_tables(const SimOptions& options, const std::vector<WireModel>& models,
-                 const std::vector<PlotSeries>& series, const Sweep& sweep, bool complete) {
+                 const std::vector<SweepModel>& sweep_models, const std::vector<PlotSeries>& series,
+                 const Sweep& sweep, bool complete) {
   const bool several = models.size() > 1;
   std::string wire = models.front().wire_size.empty() ? "" : wire_line(models.front());
   TableOutput out;
@@ -163,7 +178,8 @@ int print_tables(const SimOptions& options, const std::vector<WireModel>& models
     }
     const std::string summary =
         complete ? summary_text(summarize(s.points), sweep.label_decimals) : "";
-    const std::string label = several ? s.label + ":\n" : "";
+    const std::string label =
+        (several ? s.label + ":\n" : "") + "Model: " + sweep_models[i].description + "\n";
     if (options.csv) {
       const std::string radials = std::to_string(models[i].inputs.disc_radials) + "/" +
                                   std::to_string(models[i].inputs.cone_radials);
@@ -262,8 +278,9 @@ int run(const SimOptions& options) {
     return cannot_model;
   }
   const Sweep sweep = make_sweep(options.from, options.to, options.step);
+  const std::vector<SweepModel> sweep_models = sweep_models_of(options, *models, sweep);
   if (options.deck) {
-    return print_decks(*models, sweep);
+    return print_decks(sweep_models, sweep);
   }
   if (models->front().design.ratio_too_small) {
     say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
@@ -284,7 +301,7 @@ int run(const SimOptions& options) {
   }
   const bool on_terminal = isatty(STDERR_FILENO) == 1;
   const SimulationResult result =
-      simulate(engine, *models, sweep, {options.jobs, options.timeout_seconds, 2.0},
+      simulate(engine, sweep_models, sweep, {options.jobs, options.timeout_seconds, 2.0},
                on_terminal ? ProgressWatch(show_progress) : ProgressWatch());
   if (on_terminal) {
     std::cerr << "\n";
@@ -300,7 +317,7 @@ int run(const SimOptions& options) {
 
   const bool complete = result.end == SimulationEnd::solved;
   const std::vector<PlotSeries> series = series_of(*models, result, sweep, options.z0);
-  const int table = print_tables(options, *models, series, sweep, complete);
+  const int table = print_tables(options, *models, sweep_models, series, sweep, complete);
   report_failures(options, *models, result, sweep);
   if (!complete) {
     return run_failed;

@@ -184,8 +184,9 @@ std::string sweep_error(const SimOptions& o, bool from_given, bool to_given, boo
 std::string usage_text() {
   return "usage: varnolt-sim --fmin MHZ [--cmin IN] [--disc N] [--cone N] [--radius IN]\n"
          "                   [--from MHZ] [--to MHZ] [--step MHZ] [--z0 OHMS] [--jobs N]\n"
-         "                   [--timeout SECONDS] [--compare DISC/CONE] [--csv] [--svg FILE]\n"
-         "                   [--deck] [--drawing FILE]\n"
+         "                   [--timeout SECONDS] [--model symmetric|full]\n"
+         "                   [--segments graded|equal] [--compare DISC/CONE] [--csv]\n"
+         "                   [--svg FILE] [--deck] [--drawing FILE]\n"
          "       varnolt-sim --help | --version\n"
          "\n"
          "Simulates with nec2c the VSWR of the disc-cone antenna that varnolt designs\n"
@@ -203,10 +204,14 @@ std::string usage_text() {
          "  --z0 OHMS          impedance of the feed line (default 50)\n"
          "  --jobs N           nec2c processes at once (default: one per core)\n"
          "  --timeout SECONDS  stop the run if it takes longer (default: no limit)\n"
+         "  --model M          symmetric: solve the design by its rotational symmetry\n"
+         "                     where it allows (the default); full: as one structure\n"
+         "  --segments S       graded: the symmetric model's radials in segments that\n"
+         "                     grow outwards (the default); equal: no longer than S\n"
          "  --compare D/C      also simulate D disc and C cone radials, same design\n"
          "  --csv              write the table as CSV (the summary then goes to stderr)\n"
          "  --svg FILE         write a plot of VSWR against frequency to FILE\n"
-         "  --deck             print the NEC2 deck and run nothing\n"
+         "  --deck             print the NEC2 decks of the run, and run nothing\n"
          "  --drawing FILE     draw the design with every length to FILE, and run nothing\n"
          "\n"
          "Exit status: 0 done, 1 nec2c failed or timed out or an output could not be\n"
@@ -276,6 +281,22 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
       std::int16_t jobs = 0;
       ok = p.count(name, inline_value, jobs);
       o.jobs = static_cast<unsigned>(jobs);
+    } else if (name == "--model") {
+      const auto text = p.value(name, inline_value);
+      ok = text && (*text == "symmetric" || *text == "full");
+      if (ok) {
+        o.model = *text == "full" ? ModelRequest::full : ModelRequest::symmetric;
+      } else if (text) {
+        p.error = "--model takes symmetric or full, not " + quoted(*text);
+      }
+    } else if (name == "--segments") {
+      const auto text = p.value(name, inline_value);
+      ok = text && (*text == "graded" || *text == "equal");
+      if (ok) {
+        o.segments = *text == "equal" ? Segmentation::equal : Segmentation::graded;
+      } else if (text) {
+        p.error = "--segments takes graded or equal, not " + quoted(*text);
+      }
     } else if (name == "--compare") {
       const auto text = p.value(name, inline_value);
       ok = text.has_value();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "sweep_model.h"
 
 namespace varnolt::sim {
 
@@ -34,6 +35,9 @@ struct SimOptions {
   unsigned jobs = 1;
   // The longest the whole run may take, seconds; absent for no limit.
   std::optional<double> timeout_seconds;
+  // The symmetric model where the design allows it, or the full one.
+  ModelRequest model = ModelRequest::symmetric;
+  Segmentation segments = Segmentation::graded;  // of the symmetric model
   bool csv = false;
   bool deck = false;
   std::string svg;  // file to write the plot to; empty for none

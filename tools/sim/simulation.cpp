@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <complex>
 #include <cstdio>
 #include <tuple>
 #include <utility>
@@ -23,16 +24,9 @@ constexpr const char* output_name = "deck.out";
 constexpr std::size_t console_tail_bytes = 4096;
 constexpr std::size_t console_tail_lines = 10;
 
-// What nec2c does per frequency for N segments: filling the matrix, about
-// N^2 segment pairs, and factorising it, about N^3; in the proportion of its
-// own timings (150 ms and 210 ms at 713 segments).
-double frequency_cost(int segments) {
-  const double n = segments;
-  return n * n * (n + 500.0);
-}
-
 struct Job {
   std::size_t model = 0;
+  const ModelBand* band = nullptr;
   SweepPart part;
   NecOutput output;
   int fd = -1;  // the output file, read on from where the last read stopped
@@ -43,6 +37,7 @@ struct Job {
   Job& operator=(const Job&) = delete;
   Job(Job&& other) noexcept
       : model(other.model),
+        band(other.band),
         part(other.part),
         output(std::move(other.output)),
         fd(std::exchange(other.fd, -1)),
@@ -142,6 +137,7 @@ std::pair<std::vector<std::size_t>, std::string> judge(const Job& job, const Swe
   const auto at = [&](std::size_t k) { return std::vector<std::size_t>{job.part.first + k}; };
   const std::vector<std::size_t> whole = every_frequency_of(job.part);
   const std::size_t count = job.part.count;
+  const std::vector<FeedSource> feeds = feed_sources(job.band->model);
   for (std::size_t k = 0; k < out.tables.size(); ++k) {
     if (k >= count) {
       return {whole, "its output has " + std::to_string(out.tables.size()) + " tables for " +
@@ -150,15 +146,22 @@ std::pair<std::vector<std::size_t>, std::string> judge(const Job& job, const Swe
     if (!labels_frequency(out.tables[k].mhz, asked(k))) {
       return {at(k), "the table in its place is for " + label_text(out.tables[k].mhz) + " MHz"};
     }
-    const std::vector<SourceRow>& sources = out.tables[k].sources;
-    if (sources.size() != 1) {
-      return {at(k), "its table has " + std::to_string(sources.size()) +
-                         " source rows, not the one on the feed wire"};
+    const std::vector<SourceRow>& rows = out.tables[k].sources;
+    if (rows.size() != feeds.size()) {
+      return {at(k), "its table has " + std::to_string(rows.size()) + " source rows, not " +
+                         (feeds.size() == 1 ? std::string("the one on the feed wire")
+                                            : "one on each of the " + std::to_string(feeds.size()) +
+                                                  " sectors' feed wires")};
     }
-    if (sources[0].tag != 1 || sources[0].segment != 1) {
-      return {at(k), "its table's source is on tag " + std::to_string(sources[0].tag) +
-                         ", segment " + std::to_string(sources[0].segment) +
-                         ", not on the feed wire (tag 1, segment 1)"};
+    for (std::size_t j = 0; j < feeds.size(); ++j) {
+      if (rows[j].tag != feeds[j].tag || rows[j].segment != feeds[j].segment) {
+        return {at(k), "its table's source is on tag " + std::to_string(rows[j].tag) +
+                           ", segment " + std::to_string(rows[j].segment) + ", not on the " +
+                           (feeds.size() == 1 ? std::string("feed wire")
+                                              : "feed wire of sector " + std::to_string(j + 1)) +
+                           " (tag " + std::to_string(feeds[j].tag) + ", segment " +
+                           std::to_string(feeds[j].segment) + ")"};
+      }
     }
   }
   if (out.fault) {
@@ -175,31 +178,52 @@ std::pair<std::vector<std::size_t>, std::string> judge(const Job& job, const Swe
   return {{}, {}};
 }
 
+// The sources of a table in parallel: the sum of their admittances. One
+// source is taken as nec2c printed it.
+FeedImpedance in_parallel(const std::vector<SourceRow>& rows) {
+  if (rows.size() == 1) {
+    return {rows.front().r, rows.front().x};
+  }
+  std::complex<double> admittance = 0.0;
+  for (const SourceRow& row : rows) {
+    admittance += 1.0 / std::complex<double>(row.r, row.x);
+  }
+  const std::complex<double> z = 1.0 / admittance;
+  return {z.real(), z.imag()};
+}
+
 }  // namespace
 
-SimulationResult simulate(const std::string& engine, const std::vector<WireModel>& models,
+SimulationResult simulate(const std::string& engine, const std::vector<SweepModel>& models,
                           const Sweep& sweep, const SimulationLimits& limits,
                           const ProgressWatch& progress) {
   SimulationResult result;
-  const std::vector<SweepPart> parts = split_sweep(sweep.frequencies.size(), limits.jobs);
+  std::vector<CostedRun> runs;
+  std::vector<std::pair<std::size_t, const ModelBand*>> run_bands;
+  for (std::size_t m = 0; m < models.size(); ++m) {
+    for (const ModelBand& band : models[m].bands) {
+      runs.push_back(
+          {{band.first, band.count}, frequency_seconds(band.model), setup_seconds(band.model)});
+      run_bands.emplace_back(m, &band);
+    }
+  }
   std::vector<Job> jobs;
   std::vector<ProcessJob> processes;
-  for (std::size_t m = 0; m < models.size(); ++m) {
-    for (const SweepPart& part : parts) {
-      Job job;
-      job.model = m;
-      job.part = part;
-      job.progress.frequencies = part.count;
-      job.progress.cost = frequency_cost(models[m].total_segments);
-      jobs.push_back(std::move(job));
-      processes.push_back({{engine, "-i", deck_name, "-o", output_name},
-                           {{deck_name, nec_deck(models[m], sweep.frequencies[part.first],
-                                                 sweep.step, part.count)}}});
-    }
+  for (const EnginePart& part : share_by_cost(runs, limits.jobs)) {
+    Job job;
+    job.model = run_bands[part.run].first;
+    job.band = run_bands[part.run].second;
+    job.part = part.part;
+    job.progress.frequencies = part.part.count;
+    job.progress.cost = runs[part.run].frequency_cost;
+    processes.push_back(
+        {{engine, "-i", deck_name, "-o", output_name},
+         {{deck_name, band_deck(*job.band, sweep, part.part.first, part.part.count)}}});
+    jobs.push_back(std::move(job));
   }
 
   std::vector<std::vector<std::pair<std::size_t, FeedImpedance>>> solved(models.size());
-  std::vector<std::pair<std::size_t, EngineFailure>> failures;
+  std::vector<EngineFailure> failures;
   std::vector<std::optional<JobPlace>> places(jobs.size());
   std::vector<JobProgress> standing(jobs.size());
   const auto began = std::chrono::steady_clock::now();
@@ -250,8 +274,8 @@ SimulationResult simulate(const std::string& engine, const std::vector<WireModel
     }
     if (failure.what.empty()) {
       for (std::size_t k = 0; k < job.part.count; ++k) {
-        const SourceRow& feed = job.output.tables[k].sources.front();
-        solved[job.model].emplace_back(job.part.first + k, FeedImpedance{feed.r, feed.x});
+        solved[job.model].emplace_back(job.part.first + k,
+                                       in_parallel(job.output.tables[k].sources));
       }
       return;
     }
@@ -263,7 +287,7 @@ SimulationResult simulate(const std::string& engine, const std::vector<WireModel
     if (out.error_lines.empty() && process_failed && !out.last_line.empty()) {
       failure.diagnostics.push_back(out.last_line);
     }
-    failures.emplace_back(i, std::move(failure));
+    failures.push_back(std::move(failure));
   };
 
   PoolLimits pool;
@@ -281,11 +305,10 @@ SimulationResult simulate(const std::string& engine, const std::vector<WireModel
   for (std::size_t m = 0; m < models.size(); ++m) {
     result.impedances.push_back(join_by_frequency(sweep.frequencies.size(), solved[m]));
   }
-  std::sort(failures.begin(), failures.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [job, failure] : failures) {
-    result.failures.push_back(std::move(failure));
-  }
+  std::sort(failures.begin(), failures.end(), [](const EngineFailure& a, const EngineFailure& b) {
+    return std::tie(a.model, a.at) < std::tie(b.model, b.at);
+  });
+  result.failures = std::move(failures);
   switch (ran.end) {
     case PoolEnd::finished:
       result.end = result.failures.empty() ? SimulationEnd::solved : SimulationEnd::engine_failed;

@@ -14,17 +14,19 @@
 
 #include "progress_bar.h"
 #include "sweep.h"
-#include "wire_model.h"
+#include "sweep_model.h"
 
 namespace varnolt::sim {
 
 struct FeedImpedance {
-  double r = 0.0;  // ohms, as nec2c prints it: five significant digits
-  double x = 0.0;  // ohms
+  // Ohms, as nec2c prints them (five significant digits), or, for the
+  // symmetric model's sources in parallel, from their sum of admittances.
+  double r = 0.0;
+  double x = 0.0;
 };
 
 struct SimulationLimits {
-  unsigned jobs = 1;  // engine processes at once, and the parts each model's sweep is cut into
+  unsigned jobs = 1;                      // engine processes at once
   std::optional<double> timeout_seconds;  // for the whole run
   double grace_seconds = 2.0;             // from SIGTERM to SIGKILL when stopping
 };
@@ -61,15 +63,17 @@ using ProgressWatch =
 
 // The feed impedance of every model at every frequency of the sweep, with
 // engine (a path, as find_on_path gives it) run as "engine -i deck.nec -o
-// deck.out" in each job's private folder. Each model's sweep is cut into
-// limits.jobs parts, each a deck of its own. An engine process's
+// deck.out" in each job's private folder. Each band of each model is cut
+// into engine processes by cost (share_by_cost, with frequency_seconds and
+// setup_seconds), each on a deck of its own for its frequencies, and the
+// costliest start first, at most limits.jobs at once. An engine process's
 // frequencies are solved only when it ended with status 0 and its output
 // ends as nec2c ends a run, with a whole and sane table for each frequency
-// asked, in the order asked, labelled with that frequency, whose one row is
-// the source on the feed wire (tag 1, segment 1). Any other outcome is an
+// asked, in the order asked, labelled with that frequency, whose rows are
+// the deck's sources (feed_sources), in order. Any other outcome is an
 // engine failure; the other processes run on. A timeout or a stop signal
 // ends the run at once, keeping what had been solved.
-SimulationResult simulate(const std::string& engine, const std::vector<WireModel>& models,
+SimulationResult simulate(const std::string& engine, const std::vector<SweepModel>& models,
                           const Sweep& sweep, const SimulationLimits& limits,
                           const ProgressWatch& progress);
 

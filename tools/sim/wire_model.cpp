@@ -2,9 +2,11 @@
 #include "wire_model.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
+#include <numeric>
 #include <string>
 
 #include "message_figures.h"
@@ -24,6 +26,18 @@ constexpr double shortest_length = 1e-12;
 constexpr double longest_length = 1e100;
 // nec2c's card reader takes lines of at most this many characters.
 constexpr std::size_t longest_card = 132;
+// Three sectors are a coarse picture of the hub: 3-5 % off the full model.
+constexpr int fewest_sectors = 4;
+// Beyond this many wire radii of feed gap S the symmetric model's hub, a
+// feed wire in each sector, is another picture than the full model's one
+// axial feed: 16/16 radials at 100 MHz are 1.7 % off at 3.5 radii (1/4-inch
+// tube), 2 % at 4.8, 5 % at 6.9 (1/8-inch tube); 4/8 radials 9 % at 6.9 and
+// 18 % at 11.6 (Fmin 30 MHz).
+constexpr double longest_gap_in_radii = 4.0;
+// nec2c joins wire ends closer than a thousandth of a segment's length; the
+// feeds of neighbouring sectors stay this many such tolerances apart.
+constexpr double junction_tolerance = 1e-3;
+constexpr double feeds_apart = 5.0;
 
 std::string angle_text(double degrees) {
   char buffer[32];
@@ -277,6 +291,129 @@ std::string comment_cards(const std::string& text) {
   return cards + line + "\n";
 }
 
+double distance_between(const Point& a, const Point& b) {
+  return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
+}
+
+Point along(const Point& a, const Point& b, double fraction) {
+  return {a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction, a.z + (b.z - a.z) * fraction};
+}
+
+int equal_segments(double length, double longest) {
+  return static_cast<int>(std::max(1.0, std::ceil(length / longest * (1.0 - 1e-12))));
+}
+
+// How the radials of a sector are cut: equal segments no longer than s
+// (for a cap of 0), or graded by ratio from s up to cap.
+struct Cutting {
+  double s = 0.0;
+  double cap = 0.0;
+  double ratio = 1.0;
+};
+
+// The length of m graded segments, the first s long.
+double graded_length(int m, const Cutting& c) {
+  return c.s * (std::pow(c.ratio, m) - 1.0) / (c.ratio - 1.0);
+}
+
+// The wire from a to b in equal segments no longer than s, or, with cap
+// above s, graded from s at a while the segments are at most cap and then
+// in equal ones no longer than cap and no shorter than s: whichever has
+// fewer segments.
+void add_cut_wire(std::vector<Wire>& wires, WirePart part, const Point& a, const Point& b,
+                  const Cutting& c) {
+  const double length = distance_between(a, b);
+  const double s = c.s;
+  const double cap = c.cap;
+  const int equal = equal_segments(length, s);
+  int most = 1;
+  while (c.ratio > 1.0 && most < 1000 && s * std::pow(c.ratio, most) <= cap) {
+    ++most;
+  }
+  for (int m = most; m >= 2; --m) {
+    const double graded = graded_length(m, c);
+    if (graded > length) {
+      continue;
+    }
+    const double rest = length - graded;
+    if (rest <= 1e-9 * length) {
+      if (m < equal) {
+        wires.push_back({part, m, a, b, c.ratio});
+        return;
+      }
+      break;
+    }
+    const int rest_segments = equal_segments(rest, cap);
+    if (rest / rest_segments < s * (1.0 - 1e-9)) {
+      continue;
+    }
+    if (m + rest_segments >= equal) {
+      break;
+    }
+    const Point joint = along(a, b, graded / length);
+    wires.push_back({part, m, a, joint, c.ratio});
+    wires.push_back({part, rest_segments, joint, b, 1.0});
+    return;
+  }
+  wires.push_back({part, equal, a, b, 1.0});
+}
+
+// One sector of the symmetric model of full in k sectors, its feed r0 from
+// the axis, its radials cut as radials says.
+std::vector<Wire> sector_wires(const WireModel& full, int k, double r0, const Cutting& radials) {
+  const DesignResult& d = full.design;
+  const int disc_radials = full.inputs.disc_radials;
+  const int cone_radials = full.inputs.cone_radials;
+  const Point feed_bottom{r0, 0.0, 0.0};
+  const Point feed_top{r0, 0.0, d.s};
+  std::vector<Wire> wires{{WirePart::feed, 1, feed_bottom, feed_top, 1.0}};
+  for (int i = 0; i < disc_radials / k; ++i) {
+    const Direction u = direction(i, disc_radials);
+    add_cut_wire(wires, WirePart::disc_radial, feed_top,
+                 {d.d / 2.0 * u.cos, d.d / 2.0 * u.sin, d.s}, radials);
+  }
+  for (int i = 0; i < cone_radials / k; ++i) {
+    const Direction u = direction(i, cone_radials);
+    const Point apex{d.cmin / 2.0 * u.cos, d.cmin / 2.0 * u.sin, 0.0};
+    const Point base{d.cmax / 2.0 * u.cos, d.cmax / 2.0 * u.sin, -full.cone_height};
+    add_cut_wire(wires, WirePart::cone_spoke, feed_bottom, apex, {d.s, 0.0, 1.0});
+    add_cut_wire(wires, WirePart::cone_slant, apex, base, radials);
+  }
+  return wires;
+}
+
+double shortest_segment(const std::vector<Wire>& wires) {
+  double shortest = HUGE_VAL;
+  for (const Wire& w : wires) {
+    // A graded wire's first segment is its shortest.
+    const double first = w.ratio == 1.0 ? distance_between(w.start, w.end) / w.segments
+                                        : distance_between(w.start, w.end) * (w.ratio - 1.0) /
+                                              (std::pow(w.ratio, w.segments) - 1.0);
+    shortest = std::min(shortest, first);
+  }
+  return shortest;
+}
+
+int segments_of(const std::vector<Wire>& wires) {
+  int total = 0;
+  for (const Wire& w : wires) {
+    total += w.segments;
+  }
+  return total;
+}
+
+// r0 that keeps the feeds of neighbouring sectors, 2 r0 sin(pi / k) apart,
+// feeds_apart junction tolerances apart for wires whose shortest segment is
+// shortest.
+double feed_offset_for(double shortest, int k) {
+  return feeds_apart * junction_tolerance * shortest /
+         (2.0 * std::sin(std::numbers::pi / static_cast<double>(k)));
+}
+
+std::string radials_text(int count, const char* kind) {
+  return std::to_string(count) + " " + kind + (count == 1 ? " radial" : " radials");
+}
+
 }  // namespace
 
 const std::vector<WireSize>& common_wire_sizes() {
@@ -365,6 +502,96 @@ ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
   return outcome;
 }
 
+SymmetricOutcome symmetric_model(const WireModel& full) {
+  SymmetricOutcome outcome;
+  const int disc_radials = full.inputs.disc_radials;
+  const int cone_radials = full.inputs.cone_radials;
+  const int k = std::gcd(disc_radials, cone_radials);
+  if (k < fewest_sectors) {
+    outcome.why_not =
+        radials_text(disc_radials, "disc") + " and " + radials_text(cone_radials, "cone") +
+        (k == 1 ? " make no like sectors" : " make only " + std::to_string(k) + " like sectors") +
+        ", and it takes " + std::to_string(fewest_sectors) + " or more to picture the hub";
+    return outcome;
+  }
+  if (full.design.s > longest_gap_in_radii * full.radius) {
+    outcome.why_not = "its feed gap S (" + figure_text(full.design.s) + " in) is " +
+                      figure_text(full.design.s / full.radius, 3) +
+                      " wire radii, more than the 4 up to which the symmetric model agrees with "
+                      "the full one";
+    return outcome;
+  }
+  // The feeds' offset depends on the shortest segment, which depends a
+  // little on the offset (the spokes start at the feeds): settled in turns.
+  double r0 = 0.0;
+  std::vector<Wire> wires;
+  for (int turn = 0; turn < 3; ++turn) {
+    wires = sector_wires(full, k, r0, {full.design.s, 0.0, 1.0});
+    r0 = std::max(r0, feed_offset_for(shortest_segment(wires), k));
+  }
+  wires = sector_wires(full, k, r0, {full.design.s, 0.0, 1.0});
+  // The farther the feeds stand from the axis, the less they are the one
+  // axial feed: at a tenth of the wire radius the VSWR is 1-2 % further off
+  // than at a hundredth. S at most 4 radii keeps them closer: the cone
+  // radials, which must not touch on the apex ring (pi Cmin / cone > 2a,
+  // with S = 0.3 Cmin), number fewer than 5.24 S / a <= 21, and the shortest
+  // segment is at most S, so r0 <= 0.005 S / (2 sin(pi / 21)) < 0.07 a.
+  assert(r0 < 0.1 * full.radius);
+  for (const Wire& w : wires) {
+    const double segment = distance_between(w.start, w.end) / w.segments;
+    if (segment < 2.0 * full.radius) {
+      outcome.why_not =
+          std::string("its sector's ") + part_name(w.part) + " would have segments of " +
+          compared_figures(segment, 2.0 * full.radius).first + " in, shorter than two wire radii";
+      return outcome;
+    }
+  }
+  WireModel m = full;
+  m.sectors = k;
+  m.feed_offset = r0;
+  m.wires = std::move(wires);
+  m.total_segments = k * segments_of(m.wires);
+  outcome.model = std::move(m);
+  return outcome;
+}
+
+WireModel graded_model(const WireModel& symmetric, double top_mhz, double ratio) {
+  WireModel m = symmetric;
+  m.top_mhz = top_mhz;
+  m.wires = sector_wires(symmetric, symmetric.sectors, symmetric.feed_offset,
+                         {symmetric.design.s, wavelength_inches(top_mhz) / 20.0, ratio});
+  m.graded =
+      std::any_of(m.wires.begin(), m.wires.end(), [](const Wire& w) { return w.ratio != 1.0; });
+  m.total_segments = m.sectors * segments_of(m.wires);
+  return m;
+}
+
+std::vector<FeedSource> feed_sources(const WireModel& model) {
+  const int wires = static_cast<int>(model.wires.size());
+  const int segments = segments_of(model.wires);
+  std::vector<FeedSource> sources;
+  sources.reserve(static_cast<std::size_t>(model.sectors));
+  for (int j = 0; j < model.sectors; ++j) {
+    sources.push_back({1 + j * wires, 1 + j * segments});
+  }
+  return sources;
+}
+
+// The coefficients fit nec2c's own times: 3.4 s a frequency for the full
+// 16/16 model (1,633 segments, a fifth of it filling), 0.06 s for the
+// symmetric one (16 sectors, 1,648 segments), 0.013 s for 640 graded ones;
+// a deck's start 0.05 s for 1,648 segments, 0.02 s for 1,248.
+double frequency_seconds(const WireModel& model) {
+  const double n = model.total_segments;
+  const double k = model.sectors;
+  return 3.15e-7 * n * n / k + 5.9e-10 * n * n * n / (k * k) + 0.003;
+}
+
+double setup_seconds(const WireModel& model) {
+  const double n = model.total_segments;
+  return 1.9e-8 * n * n + 0.005;
+}
+
 std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std::size_t count) {
   const DesignResult& d = m.design;
   std::string deck;
@@ -384,20 +611,43 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
   }
   deck += comment_cards("cone height " + report_figure(m.cone_height) + " in, cone half-angle " +
                         angle_text(m.half_angle) + " degrees");
-  deck +=
-      comment_cards(std::to_string(m.total_segments) + " segments, each at most S long, for " +
-                    report_figure(m.top_mhz) + " MHz; source on the feed wire (tag 1); free space");
+  if (m.sectors == 1) {
+    deck += comment_cards(std::to_string(m.total_segments) +
+                          " segments, each at most S long, for " + report_figure(m.top_mhz) +
+                          " MHz; source on the feed wire (tag 1); free space");
+  } else {
+    deck += comment_cards(std::to_string(m.sectors) + "-fold symmetric model: one sector of " +
+                          radials_text(m.inputs.disc_radials / m.sectors, "disc") + " and " +
+                          radials_text(m.inputs.cone_radials / m.sectors, "cone") +
+                          ", turned about the axis by GR, " + "its feed wire " +
+                          deck_number(m.feed_offset) +
+                          " in from the axis, a source on each sector's feed wire");
+    deck += comment_cards(std::to_string(m.total_segments) + " segments, " +
+                          (m.graded ? "graded from S up to a twentieth of a wavelength at "
+                                    : "each at most S long, for ") +
+                          report_figure(m.top_mhz) + " MHz; free space");
+  }
   line("CE");
   int tag = 1;
   for (const Wire& w : m.wires) {
+    const bool graded = w.ratio != 1.0;
     line("GW " + std::to_string(tag++) + " " + std::to_string(w.segments) + " " +
          deck_number(w.start.x) + " " + deck_number(w.start.y) + " " + deck_number(w.start.z) +
          " " + deck_number(w.end.x) + " " + deck_number(w.end.y) + " " + deck_number(w.end.z) +
-         " " + deck_number(m.radius));
+         " " + (graded ? "0" : deck_number(m.radius)));
+    if (graded) {
+      line("GC 0 0 " + deck_number(w.ratio) + " " + deck_number(m.radius) + " " +
+           deck_number(m.radius));
+    }
+  }
+  if (m.sectors > 1) {
+    line("GR " + std::to_string(m.wires.size()) + " " + std::to_string(m.sectors));
   }
   line("GS 0 0 " + deck_number(metres_per_inch));
   line("GE 0");
-  line("EX 0 1 1 0 1 0");
+  for (const FeedSource& source : feed_sources(m)) {
+    line("EX 0 " + std::to_string(source.tag) + " 1 0 1 0");
+  }
   line("PT -1 0 0 0");
   line("FR 0 " + std::to_string(count) + " 0 0 " + exact_text(first_mhz) + " " +
        exact_text(step_mhz));

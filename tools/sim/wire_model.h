@@ -23,6 +23,24 @@
 // apex ring have similar lengths. S itself must be at most a twentieth of a
 // wavelength at the top of the sweep, and no segment may be shorter than two
 // wire radii.
+//
+// The symmetric model: a design whose disc and cone radial counts share a
+// factor k of 4 or more is k like sectors, and nec2c solves it as k small
+// blocks instead of one large matrix when the deck builds one sector and
+// turns it k times about the axis (GR). An axial feed wire cannot stand in a
+// sector, so each sector has a feed wire of its own, parallel to the axis at
+// a small distance r0 from it, of the tube's radius, from the cone's hub
+// plane to the disc's, with a source on it; the sector's disc radials start
+// at its top, its cone spokes at its bottom. The input admittance is the sum
+// of the sources' admittances. With the feed gap S at most 4 wire radii,
+// its VSWR is within 2 % of the full model's for 16/16, 8/8, 6/12 and 12/24
+// radials (2 to 3 % for 4/8); it is the hub, not the solution, that
+// differs.
+//
+// Graded segments (symmetric model only): from the hub or apex ring out,
+// each segment of a disc radial or cone slant wire is a little longer than
+// the one before, from S up to a twentieth of a wavelength at the frequency
+// the model is made for, and equal from there on.
 #pragma once
 
 #include <cstddef>
@@ -47,6 +65,10 @@ struct Wire {
   int segments = 1;
   Point start;
   Point end;
+  // Each segment's length over the one before it, from start: 1 for equal
+  // segments. A radial graded part of the way is two wires, the graded
+  // piece and the rest.
+  double ratio = 1.0;
 };
 
 struct WireModel {
@@ -61,10 +83,16 @@ struct WireModel {
   double cone_height = 0.0;  // inches
   double half_angle = 0.0;   // degrees
   double top_mhz = 0.0;      // the frequency the segmentation is made for
-  int total_segments = 0;
+  int total_segments = 0;    // of the whole structure, every sector
+  // 1 for the full model; k for the symmetric one, whose wires are one
+  // sector's, turned k - 1 times more about the axis by the deck's GR card.
+  int sectors = 1;
+  double feed_offset = 0.0;  // symmetric: r0, each feed wire's distance from the axis, inches
+  bool graded = false;       // whether disc radials and slant wires are graded
   // The feed first (tag 1, the source on its one segment), then the disc
-  // radials, then for each cone radial its spoke and its slant wire. A wire's
-  // NEC2 tag is its index plus one.
+  // radials, then for each cone radial its spoke and its slant wire; of one
+  // sector in the symmetric model. A wire's NEC2 tag is its index plus one
+  // (in sector j, plus j times the wires of a sector).
   std::vector<Wire> wires;
 };
 
@@ -107,14 +135,62 @@ ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
 
 // The NEC2 deck: comments with the design's figures (lines longer than
 // nec2c's 132 characters are split), the wire chosen, the cone's height and
-// half-angle, then GW cards in the order of model.wires, GS, GE, the source,
-// printing of currents suppressed, one FR card for count frequencies from
-// first_mhz in steps of step_mhz, XQ and EN. GW figures carry nine
-// significant digits; the FR card's carry every digit of first_mhz and
-// step_mhz, so that nec2c solves exactly the frequencies asked for.
+// half-angle, the model, then GW cards in the order of model.wires (a graded
+// one with radius 0 and its GC card), GR for the symmetric model, GS, GE,
+// the sources (feed_sources), printing of currents suppressed, one FR card
+// for count frequencies from first_mhz in steps of step_mhz, XQ and EN. GW
+// figures carry nine significant digits; the FR card's carry every digit of
+// first_mhz and step_mhz, so that nec2c solves exactly the frequencies asked
+// for.
 std::string nec_deck(const WireModel& model, double first_mhz, double step_mhz, std::size_t count);
 
 // A wavelength in inches at a frequency in MHz, in free space.
 double wavelength_inches(double mhz);
+
+struct SymmetricOutcome {
+  std::optional<WireModel> model;  // the symmetric model, segments as the full model's
+  std::string why_not;             // when there is none: why, as a builder reads it
+};
+
+// The symmetric model of full (a model of build_wire_models), or why it
+// cannot stand for it:
+//   - the counts share no factor k of 4 or more ("3 disc radials and 6 cone
+//     radials make only 3 like sectors, ..."): three sectors are a coarse
+//     picture of the hub, 3-5 % off the full model;
+//   - the feed gap S is more than 4 wire radii: with thinner wire the
+//     sectors' feeds are another hub than the one axial feed (5 % off at 7
+//     radii for 16/16 radials, 9 % for 4/8);
+//   - a wire of the sector would have segments shorter than two radii.
+// r0 is the least that keeps the feed wires of neighbouring sectors five
+// junction tolerances apart (nec2c joins wire ends closer than a thousandth
+// of a segment; a feed joined to its neighbours is wrong by up to 930 %),
+// since the model is the more exact the closer its feeds are to the axis;
+// with S at most 4 radii it is below a tenth of the wire radius.
+SymmetricOutcome symmetric_model(const WireModel& full);
+
+// symmetric (a model of symmetric_model) with its disc radials and slant
+// wires graded for top_mhz, at most the top of the sweep symmetric was made
+// for: the segment at the hub or apex ring S long, each next one ratio (> 1)
+// times longer while it is at most a twentieth of a wavelength at top_mhz,
+// the rest equal, no longer than that and no shorter than S. A wire keeps
+// its equal segments where grading would not make fewer.
+WireModel graded_model(const WireModel& symmetric, double top_mhz, double ratio);
+
+// Where a deck of model puts its sources, in the order nec2c reports them:
+// the feed wire of each sector, its tag and its segment numbered over the
+// whole structure (tag 1, segment 1 in the full model).
+struct FeedSource {
+  int tag = 0;
+  int segment = 0;
+};
+std::vector<FeedSource> feed_sources(const WireModel& model);
+
+// nec2c's time for one frequency of model, and to start on a deck of it, in
+// seconds as measured on a 15-core AMD EPYC, for sharing a sweep out by
+// cost: filling the matrix takes about N^2 / k segment pairs for N segments
+// in k sectors, and factorising it about N^3 / k^2 (k blocks of N / k); the
+// start grows with about N^2 (0.05 s for 1,648 segments).
+double frequency_seconds(const WireModel& model);
+double setup_seconds(const WireModel& model);
 
 }  // namespace varnolt::sim

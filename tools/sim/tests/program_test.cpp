@@ -330,8 +330,10 @@ TEST(Program, TheModelRefusesWhatItCannotHold) {
 TEST(Program, TheDeckNeedsNoEngine) {
   const Folder tmp;
   const Folder nothing;
-  const ProgramRun r =
-      run({{"--fmin", "100", "--deck", "--compare", "16/16"}, nothing.path, tmp.path, {}});
+  const ProgramRun r = run({{"--fmin", "100", "--deck", "--compare", "16/16", "--model", "full"},
+                            nothing.path,
+                            tmp.path,
+                            {}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.rfind("CM varnolt-sim: disc-cone for Fmin 100.000 MHz, 4 disc and 8 cone", 0),
             0U);
@@ -339,7 +341,52 @@ TEST(Program, TheDeckNeedsNoEngine) {
             std::string::npos)
       << "one deck per design";
   EXPECT_NE(r.out.find("\nFR 0 185 0 0 80 5\n"), std::string::npos);
+  EXPECT_EQ(r.out.find("\nGR "), std::string::npos) << "the full model is one structure";
   EXPECT_TRUE(empty_folder(tmp.path)) << "nothing written when nothing runs";
+}
+
+// By default the deck is the symmetric model's, one for each band of the
+// sweep: every frequency in exactly one of them, in order; with equal
+// segments, one deck.
+TEST(Program, TheDeckIsTheModelsThatRuns) {
+  const Folder tmp;
+  const Folder nothing;
+  for (const bool graded : {true, false}) {
+    SCOPED_TRACE(graded ? "graded" : "equal");
+    std::vector<std::string> args{"--fmin", "100", "--disc", "16", "--cone", "16", "--deck"};
+    if (!graded) {
+      args.insert(args.end(), {"--segments", "equal"});
+    }
+    const ProgramRun r = run({args, nothing.path, tmp.path, {}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::istringstream lines(r.out);
+    std::size_t decks = 0;
+    double next = 80;
+    for (std::string line; std::getline(lines, line);) {
+      decks += line.rfind("CM varnolt-sim: disc-cone", 0) == 0 ? 1U : 0U;
+      if (line.rfind("GR ", 0) == 0) {
+        EXPECT_TRUE(line == "GR 4 16" || line == "GR 6 16")
+            << "one sector of four wires, or six with graded pieces, turned 16 times: " << line;
+      }
+      if (line.rfind("FR 0 ", 0) == 0) {
+        std::istringstream card(line.substr(5));
+        double count = 0;
+        double zero = 0;
+        double first = 0;
+        double step = 0;
+        card >> count >> zero >> zero >> first >> step;
+        EXPECT_EQ(first, next) << line;
+        EXPECT_EQ(step, 5);
+        next = first + count * step;
+      }
+    }
+    EXPECT_EQ(next, 1005) << "up to 1000 MHz";
+    if (graded) {
+      EXPECT_GT(decks, 5U);
+    } else {
+      EXPECT_EQ(decks, 1U);
+    }
+  }
 }
 
 // The wire is chosen from the design when none is given: 2 m and 70 cm
@@ -475,7 +522,8 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
     SCOPED_TRACE(c.why);
     const EngineOnPath engine("spoil.sh");
     const Folder tmp;
-    std::vector<std::string> args{"--fmin", "100", "--jobs", "1"};
+    // The full model's one source row, which the sed scripts spoil.
+    std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--model", "full"};
     args.insert(args.end(), c.sweep.begin(), c.sweep.end());
     std::vector<std::string> env{"SPOIL=" + c.spoil};
     env.insert(env.end(), c.env.begin(), c.env.end());
@@ -489,12 +537,87 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
   }
 }
 
+// The model is named above the table, with the wire; through the stand-in,
+// whose sources in parallel are the full model's one, the symmetric model's
+// table is the full model's.
+TEST(Program, TheModelIsNamedAboveTheTable) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view model;
+  };
+  const Case cases[] = {
+      {{"--disc", "16", "--cone", "16"}, "Model: 16-fold symmetric, graded segments\n"},
+      {{"--disc", "16", "--cone", "16", "--model", "full"}, "Model: full (--model full)\n"},
+      {{"--disc", "3", "--cone", "6"},
+       "Model: full, since 3 disc radials and 6 cone radials make only 3 like sectors, and it "
+       "takes 4 or more to picture the hub\n"},
+  };
+  const std::string wire =
+      "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n";
+  const std::string table =
+      "       MHz         R ohms         X ohms      VSWR\n"
+      "   126.000          62.60          -3.74      1.26\n"
+      "   131.000          63.10          -3.69      1.27\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.model);
+    const EngineOnPath engine("tables.sh");
+    const Folder tmp;
+    std::vector<std::string> args{"--fmin", "100", "--jobs", "2"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\nVSWR stays")), wire + std::string(c.model) + table);
+    args.emplace_back("--csv");
+    const ProgramRun csv = run({args, engine.path(), tmp.path, {}});
+    ASSERT_EQ(csv.status, 0) << csv.err;
+    EXPECT_EQ(csv.out, "mhz,r_ohms,x_ohms,vswr\n126,62.6,-3.74,1.2641\n131,63.1,-3.69,1.2734\n");
+    EXPECT_EQ(csv.err.rfind(wire + std::string(c.model), 0), 0U) << "with the summary" << csv.err;
+  }
+}
+
+// The symmetric model's table has a row for each sector's source, in
+// order: a row missing or out of place is a failure, as a spoiled row is.
+TEST(Program, EverySectorsSourceIsInItsTable) {
+  const Spoiled cases[] = {
+      {"/^   19   131 /d",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its table has 3 source rows, not one on each of "
+       "the 4 sectors' feed wires\n",
+       "a sector's row missing"},
+      {"s/^   10    66 /   11    66 /",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its table's source is on tag 11, segment 66, not "
+       "on the feed wire of sector 2 (tag 10, segment 66)\n",
+       "a row on another wire"},
+      {"s/^   28   196  1\\.0000E+00  0\\.0000E+00  1\\.0000E-02  0\\.0000E+00  2\\.5040E+02/"
+       "   28   196  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  nan/",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its resistance R = nan is not a finite number\n",
+       "a figure of the last sector's row"},
+  };
+  for (const Spoiled& c : cases) {
+    SCOPED_TRACE(c.why);
+    const EngineOnPath engine("spoil.sh");
+    const Folder tmp;
+    std::vector<std::string> args{"--fmin", "100", "--jobs", "1"};
+    args.insert(args.end(), c.sweep.begin(), c.sweep.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {"SPOIL=" + c.spoil}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, std::string(c.err) + "varnolt-sim: not solved: 126 MHz\n");
+  }
+}
+
 // What the engine says of its failure, on its console and in the ERROR lines
 // of its output, is shown under the failure.
 TEST(Program, TheEnginesOwnDiagnosticIsShown) {
   const EngineOnPath engine("spoil.sh");
   const Folder tmp;
-  std::vector<std::string> args{"--fmin", "100", "--jobs", "1"};
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--model", "full"};
   args.insert(args.end(), at_126.begin(), at_126.end());
   const ProgramRun r =
       run({args,
@@ -804,24 +927,51 @@ TEST(Program, TheProgressBarLeavesNoStaleCharacters) {
   EXPECT_EQ(bar, "[##############################] 2/2 frequencies, 0 s left") << screen;
 }
 
+// Whether the real nec2c is on the PATH; CI must have it.
+bool real_engine_found() {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (!folder.empty() && access((folder + "/nec2c").c_str(), X_OK) == 0) {
+      return true;
+    }
+  }
+  if (std::getenv("CI") != nullptr) {
+    ADD_FAILURE() << "nec2c must be installed in CI (apt-get install nec2c)";
+  }
+  return false;
+}
+
+// The frequencies and VSWR of a run's CSV table.
+std::vector<std::pair<double, double>> csv_vswr(const std::string& csv) {
+  std::vector<std::pair<double, double>> rows;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "mhz,r_ohms,x_ohms,vswr");
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string f;
+    std::vector<std::string> cells;
+    while (std::getline(fields, f, ',')) {
+      cells.push_back(f);
+    }
+    EXPECT_EQ(cells.size(), 4U) << line;
+    if (cells.size() == 4) {
+      rows.emplace_back(std::stod(cells[0]), std::stod(cells[3]));
+    }
+  }
+  return rows;
+}
+
 // The real engine on a coarse sweep of the 100 MHz design with 16 and 16
 // radials: the VSWR at 200 MHz that a careful model gives is about 1.6.
 TEST(Program, RealNec2cSweep) {
-  const char* path = std::getenv("PATH");
-  std::string engine;
-  std::istringstream folders(path != nullptr ? path : "");
-  for (std::string folder; engine.empty() && std::getline(folders, folder, ':');) {
-    if (!folder.empty() && access((folder + "/nec2c").c_str(), X_OK) == 0) {
-      engine = folder + "/nec2c";
-    }
-  }
-  if (engine.empty()) {
-    if (std::getenv("CI") != nullptr) {
-      FAIL() << "nec2c must be installed in CI (apt-get install nec2c)";
-    }
+  if (!real_engine_found()) {
     GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
                     "simulation itself";
   }
+  const char* path = std::getenv("PATH");
   const Folder tmp;
   const Folder plot;
   const std::string svg = plot.path + "/vswr.svg";
@@ -831,24 +981,11 @@ TEST(Program, RealNec2cSweep) {
                             tmp.path,
                             {}});
   ASSERT_EQ(r.status, 0) << r.err;
-  std::istringstream rows(r.out);
-  std::string line;
-  std::getline(rows, line);
-  EXPECT_EQ(line, "mhz,r_ohms,x_ohms,vswr");
   std::vector<double> mhz;
   double at_200 = 0.0;
-  while (std::getline(rows, line)) {
-    std::istringstream fields(line);
-    std::string f;
-    std::vector<std::string> cells;
-    while (std::getline(fields, f, ',')) {
-      cells.push_back(f);
-    }
-    ASSERT_EQ(cells.size(), 4U) << line;
-    mhz.push_back(std::stod(cells[0]));
-    if (cells[0] == "200") {
-      at_200 = std::stod(cells[3]);
-    }
+  for (const auto& [f, vswr] : csv_vswr(r.out)) {
+    mhz.push_back(f);
+    at_200 = f == 200 ? vswr : at_200;
   }
   EXPECT_EQ(mhz, (std::vector<double>{150, 200, 250})) << "in order across the three processes";
   EXPECT_GT(at_200, 1.3);
@@ -859,6 +996,43 @@ TEST(Program, RealNec2cSweep) {
       << r.err;
   EXPECT_EQ(read_file(svg).rfind("<svg xmlns=", 0), 0U);
   EXPECT_TRUE(empty_folder(tmp.path)) << "the private folder is removed";
+}
+
+// The symmetric model against the full one, through the real engine, at a
+// few frequencies across the band: the VSWR within 2 % at each.
+TEST(Program, RealNec2cSymmetricModelAgreesWithTheFull) {
+  if (!real_engine_found()) {
+    GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
+                    "simulation itself";
+  }
+  const char* path = std::getenv("PATH");
+  for (const std::string radials : {"16/16", "6/12"}) {
+    SCOPED_TRACE(radials);
+    const std::string disc = radials.substr(0, radials.find('/'));
+    const std::string cone = radials.substr(radials.find('/') + 1);
+    const std::vector<std::string> args{"--fmin", "100",    "--disc", disc,   "--cone",
+                                        cone,     "--from", "150",    "--to", "900",
+                                        "--step", "250",    "--jobs", "4",    "--csv"};
+    std::vector<std::vector<std::pair<double, double>>> tables;
+    for (const char* model : {"full", "symmetric"}) {
+      const Folder tmp;
+      std::vector<std::string> with_model = args;
+      with_model.insert(with_model.end(), {"--model", model});
+      const ProgramRun r = run({with_model, path, tmp.path, {}});
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err.find("Model: full") != std::string::npos, std::string(model) == "full")
+          << r.err;
+      tables.push_back(csv_vswr(r.out));
+    }
+    ASSERT_EQ(tables[0].size(), 4U);
+    ASSERT_EQ(tables[1].size(), 4U);
+    for (std::size_t k = 0; k < 4; ++k) {
+      SCOPED_TRACE(tables[0][k].first);
+      EXPECT_EQ(tables[1][k].first, tables[0][k].first);
+      EXPECT_NEAR(tables[1][k].second / tables[0][k].second, 1.0, 0.02)
+          << "full " << tables[0][k].second << ", symmetric " << tables[1][k].second;
+    }
+  }
 }
 
 TEST(Program, TheDrawingNeedsNoEngine) {

@@ -38,10 +38,11 @@ TEST(Options, DefaultsFollowFmin) {
 
 TEST(Options, EveryOptionIsRead) {
   const ParsedCommandLine p =
-      parse({"--fmin=7.1", "--cmin", "0.5",    "--disc",  "16",        "--cone=12", "--radius",
-             "0.01",       "--from", "6",      "--to",    "1e2",       "--step",    "0.5",
-             "--z0",       "75",     "--jobs", "3",       "--timeout", "90",        "--compare",
-             "4/8",        "--csv",  "--svg",  "out.svg", "--deck"});
+      parse({"--fmin=7.1", "--cmin", "0.5",       "--disc", "16",         "--cone=12",
+             "--radius",   "0.01",   "--from",    "6",      "--to",       "1e2",
+             "--step",     "0.5",    "--z0",      "75",     "--jobs",     "3",
+             "--timeout",  "90",     "--compare", "4/8",    "--csv",      "--svg",
+             "out.svg",    "--deck", "--model",   "full",   "--segments", "equal"});
   ASSERT_EQ(p.request, Request::run) << p.error;
   const SimOptions& o = p.options;
   EXPECT_EQ(o.fmin, 7.1);
@@ -60,6 +61,11 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_TRUE(o.csv);
   EXPECT_TRUE(o.deck);
   EXPECT_EQ(o.svg, "out.svg");
+  EXPECT_EQ(o.model, ModelRequest::full);
+  EXPECT_EQ(o.segments, Segmentation::equal);
+  const SimOptions defaults = parse({"--fmin", "100"}).options;
+  EXPECT_EQ(defaults.model, ModelRequest::symmetric) << "by symmetry where it can";
+  EXPECT_EQ(defaults.segments, Segmentation::graded);
 }
 
 TEST(Options, TheDrawingGoesWithTheDeck) {
@@ -129,6 +135,12 @@ TEST(Options, ErrorsNameTheRealCause) {
       {{"--fmin", "100", "--cone", "2.5"},
        "--cone takes a whole number from 1 to 999, not \"2.5\"",
        "half a radial"},
+      {{"--fmin", "100", "--model", "fast"},
+       "--model takes symmetric or full, not \"fast\"",
+       "a model the program does not know"},
+      {{"--fmin", "100", "--segments=", "--deck"},
+       "--segments takes graded or equal, not \"\"",
+       "an empty value"},
       {{"--fmin", "100", "--cone", "1000"},
        "--cone takes a whole number from 1 to 999, not \"1000\"",
        "above the range"},

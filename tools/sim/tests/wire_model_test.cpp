@@ -9,6 +9,7 @@
 #include <cmath>
 #include <map>
 #include <numbers>
+#include <numeric>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -333,6 +334,209 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
       build_wire_models(designs_of(given.options), given.options.radius, given.options.to);
   ASSERT_FALSE(outcome.models.empty());
   EXPECT_EQ(outcome.models[0].wire_size, "") << "nothing chosen when the builder gave it";
+}
+
+// The symmetric model's deck: one sector's wires, the GR card that turns
+// them about the axis, and a source on each sector's feed wire. Checked
+// against the design's geometry and against nec2c's rules read from the
+// deck itself: the feeds of neighbouring sectors stay well apart from where
+// nec2c would join their ends.
+TEST(WireModel, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
+  const Design symmetric_designs[] = {
+      {{"--fmin", "100", "--disc", "16", "--cone", "16"}, "16 sectors of one radial each"},
+      {{"--fmin", "100", "--disc", "6", "--cone", "12"}, "6 sectors, two cone radials in each"},
+      {{"--fmin", "100"}, "the default 4/8 radials: 4 sectors"},
+      {{"--fmin", "146", "--disc", "8", "--cone", "12"}, "2 disc and 3 cone radials a sector"},
+  };
+  for (const Design& c : symmetric_designs) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse_command_line(c.args, 1);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    const SimOptions& o = p.options;
+    const ModelsOutcome outcome = build_wire_models(designs_of(o), o.radius, o.to);
+    ASSERT_EQ(outcome.models.size(), 1U) << outcome.rejection;
+    const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
+    ASSERT_TRUE(symmetric.model) << symmetric.why_not;
+    const WireModel& model = *symmetric.model;
+    const DesignResult d = compute_design(designs_of(o).front());
+    const int k = std::gcd(static_cast<int>(o.disc_radials), static_cast<int>(o.cone_radials));
+    EXPECT_EQ(model.sectors, k);
+    const int disc_radials = o.disc_radials / k;
+    const int cone_radials = o.cone_radials / k;
+
+    const std::string deck = nec_deck(model, 80, 5, 3);
+    std::vector<DeckWire> wires;
+    std::vector<std::vector<double>> gr;
+    std::vector<std::vector<double>> ex;
+    for (const Card& card : cards_of(deck)) {
+      const auto& f = card.fields;
+      if (card.name == "GW") {
+        wires.push_back({static_cast<int>(f[0]),
+                         static_cast<int>(f[1]),
+                         {f[2], f[3], f[4]},
+                         {f[5], f[6], f[7]},
+                         f[8]});
+      } else if (card.name == "GR") {
+        gr.push_back(f);
+      } else if (card.name == "EX") {
+        ex.push_back(f);
+      }
+    }
+    const auto wire_count = static_cast<double>(1 + disc_radials + 2 * cone_radials);
+    ASSERT_EQ(wires.size(), static_cast<std::size_t>(wire_count)) << "one sector's wires";
+    ASSERT_EQ(gr.size(), 1U);
+    EXPECT_EQ(gr[0], (std::vector<double>{wire_count, static_cast<double>(k)}))
+        << "tags go up by a sector's wires in each copy";
+    EXPECT_LT(deck.find("\nGR "), deck.find("\nGS ")) << "nothing is built after GR";
+
+    int segments = 0;
+    double shortest = HUGE_VAL;
+    for (const DeckWire& w : wires) {
+      segments += w.segments;
+      shortest = std::min(shortest, w.segment());
+      EXPECT_GE(w.segment(), 2 * model.radius) << "tag " << w.tag;
+      EXPECT_LE(w.segment(), d.s * (1 + 1e-9)) << "equal segments, as the full model's";
+    }
+    ASSERT_EQ(ex.size(), static_cast<std::size_t>(k)) << "a source in each sector";
+    const std::vector<FeedSource> sources = feed_sources(model);
+    ASSERT_EQ(sources.size(), ex.size());
+    for (int j = 0; j < k; ++j) {
+      const double tag = 1 + j * wire_count;
+      EXPECT_EQ(ex[static_cast<std::size_t>(j)], (std::vector<double>{0, tag, 1, 0, 1, 0}));
+      EXPECT_EQ(sources[static_cast<std::size_t>(j)].tag, static_cast<int>(tag));
+      EXPECT_EQ(sources[static_cast<std::size_t>(j)].segment, 1 + j * segments)
+          << "as nec2c numbers the segments of the copies";
+    }
+    EXPECT_EQ(model.total_segments, k * segments);
+    EXPECT_NE(deck.find("\nCM " + std::to_string(k * segments) + " segments"), std::string::npos);
+
+    const double tolerance = 1e-7 * d.ls;
+    const DeckWire& feed = wires[0];
+    const double r0 = feed.a.x;
+    EXPECT_EQ(feed.segments, 1);
+    EXPECT_NEAR(distance(feed.a, {r0, 0, 0}), 0.0, tolerance);
+    EXPECT_NEAR(distance(feed.b, {r0, 0, d.s}), 0.0, tolerance) << "parallel to the axis, S long";
+    EXPECT_GT(r0, 0.0);
+    EXPECT_LE(r0, model.radius / 10) << "close to the axis";
+    EXPECT_NEAR(feed.radius, model.radius, 5e-9 * model.radius) << "the tube's radius";
+    const double apart = 2 * r0 * std::sin(std::numbers::pi / k);
+    EXPECT_GE(apart, 5 * 1e-3 * shortest * (1 - 1e-6))
+        << "neighbouring feeds five junction tolerances apart";
+
+    for (int i = 0; i < disc_radials; ++i) {
+      const DeckWire& w = wires[static_cast<std::size_t>(1 + i)];
+      EXPECT_NEAR(distance(w.a, feed.b), 0.0, tolerance) << "from the feed's top";
+      EXPECT_NEAR(w.b.z, d.s, tolerance);
+      EXPECT_NEAR(radial_distance(w.b), d.d / 2, tolerance) << "out to D/2";
+      EXPECT_NEAR(azimuth(w.b), 2 * std::numbers::pi * i / o.disc_radials, 1e-7);
+    }
+    for (int i = 0; i < cone_radials; ++i) {
+      const DeckWire& spoke = wires[static_cast<std::size_t>(1 + disc_radials + 2 * i)];
+      const DeckWire& slant = wires[static_cast<std::size_t>(2 + disc_radials + 2 * i)];
+      EXPECT_NEAR(distance(spoke.a, feed.a), 0.0, tolerance) << "from the feed's bottom";
+      EXPECT_NEAR(radial_distance(spoke.b), d.cmin / 2, tolerance) << "to the apex ring";
+      EXPECT_NEAR(spoke.b.z, 0.0, tolerance);
+      EXPECT_NEAR(azimuth(spoke.b), 2 * std::numbers::pi * i / o.cone_radials, 1e-7);
+      EXPECT_NEAR(distance(slant.a, spoke.b), 0.0, tolerance);
+      EXPECT_NEAR(slant.length(), d.ls, tolerance);
+      EXPECT_NEAR(radial_distance(slant.b), d.cmax / 2, tolerance);
+    }
+  }
+}
+
+// Graded radials: from the hub or the apex ring out, S first and each
+// segment 1.1 times the one before while at most a twentieth of a
+// wavelength at the band's top, the rest equal and no shorter than S.
+TEST(WireModel, GradedSegmentsGrowOutwards) {
+  const ParsedCommandLine p =
+      parse_command_line({"--fmin", "100", "--disc", "16", "--cone", "16"}, 1);
+  const ModelsOutcome outcome =
+      build_wire_models(designs_of(p.options), p.options.radius, p.options.to);
+  ASSERT_FALSE(outcome.models.empty());
+  const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
+  ASSERT_TRUE(symmetric.model);
+  const double s = symmetric.model->design.s;
+  for (const double top : {1000.0, 400.0, 120.0}) {
+    SCOPED_TRACE(top);
+    const WireModel graded = graded_model(*symmetric.model, top, 1.1);
+    EXPECT_TRUE(graded.graded);
+    EXPECT_LT(graded.total_segments, symmetric.model->total_segments);
+    const double twentieth = wavelength_inches(top) / 20;
+    const std::vector<Card> cards = cards_of(nec_deck(graded, top, 1, 1));
+    std::size_t graded_wires = 0;
+    Point last_end;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      if (cards[i].name != "GW") {
+        continue;
+      }
+      const auto& f = cards[i].fields;
+      const DeckWire w{static_cast<int>(f[0]),
+                       static_cast<int>(f[1]),
+                       {f[2], f[3], f[4]},
+                       {f[5], f[6], f[7]},
+                       f[8]};
+      if (w.radius != 0) {
+        if (distance(w.a, last_end) < 1e-7 && w.tag > 1) {
+          EXPECT_LE(w.segment(), twentieth * (1 + 1e-9)) << "the rest of a graded radial";
+          EXPECT_GE(w.segment(), s * (1 - 1e-9));
+        }
+        last_end = w.b;
+        continue;
+      }
+      ++graded_wires;
+      ASSERT_EQ(cards[i + 1].name, "GC") << "a graded wire's ratio and radii follow it";
+      const double r = graded.radius;
+      EXPECT_EQ(cards[i + 1].fields, (std::vector<double>{0, 0, 1.1, r, r}));
+      const double first = w.length() * 0.1 / (std::pow(1.1, w.segments) - 1);
+      EXPECT_NEAR(first, s, 1e-7 * s) << "tag " << w.tag << ": S at the hub or apex ring";
+      EXPECT_LE(first * std::pow(1.1, w.segments - 1), twentieth * (1 + 1e-9));
+      last_end = w.b;
+    }
+    EXPECT_EQ(graded_wires, 2U) << "the disc radial and the slant wire";
+  }
+}
+
+// The symmetric model stands in for the full one only where it is as
+// good: the reasons it does not, as the builder reads them.
+TEST(WireModel, WhereTheSymmetricModelCannotStand) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view why_not;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--disc", "3", "--cone", "6"},
+       "3 disc radials and 6 cone radials make only 3 like sectors, and it takes 4 or more to "
+       "picture the hub",
+       "three sectors are 3-5 % off the full model"},
+      {{"--fmin", "100", "--disc", "5", "--cone", "8"},
+       "5 disc radials and 8 cone radials make no like sectors, and it takes 4 or more to "
+       "picture the hub",
+       "no common factor"},
+      {{"--fmin", "100", "--disc", "1", "--cone", "1"},
+       "1 disc radial and 1 cone radial make no like sectors, and it takes 4 or more to picture "
+       "the hub",
+       "a single radial each"},
+      {{"--fmin", "50", "--disc", "16", "--cone", "16"},
+       "its feed gap S (0.8663 in) is 6.93 wire radii, more than the 4 up to which the symmetric "
+       "model agrees with the full one",
+       "1/4-inch tube at 50 MHz: 5 % off"},
+      {{"--fmin", "100", "--disc", "32", "--cone", "32", "--radius", "0.03"},
+       "its feed gap S (0.4332 in) is 14.4 wire radii, more than the 4 up to which the symmetric "
+       "model agrees with the full one",
+       "thin wires in many sectors: 10-14 % off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse_command_line(c.args, 1);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    const ModelsOutcome outcome =
+        build_wire_models(designs_of(p.options), p.options.radius, p.options.to);
+    ASSERT_FALSE(outcome.models.empty()) << outcome.rejection;
+    const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
+    EXPECT_FALSE(symmetric.model);
+    EXPECT_EQ(symmetric.why_not, c.why_not);
+  }
 }
 
 // nec2c reads cards of at most 132 characters: comments of a design far

@@ -2,8 +2,11 @@
 # SPDX-License-Identifier: MIT
 # A well-behaved stand-in for nec2c that solves nothing: for each frequency of
 # the deck's FR card it writes the frequency and the input-parameter table as
-# nec2c 1.3 lays them out, with R = 50 + MHz / 10 and X = MHz / 100 - 5 ohms,
-# and ends with nec2c's closing run-time line, without a line break after it.
+# nec2c 1.3 lays them out, a row for each EX card, its segment numbered over
+# the whole structure (the GR card's sectors included), each row's impedance
+# K times R = 50 + MHz / 10 and X = MHz / 100 - 5 ohms for K sources, so that
+# they are R and X in parallel, and ends with nec2c's closing run-time line,
+# without a line break after it.
 # Like nec2c, it refuses file names of more than 75 characters.
 # EXTRA_TABLES=N makes it write N tables more than the deck asks for.
 #   nec2c -i DECK -o OUTPUT
@@ -18,6 +21,8 @@ for name in "$2" "$4"; do
   fi
 done
 awk -v extra="${EXTRA_TABLES:-0}" '
+$1 == "GW" { before[$2] = segments; segments += $3; wires = $2 }
+$1 == "EX" { sources++; tag[sources] = $3 }
 $1 == "FR" { count = $3; first = $6; step = $7 }
 END {
   for (k = 0; k < count + extra; k++) {
@@ -27,7 +32,12 @@ END {
     printf "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
     printf "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)        ADMITTANCE (MHOS)     POWER\n"
     printf "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY    REAL       IMAGINARY   (WATTS)\n"
-    printf "    1     1  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  0.0000E+00  5.0000E-03\n\n", 50 + mhz / 10, mhz / 100 - 5
+    for (s = 1; s <= sources; s++) {
+      sector = int((tag[s] - 1) / wires)
+      segment = sector * segments + before[tag[s] - sector * wires] + 1
+      printf "%5d %5d  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  0.0000E+00  5.0000E-03\n", tag[s], segment, sources * (50 + mhz / 10), sources * (mhz / 100 - 5)
+    }
+    printf "\n"
   }
   printf "  TOTAL RUN TIME: 10 msec"
 }' "$2" >"$4"
