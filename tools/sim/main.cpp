@@ -129,11 +129,10 @@ std::string where_text(const SimOptions& options) {
   if (g.kind == GroundKind::free_space) {
     return "free space";
   }
-  const std::string ground =
-      g.kind == GroundKind::perfect ? std::string("perfect ground")
-      : g.name.empty() ? "a ground of " + figure_text(g.permittivity, 6) + ", " +
-                             figure_text(g.conductivity, 6) + " S/m"
-                       : g.name + " ground";
+  const std::string ground = g.kind == GroundKind::perfect ? std::string("perfect ground")
+                             : g.name.empty() ? "a ground of " + figure_text(g.permittivity, 6) +
+                                                    ", " + figure_text(g.conductivity, 6) + " S/m"
+                                              : g.name + " ground";
   return "tips " + height_text(options.height, options.height_unit) + " above " + ground;
 }
 
@@ -262,13 +261,13 @@ int print_tables(const SimOptions& options, const std::vector<WireModel>& models
                                         sweep.label_decimals);
       }
     }
-    const std::string label = (several ? s.label + ":\n" : "") + "Model: " +
-                              sweep_models[i].description + where_line(options);
+    const std::string label = (several ? s.label + ":\n" : "") +
+                              "Model: " + sweep_models[i].description + where_line(options);
     if (options.csv) {
       const std::string radials = std::to_string(models[i].inputs.disc_radials) + "/" +
                                   std::to_string(models[i].inputs.cone_radials);
-      out.write(csv_text(s.points, first, several ? std::optional(radials) : std::nullopt,
-                         csv_columns));
+      out.write(
+          csv_text(s.points, first, several ? std::optional(radials) : std::nullopt, csv_columns));
       if (complete) {
         std::cerr << std::exchange(wire, "") << label << summary;
       }
@@ -383,8 +382,8 @@ int write_pattern_plot(const SimOptions& options, const WireModel& m,
       "Elevation pattern of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
   const std::string subtitle = std::to_string(m.inputs.disc_radials) + " disc / " +
                                std::to_string(m.inputs.cone_radials) + " cone radials, Ls " +
-                               report_figure(d.ls) + " in, wire radius " +
-                               report_figure(m.radius) + " in; " + where_text(options);
+                               report_figure(d.ls) + " in, wire radius " + report_figure(m.radius) +
+                               " in; " + where_text(options);
   const std::string svg =
       pattern_plot(title, subtitle, options.ground.kind != GroundKind::free_space, curves);
   if (const int error = replace_file(options.pattern_svg, svg); error != 0) {
@@ -476,16 +475,14 @@ int run(const SimOptions& options) {
   const bool complete = result.end == SimulationEnd::solved;
   const std::vector<PlotSeries> series = series_of(*models, result, sweep, options.z0);
   const std::vector<std::vector<PatternAt>> patterns = patterns_of(options, result, sweep);
-  const int table =
-      print_tables(options, *models, sweep_models, series, patterns, sweep, complete);
+  const int table = print_tables(options, *models, sweep_models, series, patterns, sweep, complete);
   report_failures(options, *models, result, sweep);
   if (!complete) {
     return run_failed;
   }
   const int plot = options.svg.empty() ? 0 : write_plot(options, models->front(), series);
-  const int patterns_plot = options.pattern_svg.empty()
-                               ? 0
-                               : write_pattern_plot(options, models->front(), result, sweep);
+  const int patterns_plot =
+      options.pattern_svg.empty() ? 0 : write_pattern_plot(options, models->front(), result, sweep);
   return table != 0 ? table : plot != 0 ? plot : patterns_plot;
 }
 

@@ -181,9 +181,9 @@ bool read_pattern_row(NecOutput& out, std::string_view line, bool overlong) {
     }
     const auto value = read_figure(f[i]);
     if (!value) {
-      fail(out, at,
-           "a row of its radiation pattern has an unreadable figure, \"" + std::string(f[i]) +
-               "\"");
+      fail(
+          out, at,
+          "a row of its radiation pattern has an unreadable figure, \"" + std::string(f[i]) + "\"");
       return false;
     }
     if (!std::isfinite(*value)) {

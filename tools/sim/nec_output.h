@@ -37,7 +37,7 @@ struct PatternPoint {
 // the radiation pattern that nec2c wrote after it, if any.
 struct FrequencyTable {
   double mhz = 0.0;  // the frequency's label as nec2c prints it (%.4E: five significant digits)
-  std::vector<SourceRow> sources;    // at least one
+  std::vector<SourceRow> sources;     // at least one
   std::vector<PatternPoint> pattern;  // in the order printed; empty when none was written
 };
 
@@ -76,10 +76,10 @@ struct NecOutput {
       pattern_header,
       pattern_rows
     } expect = Expect::anything;
-    int pattern_headers = 0;        // header lines of the pattern read so far
+    int pattern_headers = 0;       // header lines of the pattern read so far
     bool pattern_allowed = false;  // a table has been read since the last label, without a pattern
-    std::optional<double> frequency;  // the label of the frequency whose table comes next
-    FrequencyTable table;             // the table being read
+    std::optional<double> frequency;    // the label of the frequency whose table comes next
+    FrequencyTable table;               // the table being read
     std::vector<PatternPoint> pattern;  // the pattern being read, for tables.back()
   } reading;
 };

@@ -16,8 +16,8 @@ constexpr double height = 640.0;
 constexpr double range_db = 40.0;
 constexpr double ring_db = 10.0;
 // As the VSWR plot's, colour-blind-safe pair first.
-constexpr const char* colours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00",
-                                   "#56b4e9"};
+constexpr const char* colours[] = {"#0072b2", "#d55e00", "#009e73",
+                                   "#cc79a7", "#e69f00", "#56b4e9"};
 
 std::string escaped(const std::string& text) {
   std::string out;
@@ -117,8 +117,8 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
   // Rings every 10 dB, labelled along the horizon on the right.
   for (double db = polar.outer_db; db > polar.outer_db - range_db + 1e-9; db -= ring_db) {
     const double rr = polar.r(db);
-    const std::string style =
-        "fill=\"none\" stroke=\"" + std::string(db == polar.outer_db ? "#666666" : "#cccccc") + "\"";
+    const std::string style = "fill=\"none\" stroke=\"" +
+                              std::string(db == polar.outer_db ? "#666666" : "#cccccc") + "\"";
     if (over_ground) {
       svg += "<path d=\"M " + num(polar.cx - rr) + " " + num(polar.cy) + " A " + num(rr) + " " +
              num(rr) + " 0 0 1 " + num(polar.cx + rr) + " " + num(polar.cy) + "\" " + style +
@@ -140,8 +140,7 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
         continue;
       }
       const auto [x, y] = polar.at(e, polar.outer_db, side);
-      svg += line(polar.cx, polar.cy, x, y,
-                  e == 0 ? "stroke=\"#666666\"" : "stroke=\"#dddddd\"");
+      svg += line(polar.cx, polar.cy, x, y, e == 0 ? "stroke=\"#666666\"" : "stroke=\"#dddddd\"");
       if (e % 30 == 0) {
         const auto [lx, ly] = polar.at(e, polar.outer_db + 3.2, side);
         // The zenith's label stands left of its spoke, clear of the rings'.
@@ -150,8 +149,7 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
       }
     }
   }
-  svg += text_at(polar.cx + polar.radius + 4, polar.cy + 16, "end", "horizon",
-                 " fill=\"#444444\"");
+  svg += text_at(polar.cx + polar.radius + 4, polar.cy + 16, "end", "horizon", " fill=\"#444444\"");
 
   for (std::size_t i = 0; i < curves.size(); ++i) {
     const char* colour = colours[i % std::size(colours)];

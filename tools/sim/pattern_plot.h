@@ -11,7 +11,7 @@
 namespace varnolt::sim {
 
 struct PatternCurve {
-  std::string label;                 // the legend's text, e.g. "100 MHz (Fmin): peak 2.0 dBi at 0.5 deg"
+  std::string label;  // the legend's text, e.g. "100 MHz (Fmin): peak 2.0 dBi at 0.5 deg"
   std::vector<PatternPoint> points;  // an elevation cut, theta rising (pattern_cut)
 };
 

@@ -68,20 +68,17 @@ std::string ranges_text(const std::vector<PatternAt>& points, bool (*holds)(cons
   return text.empty() ? "nowhere" : text;
 }
 
-std::string multiple_text(double mhz, double fmin) {
-  return figure_text(mhz / fmin, 3) + " Fmin";
-}
+std::string multiple_text(double mhz, double fmin) { return figure_text(mhz / fmin, 3) + " Fmin"; }
 
 // "From Fmin, the peak stays within 15 degrees of the horizon up to 135 MHz
 // (1.35 Fmin)", for the points from first on.
 std::string from_fmin_line(const std::vector<PatternAt>& points, std::size_t first, double fmin,
                            bool (*holds)(const CutSummary&), const std::string& what_stays,
                            const std::string& what_is_not, int decimals) {
-  const std::string from =
-      points[first].mhz == fmin
-          ? std::string("Fmin")
-          : mhz_text(points[first].mhz, decimals) + " MHz (" +
-                multiple_text(points[first].mhz, fmin) + ")";
+  const std::string from = points[first].mhz == fmin
+                               ? std::string("Fmin")
+                               : mhz_text(points[first].mhz, decimals) + " MHz (" +
+                                     multiple_text(points[first].mhz, fmin) + ")";
   if (!holds(points[first].cut)) {
     return "At " + from + ", " + what_is_not + "\n";
   }
@@ -135,7 +132,8 @@ CutSummary summarize_cut(const std::vector<PatternPoint>& points, double low_ang
   for (std::size_t i = 1; i < points.size(); ++i) {
     const double g = gain_of(points[i]);
     const double b = gain_of(points[best]);
-    if (g > b || (g == b && std::abs(elevation_of(points[i])) < std::abs(elevation_of(points[best])))) {
+    if (g > b ||
+        (g == b && std::abs(elevation_of(points[i])) < std::abs(elevation_of(points[best])))) {
       best = i;
     }
   }
@@ -150,7 +148,8 @@ CutSummary summarize_cut(const std::vector<PatternPoint>& points, double low_ang
       // The vertex of the parabola through the three, in steps from the peak.
       const double shift = 0.5 * (before - after) / curvature;
       s.peak_dbi -= 0.25 * (before - after) * shift;
-      s.peak_elevation = 90.0 - (points[best].theta + shift * (points[best + 1].theta - points[best].theta));
+      s.peak_elevation =
+          90.0 - (points[best].theta + shift * (points[best + 1].theta - points[best].theta));
     }
   }
 
@@ -170,8 +169,8 @@ CutSummary summarize_cut(const std::vector<PatternPoint>& points, double low_ang
   } else {
     const double power = (1.0 - fraction) * std::pow(10.0, gain_of(a) / 10.0) +
                          fraction * std::pow(10.0, gain_of(b) / 10.0);
-    s.low_angle_dbi = power > 0.0 ? 10.0 * std::log10(power)
-                                  : -std::numeric_limits<double>::infinity();
+    s.low_angle_dbi =
+        power > 0.0 ? 10.0 * std::log10(power) : -std::numeric_limits<double>::infinity();
   }
   return s;
 }
@@ -179,16 +178,18 @@ CutSummary summarize_cut(const std::vector<PatternPoint>& points, double low_ang
 std::string pattern_heading(double low_angle) {
   const std::string low =
       low_angle == 0.0 ? std::string("Horizon dBi") : "At " + exact_text(low_angle) + " deg dBi";
-  return right_aligned("Peak dBi", 10) + right_aligned("Peak at deg", 13) +
-         right_aligned(low, 16);
+  return right_aligned("Peak dBi", 10) + right_aligned("Peak at deg", 13) + right_aligned(low, 16);
 }
 
 std::string pattern_row(const CutSummary& cut) {
-  return right_aligned(fixed(cut.peak_dbi, 2), 10) + right_aligned(fixed(cut.peak_elevation, 1), 13) +
+  return right_aligned(fixed(cut.peak_dbi, 2), 10) +
+         right_aligned(fixed(cut.peak_elevation, 1), 13) +
          right_aligned(fixed(cut.low_angle_dbi, 2), 16);
 }
 
-std::string pattern_csv_heading() { return ",peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi"; }
+std::string pattern_csv_heading() {
+  return ",peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi";
+}
 
 // Built by appending: GCC 12 warns falsely (-Wrestrict) on "," + a string.
 std::string pattern_csv_row(const CutSummary& cut, double low_angle) {

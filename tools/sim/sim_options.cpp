@@ -187,8 +187,7 @@ std::string pattern_error(const SimOptions& o, bool height_given, bool low_angle
   }
   for (const double f : o.pattern_at) {
     if (f < o.from * (1.0 - 1e-9) || f > o.to * (1.0 + 1e-9)) {
-      return "--at " + mhz(f) + " is outside the sweep, " + exact_text(o.from) + " to " +
-             mhz(o.to);
+      return "--at " + mhz(f) + " is outside the sweep, " + exact_text(o.from) + " to " + mhz(o.to);
     }
   }
   return {};
@@ -463,8 +462,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
       const auto text = p.value(name, inline_value);
       ok = text && !text->empty();
       if (ok) {
-        (name == "--svg" ? o.svg : name == "--drawing" ? o.drawing : o.pattern_svg) =
-            std::string(*text);
+        (name == "--svg"       ? o.svg
+         : name == "--drawing" ? o.drawing
+                               : o.pattern_svg) = std::string(*text);
       } else if (p.error.empty()) {
         p.error = std::string(name) + " needs a file name";
       }

@@ -658,9 +658,9 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
                                 ? std::string("free space")
                                 : "over " + ground_text(m.ground);
   if (m.sectors == 1) {
-    deck += comment_cards(std::to_string(m.total_segments) +
-                          " segments, each at most S long, for " + report_figure(m.top_mhz) +
-                          " MHz; source on the feed wire (tag 1); " + where);
+    deck +=
+        comment_cards(std::to_string(m.total_segments) + " segments, each at most S long, for " +
+                      report_figure(m.top_mhz) + " MHz; source on the feed wire (tag 1); " + where);
   } else {
     deck += comment_cards(std::to_string(m.sectors) + "-fold symmetric model: one sector of " +
                           radials_text(m.inputs.disc_radials / m.sectors, "disc") + " and " +

@@ -258,8 +258,8 @@ TEST(NecOutput, WhatIsWrongWithAPatternIsAFault) {
     EXPECT_EQ(out.tables.size(), c.tables);
     EXPECT_EQ(out.fault->what, c.what);
     // A faulty pattern is kept by no table; only the first, sane one of two.
-    const bool two = c.what.find("no input-parameter table") != std::string_view::npos &&
-                     c.tables == 1;
+    const bool two =
+        c.what.find("no input-parameter table") != std::string_view::npos && c.tables == 1;
     for (const FrequencyTable& t : out.tables) {
       EXPECT_EQ(t.pattern.size(), two ? 1U : 0U);
     }

@@ -74,8 +74,8 @@ TEST(RadiationPattern, ThePeakAndTheLowAngle) {
        "between two directions, the power half of each"},
       {ground, [](double e) { return e == 0.0 ? -999.99 : 0.0; }, 0.25, 0.0, 0.5,
        10.0 * std::log10(0.5), "half way to a direction of no radiation: half the power"},
-      {ground, [](double e) { return e <= 0.5 ? -999.99 : 0.0; }, 0.25, 0.0, 1.0,
-       -HUGE_VAL, "between two of none: none"},
+      {ground, [](double e) { return e <= 0.5 ? -999.99 : 0.0; }, 0.25, 0.0, 1.0, -HUGE_VAL,
+       "between two of none: none"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

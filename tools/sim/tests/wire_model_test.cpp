@@ -546,7 +546,8 @@ TEST(WireModel, WhereTheSymmetricModelCannotStand) {
 // stand at the height asked; GE 1, the ground's GN card and the pattern's
 // RP card follow, RP in XQ's place since it solves as well.
 TEST(WireModel, OverGroundTheTipsStandAtTheHeight) {
-  const ParsedCommandLine p = parse_command_line({"--fmin", "100", "--disc", "16", "--cone", "16"}, 1);
+  const ParsedCommandLine p =
+      parse_command_line({"--fmin", "100", "--disc", "16", "--cone", "16"}, 1);
   ASSERT_EQ(p.request, Request::run) << p.error;
   const ModelsOutcome built = build_wire_models(designs_of(p.options), std::nullopt, p.options.to);
   ASSERT_EQ(built.models.size(), 1U);
@@ -574,8 +575,8 @@ TEST(WireModel, OverGroundTheTipsStandAtTheHeight) {
       order.push_back(card.name);
     }
   }
-  EXPECT_EQ(order, (std::vector<std::string>{"CE", "GM", "GR", "GS", "GE", "GN", "PT", "FR", "RP",
-                                             "EN"}));
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"CE", "GM", "GR", "GS", "GE", "GN", "PT", "FR", "RP", "EN"}));
   EXPECT_NEAR(lowest + lift, 120.0, 1e-6) << "the tips at the height";
   EXPECT_NEAR(lowest, -model.cone_height, 1e-6);
   EXPECT_NE(deck.find("\nGE 1\nGN 2 0 0 0 13 0.005\n"), std::string::npos);
