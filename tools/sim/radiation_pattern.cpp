@@ -143,8 +143,7 @@ CutSummary summarize_cut(const std::vector<PatternPoint>& points, double low_ang
     const double before = gain_of(points[best - 1]);
     const double after = gain_of(points[best + 1]);
     const double curvature = before - 2.0 * s.peak_dbi + after;
-    if (std::isfinite(before) && std::isfinite(after) && before < s.peak_dbi &&
-        after < s.peak_dbi) {
+    if (std::isfinite(before) && std::isfinite(after) && curvature < 0.0) {
       // The vertex of the parabola through the three, in steps from the peak.
       const double shift = 0.5 * (before - after) / curvature;
       s.peak_dbi -= 0.25 * (before - after) * shift;

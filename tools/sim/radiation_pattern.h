@@ -48,8 +48,9 @@ std::string cut_fault(const std::vector<PatternPoint>& points, const PatternCut&
 struct CutSummary {
   double peak_dbi = 0.0;
   // Of the peak: the grid's highest gain, moved to the vertex of the
-  // parabola through it and its neighbours (in dB) when it has both and
-  // both are lower; the one nearest the horizon wins a tie.
+  // parabola through it and its neighbours (in dB) when it has both (a
+  // neighbour as high puts it half way); of two as high, the one nearest
+  // the horizon wins.
   double peak_elevation = 0.0;
   // At low_angle: between two directions of the cut, interpolated in power.
   // -infinity where nec2c found no radiation at all (it prints -999.99), as

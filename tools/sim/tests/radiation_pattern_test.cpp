@@ -64,8 +64,11 @@ TEST(RadiationPattern, ThePeakAndTheLowAngle) {
   const Case cases[] = {
       {free, [](double e) { return 3.0 - (e + 23.4) * (e + 23.4) / 50.0; }, 0.0, 3.0, -23.4,
        3.0 - 23.4 * 23.4 / 50.0, "a parabola's vertex between grid points, below the horizon"},
-      {free, [](double e) { return std::abs(e) > 60 ? 5.0 : 1.0; }, 0.0, 5.0, 61.0, 1.0,
-       "a tie goes to the direction nearest the horizon, and a flat top is not moved"},
+      {free,
+       [](double e) { return e > 5 ? 2 - (e - 40) * (e - 40) / 50 : 2 - (e + 30) * (e + 30) / 50; },
+       0.0, 2.0, -30.0, 2.0 - 900.0 / 50.0, "of two peaks as high, the one nearest the horizon"},
+      {free, [](double e) { return 3 - (e - 20.5) * (e - 20.5) / 10; }, 0.0, 3.0, 20.5,
+       3.0 - 20.5 * 20.5 / 10.0, "two directions as high: the peak half way"},
       {free, [](double e) { return e; }, 0.0, 90.0, 90.0, 0.0, "a peak at the cut's end"},
       {ground, [](double e) { return e == 0.0 ? -999.99 : 2.0; }, 5.0, 2.0, 0.5, 2.0,
        "no radiation at the horizon is no peak"},
