@@ -70,7 +70,7 @@ std::optional<double> inches_per(std::string_view unit) {
 }
 
 std::string height_text(double inches, std::string_view unit) {
-  const std::string in = figure_text(inches, 6) + " in";
+  std::string in = figure_text(inches, 6) + " in";
   if (unit == "ft") {
     return figure_text(inches / 12.0, 6) + " ft (" + in + ")";
   }

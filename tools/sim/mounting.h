@@ -51,8 +51,9 @@ std::optional<double> inches_per(std::string_view unit);
 // digits at most.
 std::string height_text(double inches, std::string_view unit);
 
-// The deck's cards for the ground, after its GE card: "GN 1" for a perfect
-// ground, "GN 2 0 0 0 13 0.005" for a real one; empty in free space.
+// The deck's card for the ground, after its GE card, with its line break:
+// "GN 1\n" for a perfect ground, "GN 2 0 0 0 13 0.005\n" for a real one
+// (its figures as they were given); empty in free space.
 std::string ground_card(const Ground& ground);
 
 }  // namespace varnolt::sim
