@@ -92,6 +92,8 @@ License: Expat
                 ${installed_docs}/copyright
           DESTINATION ${CMAKE_INSTALL_DOCDIR})
   install(FILES ${PROJECT_SOURCE_DIR}/docs/discone.svg ${PROJECT_SOURCE_DIR}/docs/vswr-100mhz.svg
+                ${PROJECT_SOURCE_DIR}/docs/pattern-100mhz.svg
+                ${PROJECT_SOURCE_DIR}/docs/pattern-14mhz-average-ground.svg
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
   install(FILES ${installed_docs}/tools/sim/README.md.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/tools/sim)

@@ -7,7 +7,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -20,9 +23,12 @@
 
 #include "design_drawing.h"
 #include "message_figures.h"
+#include "mounting.h"
 #include "output_file.h"
+#include "pattern_plot.h"
 #include "process_pool.h"
 #include "progress_bar.h"
+#include "radiation_pattern.h"
 #include "sim_options.h"
 #include "simulation.h"
 #include "svg_plot.h"
@@ -105,22 +111,66 @@ void show_progress(const std::vector<JobProgress>& jobs, unsigned slots, double 
             << std::flush;
 }
 
+// After the model's name: where it stands, when not in free space (", over
+// average ground (...), its cone's tips 10 ft (120 in) above it"), and the
+// line's break.
+std::string where_line(const SimOptions& options) {
+  if (options.ground.kind == GroundKind::free_space) {
+    return "\n";
+  }
+  return "; over " + ground_text(options.ground) + ", its cone's tips " +
+         height_text(options.height, options.height_unit) + " above it\n";
+}
+
+// Where the plots say the antenna stands, in short: "tips 10 ft (120 in)
+// above average ground", "... above a ground of 10, 0.01 S/m".
+std::string where_text(const SimOptions& options) {
+  const Ground& g = options.ground;
+  if (g.kind == GroundKind::free_space) {
+    return "free space";
+  }
+  const std::string ground = g.kind == GroundKind::perfect ? std::string("perfect ground")
+                             : g.name.empty() ? "a ground of " + figure_text(g.permittivity, 6) +
+                                                    ", " + figure_text(g.conductivity, 6) + " S/m"
+                                              : g.name + " ground";
+  return "tips " + height_text(options.height, options.height_unit) + " above " + ground;
+}
+
 std::string wire_line(const WireModel& m) {
   return "Wire: " + m.wire_size + " tube or rod (radius " + figure_text(m.radius) + " in), " +
          m.wire_reason + "; --radius sets another\n";
 }
 
-// The models of the run, or empty after saying why one cannot be made.
+bool pattern_asked(const SimOptions& options) {
+  return options.pattern || !options.pattern_svg.empty();
+}
+
+// The models of the run, where they stand and with the pattern asked for,
+// or empty after saying why one cannot be made.
 std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
   const std::vector<varnolt::DesignInputs> designs = designs_of(options);
   ModelsOutcome built = build_wire_models(designs, options.radius, options.to);
-  if (built.models.empty()) {
-    const varnolt::DesignInputs& refused = designs[built.refused];
+  auto refuse = [](const varnolt::DesignInputs& refused, const std::string& why) {
     say("cannot model " + std::to_string(refused.disc_radials) + " disc / " +
-        std::to_string(refused.cone_radials) + " cone radials: " + built.rejection);
+        std::to_string(refused.cone_radials) + " cone radials: " + why);
+  };
+  if (built.models.empty()) {
+    refuse(designs[built.refused], built.rejection);
     return std::nullopt;
   }
-  return std::move(built.models);
+  std::vector<WireModel> models;
+  for (const WireModel& m : built.models) {
+    PlacedOutcome placed = place_over_ground(m, options.ground, options.height);
+    if (!placed.model) {
+      refuse(m.inputs, placed.rejection);
+      return std::nullopt;
+    }
+    if (pattern_asked(options)) {
+      placed.model->pattern = pattern_cut(options.ground.kind);
+    }
+    models.push_back(std::move(*placed.model));
+  }
+  return models;
 }
 
 // Each design's model over the sweep: its bands, each on a deck.
@@ -160,13 +210,33 @@ std::vector<PlotSeries> series_of(const std::vector<WireModel>& models,
   return series;
 }
 
+// Each model's patterns summed up, for the frequencies it solved, in the
+// order of its series' points; empty where no pattern was asked for.
+std::vector<std::vector<PatternAt>> patterns_of(const SimOptions& options,
+                                                const SimulationResult& result,
+                                                const Sweep& sweep) {
+  std::vector<std::vector<PatternAt>> patterns(result.patterns.size());
+  if (!pattern_asked(options)) {
+    return patterns;
+  }
+  for (std::size_t i = 0; i < result.patterns.size(); ++i) {
+    for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
+      if (const auto& cut = result.patterns[i][k]) {
+        patterns[i].push_back({sweep.frequencies[k], summarize_cut(*cut, options.low_angle)});
+      }
+    }
+  }
+  return patterns;
+}
+
 // The table of every model (with --csv, one CSV), each with its summary
-// when the whole sweep was solved; the wire chosen, if the builder gave
-// none, and the model head what a builder reads: the table, or with --csv
-// the summary.
+// when the whole sweep was solved, with --pattern the pattern's columns and
+// summary too; the wire chosen, if the builder gave none, and the model
+// head what a builder reads: the table, or with --csv the summary.
 int print_tables(const SimOptions& options, const std::vector<WireModel>& models,
                  const std::vector<SweepModel>& sweep_models, const std::vector<PlotSeries>& series,
-                 const Sweep& sweep, bool complete) {
+                 const std::vector<std::vector<PatternAt>>& patterns, const Sweep& sweep,
+                 bool complete) {
   const bool several = models.size() > 1;
   std::string wire = models.front().wire_size.empty() ? "" : wire_line(models.front());
   TableOutput out;
@@ -176,20 +246,35 @@ int print_tables(const SimOptions& options, const std::vector<WireModel>& models
     if (s.points.empty()) {
       continue;
     }
-    const std::string summary =
-        complete ? summary_text(summarize(s.points), sweep.label_decimals) : "";
-    const std::string label =
-        (several ? s.label + ":\n" : "") + "Model: " + sweep_models[i].description + "\n";
+    MoreColumns table_columns;
+    MoreColumns csv_columns;
+    std::string summary = complete ? summary_text(summarize(s.points), sweep.label_decimals) : "";
+    if (options.pattern) {
+      table_columns.heading = pattern_heading(options.low_angle);
+      csv_columns.heading = pattern_csv_heading();
+      for (const PatternAt& p : patterns[i]) {
+        table_columns.rows.push_back(pattern_row(p.cut));
+        csv_columns.rows.push_back(pattern_csv_row(p.cut, options.low_angle));
+      }
+      if (complete) {
+        summary += pattern_summary_text(patterns[i], options.fmin, options.low_angle,
+                                        sweep.label_decimals);
+      }
+    }
+    const std::string label = (several ? s.label + ":\n" : "") +
+                              "Model: " + sweep_models[i].description + where_line(options);
     if (options.csv) {
       const std::string radials = std::to_string(models[i].inputs.disc_radials) + "/" +
                                   std::to_string(models[i].inputs.cone_radials);
-      out.write(csv_text(s.points, first, several ? std::optional(radials) : std::nullopt));
+      out.write(
+          csv_text(s.points, first, several ? std::optional(radials) : std::nullopt, csv_columns));
       if (complete) {
         std::cerr << std::exchange(wire, "") << label << summary;
       }
     } else {
       out.write((first ? std::exchange(wire, "") : "\n") + label +
-                table_text(s.points, sweep.label_decimals) + (complete ? "\n" + summary : ""));
+                table_text(s.points, sweep.label_decimals, table_columns) +
+                (complete ? "\n" + summary : ""));
     }
     first = false;
   }
@@ -234,10 +319,75 @@ int write_plot(const SimOptions& options, const WireModel& m,
   const std::string subtitle = "Ls = Cmax " + report_figure(d.ls) + " in, D " + report_figure(d.d) +
                                " in, Cmin " + report_figure(d.cmin) + " in, S " +
                                report_figure(d.s) + " in, wire radius " + report_figure(m.radius) +
-                               " in" + wire + "; free space, " + mhz_text(options.z0) + "-ohm line";
+                               " in" + wire + "; " + where_text(options) + ", " +
+                               mhz_text(options.z0) + "-ohm line";
   if (const int error = replace_file(options.svg, svg_plot(title, subtitle, options.fmin, series));
       error != 0) {
     say("cannot write the plot to " + options.svg + ": " + std::strerror(error));
+    return run_failed;
+  }
+  return 0;
+}
+
+// The sweep's frequency nearest to mhz, by index.
+std::size_t nearest_frequency(const Sweep& sweep, double mhz) {
+  std::size_t best = 0;
+  for (std::size_t k = 1; k < sweep.frequencies.size(); ++k) {
+    if (std::abs(sweep.frequencies[k] - mhz) < std::abs(sweep.frequencies[best] - mhz)) {
+      best = k;
+    }
+  }
+  return best;
+}
+
+// The elevation patterns of the first model at the frequencies of --at, or
+// at Fmin, 2, 4 and 10 Fmin where they lie in the sweep (else its first
+// frequency): each the sweep's frequency nearest to it.
+int write_pattern_plot(const SimOptions& options, const WireModel& m,
+                       const SimulationResult& result, const Sweep& sweep) {
+  std::vector<std::size_t> at;
+  std::vector<double> asked = options.pattern_at;
+  if (asked.empty()) {
+    for (const double multiple : {1.0, 2.0, 4.0, 10.0}) {
+      const double f = multiple * options.fmin;
+      if (f >= sweep.frequencies.front() * (1.0 - 1e-9) &&
+          f <= sweep.frequencies.back() * (1.0 + 1e-9)) {
+        asked.push_back(f);
+      }
+    }
+    if (asked.empty()) {
+      asked.push_back(sweep.frequencies.front());
+    }
+  }
+  for (const double f : asked) {
+    const std::size_t k = nearest_frequency(sweep, f);
+    if (std::find(at.begin(), at.end(), k) == at.end()) {
+      at.push_back(k);
+    }
+  }
+  std::vector<PatternCurve> curves;
+  for (const std::size_t k : at) {
+    const std::vector<PatternPoint>& cut = *result.patterns.front()[k];
+    const CutSummary summary = summarize_cut(cut, options.low_angle);
+    const double mhz = sweep.frequencies[k];
+    char peak[96];
+    std::snprintf(peak, sizeof peak, ": peak %.1f dBi at %.1f deg", summary.peak_dbi,
+                  summary.peak_elevation + 0.0);
+    curves.push_back({mhz_text(mhz, sweep.label_decimals) + " MHz (" +
+                          figure_text(mhz / options.fmin, 3) + " Fmin)" + peak,
+                      cut});
+  }
+  const auto& d = m.design;
+  const std::string title =
+      "Elevation pattern of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
+  const std::string subtitle = std::to_string(m.inputs.disc_radials) + " disc / " +
+                               std::to_string(m.inputs.cone_radials) + " cone radials, Ls " +
+                               report_figure(d.ls) + " in, wire radius " + report_figure(m.radius) +
+                               " in; " + where_text(options);
+  const std::string svg =
+      pattern_plot(title, subtitle, options.ground.kind != GroundKind::free_space, curves);
+  if (const int error = replace_file(options.pattern_svg, svg); error != 0) {
+    say("cannot write the pattern's plot to " + options.pattern_svg + ": " + std::strerror(error));
     return run_failed;
   }
   return 0;
@@ -299,6 +449,13 @@ int run(const SimOptions& options) {
       return run_failed;
     }
   }
+  if (!options.pattern_svg.empty()) {
+    if (const int error = check_replaceable(options.pattern_svg); error != 0) {
+      say("cannot write the pattern's plot to " + options.pattern_svg + ": " +
+          std::strerror(error));
+      return run_failed;
+    }
+  }
   const bool on_terminal = isatty(STDERR_FILENO) == 1;
   const SimulationResult result =
       simulate(engine, sweep_models, sweep, {options.jobs, options.timeout_seconds, 2.0},
@@ -317,13 +474,16 @@ int run(const SimOptions& options) {
 
   const bool complete = result.end == SimulationEnd::solved;
   const std::vector<PlotSeries> series = series_of(*models, result, sweep, options.z0);
-  const int table = print_tables(options, *models, sweep_models, series, sweep, complete);
+  const std::vector<std::vector<PatternAt>> patterns = patterns_of(options, result, sweep);
+  const int table = print_tables(options, *models, sweep_models, series, patterns, sweep, complete);
   report_failures(options, *models, result, sweep);
   if (!complete) {
     return run_failed;
   }
   const int plot = options.svg.empty() ? 0 : write_plot(options, models->front(), series);
-  return table != 0 ? table : plot;
+  const int patterns_plot =
+      options.pattern_svg.empty() ? 0 : write_pattern_plot(options, models->front(), result, sweep);
+  return table != 0 ? table : plot != 0 ? plot : patterns_plot;
 }
 
 }  // namespace

@@ -14,6 +14,9 @@ using Expect = NecOutput::Reading::Expect;
 constexpr std::size_t longest_line = 4096;
 constexpr std::size_t most_error_lines = 10;
 constexpr std::size_t row_fields = 11;
+constexpr std::size_t pattern_fields = 12;
+constexpr std::size_t pattern_sense = 7;  // the field of the polarization's sense, a word
+constexpr int pattern_header_lines = 3;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -138,6 +141,83 @@ void end_table(NecOutput& out) {
   }
   out.tables.push_back(std::move(r.table));
   r.table = {};
+  r.pattern_allowed = true;
+}
+
+// A row of a radiation pattern; false (and a fault) when it is not a sane
+// one.
+bool read_pattern_row(NecOutput& out, std::string_view line, bool overlong) {
+  NecOutput::Reading& r = out.reading;
+  const std::optional<double> at = out.tables.back().mhz;
+  if (overlong) {
+    fail(out, at, "a row of its radiation pattern is too long to be nec2c's");
+    return false;
+  }
+  std::vector<std::string_view> f = fields(line);
+  // nec2c leaves the sense blank where there is no field to have one.
+  if (f.size() == pattern_fields - 1) {
+    f.insert(f.begin() + pattern_sense, "LINEAR");
+  }
+  if (f.size() != pattern_fields) {
+    fail(out, at,
+         f.size() < pattern_fields ? "a row of its radiation pattern is cut short (" +
+                                         std::to_string(f.size()) + " of 12 fields)"
+                                   : "a row of its radiation pattern has " +
+                                         std::to_string(f.size()) + " fields, not 12");
+    return false;
+  }
+  if (f[pattern_sense] != "LINEAR" && f[pattern_sense] != "RIGHT" && f[pattern_sense] != "LEFT") {
+    fail(out, at,
+         "a row of its radiation pattern has \"" + std::string(f[pattern_sense]) +
+             "\" where nec2c writes the polarization's sense");
+    return false;
+  }
+  std::vector<double> figures;
+  figures.reserve(pattern_fields);
+  for (std::size_t i = 0; i < pattern_fields; ++i) {
+    if (i == pattern_sense) {
+      figures.push_back(0.0);
+      continue;
+    }
+    const auto value = read_figure(f[i]);
+    if (!value) {
+      fail(
+          out, at,
+          "a row of its radiation pattern has an unreadable figure, \"" + std::string(f[i]) + "\"");
+      return false;
+    }
+    if (!std::isfinite(*value)) {
+      fail(out, at,
+           "its radiation pattern has a figure that is not a finite number, " + std::string(f[i]));
+      return false;
+    }
+    figures.push_back(*value);
+  }
+  r.pattern.push_back({figures[0], figures[1], figures[4]});
+  return true;
+}
+
+void end_pattern(NecOutput& out) {
+  NecOutput::Reading& r = out.reading;
+  r.expect = Expect::anything;
+  if (out.fault) {
+    return;
+  }
+  if (r.pattern.empty()) {
+    fail(out, out.tables.back().mhz, "its radiation pattern has no rows");
+    return;
+  }
+  out.tables.back().pattern = std::move(r.pattern);
+  r.pattern = {};
+  r.pattern_allowed = false;
+}
+
+bool starts_a_row(std::string_view line) {
+  const char c = line.front();
+  if (c == '-' && line.size() > 1) {
+    return line[1] >= '0' && line[1] <= '9';
+  }
+  return c >= '0' && c <= '9';
 }
 
 void read_line(NecOutput& out, std::string_view raw, bool overlong) {
@@ -146,6 +226,8 @@ void read_line(NecOutput& out, std::string_view raw, bool overlong) {
   if (line.empty()) {
     if (r.expect == Expect::rows) {
       end_table(out);
+    } else if (r.expect == Expect::pattern_rows) {
+      end_pattern(out);
     }
     return;
   }
@@ -171,6 +253,25 @@ void read_line(NecOutput& out, std::string_view raw, bool overlong) {
       }
       end_table(out);
       break;
+    case Expect::pattern_header:
+      if (++r.pattern_headers == 2 && (line.find("THETA") == std::string_view::npos ||
+                                       line.find("PHI") == std::string_view::npos ||
+                                       line.find("TOTAL") == std::string_view::npos)) {
+        fail(out, out.tables.back().mhz, "its radiation pattern's header is not nec2c's");
+      }
+      if (r.pattern_headers == pattern_header_lines) {
+        r.expect = Expect::pattern_rows;
+      }
+      return;
+    case Expect::pattern_rows:
+      if (starts_a_row(line)) {
+        if (!out.fault) {
+          read_pattern_row(out, line, overlong);
+        }
+        return;
+      }
+      end_pattern(out);
+      break;
     case Expect::anything:
       break;
   }
@@ -182,6 +283,7 @@ void read_line(NecOutput& out, std::string_view raw, bool overlong) {
       fail(out, std::nullopt, "its frequency line \"" + std::string(line) + "\" cannot be read");
     }
     r.frequency = label;
+    r.pattern_allowed = false;
     return;
   }
   // nec2c writes a table's title between dashes; only such a line is looked
@@ -190,9 +292,20 @@ void read_line(NecOutput& out, std::string_view raw, bool overlong) {
     if (!r.frequency) {
       fail(out, std::nullopt, "it has an input-parameter table with no frequency before it");
     }
-    r.table = {r.frequency.value_or(0.0), {}};
+    r.table = {r.frequency.value_or(0.0), {}, {}};
     r.frequency.reset();
     r.expect = Expect::first_header;
+    return;
+  }
+  if (line.front() == '-' && line.find("RADIATION PATTERNS") != std::string_view::npos) {
+    if (!r.pattern_allowed) {
+      fail(out, out.tables.empty() ? std::nullopt : std::optional(out.tables.back().mhz),
+           "it has a radiation pattern with no input-parameter table of its own before it");
+      return;
+    }
+    r.expect = Expect::pattern_header;
+    r.pattern_headers = 0;
+    r.pattern.clear();
     return;
   }
   if (line.starts_with("TOTAL RUN TIME")) {
@@ -241,6 +354,11 @@ void end_nec_output(NecOutput& out) {
   }
   if (r.expect == Expect::rows) {
     end_table(out);
+  } else if (r.expect == Expect::pattern_rows) {
+    end_pattern(out);
+  } else if (r.expect == Expect::pattern_header) {
+    fail(out, out.tables.back().mhz, "its output ends inside the header of its radiation pattern");
+    r.expect = Expect::anything;
   } else if (r.expect != Expect::anything) {
     fail(out, r.table.mhz, "its output ends inside the header of its input-parameter table");
     r.expect = Expect::anything;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Reading what nec2c writes, as a stream of bytes in pieces of any size:
-// each frequency's input-parameter table, nec2c's own ERROR lines, and
+// each frequency's input-parameter table and radiation pattern, nec2c's own
+// ERROR lines, and
 // whether the run ended as nec2c ends one. What is read is checked as it
 // comes: a table is believed only when it is whole and sane.
 #pragma once
@@ -23,10 +24,21 @@ struct SourceRow {
   double x = 0.0;  // ohms, finite
 };
 
-// The input-parameter table of one frequency, with one row per source.
+// One direction of a radiation pattern: nec2c prints theta, phi, three
+// power gains (the total third), polarization and fields; the angles and
+// the total gain are kept.
+struct PatternPoint {
+  double theta = 0.0;     // degrees from the zenith, as printed (two decimals)
+  double phi = 0.0;       // degrees, as printed
+  double gain_dbi = 0.0;  // total power gain, dBi, finite; -999.99 where there is no radiation
+};
+
+// The input-parameter table of one frequency, with one row per source, and
+// the radiation pattern that nec2c wrote after it, if any.
 struct FrequencyTable {
   double mhz = 0.0;  // the frequency's label as nec2c prints it (%.4E: five significant digits)
-  std::vector<SourceRow> sources;  // at least one
+  std::vector<SourceRow> sources;     // at least one
+  std::vector<PatternPoint> pattern;  // in the order printed; empty when none was written
 };
 
 // The first thing wrong in an output: at the frequency whose label it
@@ -56,9 +68,19 @@ struct NecOutput {
   struct Reading {
     std::string pending;    // the start of a line that has not ended yet
     bool overlong = false;  // pending has been cut at the longest line read
-    enum class Expect { anything, first_header, second_header, rows } expect = Expect::anything;
-    std::optional<double> frequency;  // the label of the frequency whose table comes next
-    FrequencyTable table;             // the table being read
+    enum class Expect {
+      anything,
+      first_header,
+      second_header,
+      rows,
+      pattern_header,
+      pattern_rows
+    } expect = Expect::anything;
+    int pattern_headers = 0;       // header lines of the pattern read so far
+    bool pattern_allowed = false;  // a table has been read since the last label, without a pattern
+    std::optional<double> frequency;    // the label of the frequency whose table comes next
+    FrequencyTable table;               // the table being read
+    std::vector<PatternPoint> pattern;  // the pattern being read, for tables.back()
   } reading;
 };
 
@@ -70,11 +92,19 @@ struct NecOutput {
 //   --------- ANTENNA INPUT PARAMETERS ---------   (the title, between dashes)
 //   two header lines, the first naming IMPEDANCE (OHMS)
 //   rows of 11 figures, ended by a blank line or any line that is not a row.
+// A radiation pattern belongs to the table before it:
+//   ---------- RADIATION PATTERNS -----------     (the title, between dashes)
+//   three header lines, the second naming THETA, PHI and TOTAL
+//   rows of 12 fields (theta, phi, three gains, axial ratio, tilt, a sense
+//   word: LINEAR, RIGHT or LEFT, then four figures; 11 where the sense is
+//   left blank, as it is where there is no field), ended by a blank line.
 // Faults: a table without a frequency before it, or two tables after one;
+// a pattern without a table of its own frequency before it, or two;
 // an unreadable frequency; a header that is not nec2c's; a table without
 // rows; a row of fewer or more than 11 fields (cut short, as by a full disk),
 // an unreadable figure, a tag or segment that is not a whole number, a
-// resistance below zero, any figure not finite. After a fault no more tables
+// resistance below zero, any figure not finite; the same for a pattern's
+// rows (the sense a word, the rest figures). After a fault no more tables
 // are read.
 void read_nec_output(NecOutput& output, std::string_view bytes);
 

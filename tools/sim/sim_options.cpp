@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "sim_options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -144,6 +145,54 @@ struct Parser {
 
 std::string mhz(double value) { return exact_text(value) + " MHz"; }
 
+// "10ft", "10 ft", "3m", "120": the number and its unit, white space
+// between them allowed.
+std::pair<std::string_view, std::string_view> number_and_unit(std::string_view text) {
+  std::size_t end = text.size();
+  while (end > 0 && std::isalpha(static_cast<unsigned char>(text[end - 1])) != 0) {
+    --end;
+  }
+  std::string_view number = text.substr(0, end);
+  while (!number.empty() && white(number.back())) {
+    number.remove_suffix(1);
+  }
+  return {number, text.substr(end)};
+}
+
+// The options of the radiation pattern and the ground, once the sweep is
+// known; empty when they make a run, else what is wrong with them.
+std::string pattern_error(const SimOptions& o, bool height_given, bool low_angle_given) {
+  const bool over_ground = o.ground.kind != GroundKind::free_space;
+  if (over_ground && !height_given) {
+    return "--ground " + (o.ground.name.empty() ? std::string("EPS,SIGMA") : o.ground.name) +
+           " needs --height, the height of the cone's tips above the ground (such as 10ft)";
+  }
+  if (!over_ground && height_given) {
+    return "--height is the height above a ground: give --ground as well";
+  }
+  const bool asked = o.pattern || !o.pattern_svg.empty();
+  if (!o.drawing.empty() && asked) {
+    return "--drawing runs no simulation: ask for --pattern or --pattern-svg in a run of their "
+           "own";
+  }
+  if (low_angle_given && !asked) {
+    return "--low-angle is where the pattern is read: give --pattern or --pattern-svg as well";
+  }
+  if (low_angle_given && o.ground.kind == GroundKind::real && o.low_angle == 0.0) {
+    return "--low-angle 0 is the horizon, where over a real ground nec2c's space wave vanishes; "
+           "give an angle above 0";
+  }
+  if (!o.pattern_at.empty() && o.pattern_svg.empty()) {
+    return "--at gives the frequencies of the pattern's plot: give --pattern-svg as well";
+  }
+  for (const double f : o.pattern_at) {
+    if (f < o.from * (1.0 - 1e-9) || f > o.to * (1.0 + 1e-9)) {
+      return "--at " + mhz(f) + " is outside the sweep, " + exact_text(o.from) + " to " + mhz(o.to);
+    }
+  }
+  return {};
+}
+
 // The sweep's ends and step, given or by default, as a builder reads them;
 // empty when they make a sweep, else what is wrong with them.
 std::string sweep_error(const SimOptions& o, bool from_given, bool to_given, bool step_given) {
@@ -187,10 +236,13 @@ std::string usage_text() {
          "                   [--timeout SECONDS] [--model symmetric|full]\n"
          "                   [--segments graded|equal] [--compare DISC/CONE] [--csv]\n"
          "                   [--svg FILE] [--deck] [--drawing FILE]\n"
+         "                   [--ground KIND --height LENGTH] [--pattern]\n"
+         "                   [--pattern-svg FILE] [--at MHZ,...] [--low-angle DEG]\n"
          "       varnolt-sim --help | --version\n"
          "\n"
-         "Simulates with nec2c the VSWR of the disc-cone antenna that varnolt designs\n"
-         "for FMIN, as a wire model in free space.\n"
+         "Simulates with nec2c the VSWR and the radiation pattern of the disc-cone\n"
+         "antenna that varnolt designs for FMIN, as a wire model in free space or over\n"
+         "a ground.\n"
          "\n"
          "  --fmin MHZ         lowest frequency of the design (required)\n"
          "  --cmin IN          apex diameter of the cone (default: calculated, Ls / 22.1)\n"
@@ -213,6 +265,16 @@ std::string usage_text() {
          "  --svg FILE         write a plot of VSWR against frequency to FILE\n"
          "  --deck             print the NEC2 decks of the run, and run nothing\n"
          "  --drawing FILE     draw the design with every length to FILE, and run nothing\n"
+         "  --ground KIND      free (the default), perfect, sea, fresh, very-good,\n"
+         "                     average, poor, city, or EPS,SIGMA (permittivity, S/m)\n"
+         "  --height LENGTH    the cone's tips above the ground, in inches or with a\n"
+         "                     unit: 120, 10ft, 3m (needed with a ground)\n"
+         "  --pattern          add each frequency's peak gain, its elevation and the\n"
+         "                     gain at a low angle to the table, and a summary\n"
+         "  --pattern-svg FILE write elevation patterns at Fmin, 2, 4 and 10 Fmin to FILE\n"
+         "  --at MHZ,...       the frequencies of --pattern-svg instead (up to six)\n"
+         "  --low-angle DEG    where the low-angle gain is read (default: the horizon in\n"
+         "                     free space, 5 degrees over a ground)\n"
          "\n"
          "Exit status: 0 done, 1 nec2c failed or timed out or an output could not be\n"
          "written, 2 bad options or a design the model cannot hold, 3 nec2c not found,\n"
@@ -237,6 +299,8 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   SimOptions& o = parsed.options;
   o.jobs = cores == 0 ? 1 : cores;
   bool have_fmin = false;
+  bool height_given = false;
+  bool low_angle_given = false;
   std::optional<double> from;
   std::optional<double> to;
   std::optional<double> step;
@@ -314,13 +378,93 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
           p.error = "--compare takes DISC/CONE radial counts such as 4/8, not " + quoted(*text);
         }
       }
-    } else if ((name == "--csv" || name == "--deck") && !inline_value) {
-      (name == "--csv" ? o.csv : o.deck) = true;
-    } else if (name == "--svg" || name == "--drawing") {
+    } else if (name == "--ground") {
+      const auto text = p.value(name, inline_value);
+      ok = text.has_value();
+      if (ok) {
+        const auto comma = text->find(',');
+        if (const auto named = ground_named(*text)) {
+          o.ground = *named;
+        } else if (comma != std::string_view::npos) {
+          const NumberRead eps = read_number(text->substr(0, comma));
+          const NumberRead sigma = read_number(text->substr(comma + 1));
+          ok = eps.reading == Reading::number && eps.value >= 1.0 &&
+               sigma.reading == Reading::number && sigma.value >= 0.0;
+          o.ground = {GroundKind::real, "", eps.value, sigma.value};
+        } else {
+          ok = false;
+        }
+        if (!ok) {
+          p.error =
+              "--ground takes free, perfect, sea, fresh, very-good, average, poor or city, or "
+              "EPS,SIGMA (a relative permittivity of at least 1 and a conductivity in S/m of at "
+              "least 0, such as 13,0.005), not " +
+              quoted(*text);
+        }
+      }
+    } else if (name == "--height") {
+      const auto text = p.value(name, inline_value);
+      ok = text.has_value();
+      if (ok) {
+        const auto [length_text, unit] = number_and_unit(*text);
+        const std::optional<double> scale = inches_per(unit);
+        const NumberRead length = read_number(length_text);
+        ok = scale && length.reading == Reading::number && length.value > 0.0 &&
+             std::isfinite(length.value * *scale);
+        if (ok) {
+          o.height = length.value * *scale;
+          o.height_unit = std::string(unit);
+          height_given = true;
+        } else {
+          p.error =
+              "--height takes a length above 0 in inches, or with its unit in, ft or m (such as "
+              "120, 10ft or 3m), not " +
+              quoted(*text);
+        }
+      }
+    } else if (name == "--low-angle") {
+      const auto text = p.value(name, inline_value);
+      ok = text.has_value();
+      if (ok) {
+        const NumberRead angle = read_number(*text);
+        ok = angle.reading == Reading::number && angle.value >= 0.0 && angle.value < 90.0;
+        if (ok) {
+          o.low_angle = angle.value == 0.0 ? 0.0 : angle.value;  // never -0
+          low_angle_given = true;
+        } else {
+          p.error = "--low-angle takes degrees above the horizon, from 0 to below 90, not " +
+                    quoted(*text);
+        }
+      }
+    } else if (name == "--at") {
+      const auto text = p.value(name, inline_value);
+      ok = text.has_value();
+      o.pattern_at.clear();
+      for (std::string_view rest = ok ? *text : std::string_view(); ok;) {
+        const auto comma = rest.find(',');
+        const NumberRead f = read_number(rest.substr(0, comma));
+        ok = f.reading == Reading::number && f.value > 0.0 && o.pattern_at.size() < 6;
+        o.pattern_at.push_back(f.value);
+        if (comma == std::string_view::npos) {
+          break;
+        }
+        rest.remove_prefix(comma + 1);
+      }
+      if (!ok && text) {
+        p.error =
+            "--at takes one to six frequencies in MHz, separated by commas (such as 100,400), "
+            "not " +
+            quoted(*text);
+      }
+    } else if ((name == "--csv" || name == "--deck" || name == "--pattern") && !inline_value) {
+      (name == "--csv" ? o.csv : name == "--deck" ? o.deck : o.pattern) = true;
+    } else if (name == "--svg" || name == "--drawing" || name == "--pattern-svg") {
       const auto text = p.value(name, inline_value);
       ok = text && !text->empty();
       if (ok) {
-        (name == "--svg" ? o.svg : o.drawing) = std::string(*text);
+        (name == "--svg"       ? o.svg
+         : name == "--drawing" ? o.drawing
+                               : o.pattern_svg) = std::string(*text);
       } else if (p.error.empty()) {
         p.error = std::string(name) + " needs a file name";
       }
@@ -345,6 +489,12 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   o.to = to.value_or(10.0 * o.fmin);
   o.step = step.value_or(o.fmin / 20.0);
   parsed.error = sweep_error(o, from.has_value(), to.has_value(), step.has_value());
+  if (!low_angle_given && o.ground.kind != GroundKind::free_space) {
+    o.low_angle = 5.0;
+  }
+  if (parsed.error.empty()) {
+    parsed.error = pattern_error(o, height_given, low_angle_given);
+  }
   if (parsed.error.empty()) {
     parsed.request = Request::run;
   }

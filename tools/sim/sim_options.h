@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "mounting.h"
 #include "sweep_model.h"
 
 namespace varnolt::sim {
@@ -43,6 +44,22 @@ struct SimOptions {
   std::string svg;  // file to write the plot to; empty for none
   // File to draw the design to, running no simulation; empty for none.
   std::string drawing;
+  // Where the antenna stands: free space, or over a ground with its cone's
+  // tips height inches above it (--height, given with height_unit: "", "in",
+  // "ft" or "m"); a height is given exactly when the ground is not free.
+  Ground ground;
+  double height = 0.0;
+  std::string height_unit;
+  // The radiation pattern: its columns and summary in the output
+  // (--pattern), its plot (--pattern-svg FILE, empty for none) at the
+  // frequencies of --at, each inside the sweep (at most 6; empty for the
+  // default), and the elevation, degrees, where the gain near the horizon
+  // is read: --low-angle, from 0 (above 0 over a real ground) to below 90,
+  // else 0 in free space and 5 over a ground.
+  bool pattern = false;
+  std::string pattern_svg;
+  std::vector<double> pattern_at;
+  double low_angle = 0.0;
 };
 
 enum class Request { run, help, version, usage_error };

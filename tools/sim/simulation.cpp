@@ -164,6 +164,24 @@ std::pair<std::vector<std::size_t>, std::string> judge(const Job& job, const Swe
       }
     }
   }
+  const std::optional<PatternCut>& cut = job.band->model.pattern;
+  for (std::size_t k = 0; k < std::min(out.tables.size(), count); ++k) {
+    const std::vector<PatternPoint>& pattern = out.tables[k].pattern;
+    // The last table's pattern may be the one nec2c was writing when the
+    // output stopped: that is the fault's, or the closing line's, to tell.
+    const bool last = k + 1 == out.tables.size();
+    if (cut && pattern.empty() && !(last && (out.fault || !out.complete))) {
+      return {at(k), "its output has no radiation pattern for it"};
+    }
+    if (cut && !pattern.empty()) {
+      if (const std::string fault = cut_fault(pattern, *cut); !fault.empty()) {
+        return {at(k), fault};
+      }
+    }
+    if (!cut && !pattern.empty()) {
+      return {at(k), "its output has a radiation pattern that was not asked for"};
+    }
+  }
   if (out.fault) {
     const std::size_t k = out.tables.size();
     return {k < count ? at(k) : whole, out.fault->what};
@@ -223,6 +241,8 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
   }
 
   std::vector<std::vector<std::pair<std::size_t, FeedImpedance>>> solved(models.size());
+  std::vector<std::vector<std::pair<std::size_t, std::vector<PatternPoint>>>> solved_patterns(
+      models.size());
   std::vector<EngineFailure> failures;
   std::vector<std::optional<JobPlace>> places(jobs.size());
   std::vector<JobProgress> standing(jobs.size());
@@ -276,6 +296,10 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
       for (std::size_t k = 0; k < job.part.count; ++k) {
         solved[job.model].emplace_back(job.part.first + k,
                                        in_parallel(job.output.tables[k].sources));
+        if (job.band->model.pattern) {
+          solved_patterns[job.model].emplace_back(job.part.first + k,
+                                                  std::move(job.output.tables[k].pattern));
+        }
       }
       return;
     }
@@ -304,6 +328,7 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
 
   for (std::size_t m = 0; m < models.size(); ++m) {
     result.impedances.push_back(join_by_frequency(sweep.frequencies.size(), solved[m]));
+    result.patterns.push_back(join_by_frequency(sweep.frequencies.size(), solved_patterns[m]));
   }
   std::sort(failures.begin(), failures.end(), [](const EngineFailure& a, const EngineFailure& b) {
     return std::tie(a.model, a.at) < std::tie(b.model, b.at);

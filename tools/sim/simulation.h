@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "nec_output.h"
 #include "progress_bar.h"
 #include "sweep.h"
 #include "sweep_model.h"
@@ -52,6 +53,9 @@ struct SimulationResult {
   // For each model, for each frequency of the sweep, the impedance at the
   // feed, where it was solved.
   std::vector<std::vector<std::optional<FeedImpedance>>> impedances;
+  // The same for the radiation pattern, where the model's decks asked for
+  // one: the cut's directions, in its order (cut_fault finds none wrong).
+  std::vector<std::vector<std::optional<std::vector<PatternPoint>>>> patterns;
   std::vector<EngineFailure> failures;  // in the order of the models and frequencies
   std::string error;                    // no_folder: why
 };
@@ -70,7 +74,8 @@ using ProgressWatch =
 // frequencies are solved only when it ended with status 0 and its output
 // ends as nec2c ends a run, with a whole and sane table for each frequency
 // asked, in the order asked, labelled with that frequency, whose rows are
-// the deck's sources (feed_sources), in order. Any other outcome is an
+// the deck's sources (feed_sources), in order, and, where the band's model
+// asks for a pattern, followed by that pattern's cut. Any other outcome is an
 // engine failure; the other processes run on. A timeout or a stop signal
 // ends the run at once, keeping what had been solved.
 SimulationResult simulate(const std::string& engine, const std::vector<SweepModel>& models,

@@ -157,31 +157,40 @@ std::string mhz_text(double mhz, int decimals) {
   return text;
 }
 
-std::string table_text(const std::vector<SweepPoint>& points, int decimals) {
-  std::string text = "       MHz         R ohms         X ohms      VSWR\n";
+std::string table_text(const std::vector<SweepPoint>& points, int decimals,
+                       const MoreColumns& more) {
+  const bool extra = !more.rows.empty();
+  std::string text = "       MHz         R ohms         X ohms      VSWR";
+  text += (extra ? more.heading : "") + "\n";
   char buffer[128];
-  for (const SweepPoint& p : points) {
-    std::snprintf(buffer, sizeof buffer, "%10.*f %14.2f %14.2f %9s\n", decimals, p.mhz, p.r, p.x,
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const SweepPoint& p = points[i];
+    std::snprintf(buffer, sizeof buffer, "%10.*f %14.2f %14.2f %9s", decimals, p.mhz, p.r, p.x,
                   vswr_figure(p.vswr).c_str());
     text += buffer;
+    text += (extra ? more.rows.at(i) : "") + "\n";
   }
   return text;
 }
 
 std::string csv_text(const std::vector<SweepPoint>& points, bool header,
-                     const std::optional<std::string>& label) {
+                     const std::optional<std::string>& label, const MoreColumns& more) {
+  const bool extra = !more.rows.empty();
   std::string text;
   if (header) {
-    text = label ? "radials,mhz,r_ohms,x_ohms,vswr\n" : "mhz,r_ohms,x_ohms,vswr\n";
+    text = label ? "radials,mhz,r_ohms,x_ohms,vswr" : "mhz,r_ohms,x_ohms,vswr";
+    text += (extra ? more.heading : "") + "\n";
   }
   char buffer[128];
-  for (const SweepPoint& p : points) {
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const SweepPoint& p = points[i];
     if (std::isinf(p.vswr)) {
-      std::snprintf(buffer, sizeof buffer, "%.9g,%.6g,%.6g,inf\n", p.mhz, p.r, p.x);
+      std::snprintf(buffer, sizeof buffer, "%.9g,%.6g,%.6g,inf", p.mhz, p.r, p.x);
     } else {
-      std::snprintf(buffer, sizeof buffer, "%.9g,%.6g,%.6g,%.4f\n", p.mhz, p.r, p.x, p.vswr);
+      std::snprintf(buffer, sizeof buffer, "%.9g,%.6g,%.6g,%.4f", p.mhz, p.r, p.x, p.vswr);
     }
     text += label ? *label + "," + buffer : std::string(buffer);
+    text += (extra ? more.rows.at(i) : "") + "\n";
   }
   return text;
 }

@@ -65,14 +65,24 @@ SweepSummary summarize(const std::vector<SweepPoint>& points);
 // line reads "Worst VSWR (never below 3:1): ...".
 std::string summary_text(const SweepSummary& summary, int decimals = 3);
 
-// The table: a header line, then one line per point, right-aligned columns
-// MHz (decimals decimals), R and X (2 decimals), VSWR (2 decimals, "inf").
-std::string table_text(const std::vector<SweepPoint>& points, int decimals = 3);
+// Columns that another unit adds at the right of the table or the CSV: the
+// heading's text and each point's, appended as they are (a CSV's starting
+// with its comma); none when rows is empty, else one row per point.
+struct MoreColumns {
+  std::string heading;
+  std::vector<std::string> rows;
+};
 
-// CSV with the header "mhz,r_ohms,x_ohms,vswr"; when label is given, as
-// "DISC/CONE", a first column "radials" carries it on every row.
+// The table: a header line, then one line per point, right-aligned columns
+// MHz (decimals decimals), R and X (2 decimals), VSWR (2 decimals, "inf"),
+// then more's.
+std::string table_text(const std::vector<SweepPoint>& points, int decimals = 3,
+                       const MoreColumns& more = {});
+
+// CSV with the header "mhz,r_ohms,x_ohms,vswr" and more's; when label is
+// given, as "DISC/CONE", a first column "radials" carries it on every row.
 std::string csv_text(const std::vector<SweepPoint>& points, bool header,
-                     const std::optional<std::string>& label);
+                     const std::optional<std::string>& label, const MoreColumns& more = {});
 
 // A frequency with at most decimals decimals and no trailing zeros: "102.5".
 std::string mhz_text(double mhz, int decimals = 3);

@@ -581,15 +581,58 @@ std::vector<FeedSource> feed_sources(const WireModel& model) {
 // 16/16 model (1,633 segments, a fifth of it filling), 0.06 s for the
 // symmetric one (16 sectors, 1,648 segments), 0.013 s for 640 graded ones;
 // a deck's start 0.05 s for 1,648 segments, 0.02 s for 1,248.
+// Over ground (measured on the symmetric 16/16 model of 1,648 segments and
+// the full 4/8 one of 713): the fill 1.8 times as long over a perfect
+// ground and 3.7 times over a real one, the Sommerfeld table 0.03 s a
+// frequency, a cut of 181 directions 0.016 s in free space, 0.04-0.07 s
+// over a ground.
 double frequency_seconds(const WireModel& model) {
   const double n = model.total_segments;
   const double k = model.sectors;
-  return 3.15e-7 * n * n / k + 5.9e-10 * n * n * n / (k * k) + 0.003;
+  double fill = 3.15e-7;
+  double per_direction = 5.4e-8;
+  double ground_table = 0.0;
+  if (model.ground.kind == GroundKind::perfect) {
+    fill *= 2.0;
+    per_direction *= 2.5;
+  } else if (model.ground.kind == GroundKind::real) {
+    fill *= 3.5;
+    per_direction *= 2.5;
+    ground_table = 0.03;
+  }
+  const double pattern = model.pattern ? per_direction * n * model.pattern->count : 0.0;
+  return fill * n * n / k + 5.9e-10 * n * n * n / (k * k) + pattern + ground_table + 0.003;
 }
 
 double setup_seconds(const WireModel& model) {
   const double n = model.total_segments;
   return 1.9e-8 * n * n + 0.005;
+}
+
+PlacedOutcome place_over_ground(const WireModel& model, const Ground& ground, double height) {
+  PlacedOutcome outcome;
+  WireModel m = model;
+  m.ground = ground;
+  if (ground.kind == GroundKind::free_space) {
+    m.height = 0.0;
+    outcome.model = std::move(m);
+    return outcome;
+  }
+  if (!(height > m.radius)) {
+    const auto [h, r] = compared_figures(height, m.radius);
+    outcome.rejection = "its cone's tips at a height of " + h +
+                        " in would touch the ground: the wire's radius is " + r +
+                        " in. Give a --height above it.";
+    return outcome;
+  }
+  if (!(height + m.cone_height + m.design.s <= longest_length)) {
+    outcome.rejection = "at a height of " + figure_text(height) +
+                        " in its top is beyond the lengths nec2c can solve " + range_text() + ".";
+    return outcome;
+  }
+  m.height = height;
+  outcome.model = std::move(m);
+  return outcome;
 }
 
 std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std::size_t count) {
@@ -611,10 +654,13 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
   }
   deck += comment_cards("cone height " + report_figure(m.cone_height) + " in, cone half-angle " +
                         angle_text(m.half_angle) + " degrees");
+  const std::string where = m.ground.kind == GroundKind::free_space
+                                ? std::string("free space")
+                                : "over " + ground_text(m.ground);
   if (m.sectors == 1) {
-    deck += comment_cards(std::to_string(m.total_segments) +
-                          " segments, each at most S long, for " + report_figure(m.top_mhz) +
-                          " MHz; source on the feed wire (tag 1); free space");
+    deck +=
+        comment_cards(std::to_string(m.total_segments) + " segments, each at most S long, for " +
+                      report_figure(m.top_mhz) + " MHz; source on the feed wire (tag 1); " + where);
   } else {
     deck += comment_cards(std::to_string(m.sectors) + "-fold symmetric model: one sector of " +
                           radials_text(m.inputs.disc_radials / m.sectors, "disc") + " and " +
@@ -625,7 +671,12 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
     deck += comment_cards(std::to_string(m.total_segments) + " segments, " +
                           (m.graded ? "graded from S up to a twentieth of a wavelength at "
                                     : "each at most S long, for ") +
-                          report_figure(m.top_mhz) + " MHz; free space");
+                          report_figure(m.top_mhz) + " MHz; " + where);
+  }
+  if (m.ground.kind != GroundKind::free_space) {
+    deck += comment_cards("the cone's tips " + report_figure(m.height) +
+                          " in above the ground: GM lifts the structure " +
+                          report_figure(m.height + m.cone_height) + " in");
   }
   line("CE");
   int tag = 1;
@@ -640,18 +691,28 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
            deck_number(m.radius));
     }
   }
+  const bool over_ground = m.ground.kind != GroundKind::free_space;
+  if (over_ground) {
+    // The tips, at z = -cone_height, to the height above the plane z = 0.
+    line("GM 0 0 0 0 0 0 0 " + deck_number(m.height + m.cone_height));
+  }
   if (m.sectors > 1) {
     line("GR " + std::to_string(m.wires.size()) + " " + std::to_string(m.sectors));
   }
   line("GS 0 0 " + deck_number(metres_per_inch));
-  line("GE 0");
+  line(over_ground ? "GE 1" : "GE 0");
+  deck += ground_card(m.ground);
   for (const FeedSource& source : feed_sources(m)) {
     line("EX 0 " + std::to_string(source.tag) + " 1 0 1 0");
   }
   line("PT -1 0 0 0");
   line("FR 0 " + std::to_string(count) + " 0 0 " + exact_text(first_mhz) + " " +
        exact_text(step_mhz));
-  line("XQ 0");
+  if (m.pattern) {
+    deck += pattern_card(*m.pattern);
+  } else {
+    line("XQ 0");
+  }
   line("EN");
   return deck;
 }

@@ -16,7 +16,11 @@
 //     base ring (diameter Cmax, z = -height), so that
 //     height = sqrt(Ls^2 - ((Cmax - Cmin) / 2)^2) and the half-angle is
 //     asin(((Cmax - Cmin) / 2) / Ls);
-//   - free space, the thin-wire kernel (no EK card), all wires of one radius.
+//   - free space, or over a ground (place_over_ground): the structure lifted
+//     by a GM card so that the cone's tips stand at a height above the
+//     ground plane z = 0 of NEC2 (the deck's GW cards keep the model's own
+//     coordinates); the thin-wire kernel (no EK card), all wires of one
+//     radius.
 //
 // Segments: every wire is cut into the fewest equal segments no longer than
 // the feed segment S, so that the segments meeting at each hub and at the
@@ -49,6 +53,8 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "mounting.h"
+#include "radiation_pattern.h"
 
 namespace varnolt::sim {
 
@@ -89,6 +95,11 @@ struct WireModel {
   int sectors = 1;
   double feed_offset = 0.0;  // symmetric: r0, each feed wire's distance from the axis, inches
   bool graded = false;       // whether disc radials and slant wires are graded
+  Ground ground;             // free space unless placed over a ground
+  double height = 0.0;       // over a ground: the cone's tips above it, inches
+  // The cut that the deck asks nec2c for at each frequency, if any; the deck
+  // then solves by its RP card instead of XQ.
+  std::optional<PatternCut> pattern;
   // The feed first (tag 1, the source on its one segment), then the disc
   // radials, then for each cone radial its spoke and its slant wire; of one
   // sector in the symmetric model. A wire's NEC2 tag is its index plus one
@@ -133,12 +144,26 @@ const std::vector<WireSize>& common_wire_sizes();
 ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
                                 std::optional<double> radius, double top_mhz);
 
+// model over ground, its cone's tips height inches above it; in free space
+// (where height is not looked at) model as it is. Refused, with a message
+// naming the figures, when the tube at the tips would touch the ground
+// (height not above the wire radius) or the lifted structure would reach
+// beyond the lengths nec2c solves.
+struct PlacedOutcome {
+  std::optional<WireModel> model;
+  std::string rejection;
+};
+PlacedOutcome place_over_ground(const WireModel& model, const Ground& ground, double height);
+
 // The NEC2 deck: comments with the design's figures (lines longer than
 // nec2c's 132 characters are split), the wire chosen, the cone's height and
-// half-angle, the model, then GW cards in the order of model.wires (a graded
-// one with radius 0 and its GC card), GR for the symmetric model, GS, GE,
-// the sources (feed_sources), printing of currents suppressed, one FR card
-// for count frequencies from first_mhz in steps of step_mhz, XQ and EN. GW
+// half-angle, the model and where it stands, then GW cards in the order of
+// model.wires (a graded one with radius 0 and its GC card), over a ground
+// the GM card that lifts the structure, GR for the symmetric model, GS, GE
+// (1 over a ground, else 0), the ground's GN card, the sources
+// (feed_sources), printing of currents suppressed, one FR card for count
+// frequencies from first_mhz in steps of step_mhz, XQ (or the pattern's RP
+// card, which solves as well) and EN. GW
 // figures carry nine significant digits; the FR card's carry every digit of
 // first_mhz and step_mhz, so that nec2c solves exactly the frequencies asked
 // for.
@@ -188,8 +213,11 @@ std::vector<FeedSource> feed_sources(const WireModel& model);
 // nec2c's time for one frequency of model, and to start on a deck of it, in
 // seconds as measured on a 15-core AMD EPYC, for sharing a sweep out by
 // cost: filling the matrix takes about N^2 / k segment pairs for N segments
-// in k sectors, and factorising it about N^3 / k^2 (k blocks of N / k); the
-// start grows with about N^2 (0.05 s for 1,648 segments).
+// in k sectors (twice as long over a perfect ground, with its image, and
+// 3.5 times over a real one, plus its table of Sommerfeld integrals), and
+// factorising it about N^3 / k^2 (k blocks of N / k); a pattern's cut about
+// N times its directions; the start grows with about N^2 (0.05 s for 1,648
+// segments).
 double frequency_seconds(const WireModel& model);
 double setup_seconds(const WireModel& model);
 

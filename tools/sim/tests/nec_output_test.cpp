@@ -169,6 +169,113 @@ TEST(NecOutput, WhatIsWrongIsAFault) {
   }
 }
 
+// nec2c 1.3's output for the 100 MHz design with 4 disc and 8 cone radials,
+// its tips 2 m above average ground, at 126 and 555 MHz, with an elevation
+// cut every 15 degrees (the geometry listing cut). Its zenith row has the
+// sense RIGHT, its horizon row none at all, as nec2c leaves it where the
+// space wave vanishes over a real ground.
+TEST(NecOutput, ReadsEachFrequencysPatternWithItsTable) {
+  const std::string text = fixture("nec2c-4-8-pattern-over-average-ground.out");
+  ASSERT_FALSE(text.empty());
+  const NecOutput out = read_whole(text);
+  ASSERT_FALSE(out.fault) << out.fault->what;
+  EXPECT_TRUE(out.complete);
+  ASSERT_EQ(out.tables.size(), 2U);
+  EXPECT_EQ(out.tables[0].sources.size(), 4U);
+  for (const FrequencyTable& t : out.tables) {
+    ASSERT_EQ(t.pattern.size(), 7U);
+    for (std::size_t i = 0; i < t.pattern.size(); ++i) {
+      EXPECT_EQ(t.pattern[i].theta, 15.0 * static_cast<double>(i));
+      EXPECT_EQ(t.pattern[i].phi, 0.0);
+    }
+  }
+  // The total gain, not the vertical or horizontal one beside it.
+  EXPECT_EQ(out.tables[0].pattern[0].gain_dbi, -147.21);
+  EXPECT_EQ(out.tables[0].pattern[4].gain_dbi, 1.99);
+  EXPECT_EQ(out.tables[0].pattern[6].gain_dbi, -999.99);
+  // Every split into two pieces reads as the whole.
+  for (std::size_t cut = 1; cut < text.size(); cut += 7) {
+    const NecOutput pieces = read_in_pieces(text, {cut, text.size()});
+    ASSERT_EQ(pieces.tables.size(), 2U) << "cut after byte " << cut;
+    ASSERT_EQ(pieces.tables[1].pattern.size(), 7U) << "cut after byte " << cut;
+    ASSERT_EQ(pieces.tables[1].pattern[5].gain_dbi, out.tables[1].pattern[5].gain_dbi);
+  }
+}
+
+const std::string pattern_title =
+    "\n                             ---------- RADIATION PATTERNS -----------\n\n"
+    " ---- ANGLES -----     ----- POWER GAINS -----       ---- POLARIZATION ----   ---- E(THETA) "
+    "----    ----- E(PHI) ------\n"
+    "  THETA      PHI       VERTC    HORIZ    TOTAL       AXIAL      TILT  SENSE   MAGNITUDE    "
+    "PHASE    MAGNITUDE     PHASE\n"
+    " DEGREES   DEGREES        DB       DB       DB       RATIO   DEGREES            VOLTS/M   "
+    "DEGREES     VOLTS/M   DEGREES\n";
+std::string pattern_row(const std::string& total, const std::string& sense = "LINEAR") {
+  return "   90.00      0.00      1.22  -999.99  " + total + "      0.0000      0.00 " + sense +
+         "  1.0000E-01      0.00  0.0000E+00      0.00\n";
+}
+const std::string table = frequency + header + good_row + "\n";
+
+TEST(NecOutput, WhatIsWrongWithAPatternIsAFault) {
+  struct Case {
+    std::string text;
+    std::size_t tables;  // read whole before the fault
+    std::string_view what;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {pattern_title + pattern_row("1.22") + closing, 0,
+       "it has a radiation pattern with no input-parameter table of its own before it",
+       "a pattern must follow its frequency's table"},
+      {table + pattern_title + pattern_row("1.22") + "\n" + pattern_title + pattern_row("1.22") +
+           closing,
+       1, "it has a radiation pattern with no input-parameter table of its own before it",
+       "nor may a table have two"},
+      {table + pattern_title + pattern_row("nan") + closing, 1,
+       "its radiation pattern has a figure that is not a finite number, nan", "a nan gain"},
+      {table + pattern_title + pattern_row("1.2x") + closing, 1,
+       "a row of its radiation pattern has an unreadable figure, \"1.2x\"", "a garbled gain"},
+      {table + pattern_title + pattern_row("1.22", "SIDEWAYS") + closing, 1,
+       "a row of its radiation pattern has \"SIDEWAYS\" where nec2c writes the polarization's "
+       "sense",
+       "a word that nec2c does not write"},
+      {table + pattern_title + "   90.00      0.00      1.22  -999.99    1.2" + closing, 1,
+       "a row of its radiation pattern is cut short (5 of 12 fields)", "cut by a full disk"},
+      {table + pattern_title + pattern_row("1.22 7") + closing, 1,
+       "a row of its radiation pattern has 13 fields, not 12", "a field too many"},
+      {table + pattern_title.substr(0, pattern_title.find("THETA")) + "  WHAT IS THIS\n" +
+           " DEGREES\n" + pattern_row("1.22") + closing,
+       1, "its radiation pattern's header is not nec2c's", "other columns than nec2c's"},
+      {table + pattern_title + "\n" + closing, 1, "its radiation pattern has no rows",
+       "a pattern without a row"},
+      {table + pattern_title.substr(0, pattern_title.find(" DEGREES")), 1,
+       "its output ends inside the header of its radiation pattern", "cut in the header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const NecOutput out = read_whole(c.text);
+    ASSERT_TRUE(out.fault);
+    EXPECT_EQ(out.tables.size(), c.tables);
+    EXPECT_EQ(out.fault->what, c.what);
+    // A faulty pattern is kept by no table; only the first, sane one of two.
+    const bool two =
+        c.what.find("no input-parameter table") != std::string_view::npos && c.tables == 1;
+    for (const FrequencyTable& t : out.tables) {
+      EXPECT_EQ(t.pattern.size(), two ? 1U : 0U);
+    }
+  }
+}
+
+TEST(NecOutput, ATableWithoutAPatternKeepsNone) {
+  const NecOutput out = read_whole(table + frequency + header + good_row + "\n" + pattern_title +
+                                   pattern_row("1.22") + "\n" + closing);
+  ASSERT_FALSE(out.fault);
+  ASSERT_EQ(out.tables.size(), 2U);
+  EXPECT_TRUE(out.tables[0].pattern.empty());
+  ASSERT_EQ(out.tables[1].pattern.size(), 1U);
+  EXPECT_EQ(out.tables[1].pattern[0].gain_dbi, 1.22);
+}
+
 TEST(NecOutput, CompleteOnlyWhenItEndsAsNec2cEndsARun) {
   struct Case {
     std::string text;

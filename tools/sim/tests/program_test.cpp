@@ -27,7 +27,13 @@
 #include <thread>
 #include <vector>
 
+#include "nec_output.h"
+#include "process_pool.h"
+#include "radiation_pattern.h"
+#include "sim_options.h"
 #include "support/read_file.h"
+#include "sweep_model.h"
+#include "wire_model.h"
 
 namespace {
 
@@ -576,6 +582,80 @@ TEST(Program, TheModelIsNamedAboveTheTable) {
   }
 }
 
+// The pattern's columns and summary, in free space and over a ground, from
+// the stand-in's pattern (its peak at 10 - MHz / 10 degrees); a pattern that
+// is not the cut asked for is a failure, as a spoiled table is; the plot of
+// --pattern-svg is written as the VSWR's is.
+TEST(Program, ThePatternsColumnsAndSummary) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const std::vector<std::string> sweep{"--fmin", "100",    "--disc", "16",     "--cone",
+                                       "16",     "--jobs", "2",      "--from", "100",
+                                       "--to",   "300",    "--step", "100"};
+  std::vector<std::string> args = sweep;
+  args.emplace_back("--pattern");
+  const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(r.out.find("       MHz")),
+            "       MHz         R ohms         X ohms      VSWR  Peak dBi  Peak at deg     "
+            "Horizon dBi\n"
+            "   100.000          60.00          -4.00      1.22      2.00          0.0            "
+            "2.00\n"
+            "   200.000          70.00          -3.00      1.41      2.00        -10.0            "
+            "0.00\n"
+            "   300.000          80.00          -2.00      1.60      2.00        -20.0           "
+            "-6.00\n"
+            "\n"
+            "VSWR stays below 2:1 from 100 MHz to the end of the sweep\n"
+            "VSWR stays below 3:1 from 100 MHz to the end of the sweep\n"
+            "VSWR below 2:1: 100 to 300 MHz\n"
+            "VSWR below 3:1: 100 to 300 MHz\n"
+            "Worst VSWR inside the band, past the fall from its lower edge (100 MHz): 1.60 at 300 "
+            "MHz\n"
+            "Peak within 15 degrees of the horizon: 100 to 200 MHz\n"
+            "Gain at the horizon above -3 dBi: 100 to 200 MHz\n"
+            "From Fmin, the peak stays within 15 degrees of the horizon up to 200 MHz (2 Fmin)\n"
+            "From Fmin, the gain at the horizon stays above -3 dBi up to 200 MHz (2 Fmin)\n"
+            "The report gives a low radiation angle up to four times Fmin (400 MHz)\n");
+
+  const Folder plots;
+  const std::string svg = plots.path + "/pattern.svg";
+  args = sweep;
+  args.insert(args.end(), {"--ground", "average", "--height", "3m", "--pattern", "--csv",
+                           "--pattern-svg", svg, "--at", "290"});
+  const ProgramRun ground = run({args, engine.path(), tmp.path, {}});
+  ASSERT_EQ(ground.status, 0) << ground.err;
+  EXPECT_EQ(ground.out,
+            "mhz,r_ohms,x_ohms,vswr,peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi\n"
+            "100,60,-4,1.2169,2.00,0.0,5,1.50\n"
+            "200,70,-3,1.4052,0.00,0.0,5,-2.50\n"
+            "300,80,-2,1.6016,-6.00,0.0,5,-10.50\n")
+      << "over a ground the cut ends at the horizon, the peak's highest there, 5 degrees is the "
+         "low angle";
+  EXPECT_NE(ground.err.find("; over average ground (permittivity 13, conductivity 0.005 S/m), "
+                            "its cone's tips 3 m (118.11 in) above it\n"),
+            std::string::npos)
+      << ground.err;
+  const std::string plot = read_file(svg);
+  EXPECT_NE(plot.find(">300 MHz (3 Fmin): peak -6.0 dBi at 0.0 deg<"), std::string::npos)
+      << "the sweep's frequency nearest to --at 290";
+  EXPECT_NE(plot.find("tips 3 m (118.11 in) above average ground"), std::string::npos);
+
+  args = sweep;
+  args.insert(args.end(), {"--pattern-svg", svg});
+  const ProgramRun spoiled = run({args, engine.path(), tmp.path, {"PATTERN_LESS=1"}});
+  EXPECT_EQ(spoiled.status, 1);
+  EXPECT_EQ(spoiled.err,
+            "varnolt-sim: nec2c failed at 100 MHz: its radiation pattern has 180 directions, not "
+            "181\n"
+            "varnolt-sim: nec2c failed at 200 MHz: its radiation pattern has 180 directions, not "
+            "181\n"
+            "varnolt-sim: nec2c failed at 300 MHz: its radiation pattern has 180 directions, not "
+            "181\n"
+            "varnolt-sim: not solved: 100 to 300 MHz\n");
+  EXPECT_EQ(read_file(svg), plot) << "a failed run leaves the older plot";
+}
+
 // The symmetric model's table has a row for each sector's source, in
 // order: a row missing or out of place is a failure, as a spoiled row is.
 TEST(Program, EverySectorsSourceIsInItsTable) {
@@ -1032,6 +1112,151 @@ TEST(Program, RealNec2cSymmetricModelAgreesWithTheFull) {
       EXPECT_NEAR(tables[1][k].second / tables[0][k].second, 1.0, 0.02)
           << "full " << tables[0][k].second << ", symmetric " << tables[1][k].second;
     }
+  }
+}
+
+// The pattern's figures from a run's CSV: MHz, peak dBi, its elevation, the
+// gain at the low angle.
+std::vector<std::vector<double>> csv_pattern(const std::string& csv) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::vector<double> cells;
+    for (std::string f; std::getline(fields, f, ',');) {
+      cells.push_back(std::stod(f));
+    }
+    EXPECT_EQ(cells.size(), 8U) << line;
+    if (cells.size() == 8) {
+      rows.push_back({cells[0], cells[4], cells[5], cells[7]});
+    }
+  }
+  return rows;
+}
+
+// The real engine's pattern at Fmin: in free space the 100 MHz design's
+// peak lies within 3 degrees of the horizon; over a perfect ground its
+// image adds to the wave at a low angle, so the gain there is higher.
+TEST(Program, RealNec2cPatternNearTheHorizon) {
+  if (!real_engine_found()) {
+    GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
+                    "simulation itself";
+  }
+  const char* path = std::getenv("PATH");
+  const std::vector<std::string> args{"--fmin",    "100",         "--disc", "16",   "--cone", "16",
+                                      "--from",    "100",         "--to",   "100",  "--step", "1",
+                                      "--pattern", "--low-angle", "5",      "--csv"};
+  const Folder tmp;
+  const ProgramRun free = run({args, path, tmp.path, {}});
+  ASSERT_EQ(free.status, 0) << free.err;
+  std::vector<std::string> over = args;
+  over.insert(over.end(), {"--ground", "perfect", "--height", "2m"});
+  const ProgramRun perfect = run({over, path, tmp.path, {}});
+  ASSERT_EQ(perfect.status, 0) << perfect.err;
+  const auto in_free_space = csv_pattern(free.out);
+  const auto over_perfect_ground = csv_pattern(perfect.out);
+  ASSERT_EQ(in_free_space.size(), 1U);
+  ASSERT_EQ(over_perfect_ground.size(), 1U);
+  EXPECT_LE(std::abs(in_free_space[0][2]), 3.0) << "peak at " << in_free_space[0][2] << " degrees";
+  EXPECT_GT(over_perfect_ground[0][3], in_free_space[0][3] + 2.0)
+      << "at 5 degrees: " << over_perfect_ground[0][3] << " dBi over perfect ground, "
+      << in_free_space[0][3] << " in free space";
+}
+
+// A deck of the test's own solved by the real nec2c and read by the
+// program's reader: what nec2c wrote, read as the program reads it.
+varnolt::sim::NecOutput solved_by_nec2c(const std::string& deck) {
+  using namespace varnolt::sim;
+  const char* path = std::getenv("PATH");
+  const std::string engine = find_on_path("nec2c", path != nullptr ? path : "");
+  NecOutput out;
+  PoolWatch watch;
+  watch.ended = [&out](std::size_t, const JobOutcome& outcome, const JobPlace& place) {
+    EXPECT_EQ(outcome.end, JobEnd::exited);
+    EXPECT_EQ(outcome.code, 0);
+    read_nec_output(out, read_file(place.folder + "/deck.out"));
+    end_nec_output(out);
+  };
+  PoolLimits limits;
+  limits.folder_prefix = "varnolt-sim-test-";
+  const PoolResult ran = run_jobs(
+      {{{engine, "-i", "deck.nec", "-o", "deck.out"}, {{"deck.nec", deck}}}}, limits, watch);
+  EXPECT_EQ(ran.end, PoolEnd::finished) << ran.error;
+  EXPECT_FALSE(out.fault) << out.fault->what;
+  EXPECT_TRUE(out.complete);
+  return out;
+}
+
+// The known case: a horizontal half-wave dipole half a wavelength over a
+// perfect ground has its first peak at 30 degrees, where its image's wave
+// arrives in phase (a path half a wavelength longer, and the image
+// reversed). 1 m is a wavelength at 299.792458 MHz.
+TEST(Program, RealNec2cDipoleOverPerfectGroundPeaksAt30Degrees) {
+  if (!real_engine_found()) {
+    GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
+                    "simulation itself";
+  }
+  using namespace varnolt::sim;
+  const PatternCut cut = pattern_cut(GroundKind::perfect);
+  const varnolt::sim::NecOutput out = solved_by_nec2c(
+      "CM half-wave dipole along y, half a wavelength over a perfect ground\n"
+      "CE\n"
+      "GW 1 21 0 -0.24 0.5 0 0.24 0.5 0.001\n"
+      "GE 1\n"
+      "GN 1\n"
+      "EX 0 1 11 0 1 0\n"
+      "FR 0 1 0 0 299.792458 0\n" +
+      pattern_card(cut) + "EN\n");
+  ASSERT_EQ(out.tables.size(), 1U);
+  EXPECT_EQ(cut_fault(out.tables[0].pattern, cut), "");
+  const CutSummary s = summarize_cut(out.tables[0].pattern, 5.0);
+  EXPECT_NEAR(s.peak_elevation, 30.0, 1.5);
+  EXPECT_GT(s.peak_dbi, 7.0) << "a dipole's 2.15 dBi, and up to 6 dB from its image";
+}
+
+// One cut stands for the whole round: on a radial and between two, the
+// patterns of the symmetric model of the 100 MHz design with 4/8 radials
+// (the fewest, where the difference is the largest) agree within 0.5 dB
+// wherever the gain is within 20 dB of its peak.
+TEST(Program, RealNec2cPatternIsRoundEnough) {
+  if (!real_engine_found()) {
+    GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
+                    "simulation itself";
+  }
+  using namespace varnolt::sim;
+  const ParsedCommandLine p =
+      parse_command_line({"--fmin", "100", "--from", "200", "--to", "400", "--step", "200"}, 1);
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const ModelsOutcome built = build_wire_models(designs_of(p.options), std::nullopt, p.options.to);
+  ASSERT_EQ(built.models.size(), 1U) << built.rejection;
+  const SymmetricOutcome symmetric = symmetric_model(built.models.front());
+  ASSERT_TRUE(symmetric.model) << symmetric.why_not;
+  std::vector<NecOutput> outputs;
+  // Between: half way from a cone radial to the next, a quarter of the way
+  // between two disc radials.
+  for (const double phi : {0.0, 22.5}) {
+    WireModel model = *symmetric.model;
+    model.pattern = pattern_cut(GroundKind::free_space, phi);
+    outputs.push_back(solved_by_nec2c(nec_deck(model, 200, 200, 2)));
+    for (const FrequencyTable& t : outputs.back().tables) {
+      EXPECT_EQ(cut_fault(t.pattern, *model.pattern), "");
+    }
+  }
+  ASSERT_EQ(outputs[0].tables.size(), 2U);
+  ASSERT_EQ(outputs[1].tables.size(), 2U);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const auto& on = outputs[0].tables[k].pattern;
+    const auto& between = outputs[1].tables[k].pattern;
+    const double peak = summarize_cut(on, 0.0).peak_dbi;
+    double widest = 0.0;
+    for (std::size_t i = 0; i < on.size(); ++i) {
+      if (on[i].gain_dbi > peak - 20.0) {
+        widest = std::max(widest, std::abs(on[i].gain_dbi - between[i].gain_dbi));
+      }
+    }
+    EXPECT_LT(widest, 0.5) << "at " << outputs[0].tables[k].mhz << " MHz";
   }
 }
 

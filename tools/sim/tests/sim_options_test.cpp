@@ -196,6 +196,137 @@ TEST(Options, ErrorsNameTheRealCause) {
   }
 }
 
+TEST(Options, TheGroundAndThePattern) {
+  struct Case {
+    std::vector<std::string_view> args;
+    GroundKind ground;
+    double permittivity;
+    double height;
+    std::string_view unit;
+    double low_angle;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "14", "--pattern"},
+       GroundKind::free_space,
+       1.0,
+       0.0,
+       "",
+       0.0,
+       "free space: the gain at the horizon"},
+      {{"--fmin", "14", "--ground", "average", "--height", "10ft", "--pattern"},
+       GroundKind::real,
+       13.0,
+       120.0,
+       "ft",
+       5.0,
+       "over a ground: at 5 degrees"},
+      {{"--fmin", "14", "--ground=perfect", "--height", " 3 m", "--pattern-svg", "p.svg"},
+       GroundKind::perfect,
+       1.0,
+       3.0 / 0.0254,
+       "m",
+       5.0,
+       "metres, a space before the unit"},
+      {{"--fmin", "14", "--ground", "10,0.01", "--height", "120", "--pattern", "--low-angle",
+        "2.5"},
+       GroundKind::real,
+       10.0,
+       120.0,
+       "",
+       2.5,
+       "constants of one's own, inches, an angle"},
+      {{"--fmin", "14", "--ground", "free", "--pattern", "--low-angle", "0"},
+       GroundKind::free_space,
+       1.0,
+       0.0,
+       "",
+       0.0,
+       "free named, the horizon asked for"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse(c.args);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    EXPECT_EQ(p.options.ground.kind, c.ground);
+    EXPECT_EQ(p.options.ground.permittivity, c.permittivity);
+    EXPECT_EQ(p.options.height, c.height);
+    EXPECT_EQ(p.options.height_unit, c.unit);
+    EXPECT_EQ(p.options.low_angle, c.low_angle);
+  }
+  const ParsedCommandLine at =
+      parse({"--fmin", "100", "--pattern-svg", "p.svg", "--at", "100, 250,+1000"});
+  ASSERT_EQ(at.request, Request::run) << at.error;
+  EXPECT_EQ(at.options.pattern_at, (std::vector<double>{100, 250, 1000}));
+  EXPECT_FALSE(at.options.pattern);
+  EXPECT_EQ(at.options.pattern_svg, "p.svg");
+}
+
+TEST(Options, TheGroundAndThePatternsErrors) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {{"--fmin", "14", "--ground", "average"},
+       "--ground average needs --height, the height of the cone's tips above the ground (such as "
+       "10ft)"},
+      {{"--fmin", "14", "--ground", "5,0"},
+       "--ground EPS,SIGMA needs --height, the height of the cone's tips above the ground (such "
+       "as 10ft)"},
+      {{"--fmin", "14", "--height", "10ft"},
+       "--height is the height above a ground: give --ground as well"},
+      {{"--fmin", "14", "--ground", "free", "--height", "10ft"},
+       "--height is the height above a ground: give --ground as well"},
+      {{"--fmin", "14", "--ground", "swamp"},
+       "--ground takes free, perfect, sea, fresh, very-good, average, poor or city, or "
+       "EPS,SIGMA (a relative permittivity of at least 1 and a conductivity in S/m of at least "
+       "0, such as 13,0.005), not \"swamp\""},
+      {{"--fmin", "14", "--ground", "0.5,0.01"},
+       "--ground takes free, perfect, sea, fresh, very-good, average, poor or city, or "
+       "EPS,SIGMA (a relative permittivity of at least 1 and a conductivity in S/m of at least "
+       "0, such as 13,0.005), not \"0.5,0.01\""},
+      {{"--fmin", "14", "--ground", "average", "--height", "10yd"},
+       "--height takes a length above 0 in inches, or with its unit in, ft or m (such as 120, "
+       "10ft or 3m), not \"10yd\""},
+      {{"--fmin", "14", "--ground", "average", "--height", "0ft"},
+       "--height takes a length above 0 in inches, or with its unit in, ft or m (such as 120, "
+       "10ft or 3m), not \"0ft\""},
+      {{"--fmin", "14", "--ground", "average", "--height", "ft"},
+       "--height takes a length above 0 in inches, or with its unit in, ft or m (such as 120, "
+       "10ft or 3m), not \"ft\""},
+      {{"--fmin", "14", "--pattern", "--low-angle", "90"},
+       "--low-angle takes degrees above the horizon, from 0 to below 90, not \"90\""},
+      {{"--fmin", "14", "--pattern", "--low-angle", "-1"},
+       "--low-angle takes degrees above the horizon, from 0 to below 90, not \"-1\""},
+      {{"--fmin", "14", "--low-angle", "5"},
+       "--low-angle is where the pattern is read: give --pattern or --pattern-svg as well"},
+      {{"--fmin", "14", "--ground", "poor", "--height", "3m", "--pattern", "--low-angle", "0"},
+       "--low-angle 0 is the horizon, where over a real ground nec2c's space wave vanishes; give "
+       "an angle above 0"},
+      {{"--fmin", "100", "--at", "100"},
+       "--at gives the frequencies of the pattern's plot: give --pattern-svg as well"},
+      {{"--fmin", "100", "--pattern-svg", "p.svg", "--at", "1001"},
+       "--at 1001 MHz is outside the sweep, 80 to 1000 MHz"},
+      {{"--fmin", "100", "--pattern-svg", "p.svg", "--at", "100,,200"},
+       "--at takes one to six frequencies in MHz, separated by commas (such as 100,400), not "
+       "\"100,,200\""},
+      {{"--fmin", "100", "--pattern-svg", "p.svg", "--at", "1,2,3,4,5,6,7"},
+       "--at takes one to six frequencies in MHz, separated by commas (such as 100,400), not "
+       "\"1,2,3,4,5,6,7\""},
+      {{"--fmin", "100", "--pattern-svg", ""}, "--pattern-svg needs a file name"},
+      {{"--fmin", "100", "--pattern=yes"}, "unknown option \"--pattern=yes\""},
+      {{"--fmin", "100", "--drawing", "d.svg", "--pattern"},
+       "--drawing runs no simulation: ask for --pattern or --pattern-svg in a run of their own"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    const ParsedCommandLine p = parse(c.args);
+    EXPECT_EQ(p.request, Request::usage_error);
+    EXPECT_EQ(p.error, c.want);
+  }
+}
+
 TEST(Options, DesignsOfARun) {
   const ParsedCommandLine p =
       parse({"--fmin", "146", "--cmin", "0.8", "--disc", "6", "--compare", "16/12"});

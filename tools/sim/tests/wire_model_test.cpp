@@ -541,6 +541,77 @@ TEST(WireModel, WhereTheSymmetricModelCannotStand) {
 
 // nec2c reads cards of at most 132 characters: comments of a design far
 // larger than any built are split, and every card fits.
+// Over a ground the deck keeps the model's own coordinates and lifts the
+// whole by GM before GR turns it, so that the tips, the lowest points,
+// stand at the height asked; GE 1, the ground's GN card and the pattern's
+// RP card follow, RP in XQ's place since it solves as well.
+TEST(WireModel, OverGroundTheTipsStandAtTheHeight) {
+  const ParsedCommandLine p =
+      parse_command_line({"--fmin", "100", "--disc", "16", "--cone", "16"}, 1);
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const ModelsOutcome built = build_wire_models(designs_of(p.options), std::nullopt, p.options.to);
+  ASSERT_EQ(built.models.size(), 1U);
+  const SymmetricOutcome symmetric = symmetric_model(built.models.front());
+  ASSERT_TRUE(symmetric.model);
+  const PlacedOutcome placed = place_over_ground(*symmetric.model, *ground_named("average"), 120.0);
+  ASSERT_TRUE(placed.model) << placed.rejection;
+  WireModel model = *placed.model;
+  model.pattern = pattern_cut(GroundKind::real);
+  const std::string deck = nec_deck(model, 100, 5, 2);
+  std::vector<std::string> order;
+  double lift = 0.0;
+  double lowest = HUGE_VAL;
+  for (const Card& card : cards_of(deck)) {
+    if (card.name == "GW") {
+      lowest = std::min({lowest, card.fields[4], card.fields[7]});
+    } else if (card.name == "GM") {
+      ASSERT_EQ(card.fields.size(), 8U);
+      EXPECT_EQ(std::vector<double>(card.fields.begin(), card.fields.end() - 1),
+                std::vector<double>(7, 0.0))
+          << "no copy, no turn, no shift sideways";
+      lift = card.fields.back();
+    }
+    if (card.name != "CM" && card.name != "GW" && card.name != "GC" && card.name != "EX") {
+      order.push_back(card.name);
+    }
+  }
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"CE", "GM", "GR", "GS", "GE", "GN", "PT", "FR", "RP", "EN"}));
+  EXPECT_NEAR(lowest + lift, 120.0, 1e-6) << "the tips at the height";
+  EXPECT_NEAR(lowest, -model.cone_height, 1e-6);
+  EXPECT_NE(deck.find("\nGE 1\nGN 2 0 0 0 13 0.005\n"), std::string::npos);
+  EXPECT_NE(deck.find("\nRP 0 181 1 1000 0 0 0.5 0\nEN\n"), std::string::npos);
+  EXPECT_EQ(deck.find("XQ"), std::string::npos) << "RP solves; XQ would solve twice";
+  EXPECT_NE(deck.find("over average ground (permittivity 13, conductivity 0.005 S/m)"),
+            std::string::npos);
+
+  const PlacedOutcome perfect = place_over_ground(*symmetric.model, *ground_named("perfect"), 12.0);
+  ASSERT_TRUE(perfect.model);
+  const std::string perfect_deck = nec_deck(*perfect.model, 100, 5, 2);
+  EXPECT_NE(perfect_deck.find("\nGE 1\nGN 1\n"), std::string::npos);
+  EXPECT_NE(perfect_deck.find("\nXQ 0\n"), std::string::npos) << "no pattern asked: XQ";
+
+  const PlacedOutcome free = place_over_ground(*symmetric.model, Ground{}, 0.0);
+  ASSERT_TRUE(free.model);
+  EXPECT_EQ(nec_deck(*free.model, 100, 5, 2), nec_deck(*symmetric.model, 100, 5, 2))
+      << "free space is the deck as it was";
+  EXPECT_GT(frequency_seconds(model), 2.0 * frequency_seconds(*symmetric.model))
+      << "a real ground and a pattern cost more than free space";
+}
+
+TEST(WireModel, TheTubeMustStandClearOfTheGround) {
+  const ModelsOutcome built = build_wire_models({DesignInputs{100.0, 0.0, 4, 8}}, 0.125, 1000.0);
+  ASSERT_EQ(built.models.size(), 1U);
+  const Ground average = *ground_named("average");
+  EXPECT_EQ(place_over_ground(built.models.front(), average, 0.125).rejection,
+            "its cone's tips at a height of 0.125 in would touch the ground: the wire's radius "
+            "is 0.125 in. Give a --height above it.");
+  EXPECT_EQ(place_over_ground(built.models.front(), average, 0.1251).rejection, "");
+  EXPECT_EQ(place_over_ground(built.models.front(), average, 1e101).rejection,
+            "at a height of 1e+101 in its top is beyond the lengths nec2c can solve (1e-12 to "
+            "1e+100 in).");
+}
+
 TEST(WireModel, EveryCardFitsNec2csReader) {
   for (const char* fmin : {"100", "1e-96", "3e-5"}) {
     SCOPED_TRACE(fmin);

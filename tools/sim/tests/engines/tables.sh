@@ -8,7 +8,11 @@
 # they are R and X in parallel, and ends with nec2c's closing run-time line,
 # without a line break after it.
 # Like nec2c, it refuses file names of more than 75 characters.
-# EXTRA_TABLES=N makes it write N tables more than the deck asks for.
+# When the deck has an RP card, a radiation pattern follows each table, as
+# nec2c lays it out, with a total gain of 2 - (E - E0)^2 / 50 dBi at
+# elevation E = 90 - theta, its peak at E0 = 10 - MHz / 10 degrees.
+# EXTRA_TABLES=N makes it write N tables more than the deck asks for;
+# PATTERN_LESS=N, N directions fewer than the RP card asks for.
 #   nec2c -i DECK -o OUTPUT
 if [ "$1" != -i ] || [ "$3" != -o ] || [ $# -ne 4 ]; then
   echo "usage: nec2c -i DECK -o OUTPUT" >&2
@@ -20,8 +24,9 @@ for name in "$2" "$4"; do
     exit 255
   fi
 done
-awk -v extra="${EXTRA_TABLES:-0}" '
+awk -v extra="${EXTRA_TABLES:-0}" -v less="${PATTERN_LESS:-0}" '
 $1 == "GW" { before[$2] = segments; segments += $3; wires = $2 }
+$1 == "RP" { directions = $3; theta0 = $6; phi = $7; dtheta = $8 }
 $1 == "EX" { sources++; tag[sources] = $3 }
 $1 == "FR" { count = $3; first = $6; step = $7 }
 END {
@@ -38,6 +43,19 @@ END {
       printf "%5d %5d  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  0.0000E+00  5.0000E-03\n", tag[s], segment, sources * (50 + mhz / 10), sources * (mhz / 100 - 5)
     }
     printf "\n"
+    if (directions > 0) {
+      printf "\n                             ---------- RADIATION PATTERNS -----------\n\n"
+      printf " ---- ANGLES -----     ----- POWER GAINS -----       ---- POLARIZATION ----   ---- E(THETA) ----    ----- E(PHI) ------\n"
+      printf "  THETA      PHI       VERTC    HORIZ    TOTAL       AXIAL      TILT  SENSE   MAGNITUDE    PHASE    MAGNITUDE     PHASE\n"
+      printf " DEGREES   DEGREES        DB       DB       DB       RATIO   DEGREES            VOLTS/M   DEGREES     VOLTS/M   DEGREES\n"
+      for (d = 0; d < directions - less; d++) {
+        theta = theta0 + d * dtheta
+        e = 90 - theta - (10 - mhz / 10)
+        gain = 2 - e * e / 50
+        printf "%8.2f  %8.2f  %8.2f  -999.99  %8.2f      0.0000      0.00 LINEAR  1.0000E-01      0.00  0.0000E+00      0.00\n", theta, phi, gain, gain
+      }
+      printf "\n"
+    }
   }
   printf "  TOTAL RUN TIME: 10 msec"
 }' "$2" >"$4"
