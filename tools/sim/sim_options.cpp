@@ -144,6 +144,59 @@ struct Parser {
 
 std::string mhz(double value) { return exact_text(value) + " MHz"; }
 
+// "LOW-HIGH", both in MHz, LOW > 0 and HIGH not below it: the band, or the
+// error.
+std::string read_band(std::string_view text, CoverRequest& cover) {
+  const std::string usage =
+      "--cover takes a band LOW-HIGH in MHz, such as 144-440, not " + quoted(text);
+  std::size_t dash = std::string_view::npos;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '-' && text[i - 1] != 'e' && text[i - 1] != 'E') {
+      dash = i;
+      break;
+    }
+  }
+  if (dash == std::string_view::npos) {
+    return usage;
+  }
+  const NumberRead low = read_number(text.substr(0, dash));
+  const NumberRead high = read_number(text.substr(dash + 1));
+  if (low.reading != Reading::number || high.reading != Reading::number || !(low.value > 0.0) ||
+      !(high.value > 0.0)) {
+    return usage;
+  }
+  if (high.value < low.value) {
+    return "--cover " + std::string(text) + ": its top (" + mhz(high.value) +
+           ") is below its bottom (" + mhz(low.value) + ")";
+  }
+  cover.low_mhz = low.value;
+  cover.high_mhz = high.value;
+  return {};
+}
+
+// "DISC/CONE,DISC/CONE,...", each count 1 to 999.
+bool read_radial_choices(std::string_view text, std::vector<RadialChoice>& choices) {
+  choices.clear();
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    const std::string_view one = text.substr(0, comma);
+    const std::size_t slash = one.find('/');
+    if (slash == std::string_view::npos) {
+      return false;
+    }
+    const auto disc = read_count(one.substr(0, slash));
+    const auto cone = read_count(one.substr(slash + 1));
+    if (!disc || !cone) {
+      return false;
+    }
+    choices.push_back({static_cast<std::int16_t>(*disc), static_cast<std::int16_t>(*cone)});
+    if (comma == std::string_view::npos) {
+      return true;
+    }
+    text.remove_prefix(comma + 1);
+  }
+}
+
 // The sweep's ends and step, given or by default, as a builder reads them;
 // empty when they make a sweep, else what is wrong with them.
 std::string sweep_error(const SimOptions& o, bool from_given, bool to_given, bool step_given) {
@@ -179,6 +232,16 @@ std::string sweep_error(const SimOptions& o, bool from_given, bool to_given, boo
   return {};
 }
 
+// Options of a run with --cover as well as of one without.
+bool for_both(std::string_view name) {
+  return name == "--radius" || name == "--z0" || name == "--jobs" || name == "--timeout" ||
+         name == "--svg" || name == "--deck";
+}
+
+bool cover_option(std::string_view name) {
+  return name == "--cover" || name == "--max-vswr" || name == "--radials";
+}
+
 }  // namespace
 
 std::string usage_text() {
@@ -187,10 +250,14 @@ std::string usage_text() {
          "                   [--timeout SECONDS] [--model symmetric|full]\n"
          "                   [--segments graded|equal] [--compare DISC/CONE] [--csv]\n"
          "                   [--svg FILE] [--deck] [--drawing FILE]\n"
+         "       varnolt-sim --cover LOW-HIGH [--max-vswr V] [--radials D/C,...]\n"
+         "                   [--radius IN] [--z0 OHMS] [--jobs N] [--timeout SECONDS]\n"
+         "                   [--svg FILE] [--deck]\n"
          "       varnolt-sim --help | --version\n"
          "\n"
          "Simulates with nec2c the VSWR of the disc-cone antenna that varnolt designs\n"
-         "for FMIN, as a wire model in free space.\n"
+         "for FMIN, as a wire model in free space; or, with --cover, searches for the\n"
+         "design that covers a band.\n"
          "\n"
          "  --fmin MHZ         lowest frequency of the design (required)\n"
          "  --cmin IN          apex diameter of the cone (default: calculated, Ls / 22.1)\n"
@@ -213,10 +280,17 @@ std::string usage_text() {
          "  --svg FILE         write a plot of VSWR against frequency to FILE\n"
          "  --deck             print the NEC2 decks of the run, and run nothing\n"
          "  --drawing FILE     draw the design with every length to FILE, and run nothing\n"
+         "  --cover LOW-HIGH   search for the smallest design, then the one with the\n"
+         "                     fewest radials, whose VSWR stays below --max-vswr from\n"
+         "                     LOW to HIGH MHz, and give the answers for varnolt\n"
+         "  --max-vswr V       the VSWR the band must stay below (default 3)\n"
+         "  --radials LIST     the radial choices searched, as DISC/CONE,... (default\n"
+         "                     4/4,4/8,6/6,8/8,6/12,8/16,12/12,16/16,24/12,24/16)\n"
          "\n"
          "Exit status: 0 done, 1 nec2c failed or timed out or an output could not be\n"
          "written, 2 bad options or a design the model cannot hold, 3 nec2c not found,\n"
-         "128 + the signal's number when stopped by a signal (130 for Ctrl-C).\n";
+         "4 no design covers the band of --cover, 128 + the signal's number when\n"
+         "stopped by a signal (130 for Ctrl-C).\n";
 }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, unsigned cores) {
@@ -242,6 +316,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   std::optional<double> step;
   Parser p{args, 0, {}};
   bool ok = true;
+  CoverRequest cover{0.0, 0.0, 3.0, builder_radial_choices()};
+  bool have_cover = false;
+  // What --cover refuses, and what goes only with it, as given.
+  std::string one_design;
+  std::string cover_only;
   while (ok && p.next < args.size()) {
     const std::string_view arg = args[p.next++];
     std::string_view name = arg;
@@ -314,6 +393,33 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
           p.error = "--compare takes DISC/CONE radial counts such as 4/8, not " + quoted(*text);
         }
       }
+    } else if (name == "--cover") {
+      const auto text = p.value(name, inline_value);
+      ok = text.has_value();
+      if (ok) {
+        p.error = read_band(*text, cover);
+        ok = p.error.empty();
+        have_cover = ok;
+      }
+    } else if (name == "--max-vswr") {
+      const auto text = p.value(name, inline_value);
+      const NumberRead limit = text ? read_number(*text) : NumberRead{};
+      ok = limit.reading == Reading::number && limit.value > 1.0;
+      if (ok) {
+        cover.max_vswr = limit.value;
+      } else if (text) {
+        p.error = "--max-vswr takes a VSWR above 1, such as 2 or 3, not " + quoted(*text);
+      }
+      cover_only = std::string(name);
+    } else if (name == "--radials") {
+      const auto text = p.value(name, inline_value);
+      ok = text && read_radial_choices(*text, cover.choices);
+      if (text && !ok) {
+        p.error = "--radials takes radial choices DISC/CONE separated by commas, such as "
+                  "8/8,16/16, not " +
+                  quoted(*text);
+      }
+      cover_only = std::string(name);
     } else if ((name == "--csv" || name == "--deck") && !inline_value) {
       (name == "--csv" ? o.csv : o.deck) = true;
     } else if (name == "--svg" || name == "--drawing") {
@@ -328,13 +434,31 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
       ok = false;
       p.error = "unknown option " + quoted(arg);
     }
+    if (ok && !for_both(name) && !cover_option(name) && one_design.empty()) {
+      one_design = std::string(name);
+    }
   }
   if (!ok) {
     parsed.error = p.error;
     return parsed;
   }
+  if (have_cover) {
+    if (!one_design.empty()) {
+      parsed.error = "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep "
+                     "of its band: it takes no " +
+                     one_design;
+      return parsed;
+    }
+    o.cover = cover;
+    parsed.request = Request::run;
+    return parsed;
+  }
+  if (!cover_only.empty()) {
+    parsed.error = cover_only + " goes with --cover LOW-HIGH";
+    return parsed;
+  }
   if (!have_fmin) {
-    parsed.error = "--fmin is required";
+    parsed.error = "--fmin is required (or --cover LOW-HIGH, to search for a design)";
     return parsed;
   }
   if (!o.drawing.empty() && (!o.svg.empty() || o.csv)) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design_search.h"
 #include "dimension_rules.h"
 #include "sweep_model.h"
 
@@ -43,6 +44,10 @@ struct SimOptions {
   std::string svg;  // file to write the plot to; empty for none
   // File to draw the design to, running no simulation; empty for none.
   std::string drawing;
+  // --cover LOW-HIGH, with --max-vswr and --radials: search for the design
+  // that covers the band instead of simulating one (fmin, cmin_entered, the
+  // radial counts and the sweep are then unused); absent unless asked for.
+  std::optional<CoverRequest> cover;
 };
 
 enum class Request { run, help, version, usage_error };
@@ -59,7 +64,8 @@ struct ParsedCommandLine {
 // both accepted. --help and --version win over every other option, even
 // erroneous ones, so that a builder can always reach the usage. An error
 // names the option and the figure that is wrong, and the default when a
-// default is what does not fit.
+// default is what does not fit. --cover takes the place of --fmin and of
+// every option that describes one design or its sweep, and refuses them.
 // cores is what the machine reports (0 when it cannot tell, taken as 1).
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, unsigned cores);
 
