@@ -41,13 +41,21 @@ std::string radials_in_words(const DesignInputs& d) {
          " cone radials";
 }
 
-std::string vswr_text(double v) {
+// v with two decimals, or with as many more, up to four, as keep it from
+// reading as the limit itself: "2.996" and "3.004", not "3.00".
+std::string vswr_text(double v, double limit) {
   if (!std::isfinite(v)) {
     return "inf";
   }
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return buffer;
+  char text[32];
+  char limit_figure[32];
+  for (int decimals = 2;; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    std::snprintf(limit_figure, sizeof limit_figure, "%.*f", decimals, limit);
+    if (decimals == 4 || std::string(text) != limit_figure) {
+      return text;
+    }
+  }
 }
 
 std::string limit_text(double limit) { return mhz_text(limit, 2) + ":1"; }
@@ -86,7 +94,8 @@ std::string failing_text(const std::vector<SweepPoint>& points, std::size_t firs
       continue;
     }
     std::size_t last = k;
-    while (last + 1 < first + count && last + 1 < points.size() && !(points[last + 1].vswr < limit)) {
+    while (last + 1 < first + count && last + 1 < points.size() &&
+           !(points[last + 1].vswr < limit)) {
       ++last;
     }
     text += (text.empty() ? "" : ", ") + mhz_text(points[k].mhz, decimals);
@@ -98,10 +107,10 @@ std::string failing_text(const std::vector<SweepPoint>& points, std::size_t firs
   return text + " MHz";
 }
 
-std::string worst_text(const std::vector<SweepPoint>& points, std::size_t first,
-                       std::size_t count, int decimals) {
+std::string worst_text(const std::vector<SweepPoint>& points, std::size_t first, std::size_t count,
+                       double limit, int decimals) {
   const WorstPoint w = worst_point(points, first, count);
-  return vswr_text(w.vswr) + " at " + mhz_text(w.mhz, decimals) + " MHz";
+  return vswr_text(w.vswr, limit) + " at " + mhz_text(w.mhz, decimals) + " MHz";
 }
 
 // One row of the table of radial choices.
@@ -115,31 +124,33 @@ std::string choice_row(const SearchResult& result, std::size_t i, double limit, 
   std::string status;
   if (result.chosen == i) {
     status = "proposed, worst " +
-             worst_text(c.confirmed->points, result.band_first, result.band_count, decimals);
+             worst_text(c.confirmed->points, result.band_first, result.band_count, limit, decimals);
   } else if (c.covers && c.failed_confirmation) {
     status = c.confirmed->refusal.empty()
                  ? "covers on the coarse grid, not on the full one: " +
-                       worst_text(c.confirmed->points, result.band_first, result.band_count,
+                       worst_text(c.confirmed->points, result.band_first, result.band_count, limit,
                                   decimals)
                  : "covers on the coarse grid; on the full one: " + c.confirmed->refusal;
   } else if (c.covers) {
-    status = "covers, worst " + worst_text(c.best->points, 0, n, decimals);
+    status = "covers, worst " + worst_text(c.best->points, 0, n, limit, decimals);
     if (result.chosen) {
       const ChoiceResult& chosen = result.choices[*result.chosen];
-      status += c.best->trial.fmin > chosen.best->trial.fmin
-                    ? ": within 1 % of the proposal's Fmin, with more radials"
-                    : ": a larger antenna";
+      const double ratio = c.best->trial.fmin / chosen.best->trial.fmin;
+      status += ratio * 1.01 >= 1.0 ? ": as small (its Fmin within 1 % of the proposal's), with "
+                                      "more radials"
+                                    : ": a larger antenna, its Fmin " +
+                                          figure_text((1.0 - ratio) * 100.0, 2) + " % lower";
     }
   } else if (c.best) {
-    status = "fails: " + worst_text(c.best->points, 0, n, decimals) + ", at or above " +
+    status = "fails: " + worst_text(c.best->points, 0, n, limit, decimals) + ", at or above " +
              limit_text(limit) + " at " + failing_text(c.best->points, 0, n, limit, decimals);
   } else if (c.first && c.first->refusal.empty()) {
     status = "not below " + limit_text(limit) + " at " + mhz_text(low, decimals) +
              " MHz even at Fmin " + exact_text(c.first->trial.fmin) + ": " +
-             vswr_text(c.first->points.front().vswr);
+             vswr_text(c.first->points.front().vswr, limit);
   } else if (c.first) {
-    status = "cannot be modelled at Fmin " + exact_text(c.first->trial.fmin) + ": " +
-             c.first->refusal;
+    status =
+        "cannot be modelled at Fmin " + exact_text(c.first->trial.fmin) + ": " + c.first->refusal;
   }
   return head + status + "\n";
 }
@@ -171,8 +182,7 @@ CoverDesign cover_design(const Trial& trial, std::optional<double> radius, doubl
   if (m.design.s > longest_gap) {
     // S is the calculator's fixed part of Cmin; Cmin in thousandths of an
     // inch, as the report writes it, rounded down to keep S within.
-    inputs.cmin_entered =
-        std::floor(longest_gap * (m.design.cmin / m.design.s) * 1000.0) / 1000.0;
+    inputs.cmin_entered = std::floor(longest_gap * (m.design.cmin / m.design.s) * 1000.0) / 1000.0;
     ModelsOutcome smaller = build_wire_models({inputs}, m.radius, top_mhz);
     if (!smaller.models.empty() && symmetric_model(smaller.models.front()).model) {
       smaller.models.front().wire_size = m.wire_size;
@@ -208,12 +218,13 @@ std::string too_wide_text(const CoverRequest& request, const SearchResult& resul
   return mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) + " MHz is " +
          figure_text(request.high_mhz / request.low_mhz, 3) +
          ":1, wider than any disc-cone design holds: from its cutoff (" +
-         figure_text(per_mhz.fc, 6) + " Fmin) to Ten Times Fmin a design spans " +
-         figure_text(per_mhz.ten_fmin / per_mhz.fc, 3) +
-         ":1 at most (here Fmin would be at least " + figure_text(result.lowest_fmin) +
-         " and below " + figure_text(result.highest_fmin) +
-         " MHz), and its VSWR falls below 3:1 only above Fmin. Cover the band with two "
-         "antennas.";
+         figure_text(per_mhz.fc, 6) +
+         " Fmin), the lowest frequency its band could start at, to its Ten Times Fmin, a design "
+         "spans " +
+         figure_text(per_mhz.ten_fmin / per_mhz.fc, 3) + ":1 at most (here Fmin would have to be " +
+         "at least " + figure_text(result.lowest_fmin) + " MHz for " + mhz_text(request.high_mhz) +
+         " MHz, and below " + figure_text(result.highest_fmin) + " MHz for " +
+         mhz_text(request.low_mhz) + " MHz). Cover the band with two antennas.";
 }
 
 std::string cover_report(const SimOptions& options, const SearchResult& result, double seconds) {
@@ -234,7 +245,8 @@ std::string cover_report(const SimOptions& options, const SearchResult& result, 
                           : std::string("the tube chosen for each design")) +
           "\n";
   char timing[160];
-  std::snprintf(timing, sizeof timing, "Simulated %zu designs in %.1f s, up to %u nec2c processes at once\n",
+  std::snprintf(timing, sizeof timing,
+                "Simulated %zu designs in %.1f s, up to %u nec2c processes at once\n",
                 result.designs_simulated, seconds, options.jobs);
   text += timing;
   text += "\n";
@@ -276,15 +288,15 @@ std::string cover_report(const SimOptions& options, const SearchResult& result, 
     text += "VSWR from " + mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) +
             " MHz, in steps of " + mhz_text(result.full.step, decimals) + " MHz: below " +
             limit_text(limit) + " all through, worst " +
-            worst_text(band, 0, band.size(), decimals) + "\n";
+            worst_text(band, 0, band.size(), limit, decimals) + "\n";
     const SweepSummary summary = summarize(band);
     std::string below_2;
     for (const FrequencyRange& r : summary.below_2) {
       below_2 += (below_2.empty() ? "" : ", ") + mhz_text(r.from_mhz, decimals) +
                  (r.to_mhz > r.from_mhz ? " to " + mhz_text(r.to_mhz, decimals) : "");
     }
-    text += "VSWR below 2:1: " + (below_2.empty() ? std::string("nowhere") : below_2 + " MHz") +
-            "\n";
+    text +=
+        "VSWR below 2:1: " + (below_2.empty() ? std::string("nowhere") : below_2 + " MHz") + "\n";
   } else {
     text += "No design of the search covers " + mhz_text(request.low_mhz) + " to " +
             mhz_text(request.high_mhz) + " MHz with VSWR below " + limit_text(limit) + ".\n";
@@ -304,7 +316,7 @@ std::string cover_report(const SimOptions& options, const SearchResult& result, 
       const std::size_t n = result.coarse.frequencies.size();
       text += "Closest: Fmin " + exact_text(o.design.fmin) + " MHz with " +
               radials_in_words(o.design) + ", " + tube_text(o) + ": worst " +
-              worst_text(o.points, 0, n, decimals) + ", at or above " + limit_text(limit) +
+              worst_text(o.points, 0, n, limit, decimals) + ", at or above " + limit_text(limit) +
               " at " + failing_text(o.points, 0, n, limit, decimals) + " (coarse grid)\n";
       text += "  Simulate it: " + command_of(options, o) + " --from " +
               exact_text(request.low_mhz) + " --to " + exact_text(request.high_mhz) + "\n";
@@ -326,7 +338,8 @@ std::string cover_report(const SimOptions& options, const SearchResult& result, 
       const TrialOutcome& m = *c.just_misses;
       text += "A smaller antenna that just misses: Fmin " + exact_text(m.design.fmin) +
               " MHz with " + radials_text(c.radials) + " radials, VSWR " +
-              vswr_text(m.points.front().vswr) + " at " + mhz_text(request.low_mhz) + " MHz\n";
+              vswr_text(m.points.front().vswr, limit) + " at " + mhz_text(request.low_mhz) +
+              " MHz\n";
     }
   }
   return text;
@@ -334,19 +347,19 @@ std::string cover_report(const SimOptions& options, const SearchResult& result, 
 
 int run_cover(const SimOptions& options) {
   const CoverRequest& request = *options.cover;
+  const SearchSpace space = search_space(request);
+  if (space.coarse.frequencies.empty()) {
+    SearchResult result;
+    result.lowest_fmin = space.lowest_fmin;
+    result.highest_fmin = space.highest_fmin;
+    say(too_wide_text(request, result));
+    return no_design;
+  }
   if (options.deck) {
-    const SearchSpace space = search_space(request);
-    if (space.coarse.frequencies.empty()) {
-      SearchResult result;
-      result.lowest_fmin = space.lowest_fmin;
-      result.highest_fmin = space.highest_fmin;
-      say(too_wide_text(request, result));
-      return no_design;
-    }
     std::string decks;
     for (const RadialChoice& c : request.choices) {
-      const CoverDesign design = cover_design({space.lowest_fmin, c}, options.radius,
-                                              space.coarse.frequencies.back());
+      const CoverDesign design =
+          cover_design({space.lowest_fmin, c}, options.radius, space.coarse.frequencies.back());
       if (!design.refusal.empty()) {
         say("cannot model " + radials_text(c) + " radials at Fmin " +
             exact_text(space.lowest_fmin) + ": " + design.refusal);
@@ -388,9 +401,8 @@ int run_cover(const SimOptions& options) {
   int stop_status = 0;
   std::size_t round = 0;
   std::size_t designs = 0;
-  const Evaluate evaluate =
-      [&](const std::vector<Trial>& trials,
-          const Sweep& grid) -> std::optional<std::vector<TrialOutcome>> {
+  const Evaluate evaluate = [&](const std::vector<Trial>& trials,
+                                const Sweep& grid) -> std::optional<std::vector<TrialOutcome>> {
     ++round;
     std::vector<TrialOutcome> outcomes(trials.size());
     std::vector<SweepModel> models;
@@ -443,10 +455,15 @@ int run_cover(const SimOptions& options) {
       }
       for (const EngineFailure& f : ran.failures) {
         const TrialOutcome& o = outcomes[of[f.model]];
-        say("nec2c failed at " + mhz_text(grid.frequencies[f.at.front()], grid.label_decimals) +
-            " MHz" + (f.at.size() > 1 ? " and " + std::to_string(f.at.size() - 1) + " more" : "") +
-            " (Fmin " + exact_text(o.design.fmin) + " MHz, " + radials_text(o.trial.radials) +
-            " radials): " + f.what);
+        std::string at;
+        for (std::size_t k = 0; k < f.at.size() && k < 3; ++k) {
+          at += (k == 0 ? "" : ", ") + mhz_text(grid.frequencies[f.at[k]], grid.label_decimals);
+        }
+        if (f.at.size() > 3) {
+          at += " and " + std::to_string(f.at.size() - 3) + " more";
+        }
+        say("nec2c failed at " + at + " MHz" + " (Fmin " + exact_text(o.design.fmin) + " MHz, " +
+            radials_text(o.trial.radials) + " radials): " + f.what);
         for (const std::string& line : f.diagnostics) {
           std::cerr << "  " << line << "\n";
         }
@@ -510,14 +527,12 @@ int run_cover(const SimOptions& options) {
   if (!options.svg.empty()) {
     const TrialOutcome& o = *result.choices[*result.chosen].confirmed;
     const DesignResult d = compute_design(o.design);
-    const std::string title = "VSWR of the disc-cone proposed for " +
-                              mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) +
-                              " MHz";
+    const std::string title = "VSWR of the disc-cone proposed for " + mhz_text(request.low_mhz) +
+                              " to " + mhz_text(request.high_mhz) + " MHz";
     const std::string subtitle =
-        "Fmin " + exact_text(o.design.fmin) + " MHz, Ls = Cmax " + report_figure(d.ls) +
-        " in, D " + report_figure(d.d) + " in, Cmin " + report_figure(d.cmin) + " in, S " +
-        report_figure(d.s) + " in, " + tube_text(o) + "; free space, " + mhz_text(options.z0) +
-        "-ohm line";
+        "Fmin " + exact_text(o.design.fmin) + " MHz, Ls = Cmax " + report_figure(d.ls) + " in, D " +
+        report_figure(d.d) + " in, Cmin " + report_figure(d.cmin) + " in, S " + report_figure(d.s) +
+        " in, " + tube_text(o) + "; free space, " + mhz_text(options.z0) + "-ohm line";
     const PlotSeries series{std::to_string(o.design.disc_radials) + " disc / " +
                                 std::to_string(o.design.cone_radials) + " cone radials",
                             o.points};

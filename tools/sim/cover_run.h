@@ -50,8 +50,7 @@ CoverDesign cover_design(const Trial& trial, std::optional<double> radius, doubl
 // then every radial choice at the highest Fmin it reached, with its worst
 // VSWR over the band or where it fails, and the smaller antenna that just
 // misses.
-std::string cover_report(const SimOptions& options, const SearchResult& result,
-                         double seconds);
+std::string cover_report(const SimOptions& options, const SearchResult& result, double seconds);
 
 // One line: why the band is wider than any design of the search holds.
 std::string too_wide_text(const CoverRequest& request, const SearchResult& result);

@@ -110,9 +110,8 @@ Sweep coarse_grid(double low, double high, double lowest_fmin) {
 }  // namespace
 
 const std::vector<RadialChoice>& builder_radial_choices() {
-  static const std::vector<RadialChoice> choices{{4, 4},   {4, 8},   {6, 6},   {8, 8},
-                                                 {6, 12},  {8, 16},  {12, 12}, {16, 16},
-                                                 {24, 12}, {24, 16}};
+  static const std::vector<RadialChoice> choices{{4, 4},  {4, 8},   {6, 6},   {8, 8},   {6, 12},
+                                                 {8, 16}, {12, 12}, {16, 16}, {24, 12}, {24, 16}};
   return choices;
 }
 
@@ -249,8 +248,8 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
     ChoiceResult& c = result.choices[pick];
     const double fmin = c.best->trial.fmin;
     const double step = full_grid_step(low, high, fmin);
-    const auto below = static_cast<std::size_t>(
-        std::floor((low - sweep_start_in_fmin * fmin) / step + 1e-9));
+    const auto below =
+        static_cast<std::size_t>(std::floor((low - sweep_start_in_fmin * fmin) / step + 1e-9));
     const auto above = static_cast<std::size_t>(
         std::max(0.0, std::floor((per_mhz().ten_fmin * fmin - high) / step + 1e-9)));
     const auto band_steps = static_cast<std::size_t>(std::llround((high - low) / step));
@@ -284,7 +283,9 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
       continue;
     }
     const double worst = worst_point(o->points, 0, coarse_count).vswr;
-    if (!result.closest || worst < closest_vswr) {
+    if (!result.closest || worst < closest_vswr ||
+        (worst == closest_vswr &&
+         fewer_radials(c.radials, result.choices[*result.closest].radials))) {
       result.closest = i;
       closest_vswr = worst;
     }

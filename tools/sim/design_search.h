@@ -131,9 +131,9 @@ enum class SearchEnd {
 
 struct SearchResult {
   SearchEnd end = SearchEnd::none;
-  double lowest_fmin = 0.0;   // of the search: a trial
-  double highest_fmin = 0.0;  // of the search: the bracket's top, never simulated
-  Sweep coarse;               // LOW to HIGH
+  double lowest_fmin = 0.0;           // of the search: a trial
+  double highest_fmin = 0.0;          // of the search: the bracket's top, never simulated
+  Sweep coarse;                       // LOW to HIGH
   std::vector<ChoiceResult> choices;  // in the request's order
   std::optional<std::size_t> chosen;  // found: the proposal, an index into choices
   // The full grid of the proposal (or of the last design tried on it), and
@@ -142,7 +142,8 @@ struct SearchResult {
   std::size_t band_first = 0;
   std::size_t band_count = 0;
   // none: the design that comes closest, an index into choices, whose best
-  // (or first) trial has the lowest highest VSWR over the band.
+  // (or first) trial has the lowest highest VSWR over the band (of two as
+  // close, the one with fewer radials).
   std::optional<std::size_t> closest;
   std::size_t designs_simulated = 0;  // every trial evaluated and not refused
 };
@@ -178,8 +179,7 @@ struct WorstPoint {
   double vswr = 0.0;
   double mhz = 0.0;
 };
-WorstPoint worst_point(const std::vector<SweepPoint>& points, std::size_t first,
-                       std::size_t count);
+WorstPoint worst_point(const std::vector<SweepPoint>& points, std::size_t first, std::size_t count);
 
 // Whether a radial choice is preferred to another at the same size: fewer
 // radials, then fewer cone radials.

@@ -415,9 +415,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
       const auto text = p.value(name, inline_value);
       ok = text && read_radial_choices(*text, cover.choices);
       if (text && !ok) {
-        p.error = "--radials takes radial choices DISC/CONE separated by commas, such as "
-                  "8/8,16/16, not " +
-                  quoted(*text);
+        p.error =
+            "--radials takes radial choices DISC/CONE separated by commas, such as "
+            "8/8,16/16, not " +
+            quoted(*text);
       }
       cover_only = std::string(name);
     } else if ((name == "--csv" || name == "--deck") && !inline_value) {
@@ -444,9 +445,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   }
   if (have_cover) {
     if (!one_design.empty()) {
-      parsed.error = "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep "
-                     "of its band: it takes no " +
-                     one_design;
+      parsed.error =
+          "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep "
+          "of its band: it takes no " +
+          one_design;
       return parsed;
     }
     o.cover = cover;
@@ -458,7 +460,7 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
     return parsed;
   }
   if (!have_fmin) {
-    parsed.error = "--fmin is required (or --cover LOW-HIGH, to search for a design)";
+    parsed.error = "--fmin is required";
     return parsed;
   }
   if (!o.drawing.empty() && (!o.svg.empty() || o.csv)) {

@@ -175,9 +175,10 @@ std::string svg_plot(const std::string& title, const std::string& subtitle, doub
       }
       const double x = axes.x(end.mhz);
       svg += line(x, plot_top, x, plot_bottom, "stroke=\"#009e73\" stroke-width=\"1.5\"");
-      svg += text_at(end.label_right ? x + 4 : x - 4, plot_bottom - 8,
-                     end.label_right ? "start" : "end", mhz_text(end.mhz) + " MHz",
-                     " fill=\"#006d50\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
+      svg +=
+          text_at(end.label_right ? x + 4 : x - 4, plot_bottom - 8,
+                  end.label_right ? "start" : "end", mhz_text(end.mhz) + " MHz",
+                  " fill=\"#006d50\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
     }
     if (band->max_vswr != 2.0 && band->max_vswr != 3.0 && band->max_vswr <= axes.vswr_high) {
       const double y = axes.y(band->max_vswr);
