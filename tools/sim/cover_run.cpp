@@ -529,10 +529,12 @@ int run_cover(const SimOptions& options) {
     const DesignResult d = compute_design(o.design);
     const std::string title = "VSWR of the disc-cone proposed for " + mhz_text(request.low_mhz) +
                               " to " + mhz_text(request.high_mhz) + " MHz";
+    const std::string tube = o.wire_size.empty() ? "wire radius " + figure_text(o.radius) + " in"
+                                                 : o.wire_size + " tube";
     const std::string subtitle =
-        "Fmin " + exact_text(o.design.fmin) + " MHz, Ls = Cmax " + report_figure(d.ls) + " in, D " +
+        "Fmin " + exact_text(o.design.fmin) + " MHz: Ls = Cmax " + report_figure(d.ls) + " in, D " +
         report_figure(d.d) + " in, Cmin " + report_figure(d.cmin) + " in, S " + report_figure(d.s) +
-        " in, " + tube_text(o) + "; free space, " + mhz_text(options.z0) + "-ohm line";
+        " in, " + tube + "; free space, " + mhz_text(options.z0) + "-ohm line";
     const PlotSeries series{std::to_string(o.design.disc_radials) + " disc / " +
                                 std::to_string(o.design.cone_radials) + " cone radials",
                             o.points};
