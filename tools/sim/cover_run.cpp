@@ -107,10 +107,13 @@ std::string failing_text(const std::vector<SweepPoint>& points, std::size_t firs
   return text + " MHz";
 }
 
+std::string worst_text(const WorstPoint& w, double limit, int decimals) {
+  return vswr_text(w.vswr, limit) + " at " + mhz_text(w.mhz, decimals) + " MHz";
+}
+
 std::string worst_text(const std::vector<SweepPoint>& points, std::size_t first, std::size_t count,
                        double limit, int decimals) {
-  const WorstPoint w = worst_point(points, first, count);
-  return vswr_text(w.vswr, limit) + " at " + mhz_text(w.mhz, decimals) + " MHz";
+  return worst_text(worst_point(points, first, count), limit, decimals);
 }
 
 // One row of the table of radial choices.
@@ -123,13 +126,11 @@ std::string choice_row(const SearchResult& result, std::size_t i, double limit, 
   std::snprintf(head, sizeof head, "  %-8s %9s  ", radials_text(c.radials).c_str(), fmin.c_str());
   std::string status;
   if (result.chosen == i) {
-    status = "proposed, worst " +
-             worst_text(c.confirmed->points, result.band_first, result.band_count, limit, decimals);
+    status = "proposed, worst " + worst_text(c.worst_confirmed, limit, decimals);
   } else if (c.covers && c.failed_confirmation) {
     status = c.confirmed->refusal.empty()
                  ? "covers on the coarse grid, not on the full one: " +
-                       worst_text(c.confirmed->points, result.band_first, result.band_count, limit,
-                                  decimals)
+                       worst_text(c.worst_confirmed, limit, decimals)
                  : "covers on the coarse grid; on the full one: " + c.confirmed->refusal;
   } else if (c.covers) {
     status = "covers, worst " + worst_text(c.best->points, 0, n, limit, decimals);

@@ -171,7 +171,7 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
   const double high = request.high_mhz;
   const double limit = request.max_vswr;
   for (const RadialChoice& c : request.choices) {
-    result.choices.push_back({c, {}, false, {}, {}, {}, false});
+    result.choices.push_back({c, {}, false, {}, {}, {}, {}, false});
   }
   const SearchSpace space = search_space(request);
   result.lowest_fmin = space.lowest_fmin;
@@ -264,6 +264,7 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
       return result;
     }
     c.confirmed = outcomes->front();
+    c.worst_confirmed = worst_point(c.confirmed->points, result.band_first, result.band_count);
     result.designs_simulated += c.confirmed->refusal.empty() ? 1U : 0U;
     if (below_limit(*c.confirmed, result.band_first, result.band_count, limit)) {
       result.chosen = pick;

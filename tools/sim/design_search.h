@@ -105,6 +105,11 @@ struct TrialOutcome {
 using Evaluate = std::function<std::optional<std::vector<TrialOutcome>>(
     const std::vector<Trial>& trials, const Sweep& grid)>;
 
+struct WorstPoint {
+  double vswr = 0.0;
+  double mhz = 0.0;
+};
+
 // Where a choice's search ended.
 struct ChoiceResult {
   RadialChoice radials;
@@ -117,8 +122,10 @@ struct ChoiceResult {
   // at LOW: a smaller antenna that just misses.
   std::optional<TrialOutcome> just_misses;
   std::optional<TrialOutcome> first;  // the trial of the first round
-  // The full grid's outcome, when best was confirmed (or failed to be).
+  // The full grid's outcome, when best was confirmed (or failed to be), and
+  // its worst point over the band.
   std::optional<TrialOutcome> confirmed;
+  WorstPoint worst_confirmed;
   bool failed_confirmation = false;
 };
 
@@ -174,11 +181,8 @@ double roundest_between(double lo, double hi);
 // such, up to twice as many. A single frequency (LOW = HIGH) gets Fmin / 20.
 double full_grid_step(double low_mhz, double high_mhz, double fmin);
 
-// The highest VSWR of points [first, first + count), and where.
-struct WorstPoint {
-  double vswr = 0.0;
-  double mhz = 0.0;
-};
+// The highest VSWR of points [first, first + count), the lowest frequency
+// of the highest, and where.
 WorstPoint worst_point(const std::vector<SweepPoint>& points, std::size_t first, std::size_t count);
 
 // Whether a radial choice is preferred to another at the same size: fewer

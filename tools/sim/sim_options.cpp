@@ -147,8 +147,7 @@ std::string mhz(double value) { return exact_text(value) + " MHz"; }
 // "LOW-HIGH", both in MHz, LOW > 0 and HIGH not below it: the band, or the
 // error.
 std::string read_band(std::string_view text, CoverRequest& cover) {
-  const std::string usage =
-      "--cover takes a band LOW-HIGH in MHz, such as 144-440, not " + quoted(text);
+  std::string usage = "--cover takes a band LOW-HIGH in MHz, such as 144-440, not " + quoted(text);
   std::size_t dash = std::string_view::npos;
   for (std::size_t i = 1; i < text.size(); ++i) {
     if (text[i] == '-' && text[i - 1] != 'e' && text[i - 1] != 'E') {
