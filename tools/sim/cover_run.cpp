@@ -271,6 +271,11 @@ std::string cover_report(const SimOptions& options, const SearchResult& result, 
               report_figure(compute_design(calculated).cmin) +
               " in, so that S is at most 4 tube radii, where the symmetric model holds)\n";
     }
+    if (!o.tube_chosen_alike) {
+      text += "  (" + o.wire_size +
+              " tube, thinner than the one varnolt-sim chooses for this design by itself, "
+              "where only the full model holds it: hence --radius below)\n";
+    }
     const std::string command = command_of(options, o);
     text += "  Simulate it: " + command + "\n";
     text += "  Its band alone, on the grid it was confirmed on: " + command + " --from " +
@@ -443,7 +448,9 @@ int run_cover(const SimOptions& options) {
         solved += j.solved;
         total += j.frequencies;
       }
-      std::cerr << redrawn("Search round " + std::to_string(round) + ", " +
+      const bool confirming = grid.from < request.low_mhz;
+      std::cerr << redrawn((confirming ? "Confirming on the full grid, "
+                                       : "Search round " + std::to_string(round) + ", ") +
                            std::to_string(designs) + " designs so far: " +
                            progress_line(solved, total, seconds_left(jobs, slots, seconds), 20))
                 << std::flush;
