@@ -29,9 +29,10 @@
 //     chooses them, a figure of four significant digits where it can).
 //   - A choice's result is the highest Fmin whose VSWR is below the limit
 //     at LOW; it covers the band when its VSWR is below the limit at every
-//     point of the coarse grid. A lower Fmin cannot cover what that one does
-//     not: the band would start higher above the lower edge and reach as far
-//     into the bumps above, where few radials break down.
+//     point of the coarse grid. A lower Fmin is taken not to cover what that
+//     one does not: its band would start higher above the lower edge and
+//     reach the further into the bumps above it, where few radials break
+//     down.
 //   - The choices that cover are ranked: the highest Fmin first, where an
 //     Fmin within 1 % of the highest counts as as small an antenna (less
 //     than the simulation's own accuracy at the band's edges), and among
