@@ -2,8 +2,9 @@
 // varnolt-sim: the VSWR of a varnolt design, simulated with nec2c before any
 // metal is cut. Exit status: 0 done; 1 nec2c failed, the run took longer
 // than --timeout, or an output could not be written; 2 bad options or a
-// design the wire model cannot hold; 3 nec2c is not on the PATH; 128 + the
-// signal's number when stopped by SIGINT, SIGTERM, SIGHUP or SIGQUIT.
+// design the wire model cannot hold; 3 nec2c is not on the PATH; 4 no design
+// covers the band of --cover; 128 + the signal's number when stopped by
+// SIGINT, SIGTERM, SIGHUP or SIGQUIT.
 #include <signal.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "cover_run.h"
 #include "design_drawing.h"
 #include "message_figures.h"
 #include "mounting.h"
@@ -418,6 +420,9 @@ int write_drawing(const SimOptions& options) {
 }
 
 int run(const SimOptions& options) {
+  if (options.cover) {
+    return run_cover(options);
+  }
   if (!options.drawing.empty()) {
     if (const int status = write_drawing(options); status != 0 || !options.deck) {
       return status;

@@ -193,6 +193,58 @@ std::string pattern_error(const SimOptions& o, bool height_given, bool low_angle
   return {};
 }
 
+// "LOW-HIGH", both in MHz, LOW > 0 and HIGH not below it: the band, or the
+// error.
+std::string read_band(std::string_view text, CoverRequest& cover) {
+  std::string usage = "--cover takes a band LOW-HIGH in MHz, such as 144-440, not " + quoted(text);
+  std::size_t dash = std::string_view::npos;
+  for (std::size_t i = 1; i < text.size(); ++i) {
+    if (text[i] == '-' && text[i - 1] != 'e' && text[i - 1] != 'E') {
+      dash = i;
+      break;
+    }
+  }
+  if (dash == std::string_view::npos) {
+    return usage;
+  }
+  const NumberRead low = read_number(text.substr(0, dash));
+  const NumberRead high = read_number(text.substr(dash + 1));
+  if (low.reading != Reading::number || high.reading != Reading::number || !(low.value > 0.0) ||
+      !(high.value > 0.0)) {
+    return usage;
+  }
+  if (high.value < low.value) {
+    return "--cover " + std::string(text) + ": its top (" + mhz(high.value) +
+           ") is below its bottom (" + mhz(low.value) + ")";
+  }
+  cover.low_mhz = low.value;
+  cover.high_mhz = high.value;
+  return {};
+}
+
+// "DISC/CONE,DISC/CONE,...", each count 1 to 999.
+bool read_radial_choices(std::string_view text, std::vector<RadialChoice>& choices) {
+  choices.clear();
+  for (;;) {
+    const std::size_t comma = text.find(',');
+    const std::string_view one = text.substr(0, comma);
+    const std::size_t slash = one.find('/');
+    if (slash == std::string_view::npos) {
+      return false;
+    }
+    const auto disc = read_count(one.substr(0, slash));
+    const auto cone = read_count(one.substr(slash + 1));
+    if (!disc || !cone) {
+      return false;
+    }
+    choices.push_back({static_cast<std::int16_t>(*disc), static_cast<std::int16_t>(*cone)});
+    if (comma == std::string_view::npos) {
+      return true;
+    }
+    text.remove_prefix(comma + 1);
+  }
+}
+
 // The sweep's ends and step, given or by default, as a builder reads them;
 // empty when they make a sweep, else what is wrong with them.
 std::string sweep_error(const SimOptions& o, bool from_given, bool to_given, bool step_given) {
@@ -228,6 +280,16 @@ std::string sweep_error(const SimOptions& o, bool from_given, bool to_given, boo
   return {};
 }
 
+// Options of a run with --cover as well as of one without.
+bool for_both(std::string_view name) {
+  return name == "--radius" || name == "--z0" || name == "--jobs" || name == "--timeout" ||
+         name == "--svg" || name == "--deck";
+}
+
+bool cover_option(std::string_view name) {
+  return name == "--cover" || name == "--max-vswr" || name == "--radials";
+}
+
 }  // namespace
 
 std::string usage_text() {
@@ -238,11 +300,14 @@ std::string usage_text() {
          "                   [--svg FILE] [--deck] [--drawing FILE]\n"
          "                   [--ground KIND --height LENGTH] [--pattern]\n"
          "                   [--pattern-svg FILE] [--at MHZ,...] [--low-angle DEG]\n"
+         "       varnolt-sim --cover LOW-HIGH [--max-vswr V] [--radials D/C,...]\n"
+         "                   [--radius IN] [--z0 OHMS] [--jobs N] [--timeout SECONDS]\n"
+         "                   [--svg FILE] [--deck]\n"
          "       varnolt-sim --help | --version\n"
          "\n"
          "Simulates with nec2c the VSWR and the radiation pattern of the disc-cone\n"
          "antenna that varnolt designs for FMIN, as a wire model in free space or over\n"
-         "a ground.\n"
+         "a ground; or, with --cover, searches for the design that covers a band.\n"
          "\n"
          "  --fmin MHZ         lowest frequency of the design (required)\n"
          "  --cmin IN          apex diameter of the cone (default: calculated, Ls / 22.1)\n"
@@ -275,10 +340,17 @@ std::string usage_text() {
          "  --at MHZ,...       the frequencies of --pattern-svg instead (up to six)\n"
          "  --low-angle DEG    where the low-angle gain is read (default: the horizon in\n"
          "                     free space, 5 degrees over a ground)\n"
+         "  --cover LOW-HIGH   search for the smallest design, then the one with the\n"
+         "                     fewest radials, whose VSWR stays below --max-vswr from\n"
+         "                     LOW to HIGH MHz, and give the answers for varnolt\n"
+         "  --max-vswr V       the VSWR the band must stay below (default 3)\n"
+         "  --radials LIST     the radial choices searched, as DISC/CONE,... (default\n"
+         "                     4/4,4/8,6/6,8/8,6/12,8/16,12/12,16/16,24/12,24/16)\n"
          "\n"
          "Exit status: 0 done, 1 nec2c failed or timed out or an output could not be\n"
          "written, 2 bad options or a design the model cannot hold, 3 nec2c not found,\n"
-         "128 + the signal's number when stopped by a signal (130 for Ctrl-C).\n";
+         "4 no design covers the band of --cover, 128 + the signal's number when\n"
+         "stopped by a signal (130 for Ctrl-C).\n";
 }
 
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, unsigned cores) {
@@ -306,6 +378,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   std::optional<double> step;
   Parser p{args, 0, {}};
   bool ok = true;
+  CoverRequest cover{0.0, 0.0, 3.0, builder_radial_choices()};
+  bool have_cover = false;
+  // What --cover refuses, and what goes only with it, as given.
+  std::string one_design;
+  std::string cover_only;
   while (ok && p.next < args.size()) {
     const std::string_view arg = args[p.next++];
     std::string_view name = arg;
@@ -456,6 +533,34 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
             "not " +
             quoted(*text);
       }
+    } else if (name == "--cover") {
+      const auto text = p.value(name, inline_value);
+      ok = text.has_value();
+      if (ok) {
+        p.error = read_band(*text, cover);
+        ok = p.error.empty();
+        have_cover = ok;
+      }
+    } else if (name == "--max-vswr") {
+      const auto text = p.value(name, inline_value);
+      const NumberRead limit = text ? read_number(*text) : NumberRead{};
+      ok = limit.reading == Reading::number && limit.value > 1.0;
+      if (ok) {
+        cover.max_vswr = limit.value;
+      } else if (text) {
+        p.error = "--max-vswr takes a VSWR above 1, such as 2 or 3, not " + quoted(*text);
+      }
+      cover_only = std::string(name);
+    } else if (name == "--radials") {
+      const auto text = p.value(name, inline_value);
+      ok = text && read_radial_choices(*text, cover.choices);
+      if (text && !ok) {
+        p.error =
+            "--radials takes radial choices DISC/CONE separated by commas, such as "
+            "8/8,16/16, not " +
+            quoted(*text);
+      }
+      cover_only = std::string(name);
     } else if ((name == "--csv" || name == "--deck" || name == "--pattern") && !inline_value) {
       (name == "--csv" ? o.csv : name == "--deck" ? o.deck : o.pattern) = true;
     } else if (name == "--svg" || name == "--drawing" || name == "--pattern-svg") {
@@ -472,9 +577,28 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
       ok = false;
       p.error = "unknown option " + quoted(arg);
     }
+    if (ok && !for_both(name) && !cover_option(name) && one_design.empty()) {
+      one_design = std::string(name);
+    }
   }
   if (!ok) {
     parsed.error = p.error;
+    return parsed;
+  }
+  if (have_cover) {
+    if (!one_design.empty()) {
+      parsed.error =
+          "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep "
+          "of its band: it takes no " +
+          one_design;
+      return parsed;
+    }
+    o.cover = cover;
+    parsed.request = Request::run;
+    return parsed;
+  }
+  if (!cover_only.empty()) {
+    parsed.error = cover_only + " goes with --cover LOW-HIGH";
     return parsed;
   }
   if (!have_fmin) {

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design_search.h"
 #include "dimension_rules.h"
 #include "mounting.h"
 #include "sweep_model.h"
@@ -60,6 +61,10 @@ struct SimOptions {
   std::string pattern_svg;
   std::vector<double> pattern_at;
   double low_angle = 0.0;
+  // --cover LOW-HIGH, with --max-vswr and --radials: search for the design
+  // that covers the band instead of simulating one (fmin, cmin_entered, the
+  // radial counts and the sweep are then unused); absent unless asked for.
+  std::optional<CoverRequest> cover;
 };
 
 enum class Request { run, help, version, usage_error };
@@ -76,7 +81,8 @@ struct ParsedCommandLine {
 // both accepted. --help and --version win over every other option, even
 // erroneous ones, so that a builder can always reach the usage. An error
 // names the option and the figure that is wrong, and the default when a
-// default is what does not fit.
+// default is what does not fit. --cover takes the place of --fmin and of
+// every option that describes one design or its sweep, and refuses them.
 // cores is what the machine reports (0 when it cannot tell, taken as 1).
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, unsigned cores);
 

@@ -87,6 +87,11 @@ std::string line(double x1, double y1, double x2, double y2, const std::string& 
 
 std::string svg_plot(const std::string& title, const std::string& subtitle, double fmin,
                      const std::vector<PlotSeries>& series) {
+  return svg_plot(title, subtitle, fmin, series, std::nullopt);
+}
+
+std::string svg_plot(const std::string& title, const std::string& subtitle, double fmin,
+                     const std::vector<PlotSeries>& series, const std::optional<PlotBand>& band) {
   Axes axes;
   double low = 0.0;
   double high = 0.0;
@@ -153,6 +158,35 @@ std::string svg_plot(const std::string& title, const std::string& subtitle, doub
     svg += line(plot_left, y, plot_right, y,
                 "stroke=\"#666666\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
     svg += text_at(plot_right - 4, y - 4, "end", limit == 2.0 ? "2:1" : "3:1", " fill=\"#444444\"");
+  }
+  if (any && band) {
+    const double from = axes.x(std::max(band->low_mhz, low));
+    const double to = axes.x(std::min(band->high_mhz, high));
+    svg += "<rect x=\"" + num(from) + "\" y=\"" + num(plot_top) + "\" width=\"" +
+           num(std::max(0.0, to - from)) + "\" height=\"" + num(plot_bottom - plot_top) +
+           "\" fill=\"#009e73\" fill-opacity=\"0.08\"/>\n";
+    const struct {
+      double mhz;
+      bool label_right;
+    } ends[] = {{band->low_mhz, true}, {band->high_mhz, false}};
+    for (const auto& end : ends) {
+      if (end.mhz < low * (1 - 1e-9) || end.mhz > high * (1 + 1e-9)) {
+        continue;
+      }
+      const double x = axes.x(end.mhz);
+      svg += line(x, plot_top, x, plot_bottom, "stroke=\"#009e73\" stroke-width=\"1.5\"");
+      svg +=
+          text_at(end.label_right ? x + 4 : x - 4, plot_bottom - 8,
+                  end.label_right ? "start" : "end", mhz_text(end.mhz) + " MHz",
+                  " fill=\"#006d50\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
+    }
+    if (band->max_vswr != 2.0 && band->max_vswr != 3.0 && band->max_vswr <= axes.vswr_high) {
+      const double y = axes.y(band->max_vswr);
+      svg += line(plot_left, y, plot_right, y,
+                  "stroke=\"#006d50\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
+      svg += text_at(plot_right - 4, y - 4, "end", mhz_text(band->max_vswr, 2) + ":1",
+                     " fill=\"#006d50\"");
+    }
   }
   if (any && fmin >= low * (1 - 1e-9) && fmin <= high * (1 + 1e-9)) {
     const double x = axes.x(fmin);

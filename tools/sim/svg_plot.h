@@ -3,6 +3,7 @@
 // hand: no fonts, scripts or external files, so any browser opens it.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,17 @@ struct PlotSeries {
 // escaped for XML.
 std::string svg_plot(const std::string& title, const std::string& subtitle, double fmin,
                      const std::vector<PlotSeries>& series);
+
+// The band a design is to cover, marked on its plot: the band lightly
+// shaded, a line at each end labelled with its frequency at the foot of the
+// plot, and the VSWR limit as a dashed line of its own ("2.5:1") when it is
+// neither 2 nor 3 and lies on the axis.
+struct PlotBand {
+  double low_mhz = 0.0;
+  double high_mhz = 0.0;
+  double max_vswr = 3.0;
+};
+std::string svg_plot(const std::string& title, const std::string& subtitle, double fmin,
+                     const std::vector<PlotSeries>& series, const std::optional<PlotBand>& band);
 
 }  // namespace varnolt::sim

@@ -33,7 +33,7 @@ constexpr int fewest_sectors = 4;
 // axial feed: 16/16 radials at 100 MHz are 1.7 % off at 3.5 radii (1/4-inch
 // tube), 2 % at 4.8, 5 % at 6.9 (1/8-inch tube); 4/8 radials 9 % at 6.9 and
 // 18 % at 11.6 (Fmin 30 MHz).
-constexpr double longest_gap_in_radii = 4.0;
+constexpr double longest_gap_in_radii = symmetric_longest_gap_in_radii;
 // nec2c joins wire ends closer than a thousandth of a segment's length; the
 // feeds of neighbouring sectors stay this many such tolerances apart.
 constexpr double junction_tolerance = 1e-3;

@@ -172,6 +172,10 @@ std::string nec_deck(const WireModel& model, double first_mhz, double step_mhz, 
 // A wavelength in inches at a frequency in MHz, in free space.
 double wavelength_inches(double mhz);
 
+// The most feed gap S, in wire radii, up to which the symmetric model stands
+// for the full one (symmetric_model).
+inline constexpr double symmetric_longest_gap_in_radii = 4.0;
+
 struct SymmetricOutcome {
   std::optional<WireModel> model;  // the symmetric model, segments as the full model's
   std::string why_not;             // when there is none: why, as a builder reads it

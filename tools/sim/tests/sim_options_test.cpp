@@ -327,6 +327,87 @@ TEST(Options, TheGroundAndThePatternsErrors) {
   }
 }
 
+TEST(Options, CoverTakesABandInsteadOfADesign) {
+  const ParsedCommandLine p =
+      parse({"--cover", "144-440", "--max-vswr=2.5", "--radials", "8/8,16/16", "--radius", "0.1",
+             "--z0", "75", "--jobs", "4", "--timeout", "60", "--svg", "c.svg", "--deck"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const SimOptions& o = p.options;
+  ASSERT_TRUE(o.cover);
+  EXPECT_EQ(o.cover->low_mhz, 144.0);
+  EXPECT_EQ(o.cover->high_mhz, 440.0);
+  EXPECT_EQ(o.cover->max_vswr, 2.5);
+  ASSERT_EQ(o.cover->choices.size(), 2U);
+  EXPECT_EQ(o.cover->choices[1].disc_radials, 16);
+  EXPECT_EQ(o.cover->choices[1].cone_radials, 16);
+  EXPECT_EQ(o.radius, 0.1);
+  EXPECT_EQ(o.z0, 75.0);
+  EXPECT_EQ(o.jobs, 4U);
+  EXPECT_EQ(o.svg, "c.svg");
+  EXPECT_TRUE(o.deck);
+
+  const ParsedCommandLine defaults = parse({"--cover", " +1e2-1.5e2"});
+  ASSERT_EQ(defaults.request, Request::run) << defaults.error;
+  EXPECT_EQ(defaults.options.cover->low_mhz, 100.0) << "numbers as the calculator reads them";
+  EXPECT_EQ(defaults.options.cover->high_mhz, 150.0)
+      << "a minus after an exponent mark is its sign";
+  EXPECT_EQ(defaults.options.cover->max_vswr, 3.0);
+  EXPECT_EQ(defaults.options.cover->choices.size(), builder_radial_choices().size());
+  EXPECT_EQ(parse({"--cover", "146-146"}).request, Request::run) << "a single frequency";
+  EXPECT_FALSE(parse({"--fmin", "100"}).options.cover);
+
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--cover", "144"},
+       "--cover takes a band LOW-HIGH in MHz, such as 144-440, not \"144\"",
+       "no top"},
+      {{"--cover", "0-440"},
+       "--cover takes a band LOW-HIGH in MHz, such as 144-440, not \"0-440\"",
+       "no frequency of zero"},
+      {{"--cover", "-144-440"},
+       "--cover takes a band LOW-HIGH in MHz, such as 144-440, not \"-144-440\"",
+       "nor a negative one"},
+      {{"--cover", "440-144"},
+       "--cover 440-144: its top (144 MHz) is below its bottom (440 MHz)",
+       "a band upside down"},
+      {{"--cover", "144-440", "--max-vswr", "1"},
+       "--max-vswr takes a VSWR above 1, such as 2 or 3, not \"1\"",
+       "a perfect match is not a limit to stay below"},
+      {{"--cover", "144-440", "--radials", "8/8,16"},
+       "--radials takes radial choices DISC/CONE separated by commas, such as 8/8,16/16, not "
+       "\"8/8,16\"",
+       "one count only in the second choice"},
+      {{"--cover", "144-440", "--radials", "8/8,"},
+       "--radials takes radial choices DISC/CONE separated by commas, such as 8/8,16/16, not "
+       "\"8/8,\"",
+       "an empty choice"},
+      {{"--cover", "144-440", "--fmin", "100"},
+       "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: "
+       "it takes no --fmin",
+       "the search chooses Fmin"},
+      {{"--cover", "144-440", "--step", "1"},
+       "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: "
+       "it takes no --step",
+       "and the sweep"},
+      {{"--csv", "--cover", "144-440"},
+       "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: "
+       "it takes no --csv",
+       "whichever comes first"},
+      {{"--fmin", "100", "--max-vswr", "2"}, "--max-vswr goes with --cover LOW-HIGH", "alone"},
+      {{"--fmin", "100", "--radials", "8/8"}, "--radials goes with --cover LOW-HIGH", "alone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine bad = parse(c.args);
+    EXPECT_EQ(bad.request, Request::usage_error);
+    EXPECT_EQ(bad.error, c.want);
+  }
+}
+
 TEST(Options, DesignsOfARun) {
   const ParsedCommandLine p =
       parse({"--fmin", "146", "--cmin", "0.8", "--disc", "6", "--compare", "16/12"});

@@ -170,5 +170,37 @@ TEST(SvgPlot, VswrAxisReachesAtLeastFour) {
   EXPECT_EQ(svg.find("drawn on the top edge"), std::string::npos);
 }
 
+// The band of a --cover search: shaded, its ends at their frequencies on the
+// axis, and a limit that is neither 2 nor 3 drawn as a line of its own.
+TEST(SvgPlot, MarksTheBandToCover) {
+  const std::vector<PlotSeries> series{{"x", {{80, 0, 0, 2}, {1000, 0, 0, 3}}}};
+  const struct {
+    PlotBand band;
+    std::size_t ends;
+    std::size_t dashed;
+    const char* why;
+  } cases[] = {
+      {{100, 500, 3.0}, 2, 2, "both ends inside, the limit one of the lines already"},
+      {{100, 500, 2.5}, 2, 3, "a limit of its own"},
+      {{50, 500, 2.5}, 1, 3, "an end outside the sweep is not drawn"},
+      {{100, 500, 12.0}, 2, 2, "a limit above the axis is not drawn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string svg = svg_plot("t", "s", 100, series, c.band);
+    EXPECT_EQ(occurrences(svg, "fill-opacity=\"0.08\""), 1U) << "the band, shaded";
+    EXPECT_EQ(occurrences(svg, "stroke=\"#009e73\" stroke-width=\"1.5\""), c.ends);
+    EXPECT_EQ(occurrences(svg, "stroke-dasharray=\"6 4\""), c.dashed);
+    EXPECT_NE(svg.find(">500 MHz</text>"), std::string::npos);
+  }
+  const std::string svg = svg_plot("t", "s", 100, series, PlotBand{200, 500, 2.5});
+  const auto end_line = svg.find("stroke=\"#009e73\" stroke-width=\"1.5\"");
+  const auto x1 = svg.rfind("x1=\"", end_line) + 4;
+  EXPECT_EQ(std::stod(svg.substr(x1)), label_x(svg, "200")) << "LOW where 200 is on the axis";
+  EXPECT_NEAR(limit_line_y(svg, "2.5:1"), (limit_line_y(svg, "2:1") + limit_line_y(svg, "3:1")) / 2,
+              0.051);
+  EXPECT_EQ(svg_plot("t", "s", 100, series, std::nullopt), svg_plot("t", "s", 100, series));
+}
+
 }  // namespace
 }  // namespace varnolt::sim
