@@ -11,6 +11,7 @@
 
 #include "design_report.h"
 #include "message_figures.h"
+#include "svg_text.h"
 #include "vswr_summary.h"
 
 namespace varnolt::sim {
@@ -35,36 +36,6 @@ std::string length_text(double inches) {
   return f + " in (" + millimetres(f) + " mm)";
 }
 
-std::string escaped(std::string_view text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::string num(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", value);
-  std::string text = buffer;
-  return text == "-0.0" ? "0.0" : text;
-}
-
 struct Point {
   double x = 0.0;
   double y = 0.0;
@@ -86,7 +57,7 @@ struct Svg {
   std::string body;
 
   void text(double x, double y, std::string_view content, const Style& style) {
-    body += "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" font-size=\"" +
+    body += "<text x=\"" + svg_number(x) + "\" y=\"" + svg_number(y) + "\" font-size=\"" +
             std::to_string(style.size) + "\"";
     if (std::string_view(style.anchor) != "start") {
       body += " text-anchor=\"" + std::string(style.anchor) + "\"";
@@ -102,23 +73,23 @@ struct Svg {
       body +=
           " stroke=\"white\" stroke-width=\"4\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
     }
-    body += " fill=\"" + std::string(style.fill) + "\">" + escaped(content) + "</text>\n";
+    body += " fill=\"" + std::string(style.fill) + "\">" + xml_escaped(content) + "</text>\n";
   }
 
   // A mark in bold with its figure after it: "D  22.336 in (567.3 mm)".
   void marked(double x, double y, std::string_view mark, std::string_view rest, const char* anchor,
               const char* colour = dimension) {
-    body += "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" font-size=\"14\"";
+    body += "<text x=\"" + svg_number(x) + "\" y=\"" + svg_number(y) + "\" font-size=\"14\"";
     if (std::string_view(anchor) != "start") {
       body += " text-anchor=\"" + std::string(anchor) + "\"";
     }
-    body += " fill=\"" + std::string(colour) + "\"><tspan font-weight=\"bold\">" + escaped(mark) +
-            "</tspan> " + escaped(rest) + "</text>\n";
+    body += " fill=\"" + std::string(colour) + "\"><tspan font-weight=\"bold\">" +
+            xml_escaped(mark) + "</tspan> " + xml_escaped(rest) + "</text>\n";
   }
 
   void line(Point a, Point b, const std::string& style) {
-    body += "<line x1=\"" + num(a.x) + "\" y1=\"" + num(a.y) + "\" x2=\"" + num(b.x) + "\" y2=\"" +
-            num(b.y) + "\" " + style + "/>\n";
+    body += "<line x1=\"" + svg_number(a.x) + "\" y1=\"" + svg_number(a.y) + "\" x2=\"" +
+            svg_number(b.x) + "\" y2=\"" + svg_number(b.y) + "\" " + style + "/>\n";
   }
 
   void dimension_line(Point a, Point b) {
@@ -133,18 +104,18 @@ struct Svg {
   }
 
   void dot(Point c, double r, const char* colour) {
-    body += "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(r) + "\" fill=\"" +
-            colour + "\"/>\n";
+    body += "<circle cx=\"" + svg_number(c.x) + "\" cy=\"" + svg_number(c.y) + "\" r=\"" +
+            svg_number(r) + "\" fill=\"" + colour + "\"/>\n";
   }
 
   void circle(Point c, double r, const std::string& style) {
-    body += "<circle cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" r=\"" + num(r) + "\" " +
-            style + "/>\n";
+    body += "<circle cx=\"" + svg_number(c.x) + "\" cy=\"" + svg_number(c.y) + "\" r=\"" +
+            svg_number(r) + "\" " + style + "/>\n";
   }
 
   void ellipse(Point c, double rx, double ry, const std::string& style) {
-    body += "<ellipse cx=\"" + num(c.x) + "\" cy=\"" + num(c.y) + "\" rx=\"" + num(rx) +
-            "\" ry=\"" + num(ry) + "\" " + style + "/>\n";
+    body += "<ellipse cx=\"" + svg_number(c.x) + "\" cy=\"" + svg_number(c.y) + "\" rx=\"" +
+            svg_number(rx) + "\" ry=\"" + svg_number(ry) + "\" " + style + "/>\n";
   }
 
   // The arc of the circle about c of radius r from angle a to angle b > a
@@ -156,14 +127,14 @@ struct Svg {
     }
     const Point from{c.x + r * std::cos(a), c.y + r * std::sin(a)};
     const Point to{c.x + r * std::cos(b), c.y + r * std::sin(b)};
-    body += "<path d=\"M " + num(from.x) + " " + num(from.y) + " A " + num(r) + " " + num(r) +
-            " 0 " + (b - a > pi ? "1" : "0") + " 1 " + num(to.x) + " " + num(to.y) +
-            "\" fill=\"none\" " + style + "/>\n";
+    body += "<path d=\"M " + svg_number(from.x) + " " + svg_number(from.y) + " A " + svg_number(r) +
+            " " + svg_number(r) + " 0 " + (b - a > pi ? "1" : "0") + " 1 " + svg_number(to.x) +
+            " " + svg_number(to.y) + "\" fill=\"none\" " + style + "/>\n";
   }
 };
 
 std::string stroke(const char* colour, double w, const char* extra = "") {
-  return std::string("stroke=\"") + colour + "\" stroke-width=\"" + num(w) + "\"" + extra;
+  return std::string("stroke=\"") + colour + "\" stroke-width=\"" + svg_number(w) + "\"" + extra;
 }
 
 // The report as varnolt prints it, kept for its length lines.
@@ -276,8 +247,8 @@ double side_view(Svg& svg, const Drawn& m) {
   svg.ellipse({cx, y_disc}, d.d / 2 * s, d.d / 2 * s * tilt, dashed());
   svg.ellipse({cx, y_base}, d.cmax / 2 * s, d.cmax / 2 * s * tilt, dashed());
   // The coax comes up the axis to the apex.
-  svg.body += "<rect x=\"" + num(cx - 4) + "\" y=\"" + num(y_apex + 3) +
-              "\" width=\"8\" height=\"" + num(y_base + 26 - y_apex - 3) +
+  svg.body += "<rect x=\"" + svg_number(cx - 4) + "\" y=\"" + svg_number(y_apex + 3) +
+              "\" width=\"8\" height=\"" + svg_number(y_base + 26 - y_apex - 3) +
               "\" fill=\"#bbbbbb\"/>\n";
   for (const bool front : {false, true}) {
     for (int i = 0; i < m.cone; ++i) {
@@ -379,9 +350,9 @@ double apex_view(Svg& svg, const Drawn& m) {
   // Cone radials from the ring's edge, as they leave it seen from the side,
   // 95 units down; the tubes are cut off at the frame.
   const double down = 95;
-  svg.body += "<clipPath id=\"apex-frame\"><rect x=\"" + num(left) + "\" y=\"" + num(top) +
-              "\" width=\"" + num(right - left) + "\" height=\"" + num(yr + down - top) +
-              "\"/></clipPath>\n<g clip-path=\"url(#apex-frame)\">\n";
+  svg.body += "<clipPath id=\"apex-frame\"><rect x=\"" + svg_number(left) + "\" y=\"" +
+              svg_number(top) + "\" width=\"" + svg_number(right - left) + "\" height=\"" +
+              svg_number(yr + down - top) + "\"/></clipPath>\n<g clip-path=\"url(#apex-frame)\">\n";
   for (const bool front : {false, true}) {
     for (int i = 0; i < m.cone; ++i) {
       const double phi = azimuth(i, m.cone);
@@ -434,8 +405,9 @@ double apex_view(Svg& svg, const Drawn& m) {
   svg.text(x, y += 17, "shield to the cone, its centre", {13, "start", false, note, false});
   svg.text(x, y += 17, "conductor to the disc.", {13, "start", false, note, false});
   y += 12;
-  svg.body += "<rect x=\"" + num(left) + "\" y=\"" + num(top) + "\" width=\"" + num(right - left) +
-              "\" height=\"" + num(y - top) + "\" fill=\"none\" " + stroke(feed, 1.5) + "/>\n";
+  svg.body += "<rect x=\"" + svg_number(left) + "\" y=\"" + svg_number(top) + "\" width=\"" +
+              svg_number(right - left) + "\" height=\"" + svg_number(y - top) +
+              "\" fill=\"none\" " + stroke(feed, 1.5) + "/>\n";
   return y;
 }
 
@@ -693,11 +665,11 @@ Drawing design_drawing(const DesignInputs& inputs, double tube) {
   const double total_height = std::ceil(report_lines(svg, m, cut_end + 44) + 24);
 
   drawing.svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"" + num(total_height) +
-      "\" viewBox=\"0 0 800 " + num(total_height) +
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"" +
+      svg_number(total_height) + "\" viewBox=\"0 0 800 " + svg_number(total_height) +
       "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n"
       "<title>Disc-cone for Fmin " +
-      escaped(mhz_text(inputs.fmin)) +
+      xml_escaped(mhz_text(inputs.fmin)) +
       " MHz: every length of the varnolt report where it is measured</title>\n"
       "<desc>A side view with the apex enlarged, views along the axis with the radials and the "
       "gaps between them, what to cut, and the report's lines for every length, in inches and "
@@ -706,7 +678,7 @@ Drawing design_drawing(const DesignInputs& inputs, double tube) {
       "markerHeight=\"7\" orient=\"auto-start-reverse\" markerUnits=\"userSpaceOnUse\">"
       "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"" +
       std::string(dimension) + "\"/></marker></defs>\n<rect width=\"800\" height=\"" +
-      num(total_height) + "\" fill=\"white\"/>\n" + svg.body + "</svg>\n";
+      svg_number(total_height) + "\" fill=\"white\"/>\n" + svg.body + "</svg>\n";
   return drawing;
 }
 

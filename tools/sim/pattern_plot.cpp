@@ -8,6 +8,8 @@
 #include <iterator>
 #include <numbers>
 
+#include "svg_text.h"
+
 namespace varnolt::sim {
 namespace {
 
@@ -18,47 +20,6 @@ constexpr double ring_db = 10.0;
 // As the VSWR plot's, colour-blind-safe pair first.
 constexpr const char* colours[] = {"#0072b2", "#d55e00", "#009e73",
                                    "#cc79a7", "#e69f00", "#56b4e9"};
-
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::string num(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", value);
-  std::string text = buffer;
-  return text == "-0.0" ? "0.0" : text;
-}
-
-std::string text_at(double x, double y, const char* anchor, const std::string& text,
-                    const std::string& extra = "") {
-  return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
-         ">" + escaped(text) + "</text>\n";
-}
-
-std::string line(double x1, double y1, double x2, double y2, const std::string& style) {
-  return "<line x1=\"" + num(x1) + "\" y1=\"" + num(y1) + "\" x2=\"" + num(x2) + "\" y2=\"" +
-         num(y2) + "\" " + style + "/>\n";
-}
 
 struct Polar {
   double cx = 0.0;
@@ -106,13 +67,13 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"640\" "
       "viewBox=\"0 0 800 640\" font-family=\"sans-serif\" font-size=\"12\">\n"
       "<rect width=\"800\" height=\"640\" fill=\"white\"/>\n";
-  svg += text_at(width / 2, 22, "middle", title, " font-size=\"15\" font-weight=\"bold\"");
-  svg += text_at(width / 2, 42, "middle", subtitle);
+  svg += svg_text(width / 2, 22, "middle", title, " font-size=\"15\" font-weight=\"bold\"");
+  svg += svg_text(width / 2, 42, "middle", subtitle);
 
   if (over_ground) {
-    svg += "<rect x=\"20\" y=\"" + num(polar.cy) + "\" width=\"760\" height=\"" +
-           num(height - polar.cy - 40) + "\" fill=\"#e8dcc8\"/>\n";
-    svg += text_at(polar.cx, polar.cy + 22, "middle", "ground", " fill=\"#6b5a3e\"");
+    svg += "<rect x=\"20\" y=\"" + svg_number(polar.cy) + "\" width=\"760\" height=\"" +
+           svg_number(height - polar.cy - 40) + "\" fill=\"#e8dcc8\"/>\n";
+    svg += svg_text(polar.cx, polar.cy + 22, "middle", "ground", " fill=\"#6b5a3e\"");
   }
   // Rings every 10 dB, labelled along the horizon on the right.
   for (double db = polar.outer_db; db > polar.outer_db - range_db + 1e-9; db -= ring_db) {
@@ -120,18 +81,18 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
     const std::string style = "fill=\"none\" stroke=\"" +
                               std::string(db == polar.outer_db ? "#666666" : "#cccccc") + "\"";
     if (over_ground) {
-      svg += "<path d=\"M " + num(polar.cx - rr) + " " + num(polar.cy) + " A " + num(rr) + " " +
-             num(rr) + " 0 0 1 " + num(polar.cx + rr) + " " + num(polar.cy) + "\" " + style +
-             "/>\n";
+      svg += "<path d=\"M " + svg_number(polar.cx - rr) + " " + svg_number(polar.cy) + " A " +
+             svg_number(rr) + " " + svg_number(rr) + " 0 0 1 " + svg_number(polar.cx + rr) + " " +
+             svg_number(polar.cy) + "\" " + style + "/>\n";
     } else {
-      svg += "<circle cx=\"" + num(polar.cx) + "\" cy=\"" + num(polar.cy) + "\" r=\"" + num(rr) +
-             "\" " + style + "/>\n";
+      svg += "<circle cx=\"" + svg_number(polar.cx) + "\" cy=\"" + svg_number(polar.cy) +
+             "\" r=\"" + svg_number(rr) + "\" " + style + "/>\n";
     }
     char label[32];
     std::snprintf(label, sizeof label, "%.0f dBi", db);
     // Along the zenith's spoke, where a disc-cone's pattern has its null.
-    svg += text_at(polar.cx + 4, polar.cy - rr + 13, "start", label,
-                   " fill=\"#444444\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
+    svg += svg_text(polar.cx + 4, polar.cy - rr + 13, "start", label,
+                    " fill=\"#444444\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
   }
   // Spokes every 15 degrees, labelled every 30 outside the rim, both sides.
   for (int e = static_cast<int>(low); e <= 90; e += 15) {
@@ -140,16 +101,18 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
         continue;
       }
       const auto [x, y] = polar.at(e, polar.outer_db, side);
-      svg += line(polar.cx, polar.cy, x, y, e == 0 ? "stroke=\"#666666\"" : "stroke=\"#dddddd\"");
+      svg +=
+          svg_line(polar.cx, polar.cy, x, y, e == 0 ? "stroke=\"#666666\"" : "stroke=\"#dddddd\"");
       if (e % 30 == 0) {
         const auto [lx, ly] = polar.at(e, polar.outer_db + 3.2, side);
         // The zenith's label stands left of its spoke, clear of the rings'.
-        svg += text_at(e == 90 ? lx - 6 : lx, ly + 4, e == 90 ? "end" : "middle",
-                       std::to_string(e) + "\xC2\xB0");
+        svg += svg_text(e == 90 ? lx - 6 : lx, ly + 4, e == 90 ? "end" : "middle",
+                        std::to_string(e) + "\xC2\xB0");
       }
     }
   }
-  svg += text_at(polar.cx + polar.radius + 4, polar.cy + 16, "end", "horizon", " fill=\"#444444\"");
+  svg +=
+      svg_text(polar.cx + polar.radius + 4, polar.cy + 16, "end", "horizon", " fill=\"#444444\"");
 
   for (std::size_t i = 0; i < curves.size(); ++i) {
     const char* colour = colours[i % std::size(colours)];
@@ -160,19 +123,20 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
         if (!points.empty()) {
           points += ' ';
         }
-        points += num(x) + "," + num(y);
+        points += svg_number(x) + "," + svg_number(y);
       }
       svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
              "\" stroke-width=\"2\" points=\"" + points + "\"/>\n";
     }
     // The legend in the top left corner, clear of the pattern's rim.
     const double y = 66 + 18 * static_cast<double>(i);
-    svg += line(24, y - 4, 52, y - 4, "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"");
-    svg += text_at(58, y, "start", curves[i].label);
+    svg +=
+        svg_line(24, y - 4, 52, y - 4, "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"");
+    svg += svg_text(58, y, "start", curves[i].label);
   }
-  svg += text_at(width - 24, height - 14, "end",
-                 "total gain, dBi; rings every 10 dB; elevation in degrees above the horizon",
-                 " fill=\"#444444\"");
+  svg += svg_text(width - 24, height - 14, "end",
+                  "total gain, dBi; rings every 10 dB; elevation in degrees above the horizon",
+                  " fill=\"#444444\"");
   svg += "</svg>\n";
   return svg;
 }

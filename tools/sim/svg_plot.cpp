@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "svg_text.h"
+
 namespace varnolt::sim {
 namespace {
 
@@ -18,35 +20,6 @@ constexpr double bottom = 60.0;
 constexpr double highest_axis_vswr = 10.0;
 // Colour-blind-safe pair first; more series cycle through the rest.
 constexpr const char* colours[] = {"#0072b2", "#d55e00", "#009e73", "#cc79a7", "#e69f00"};
-
-std::string escaped(const std::string& text) {
-  std::string out;
-  for (const char c : text) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
-
-std::string num(double value) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.1f", value);
-  return buffer;
-}
 
 struct Axes {
   double log_low = 0.0;
@@ -63,12 +36,6 @@ struct Axes {
   }
 };
 
-std::string text_at(double x, double y, const std::string& anchor, const std::string& text,
-                    const std::string& extra = "") {
-  return "<text x=\"" + num(x) + "\" y=\"" + num(y) + "\" text-anchor=\"" + anchor + "\"" + extra +
-         ">" + escaped(text) + "</text>\n";
-}
-
 // About the width of text in the plot's 12-unit sans-serif: wide enough for
 // digits, which are all the axis labels hold.
 double text_width(const std::string& text) { return 7.0 * static_cast<double>(text.size()); }
@@ -76,11 +43,6 @@ double text_width(const std::string& text) { return 7.0 * static_cast<double>(te
 // Whether two labels centred at xa and xb would touch.
 bool overlap(double xa, const std::string& a, double xb, const std::string& b) {
   return std::abs(xa - xb) < (text_width(a) + text_width(b)) / 2 + 6;
-}
-
-std::string line(double x1, double y1, double x2, double y2, const std::string& style) {
-  return "<line x1=\"" + num(x1) + "\" y1=\"" + num(y1) + "\" x2=\"" + num(x2) + "\" y2=\"" +
-         num(y2) + "\" " + style + "/>\n";
 }
 
 }  // namespace
@@ -120,15 +82,15 @@ std::string svg_plot(const std::string& title, const std::string& subtitle, doub
       "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"500\" "
       "viewBox=\"0 0 800 500\" font-family=\"sans-serif\" font-size=\"12\">\n"
       "<rect width=\"800\" height=\"500\" fill=\"white\"/>\n";
-  svg += text_at(width / 2, 22, "middle", title, " font-size=\"15\" font-weight=\"bold\"");
-  svg += text_at(width / 2, 42, "middle", subtitle);
+  svg += svg_text(width / 2, 22, "middle", title, " font-size=\"15\" font-weight=\"bold\"");
+  svg += svg_text(width / 2, 42, "middle", subtitle);
 
   // Frequency grid: 1 to 9 times each power of ten inside the span, labelled
   // at 1, 2 and 5 times and at the sweep's start, so that the axis says
   // where it begins; the start's label wins over one it would overlap.
   if (any) {
     const std::string start_label = mhz_text(low);
-    svg += text_at(plot_left, plot_bottom + 16, "middle", start_label);
+    svg += svg_text(plot_left, plot_bottom + 16, "middle", start_label);
     const int first_decade = static_cast<int>(std::floor(axes.log_low));
     const int last_decade = static_cast<int>(std::ceil(axes.log_high));
     for (int decade = first_decade; decade <= last_decade; ++decade) {
@@ -139,32 +101,33 @@ std::string svg_plot(const std::string& title, const std::string& subtitle, doub
         }
         const double x = axes.x(mhz);
         const bool labelled = mantissa == 1 || mantissa == 2 || mantissa == 5;
-        svg += line(x, plot_top, x, plot_bottom,
-                    labelled ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"");
+        svg += svg_line(x, plot_top, x, plot_bottom,
+                        labelled ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"");
         const std::string label = mhz_text(mhz);
         if (labelled && !overlap(plot_left, start_label, x, label)) {
-          svg += text_at(x, plot_bottom + 16, "middle", label);
+          svg += svg_text(x, plot_bottom + 16, "middle", label);
         }
       }
     }
   }
   for (int v = 1; v <= static_cast<int>(axes.vswr_high); ++v) {
     const double y = axes.y(v);
-    svg += line(plot_left, y, plot_right, y, "stroke=\"#cccccc\"");
-    svg += text_at(plot_left - 6, y + 4, "end", std::to_string(v));
+    svg += svg_line(plot_left, y, plot_right, y, "stroke=\"#cccccc\"");
+    svg += svg_text(plot_left - 6, y + 4, "end", std::to_string(v));
   }
   for (const double limit : {2.0, 3.0}) {
     const double y = axes.y(limit);
-    svg += line(plot_left, y, plot_right, y,
-                "stroke=\"#666666\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
-    svg += text_at(plot_right - 4, y - 4, "end", limit == 2.0 ? "2:1" : "3:1", " fill=\"#444444\"");
+    svg += svg_line(plot_left, y, plot_right, y,
+                    "stroke=\"#666666\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
+    svg +=
+        svg_text(plot_right - 4, y - 4, "end", limit == 2.0 ? "2:1" : "3:1", " fill=\"#444444\"");
   }
   if (any && band) {
     const double from = axes.x(std::max(band->low_mhz, low));
     const double to = axes.x(std::min(band->high_mhz, high));
-    svg += "<rect x=\"" + num(from) + "\" y=\"" + num(plot_top) + "\" width=\"" +
-           num(std::max(0.0, to - from)) + "\" height=\"" + num(plot_bottom - plot_top) +
-           "\" fill=\"#009e73\" fill-opacity=\"0.08\"/>\n";
+    svg += "<rect x=\"" + svg_number(from) + "\" y=\"" + svg_number(plot_top) + "\" width=\"" +
+           svg_number(std::max(0.0, to - from)) + "\" height=\"" +
+           svg_number(plot_bottom - plot_top) + "\" fill=\"#009e73\" fill-opacity=\"0.08\"/>\n";
     const struct {
       double mhz;
       bool label_right;
@@ -174,38 +137,38 @@ std::string svg_plot(const std::string& title, const std::string& subtitle, doub
         continue;
       }
       const double x = axes.x(end.mhz);
-      svg += line(x, plot_top, x, plot_bottom, "stroke=\"#009e73\" stroke-width=\"1.5\"");
+      svg += svg_line(x, plot_top, x, plot_bottom, "stroke=\"#009e73\" stroke-width=\"1.5\"");
       svg +=
-          text_at(end.label_right ? x + 4 : x - 4, plot_bottom - 8,
-                  end.label_right ? "start" : "end", mhz_text(end.mhz) + " MHz",
-                  " fill=\"#006d50\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
+          svg_text(end.label_right ? x + 4 : x - 4, plot_bottom - 8,
+                   end.label_right ? "start" : "end", mhz_text(end.mhz) + " MHz",
+                   " fill=\"#006d50\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
     }
     if (band->max_vswr != 2.0 && band->max_vswr != 3.0 && band->max_vswr <= axes.vswr_high) {
       const double y = axes.y(band->max_vswr);
-      svg += line(plot_left, y, plot_right, y,
-                  "stroke=\"#006d50\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
-      svg += text_at(plot_right - 4, y - 4, "end", mhz_text(band->max_vswr, 2) + ":1",
-                     " fill=\"#006d50\"");
+      svg += svg_line(plot_left, y, plot_right, y,
+                      "stroke=\"#006d50\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
+      svg += svg_text(plot_right - 4, y - 4, "end", mhz_text(band->max_vswr, 2) + ":1",
+                      " fill=\"#006d50\"");
     }
   }
   if (any && fmin >= low * (1 - 1e-9) && fmin <= high * (1 + 1e-9)) {
     const double x = axes.x(fmin);
-    svg += line(x, plot_top, x, plot_bottom,
-                "stroke=\"#222222\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
+    svg += svg_line(x, plot_top, x, plot_bottom,
+                    "stroke=\"#222222\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
     // Near the right edge the label stands on the marker's left.
     const bool room_right = x + 8 + text_width("Fmin " + mhz_text(fmin) + " MHz") < plot_right;
-    svg += text_at(room_right ? x + 4 : x - 4, plot_top + 16, room_right ? "start" : "end",
-                   "Fmin " + mhz_text(fmin) + " MHz",
-                   " fill=\"#222222\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
+    svg += svg_text(room_right ? x + 4 : x - 4, plot_top + 16, room_right ? "start" : "end",
+                    "Fmin " + mhz_text(fmin) + " MHz",
+                    " fill=\"#222222\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
   }
-  svg += "<rect x=\"" + num(plot_left) + "\" y=\"" + num(plot_top) + "\" width=\"" +
-         num(plot_right - plot_left) + "\" height=\"" + num(plot_bottom - plot_top) +
+  svg += "<rect x=\"" + svg_number(plot_left) + "\" y=\"" + svg_number(plot_top) + "\" width=\"" +
+         svg_number(plot_right - plot_left) + "\" height=\"" + svg_number(plot_bottom - plot_top) +
          "\" fill=\"none\" stroke=\"black\"/>\n";
-  svg += text_at((plot_left + plot_right) / 2, height - 18, "middle",
-                 "Frequency (MHz, logarithmic scale)");
-  svg += "<text x=\"18\" y=\"" + num((plot_top + plot_bottom) / 2) +
+  svg += svg_text((plot_left + plot_right) / 2, height - 18, "middle",
+                  "Frequency (MHz, logarithmic scale)");
+  svg += "<text x=\"18\" y=\"" + svg_number((plot_top + plot_bottom) / 2) +
          "\" text-anchor=\"middle\" transform=\"rotate(-90 18 " +
-         num((plot_top + plot_bottom) / 2) + ")\">VSWR</text>\n";
+         svg_number((plot_top + plot_bottom) / 2) + ")\">VSWR</text>\n";
 
   for (std::size_t i = 0; i < series.size(); ++i) {
     const char* colour = colours[i % std::size(colours)];
@@ -214,20 +177,20 @@ std::string svg_plot(const std::string& title, const std::string& subtitle, doub
       if (!points.empty()) {
         points += ' ';
       }
-      points += num(axes.x(p.mhz)) + "," + num(axes.y(p.vswr));
+      points += svg_number(axes.x(p.mhz)) + "," + svg_number(axes.y(p.vswr));
     }
     svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
            "\" stroke-width=\"2\" points=\"" + points + "\"/>\n";
     // The legend stands in a row above the plot, where no curve can hide it.
     const double legend_x = plot_left + 230 * static_cast<double>(i);
     const double legend_y = plot_top - 12;
-    svg += line(legend_x, legend_y - 4, legend_x + 28, legend_y - 4,
-                "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"");
-    svg += text_at(legend_x + 34, legend_y, "start", series[i].label);
+    svg += svg_line(legend_x, legend_y - 4, legend_x + 28, legend_y - 4,
+                    "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"");
+    svg += svg_text(legend_x + 34, legend_y, "start", series[i].label);
   }
   if (worst > highest_axis_vswr) {
-    svg += text_at(plot_right, plot_top - 12, "end", "VSWR above 10 drawn on the top edge",
-                   " fill=\"#444444\"");
+    svg += svg_text(plot_right, plot_top - 12, "end", "VSWR above 10 drawn on the top edge",
+                    " fill=\"#444444\"");
   }
   svg += "</svg>\n";
   return svg;

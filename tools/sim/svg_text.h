@@ -1,0 +1,27 @@
+// SPDX-License-Identifier: MIT
+// The pieces of SVG text that the plots and the drawing share, so that a
+// coordinate or a label is written the same way in each.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace varnolt::sim {
+
+// text with the characters that mean something to XML escaped: & < > and ".
+std::string xml_escaped(std::string_view text);
+
+// A coordinate to one decimal ("12.3", "-4.0"), never "-0.0": a tenth of a
+// unit is finer than any screen shows.
+std::string svg_number(double value);
+
+// A text element at (x, y) with its anchor ("start", "middle", "end"), and a
+// line break; attributes, when given, start with a space.
+std::string svg_text(double x, double y, std::string_view anchor, std::string_view text,
+                     std::string_view attributes = "");
+
+// A line element from (x1, y1) to (x2, y2) with its style attributes, and a
+// line break.
+std::string svg_line(double x1, double y1, double x2, double y2, std::string_view style);
+
+}  // namespace varnolt::sim
