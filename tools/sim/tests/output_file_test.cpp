@@ -16,28 +16,12 @@
 #include <string>
 
 #include "support/read_file.h"
+#include "temporary_folder.h"
 
 namespace varnolt::sim {
 namespace {
 
 using varnolt_test::read_file;
-
-struct Folder {
-  std::string path;
-  Folder() {
-    char pattern[] = "/tmp/varnolt-sim-output-test-XXXXXX";
-    path = mkdtemp(pattern) != nullptr ? pattern : "";
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::size_t entries() const {
-    return static_cast<std::size_t>(std::distance(std::filesystem::directory_iterator(path), {}));
-  }
-};
 
 TEST(OutputFile, ReplacesOnlyAWholeFile) {
   const Folder folder;

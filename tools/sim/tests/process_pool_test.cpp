@@ -20,25 +20,12 @@
 #include <vector>
 
 #include "support/read_file.h"
+#include "temporary_folder.h"
 
 namespace varnolt::sim {
 namespace {
 
 using varnolt_test::read_file;
-
-struct Folder {
-  std::string path;
-  Folder() {
-    char pattern[] = "/tmp/varnolt-sim-pool-test-XXXXXX";
-    path = mkdtemp(pattern) != nullptr ? pattern : "";
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  ~Folder() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
 
 // TMPDIR for the length of a test, where the pool's private folder goes.
 struct Tmpdir {

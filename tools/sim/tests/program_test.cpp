@@ -33,27 +33,13 @@
 #include "sim_options.h"
 #include "support/read_file.h"
 #include "sweep_model.h"
+#include "temporary_folder.h"
 #include "wire_model.h"
 
 namespace {
 
+using varnolt::sim::Folder;
 using varnolt_test::read_file;
-
-struct Folder {
-  std::string path;
-  Folder() {
-    char pattern[] = "/tmp/varnolt-sim-test-XXXXXX";
-    path = mkdtemp(pattern) != nullptr ? pattern : "";
-  }
-  Folder(const Folder&) = delete;
-  Folder& operator=(const Folder&) = delete;
-  ~Folder() {
-    if (!path.empty()) {
-      std::error_code ignored;
-      std::filesystem::remove_all(path, ignored);
-    }
-  }
-};
 
 bool empty_folder(const std::string& path) { return std::filesystem::is_empty(path); }
 
