@@ -16,6 +16,7 @@
 #include "message_figures.h"
 #include "output_file.h"
 #include "process_pool.h"
+#include "program_run.h"
 #include "progress_bar.h"
 #include "simulation.h"
 #include "svg_plot.h"
@@ -23,14 +24,6 @@
 
 namespace varnolt::sim {
 namespace {
-
-constexpr int run_failed = 1;
-constexpr int no_engine = 3;
-constexpr int no_design = 4;
-// Symmetric models take 4 like sectors at least (symmetric_model).
-constexpr int fewest_sectors = 4;
-
-void say(const std::string& message) { std::cerr << "varnolt-sim: " << message << "\n"; }
 
 std::string radials_text(const RadialChoice& c) {
   return std::to_string(c.disc_radials) + "/" + std::to_string(c.cone_radials);
@@ -175,7 +168,7 @@ CoverDesign cover_design(const Trial& trial, std::optional<double> radius, doubl
   }
   CoverDesign design{{}, std::move(built.models.front()), true};
   WireModel& m = design.model;
-  if (std::gcd(inputs.disc_radials, inputs.cone_radials) < fewest_sectors ||
+  if (std::gcd(inputs.disc_radials, inputs.cone_radials) < symmetric_fewest_sectors ||
       symmetric_model(m).model) {
     return design;
   }
@@ -384,18 +377,12 @@ int run_cover(const SimOptions& options) {
     return 0;
   }
 
-  const char* path = std::getenv("PATH");
-  const std::string engine = find_on_path("nec2c", path != nullptr ? path : "");
+  const std::string engine = engine_or_explain();
   if (engine.empty()) {
-    std::cerr << "varnolt-sim: nec2c, the NEC2 engine, is not on the PATH. Install it with:\n"
-                 "  apt-get install nec2c\n";
     return no_engine;
   }
-  if (!options.svg.empty()) {
-    if (const int error = check_replaceable(options.svg); error != 0) {
-      say("cannot write the plot to " + options.svg + ": " + std::strerror(error));
-      return run_failed;
-    }
+  if (!output_place_writable(options.svg, "the plot")) {
+    return run_failed;
   }
   const bool on_terminal = isatty(STDERR_FILENO) == 1;
   const auto began = std::chrono::steady_clock::now();

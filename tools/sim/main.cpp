@@ -29,6 +29,7 @@
 #include "output_file.h"
 #include "pattern_plot.h"
 #include "process_pool.h"
+#include "program_run.h"
 #include "progress_bar.h"
 #include "radiation_pattern.h"
 #include "sim_options.h"
@@ -42,16 +43,10 @@ namespace {
 
 using namespace varnolt::sim;
 
-constexpr int run_failed = 1;
-constexpr int cannot_model = 2;
-constexpr int no_engine = 3;
-
 std::string radials_label(const WireModel& m) {
   return std::to_string(m.inputs.disc_radials) + " disc / " +
          std::to_string(m.inputs.cone_radials) + " cone radials";
 }
-
-void say(const std::string& message) { std::cerr << "varnolt-sim: " << message << "\n"; }
 
 // Standard output, where a reader that has gone ends the table and nothing
 // else; a write that fails otherwise is the run's failure.
@@ -441,25 +436,13 @@ int run(const SimOptions& options) {
     say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
   }
 
-  const char* path = std::getenv("PATH");
-  const std::string engine = find_on_path("nec2c", path != nullptr ? path : "");
+  const std::string engine = engine_or_explain();
   if (engine.empty()) {
-    std::cerr << "varnolt-sim: nec2c, the NEC2 engine, is not on the PATH. Install it with:\n"
-                 "  apt-get install nec2c\n";
     return no_engine;
   }
-  if (!options.svg.empty()) {
-    if (const int error = check_replaceable(options.svg); error != 0) {
-      say("cannot write the plot to " + options.svg + ": " + std::strerror(error));
-      return run_failed;
-    }
-  }
-  if (!options.pattern_svg.empty()) {
-    if (const int error = check_replaceable(options.pattern_svg); error != 0) {
-      say("cannot write the pattern's plot to " + options.pattern_svg + ": " +
-          std::strerror(error));
-      return run_failed;
-    }
+  if (!output_place_writable(options.svg, "the plot") ||
+      !output_place_writable(options.pattern_svg, "the pattern's plot")) {
+    return run_failed;
   }
   const bool on_terminal = isatty(STDERR_FILENO) == 1;
   const SimulationResult result =

@@ -26,14 +26,6 @@ constexpr double shortest_length = 1e-12;
 constexpr double longest_length = 1e100;
 // nec2c's card reader takes lines of at most this many characters.
 constexpr std::size_t longest_card = 132;
-// Three sectors are a coarse picture of the hub: 3-5 % off the full model.
-constexpr int fewest_sectors = 4;
-// Beyond this many wire radii of feed gap S the symmetric model's hub, a
-// feed wire in each sector, is another picture than the full model's one
-// axial feed: 16/16 radials at 100 MHz are 1.7 % off at 3.5 radii (1/4-inch
-// tube), 2 % at 4.8, 5 % at 6.9 (1/8-inch tube); 4/8 radials 9 % at 6.9 and
-// 18 % at 11.6 (Fmin 30 MHz).
-constexpr double longest_gap_in_radii = symmetric_longest_gap_in_radii;
 // nec2c joins wire ends closer than a thousandth of a segment's length; the
 // feeds of neighbouring sectors stay this many such tolerances apart.
 constexpr double junction_tolerance = 1e-3;
@@ -507,14 +499,15 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
   const int disc_radials = full.inputs.disc_radials;
   const int cone_radials = full.inputs.cone_radials;
   const int k = std::gcd(disc_radials, cone_radials);
-  if (k < fewest_sectors) {
+  if (k < symmetric_fewest_sectors) {
     outcome.why_not =
         radials_text(disc_radials, "disc") + " and " + radials_text(cone_radials, "cone") +
         (k == 1 ? " make no like sectors" : " make only " + std::to_string(k) + " like sectors") +
-        ", and it takes " + std::to_string(fewest_sectors) + " or more to picture the hub";
+        ", and it takes " + std::to_string(symmetric_fewest_sectors) +
+        " or more to picture the hub";
     return outcome;
   }
-  if (full.design.s > longest_gap_in_radii * full.radius) {
+  if (full.design.s > symmetric_longest_gap_in_radii * full.radius) {
     outcome.why_not = "its feed gap S (" + figure_text(full.design.s) + " in) is " +
                       figure_text(full.design.s / full.radius, 3) +
                       " wire radii, more than the 4 up to which the symmetric model agrees with "

@@ -173,8 +173,15 @@ std::string nec_deck(const WireModel& model, double first_mhz, double step_mhz, 
 double wavelength_inches(double mhz);
 
 // The most feed gap S, in wire radii, up to which the symmetric model stands
-// for the full one (symmetric_model).
+// for the full one (symmetric_model): beyond it the symmetric model's hub, a
+// feed wire in each sector, is another picture than the full model's one
+// axial feed (16/16 radials at 100 MHz are 1.7 % off at 3.5 radii, 1/4-inch
+// tube, 2 % at 4.8, 5 % at 6.9, 1/8-inch tube; 4/8 radials 9 % at 6.9 and
+// 18 % at 11.6, Fmin 30 MHz).
 inline constexpr double symmetric_longest_gap_in_radii = 4.0;
+// The fewest like sectors the symmetric model takes: three are a coarse
+// picture of the hub, 3-5 % off the full model.
+inline constexpr int symmetric_fewest_sectors = 4;
 
 struct SymmetricOutcome {
   std::optional<WireModel> model;  // the symmetric model, segments as the full model's
