@@ -171,9 +171,9 @@ TEST(NecOutput, WhatIsWrongIsAFault) {
 
 // nec2c 1.3's output for the 100 MHz design with 4 disc and 8 cone radials,
 // its tips 2 m above average ground, at 126 and 555 MHz, with an elevation
-// cut every 15 degrees (the geometry listing cut). Its zenith row has the
-// sense RIGHT, its horizon row none at all, as nec2c leaves it where the
-// space wave vanishes over a real ground.
+// cut every 15 degrees (the geometry listing and its heading cut). Its
+// zenith row has the sense RIGHT, its horizon row none at all, as nec2c
+// leaves it where the space wave vanishes over a real ground.
 TEST(NecOutput, ReadsEachFrequencysPatternWithItsTable) {
   const std::string text = fixture("nec2c-4-8-pattern-over-average-ground.out");
   ASSERT_FALSE(text.empty());
