@@ -46,6 +46,7 @@ class Failure(Exception):
 class Terminal:
     def __init__(self, folder):
         self.socket = os.path.join(folder, "tmux.sock")
+        self.status_file = os.path.join(folder, "status")
         # Run from inside a developer's own tmux, a TMUX variable would make
         # tmux refuse to start a session of its own.
         self.environment = {k: v for k, v in os.environ.items() if k != "TMUX"}
@@ -59,10 +60,15 @@ class Terminal:
         return done.stdout
 
     def start(self, program):
-        # remain-on-exit keeps the last screen readable after the program ends.
+        # A shell runs the program and then holds the terminal open, writing
+        # the program's exit status to a file. Were the program the pane's
+        # only process, tmux could close the terminal when it ends, before the
+        # kernel has handed tmux the last of its output, and the end of the
+        # report would never reach the screen.
+        command = 'sh -c \'"$0"; echo $? >"$1"; exec sleep 600\' ' + \
+            shlex.quote(program) + " " + shlex.quote(self.status_file)
         self.tmux("new-session", "-d", "-s", "varnolt", "-x", str(WIDTH), "-y", str(HEIGHT),
-                  shlex.quote(program), ";", "set-option", "-w", "-t", "varnolt",
-                  "remain-on-exit", "on")
+                  command)
         size = self.value("#{window_width}x#{window_height}")
         if size != f"{WIDTH}x{HEIGHT}":
             raise Failure(f"the window is {size}, not {WIDTH}x{HEIGHT}")
@@ -71,11 +77,7 @@ class Terminal:
         return self.tmux("display-message", "-p", "-t", "varnolt", name).strip()
 
     def screen(self):
-        # From the start of the history: tmux scrolls the screen by a row to
-        # write its own notice on a pane whose program has ended, which is no
-        # output of the program.
         rows = self.tmux("capture-pane", "-p", "-S", "-", "-t", "varnolt").split("\n")
-        rows = [row for row in rows if not row.startswith("Pane is dead")]
         while rows and rows[-1] == "":
             rows.pop()
         return rows
@@ -85,15 +87,28 @@ class Terminal:
         return int(x), int(y)
 
     def wait_until(self, ready, what):
+        """The screen once ready(screen) holds. After the wait, a Failure
+        that names what was awaited, or with what None, the screen as is."""
         deadline = time.monotonic() + WAIT_SECONDS
         while True:
             rows = self.screen()
             if ready(rows):
                 return rows
             if time.monotonic() > deadline:
+                if what is None:
+                    return rows
                 raise Failure(f"waited {WAIT_SECONDS} s for {what}; the screen shows:\n"
                               + "\n".join(rows))
             time.sleep(0.05)
+
+    def exit_status(self):
+        """The program's exit status once it has ended, else None."""
+        try:
+            with open(self.status_file, encoding="ascii") as f:
+                text = f.read()
+        except FileNotFoundError:
+            return None
+        return text.strip() if text.endswith("\n") else None
 
     def type_line(self, answer):
         if answer:
@@ -146,12 +161,19 @@ def check_case(program, transcripts, name):
                     f"the prompt {prompt!r} in row {row + 1} with the cursor in column "
                     f"{column + 1}")
                 terminal.type_line(answer)
-            rows = terminal.wait_until(lambda rows: terminal.value("#{pane_dead}") == "1",
-                                       "the program to end after the report")
+            terminal.wait_until(lambda rows: terminal.exit_status() is not None,
+                                "the program to end after the report")
+            status = terminal.exit_status()
+            # The last of the output can reach the screen a moment after the
+            # program has ended; a screen still short after the wait is
+            # judged below.
+            rows = terminal.wait_until(lambda rows: len(rows) >= len(want), None)
         finally:
             terminal.stop()
 
     faults = []
+    if status != "0":
+        faults.append(f"the program ended with exit status {status}, not 0")
     for answer, (row, column) in zip(answers, places):
         shown = rows[row] if row < len(rows) else ""
         if shown[PROMPT_COLON_COLUMN - 1:PROMPT_COLON_COLUMN] != ":" or \
