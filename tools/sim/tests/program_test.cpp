@@ -1008,6 +1008,17 @@ bool real_engine_found() {
   return false;
 }
 
+// The tests that run the real engine, skipped where it is not installed.
+class RealNec2c : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!real_engine_found()) {
+      GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
+                      "simulation itself";
+    }
+  }
+};
+
 // The frequencies and VSWR of a run's CSV table.
 std::vector<std::pair<double, double>> csv_vswr(const std::string& csv) {
   std::vector<std::pair<double, double>> rows;
@@ -1032,11 +1043,7 @@ std::vector<std::pair<double, double>> csv_vswr(const std::string& csv) {
 
 // The real engine on a coarse sweep of the 100 MHz design with 16 and 16
 // radials: the VSWR at 200 MHz that a careful model gives is about 1.6.
-TEST(Program, RealNec2cSweep) {
-  if (!real_engine_found()) {
-    GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
-                    "simulation itself";
-  }
+TEST_F(RealNec2c, Sweep) {
   const char* path = std::getenv("PATH");
   const Folder tmp;
   const Folder plot;
@@ -1066,11 +1073,7 @@ TEST(Program, RealNec2cSweep) {
 
 // The symmetric model against the full one, through the real engine, at a
 // few frequencies across the band: the VSWR within 2 % at each.
-TEST(Program, RealNec2cSymmetricModelAgreesWithTheFull) {
-  if (!real_engine_found()) {
-    GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
-                    "simulation itself";
-  }
+TEST_F(RealNec2c, SymmetricModelAgreesWithTheFull) {
   const char* path = std::getenv("PATH");
   for (const std::string radials : {"16/16", "6/12"}) {
     SCOPED_TRACE(radials);
@@ -1125,11 +1128,7 @@ std::vector<std::vector<double>> csv_pattern(const std::string& csv) {
 // The real engine's pattern at Fmin: in free space the 100 MHz design's
 // peak lies within 3 degrees of the horizon; over a perfect ground its
 // image adds to the wave at a low angle, so the gain there is higher.
-TEST(Program, RealNec2cPatternNearTheHorizon) {
-  if (!real_engine_found()) {
-    GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
-                    "simulation itself";
-  }
+TEST_F(RealNec2c, PatternNearTheHorizon) {
   const char* path = std::getenv("PATH");
   const std::vector<std::string> args{"--fmin",    "100",         "--disc", "16",   "--cone", "16",
                                       "--from",    "100",         "--to",   "100",  "--step", "1",
@@ -1179,11 +1178,7 @@ varnolt::sim::NecOutput solved_by_nec2c(const std::string& deck) {
 // perfect ground has its first peak at 30 degrees, where its image's wave
 // arrives in phase (a path half a wavelength longer, and the image
 // reversed). 1 m is a wavelength at 299.792458 MHz.
-TEST(Program, RealNec2cDipoleOverPerfectGroundPeaksAt30Degrees) {
-  if (!real_engine_found()) {
-    GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
-                    "simulation itself";
-  }
+TEST_F(RealNec2c, DipoleOverPerfectGroundPeaksAt30Degrees) {
   using namespace varnolt::sim;
   const PatternCut cut = pattern_cut(GroundKind::perfect);
   const varnolt::sim::NecOutput out = solved_by_nec2c(
@@ -1206,11 +1201,7 @@ TEST(Program, RealNec2cDipoleOverPerfectGroundPeaksAt30Degrees) {
 // patterns of the symmetric model of the 100 MHz design with 4/8 radials
 // (the fewest, where the difference is the largest) agree within 0.5 dB
 // wherever the gain is within 20 dB of its peak.
-TEST(Program, RealNec2cPatternIsRoundEnough) {
-  if (!real_engine_found()) {
-    GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
-                    "simulation itself";
-  }
+TEST_F(RealNec2c, PatternIsRoundEnough) {
   using namespace varnolt::sim;
   const ParsedCommandLine p =
       parse_command_line({"--fmin", "100", "--from", "200", "--to", "400", "--step", "200"}, 1);
@@ -1439,11 +1430,7 @@ TEST(Program, CoverSaysWhatStoppedIt) {
 
 // A short search through the real engine, whose proposal the test then
 // simulates itself on its band: the VSWR below 3 at every frequency.
-TEST(Program, RealNec2cCoverSearch) {
-  if (!real_engine_found()) {
-    GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
-                    "simulation itself";
-  }
+TEST_F(RealNec2c, CoverSearch) {
   const char* path = std::getenv("PATH");
   const Folder tmp;
   const Folder plot;
