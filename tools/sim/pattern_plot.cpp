@@ -13,8 +13,10 @@
 namespace varnolt::sim {
 namespace {
 
-constexpr double width = 800.0;
-constexpr double height = 640.0;
+constexpr int plot_width = 800;
+constexpr int plot_height = 640;
+constexpr double width = plot_width;
+constexpr double height = plot_height;
 constexpr double range_db = 40.0;
 constexpr double ring_db = 10.0;
 // As the VSWR plot's, colour-blind-safe pair first.
@@ -63,12 +65,7 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
   }
   const double low = over_ground ? 0.0 : -90.0;
 
-  std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"640\" "
-      "viewBox=\"0 0 800 640\" font-family=\"sans-serif\" font-size=\"12\">\n"
-      "<rect width=\"800\" height=\"640\" fill=\"white\"/>\n";
-  svg += svg_text(width / 2, 22, "middle", title, " font-size=\"15\" font-weight=\"bold\"");
-  svg += svg_text(width / 2, 42, "middle", subtitle);
+  std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
 
   if (over_ground) {
     svg += "<rect x=\"20\" y=\"" + svg_number(polar.cy) + "\" width=\"760\" height=\"" +

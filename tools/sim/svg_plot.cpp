@@ -11,8 +11,10 @@
 namespace varnolt::sim {
 namespace {
 
-constexpr double width = 800.0;
-constexpr double height = 500.0;
+constexpr int plot_width = 800;
+constexpr int plot_height = 500;
+constexpr double width = plot_width;
+constexpr double height = plot_height;
 constexpr double left = 70.0;
 constexpr double right = 20.0;
 constexpr double top = 80.0;
@@ -78,12 +80,7 @@ std::string svg_plot(const std::string& title, const std::string& subtitle, doub
   const double plot_top = top;
   const double plot_bottom = height - bottom;
 
-  std::string svg =
-      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"500\" "
-      "viewBox=\"0 0 800 500\" font-family=\"sans-serif\" font-size=\"12\">\n"
-      "<rect width=\"800\" height=\"500\" fill=\"white\"/>\n";
-  svg += svg_text(width / 2, 22, "middle", title, " font-size=\"15\" font-weight=\"bold\"");
-  svg += svg_text(width / 2, 42, "middle", subtitle);
+  std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
 
   // Frequency grid: 1 to 9 times each power of ten inside the span, labelled
   // at 1, 2 and 5 times and at the sweep's start, so that the axis says

@@ -2,6 +2,7 @@
 #include "svg_text.h"
 
 #include <cstdio>
+#include <string>
 
 namespace varnolt::sim {
 
@@ -45,6 +46,21 @@ std::string svg_text(double x, double y, std::string_view anchor, std::string_vi
   out += '>';
   out += xml_escaped(text);
   out += "</text>\n";
+  return out;
+}
+
+std::string svg_plot_start(int width, int height, std::string_view title,
+                           std::string_view subtitle) {
+  const std::string w = std::to_string(width);
+  const std::string h = std::to_string(height);
+  std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + w + "\" height=\"" + h +
+                    "\" viewBox=\"0 0 " + w + " " + h +
+                    "\" font-family=\"sans-serif\" font-size=\"12\">\n"
+                    "<rect width=\"" +
+                    w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
+  const double middle = width / 2.0;
+  out += svg_text(middle, 22, "middle", title, " font-size=\"15\" font-weight=\"bold\"");
+  out += svg_text(middle, 42, "middle", subtitle);
   return out;
 }
 

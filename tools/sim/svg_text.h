@@ -20,6 +20,12 @@ std::string svg_number(double value);
 std::string svg_text(double x, double y, std::string_view anchor, std::string_view text,
                      std::string_view attributes = "");
 
+// The start of a plot of width by height units: the svg element, a white
+// background, and the title (bold) and subtitle centred at its top. The
+// caller closes the svg element.
+std::string svg_plot_start(int width, int height, std::string_view title,
+                           std::string_view subtitle);
+
 // A line element from (x1, y1) to (x2, y2) with its style attributes, and a
 // line break.
 std::string svg_line(double x1, double y1, double x2, double y2, std::string_view style);
