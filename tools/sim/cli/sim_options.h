@@ -1,0 +1,96 @@
+// SPDX-License-Identifier: MIT
+// The command line of varnolt-sim: what a builder asks for, checked and with
+// every default filled in, or the reason the request cannot be run.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dimension_rules.h"
+#include "model/ground.h"
+#include "model/sweep_model.h"
+#include "search/design_search.h"
+
+namespace varnolt::sim {
+
+struct SimOptions {
+  double fmin = 0.0;  // MHz, positive and finite; the only option without a default
+  // Inches; 0 means that compute_design calculates Cmin, as the calculator does.
+  double cmin_entered = 0.0;
+  std::int16_t disc_radials = default_disc_radials;  // 1 to 999
+  std::int16_t cone_radials = default_cone_radials;  // 1 to 999
+  // A second pair of radial counts simulated on the same design and sweep, so
+  // that one plot shows both (--compare DISC/CONE); absent unless asked for.
+  std::optional<std::int16_t> compare_disc_radials;
+  std::optional<std::int16_t> compare_cone_radials;
+  // Wire radius, inches; absent when the wire is to be chosen from the design.
+  std::optional<double> radius;
+  double from = 0.0;  // MHz; default 0.8 Fmin
+  double to = 0.0;    // MHz; default 10 Fmin; never below from
+  double step = 0.0;  // MHz; default Fmin / 20; at most 100000 frequencies from from to to
+  double z0 = 50.0;   // ohms, the feed line the VSWR is taken against
+  // nec2c processes at once: --jobs, else one per core as parse_command_line
+  // is told (1 here only until it has read the command line).
+  unsigned jobs = 1;
+  // The longest the whole run may take, seconds; absent for no limit.
+  std::optional<double> timeout_seconds;
+  // The symmetric model where the design allows it, or the full one.
+  ModelRequest model = ModelRequest::symmetric;
+  Segmentation segments = Segmentation::graded;  // of the symmetric model
+  bool csv = false;
+  bool deck = false;
+  std::string svg;  // file to write the plot to; empty for none
+  // File to draw the design to, running no simulation; empty for none.
+  std::string drawing;
+  // Where the antenna stands: free space, or over a ground with its cone's
+  // tips height inches above it (--height, given with height_unit: "", "in",
+  // "ft" or "m"); a height is given exactly when the ground is not free.
+  Ground ground;
+  double height = 0.0;
+  std::string height_unit;
+  // The radiation pattern: its columns and summary in the output
+  // (--pattern), its plot (--pattern-svg FILE, empty for none) at the
+  // frequencies of --at, each inside the sweep (at most 6; empty for the
+  // default), and the elevation, degrees, where the gain near the horizon
+  // is read: --low-angle, from 0 (above 0 over a real ground) to below 90,
+  // else 0 in free space and 5 over a ground.
+  bool pattern = false;
+  std::string pattern_svg;
+  std::vector<double> pattern_at;
+  double low_angle = 0.0;
+  // --cover LOW-HIGH, with --max-vswr and --radials: search for the design
+  // that covers the band instead of simulating one (fmin, cmin_entered, the
+  // radial counts and the sweep are then unused); absent unless asked for.
+  std::optional<CoverRequest> cover;
+};
+
+enum class Request { run, help, version, usage_error };
+
+struct ParsedCommandLine {
+  Request request = Request::usage_error;
+  SimOptions options;  // complete only when request is run
+  std::string error;   // one line, without the usage, when request is usage_error
+};
+
+// args excludes the program name. Numbers are read whole ("100MHz" is an
+// error), in plain or exponent notation, after white space and a "+" if any,
+// as the calculator reads its answers; "--name value" and "--name=value" are
+// both accepted. --help and --version win over every other option, even
+// erroneous ones, so that a builder can always reach the usage. An error
+// names the option and the figure that is wrong, and the default when a
+// default is what does not fit. --cover takes the place of --fmin and of
+// every option that describes one design or its sweep, and refuses them.
+// cores is what the machine reports (0 when it cannot tell, taken as 1).
+ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, unsigned cores);
+
+// The usage text printed by --help and, after the error, on a usage error.
+std::string usage_text();
+
+// The designs of a run, as the calculator takes them: the one asked for,
+// then the one of --compare, if any, with the same Fmin and Cmin.
+std::vector<DesignInputs> designs_of(const SimOptions& options);
+
+}  // namespace varnolt::sim

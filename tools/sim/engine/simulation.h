@@ -1,0 +1,85 @@
+// SPDX-License-Identifier: MIT
+// Simulating wire models over a sweep with nec2c: each model's sweep cut
+// into engine jobs, the jobs run in a process pool, each output read as it
+// is written, and believed only when the whole of it is sane; what was
+// solved is put back together by frequency. simulate can be called as often
+// as a program likes, one run after another.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/progress_bar.h"
+#include "model/sweep.h"
+#include "model/sweep_model.h"
+#include "nec/nec_output.h"
+
+namespace varnolt::sim {
+
+struct FeedImpedance {
+  // Ohms, as nec2c prints them (five significant digits), or, for the
+  // symmetric model's sources in parallel, from their sum of admittances.
+  double r = 0.0;
+  double x = 0.0;
+};
+
+struct SimulationLimits {
+  unsigned jobs = 1;                      // engine processes at once
+  std::optional<double> timeout_seconds;  // for the whole run
+  double grace_seconds = 2.0;             // from SIGTERM to SIGKILL when stopping
+};
+
+// One engine process whose frequencies were not solved.
+struct EngineFailure {
+  std::size_t model = 0;
+  // Where it failed, as indices into the sweep's frequencies: the one whose
+  // table was wrong or missing, or every one of the process when the fault
+  // is its whole run's.
+  std::vector<std::size_t> at;
+  std::string what;  // "it ended with status 8", "its resistance R = nan is not a finite number"
+  // nec2c's own words: the last lines of its console, then the ERROR lines
+  // of its output (or, if it failed and has none, the last line of it).
+  std::vector<std::string> diagnostics;
+};
+
+enum class SimulationEnd { solved, engine_failed, timed_out, stopped, no_folder };
+
+struct SimulationResult {
+  SimulationEnd end = SimulationEnd::solved;
+  int signal = 0;  // stopped: the signal
+  // For each model, for each frequency of the sweep, the impedance at the
+  // feed, where it was solved.
+  std::vector<std::vector<std::optional<FeedImpedance>>> impedances;
+  // The same for the radiation pattern, where the model's decks asked for
+  // one: the cut's directions, in its order (cut_fault finds none wrong).
+  std::vector<std::vector<std::optional<std::vector<PatternPoint>>>> patterns;
+  std::vector<EngineFailure> failures;  // in the order of the models and frequencies
+  std::string error;                    // no_folder: why
+};
+
+// Called about every quarter of a second while the run lasts, and once at
+// its end, with where each job stands.
+using ProgressWatch =
+    std::function<void(const std::vector<JobProgress>& jobs, unsigned slots, double seconds)>;
+
+// The feed impedance of every model at every frequency of the sweep, with
+// engine (a path, as find_on_path gives it) run as "engine -i deck.nec -o
+// deck.out" in each job's private folder. Each band of each model is cut
+// into engine processes by cost (share_by_cost, with frequency_seconds and
+// setup_seconds), each on a deck of its own for its frequencies, and the
+// costliest start first, at most limits.jobs at once. An engine process's
+// frequencies are solved only when it ended with status 0 and its output
+// ends as nec2c ends a run, with a whole and sane table for each frequency
+// asked, in the order asked, labelled with that frequency, whose rows are
+// the deck's sources (feed_sources), in order, and, where the band's model
+// asks for a pattern, followed by that pattern's cut. Any other outcome is an
+// engine failure; the other processes run on. A timeout or a stop signal
+// ends the run at once, keeping what had been solved.
+SimulationResult simulate(const std::string& engine, const std::vector<SweepModel>& models,
+                          const Sweep& sweep, const SimulationLimits& limits,
+                          const ProgressWatch& progress);
+
+}  // namespace varnolt::sim

@@ -1,0 +1,92 @@
+// SPDX-License-Identifier: MIT
+#include "model/vswr.h"
+
+#include <cmath>
+#include <complex>
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
+#include <limits>
+
+namespace varnolt::sim {
+namespace {
+
+std::vector<FrequencyRange> runs_below(const std::vector<SweepPoint>& points, double limit) {
+  std::vector<FrequencyRange> runs;
+  bool inside = false;
+  for (const SweepPoint& p : points) {
+    if (p.vswr < limit) {
+      if (!inside) {
+        runs.push_back({p.mhz, p.mhz});
+      }
+      runs.back().to_mhz = p.mhz;
+      inside = true;
+    } else {
+      inside = false;
+    }
+  }
+  return runs;
+}
+
+std::optional<double> stays_below_from(const std::vector<SweepPoint>& points, double limit) {
+  std::optional<double> from;
+  for (auto p = points.rbegin(); p != points.rend() && p->vswr < limit; ++p) {
+    from = p->mhz;
+  }
+  return from;
+}
+
+// The highest VSWR in [first, last), not empty; the lowest frequency wins a
+// tie.
+void set_worst(SweepSummary& s, std::vector<SweepPoint>::const_iterator first,
+               std::vector<SweepPoint>::const_iterator last) {
+  s.worst_vswr = first->vswr;
+  s.worst_mhz = first->mhz;
+  for (auto p = first; p != last; ++p) {
+    if (p->vswr > s.worst_vswr) {
+      s.worst_vswr = p->vswr;
+      s.worst_mhz = p->mhz;
+    }
+  }
+}
+
+}  // namespace
+
+double vswr(double r, double x, double z0) {
+  const std::complex<double> z(r, x);
+  const double g = std::abs((z - z0) / (z + z0));
+  if (!(g < 1.0)) {
+    return std::numeric_limits<double>::infinity();
+  }
+  return (1.0 + g) / (1.0 - g);
+}
+
+SweepSummary summarize(const std::vector<SweepPoint>& points) {
+  SweepSummary s;
+  s.stays_below_2_from = stays_below_from(points, 2.0);
+  s.stays_below_3_from = stays_below_from(points, 3.0);
+  s.below_2 = runs_below(points, 2.0);
+  s.below_3 = runs_below(points, 3.0);
+  if (s.below_3.empty()) {
+    set_worst(s, points.begin(), points.end());
+    return s;
+  }
+  s.lower_edge = s.below_3.front().from_mhz;
+  auto p = points.begin();
+  while (p->mhz < *s.lower_edge) {
+    ++p;
+  }
+  const auto edge = p;
+  while (std::next(p) != points.end() && !(std::next(p)->vswr > p->vswr)) {
+    ++p;
+  }
+  s.falls_to_the_end = std::next(p) == points.end();
+  if (s.falls_to_the_end) {
+    set_worst(s, edge, std::next(edge));
+  } else {
+    set_worst(s, std::next(p), points.end());
+  }
+  return s;
+}
+
+}  // namespace varnolt::sim

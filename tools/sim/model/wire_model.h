@@ -1,0 +1,221 @@
+// SPDX-License-Identifier: MIT
+// The wire model of a disc-cone design and the NEC2 deck that describes it.
+//
+// Lengths are in inches, as the calculator reports them; the deck keeps them
+// in inches and scales the whole structure to metres with its GS card
+// (0.0254), so every figure in a GW card can be read against the report.
+//
+// The model, with z up:
+//   - the feed: one wire of one segment on the axis from the cone's hub at
+//     z = 0 to the disc's hub at z = S, carrying the voltage source;
+//   - disc radials of length D/2 from the axis at z = S, equally spaced in
+//     azimuth (the first along +x);
+//   - cone radials, equally spaced in azimuth (the first along +x), each a
+//     spoke of length Cmin/2 from the axis at z = 0, then a slant wire of
+//     length Ls from the apex ring (diameter Cmin, z = 0) down and out to the
+//     base ring (diameter Cmax, z = -height), so that
+//     height = sqrt(Ls^2 - ((Cmax - Cmin) / 2)^2) and the half-angle is
+//     asin(((Cmax - Cmin) / 2) / Ls);
+//   - free space, or over a ground (place_over_ground): the structure lifted
+//     by a GM card so that the cone's tips stand at a height above the
+//     ground plane z = 0 of NEC2 (the deck's GW cards keep the model's own
+//     coordinates); the thin-wire kernel (no EK card), all wires of one
+//     radius.
+//
+// Segments: every wire is cut into the fewest equal segments no longer than
+// the feed segment S, so that the segments meeting at each hub and at the
+// apex ring have similar lengths. S itself must be at most a twentieth of a
+// wavelength at the top of the sweep, and no segment may be shorter than two
+// wire radii.
+//
+// The symmetric model: a design whose disc and cone radial counts share a
+// factor k of 4 or more is k like sectors, and nec2c solves it as k small
+// blocks instead of one large matrix when the deck builds one sector and
+// turns it k times about the axis (GR). An axial feed wire cannot stand in a
+// sector, so each sector has a feed wire of its own, parallel to the axis at
+// a small distance r0 from it, of the tube's radius, from the cone's hub
+// plane to the disc's, with a source on it; the sector's disc radials start
+// at its top, its cone spokes at its bottom. The input admittance is the sum
+// of the sources' admittances. With the feed gap S at most 4 wire radii,
+// its VSWR is within 2 % of the full model's for 16/16, 8/8, 6/12 and 12/24
+// radials (2 to 3 % for 4/8); it is the hub, not the solution, that
+// differs.
+//
+// Graded segments (symmetric model only): from the hub or apex ring out,
+// each segment of a disc radial or cone slant wire is a little longer than
+// the one before, from S up to a twentieth of a wavelength at the frequency
+// the model is made for, and equal from there on.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dimension_rules.h"
+#include "model/ground.h"
+#include "model/pattern_cut.h"
+
+namespace varnolt::sim {
+
+struct Point {
+  double x = 0.0;
+  double y = 0.0;
+  double z = 0.0;
+};
+
+enum class WirePart { feed, disc_radial, cone_spoke, cone_slant };
+
+struct Wire {
+  WirePart part = WirePart::feed;
+  int segments = 1;
+  Point start;
+  Point end;
+  // Each segment's length over the one before it, from start: 1 for equal
+  // segments. A radial graded part of the way is two wires, the graded
+  // piece and the rest.
+  double ratio = 1.0;
+};
+
+struct WireModel {
+  DesignInputs inputs;
+  DesignResult design;  // compute_design(inputs), never recomputed here
+  double radius = 0.0;  // inches
+  // The common tube or rod size the radius was chosen as ("1/4 in") and why
+  // ("the default", or "the thickest common size this design holds"); both
+  // empty when the builder gave the radius.
+  std::string wire_size;
+  std::string wire_reason;
+  double cone_height = 0.0;  // inches
+  double half_angle = 0.0;   // degrees
+  double top_mhz = 0.0;      // the frequency the segmentation is made for
+  int total_segments = 0;    // of the whole structure, every sector
+  // 1 for the full model; k for the symmetric one, whose wires are one
+  // sector's, turned k - 1 times more about the axis by the deck's GR card.
+  int sectors = 1;
+  double feed_offset = 0.0;  // symmetric: r0, each feed wire's distance from the axis, inches
+  bool graded = false;       // whether disc radials and slant wires are graded
+  Ground ground;             // free space unless placed over a ground
+  double height = 0.0;       // over a ground: the cone's tips above it, inches
+  // The cut that the deck asks nec2c for at each frequency, if any; the deck
+  // then solves by its RP card instead of XQ.
+  std::optional<PatternCut> pattern;
+  // The feed first (tag 1, the source on its one segment), then the disc
+  // radials, then for each cone radial its spoke and its slant wire; of one
+  // sector in the symmetric model. A wire's NEC2 tag is its index plus one
+  // (in sector j, plus j times the wires of a sector).
+  std::vector<Wire> wires;
+};
+
+struct ModelsOutcome {
+  std::vector<WireModel> models;  // one per design, in order; empty when one is refused
+  std::size_t refused = 0;        // the design refused, when models is empty
+  std::string rejection;          // why, naming the figures and what to change
+};
+
+// The common sizes a wire is chosen from when the builder gives none, by
+// diameter from the thickest down: 1/4 in, 6 mm, 5 mm, 3/16 in, 4 mm,
+// 1/8 in, 3 mm, 3/32 in, 2 mm, 1/16 in, 1.5 mm, 1 mm. 1/4-inch tubing heads
+// it as the size most VHF disc-cones are built from: a builder of a larger
+// antenna in thicker tube says so with --radius.
+struct WireSize {
+  const char* name;  // "1/4 in", "6 mm"
+  double diameter;   // inches
+};
+const std::vector<WireSize>& common_wire_sizes();
+
+// The models of a run's designs, segmented for top_mhz, all of one wire:
+// radius as given, or, when absent, the thickest common size that every
+// design holds. A design is refused, with a message that names the figures
+// and what to change, when
+//   - a length of it (Ls, Cmax, D, Cmin, S) is not finite, or it or the
+//     wire radius is outside 1e-12 to 1e100 inches, the lengths
+//     nec2c solves (the deck writes every length as it is, down to its
+//     ninth significant digit, and nothing as 0 that is not);
+//   - Cmin is not below Cmax;
+//   - the feed segment S is longer than a twentieth of a wavelength at
+//     top_mhz;
+//   - the model would have more than 4000 segments;
+//   - the wire does not fit: S not larger than the wire diameter (the disc
+//     and cone wires would intersect), neighbouring cone radials at the apex
+//     ring or disc radials at their tips no more than a wire diameter apart
+//     (they touch), a segment shorter than two wire radii, or no common size
+//     thin enough. Each of these names the largest radius the design holds.
+ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
+                                std::optional<double> radius, double top_mhz);
+
+// model over ground, its cone's tips height inches above it; in free space
+// (where height is not looked at) model as it is. Refused, with a message
+// naming the figures, when the tube at the tips would touch the ground
+// (height not above the wire radius) or the lifted structure would reach
+// beyond the lengths nec2c solves.
+struct PlacedOutcome {
+  std::optional<WireModel> model;
+  std::string rejection;
+};
+PlacedOutcome place_over_ground(const WireModel& model, const Ground& ground, double height);
+
+// A wavelength in inches at a frequency in MHz, in free space.
+double wavelength_inches(double mhz);
+
+// The most feed gap S, in wire radii, up to which the symmetric model stands
+// for the full one (symmetric_model): beyond it the symmetric model's hub, a
+// feed wire in each sector, is another picture than the full model's one
+// axial feed (16/16 radials at 100 MHz are 1.7 % off at 3.5 radii, 1/4-inch
+// tube, 2 % at 4.8, 5 % at 6.9, 1/8-inch tube; 4/8 radials 9 % at 6.9 and
+// 18 % at 11.6, Fmin 30 MHz).
+inline constexpr double symmetric_longest_gap_in_radii = 4.0;
+// The fewest like sectors the symmetric model takes: three are a coarse
+// picture of the hub, 3-5 % off the full model.
+inline constexpr int symmetric_fewest_sectors = 4;
+
+struct SymmetricOutcome {
+  std::optional<WireModel> model;  // the symmetric model, segments as the full model's
+  std::string why_not;             // when there is none: why, as a builder reads it
+};
+
+// The symmetric model of full (a model of build_wire_models), or why it
+// cannot stand for it:
+//   - the counts share no factor k of 4 or more ("3 disc radials and 6 cone
+//     radials make only 3 like sectors, ..."): three sectors are a coarse
+//     picture of the hub, 3-5 % off the full model;
+//   - the feed gap S is more than 4 wire radii: with thinner wire the
+//     sectors' feeds are another hub than the one axial feed (5 % off at 7
+//     radii for 16/16 radials, 9 % for 4/8);
+//   - a wire of the sector would have segments shorter than two radii.
+// r0 is the least that keeps the feed wires of neighbouring sectors five
+// junction tolerances apart (nec2c joins wire ends closer than a thousandth
+// of a segment; a feed joined to its neighbours is wrong by up to 930 %),
+// since the model is the more exact the closer its feeds are to the axis;
+// with S at most 4 radii it is below a tenth of the wire radius.
+SymmetricOutcome symmetric_model(const WireModel& full);
+
+// symmetric (a model of symmetric_model) with its disc radials and slant
+// wires graded for top_mhz, at most the top of the sweep symmetric was made
+// for: the segment at the hub or apex ring S long, each next one ratio (> 1)
+// times longer while it is at most a twentieth of a wavelength at top_mhz,
+// the rest equal, no longer than that and no shorter than S. A wire keeps
+// its equal segments where grading would not make fewer.
+WireModel graded_model(const WireModel& symmetric, double top_mhz, double ratio);
+
+// Where a deck of model puts its sources, in the order nec2c reports them:
+// the feed wire of each sector, its tag and its segment numbered over the
+// whole structure (tag 1, segment 1 in the full model).
+struct FeedSource {
+  int tag = 0;
+  int segment = 0;
+};
+std::vector<FeedSource> feed_sources(const WireModel& model);
+
+// nec2c's time for one frequency of model, and to start on a deck of it, in
+// seconds as measured on a 15-core AMD EPYC, for sharing a sweep out by
+// cost: filling the matrix takes about N^2 / k segment pairs for N segments
+// in k sectors (twice as long over a perfect ground, with its image, and
+// 3.5 times over a real one, plus its table of Sommerfeld integrals), and
+// factorising it about N^3 / k^2 (k blocks of N / k); a pattern's cut about
+// N times its directions; the start grows with about N^2 (0.05 s for 1,648
+// segments).
+double frequency_seconds(const WireModel& model);
+double setup_seconds(const WireModel& model);
+
+}  // namespace varnolt::sim

@@ -1,0 +1,162 @@
+// SPDX-License-Identifier: MIT
+#include "nec/deck.h"
+
+#include <cstdio>
+#include <string>
+
+#include "text/message_figures.h"
+
+namespace varnolt::sim {
+namespace {
+
+constexpr double metres_per_inch = 0.0254;
+// nec2c's card reader takes lines of at most this many characters.
+constexpr std::size_t longest_card = 132;
+
+std::string angle_text(double degrees) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", degrees);
+  return buffer;
+}
+
+// Nine significant digits keep each GW card within nec2c's line reader while
+// placing every point within a billionth of its size. A zero is written only
+// for a coordinate that is zero by construction.
+std::string deck_number(double value) {
+  if (value == 0.0) {
+    return "0";  // and never "-0"
+  }
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.9g", value);
+  return buffer;
+}
+
+// Comment cards for text, split after a ", " or ": " where a card would be
+// longer than nec2c reads.
+std::string comment_cards(const std::string& text) {
+  std::string cards;
+  std::string line = "CM ";
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t comma = std::min(text.find(", ", at), text.find(": ", at));
+    const std::size_t end = comma == std::string::npos ? text.size() : comma + 2;
+    const std::string piece = text.substr(at, end - at);
+    if (line.size() > 3 && line.size() + piece.size() > longest_card + 1) {
+      line.pop_back();  // the blank after the last piece
+      cards += line + "\n";
+      line = "CM ";
+    }
+    line += piece;
+    at = end;
+  }
+  return cards + line + "\n";
+}
+
+}  // namespace
+
+std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std::size_t count) {
+  const DesignResult& d = m.design;
+  std::string deck;
+  auto line = [&deck](const std::string& text) {
+    deck += text;
+    deck += '\n';
+  };
+  deck += comment_cards("varnolt-sim: disc-cone for Fmin " + report_figure(m.inputs.fmin) +
+                        " MHz, " + std::to_string(m.inputs.disc_radials) + " disc and " +
+                        std::to_string(m.inputs.cone_radials) + " cone radials");
+  deck += comment_cards("inches, scaled to metres by GS: Ls " + report_figure(d.ls) + ", Cmax " +
+                        report_figure(d.cmax) + ", D " + report_figure(d.d) + ", Cmin " +
+                        report_figure(d.cmin) + ", S " + report_figure(d.s) + ", wire radius " +
+                        report_figure(m.radius));
+  if (!m.wire_size.empty()) {
+    deck += comment_cards("wire: " + m.wire_size + " tube or rod, " + m.wire_reason);
+  }
+  deck += comment_cards("cone height " + report_figure(m.cone_height) + " in, cone half-angle " +
+                        angle_text(m.half_angle) + " degrees");
+  const std::string where = m.ground.kind == GroundKind::free_space
+                                ? std::string("free space")
+                                : "over " + ground_text(m.ground);
+  if (m.sectors == 1) {
+    deck +=
+        comment_cards(std::to_string(m.total_segments) + " segments, each at most S long, for " +
+                      report_figure(m.top_mhz) + " MHz; source on the feed wire (tag 1); " + where);
+  } else {
+    deck += comment_cards(std::to_string(m.sectors) + "-fold symmetric model: one sector of " +
+                          radials_text(m.inputs.disc_radials / m.sectors, "disc") + " and " +
+                          radials_text(m.inputs.cone_radials / m.sectors, "cone") +
+                          ", turned about the axis by GR, " + "its feed wire " +
+                          deck_number(m.feed_offset) +
+                          " in from the axis, a source on each sector's feed wire");
+    deck += comment_cards(std::to_string(m.total_segments) + " segments, " +
+                          (m.graded ? "graded from S up to a twentieth of a wavelength at "
+                                    : "each at most S long, for ") +
+                          report_figure(m.top_mhz) + " MHz; " + where);
+  }
+  if (m.ground.kind != GroundKind::free_space) {
+    deck += comment_cards("the cone's tips " + report_figure(m.height) +
+                          " in above the ground: GM lifts the structure " +
+                          report_figure(m.height + m.cone_height) + " in");
+  }
+  line("CE");
+  int tag = 1;
+  for (const Wire& w : m.wires) {
+    const bool graded = w.ratio != 1.0;
+    line("GW " + std::to_string(tag++) + " " + std::to_string(w.segments) + " " +
+         deck_number(w.start.x) + " " + deck_number(w.start.y) + " " + deck_number(w.start.z) +
+         " " + deck_number(w.end.x) + " " + deck_number(w.end.y) + " " + deck_number(w.end.z) +
+         " " + (graded ? "0" : deck_number(m.radius)));
+    if (graded) {
+      line("GC 0 0 " + deck_number(w.ratio) + " " + deck_number(m.radius) + " " +
+           deck_number(m.radius));
+    }
+  }
+  const bool over_ground = m.ground.kind != GroundKind::free_space;
+  if (over_ground) {
+    // The tips, at z = -cone_height, to the height above the plane z = 0.
+    line("GM 0 0 0 0 0 0 0 " + deck_number(m.height + m.cone_height));
+  }
+  if (m.sectors > 1) {
+    line("GR " + std::to_string(m.wires.size()) + " " + std::to_string(m.sectors));
+  }
+  line("GS 0 0 " + deck_number(metres_per_inch));
+  line(over_ground ? "GE 1" : "GE 0");
+  deck += ground_card(m.ground);
+  for (const FeedSource& source : feed_sources(m)) {
+    line("EX 0 " + std::to_string(source.tag) + " 1 0 1 0");
+  }
+  line("PT -1 0 0 0");
+  line("FR 0 " + std::to_string(count) + " 0 0 " + exact_text(first_mhz) + " " +
+       exact_text(step_mhz));
+  if (m.pattern) {
+    deck += pattern_card(*m.pattern);
+  } else {
+    line("XQ 0");
+  }
+  line("EN");
+  return deck;
+}
+
+std::string band_deck(const ModelBand& band, const Sweep& sweep, std::size_t first,
+                      std::size_t count) {
+  return nec_deck(band.model, sweep.frequencies[first], sweep.step, count);
+}
+
+std::string ground_card(const Ground& ground) {
+  switch (ground.kind) {
+    case GroundKind::free_space:
+      return "";
+    case GroundKind::perfect:
+      return "GN 1\n";
+    case GroundKind::real:
+      break;
+  }
+  return "GN 2 0 0 0 " + exact_text(ground.permittivity) + " " + exact_text(ground.conductivity) +
+         "\n";
+}
+
+std::string pattern_card(const PatternCut& cut) {
+  return "RP 0 " + std::to_string(cut.count) + " 1 1000 " + exact_text(cut.theta_first) + " " +
+         exact_text(cut.phi) + " " + exact_text(cut.theta_step) + " 0\n";
+}
+
+}  // namespace varnolt::sim

@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// The NEC2 deck of a wire model: its comment cards, geometry, ground,
+// sources, frequencies and what to solve, as nec2c reads them.
+//
+// Lengths are in inches, as the calculator reports them; the deck keeps them
+// in inches and scales the whole structure to metres with its GS card
+// (0.0254), so every figure in a GW card can be read against the report.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "model/ground.h"
+#include "model/pattern_cut.h"
+#include "model/sweep.h"
+#include "model/sweep_model.h"
+#include "model/wire_model.h"
+
+namespace varnolt::sim {
+
+// The NEC2 deck: comments with the design's figures (lines longer than
+// nec2c's 132 characters are split), the wire chosen, the cone's height and
+// half-angle, the model and where it stands, then GW cards in the order of
+// model.wires (a graded one with radius 0 and its GC card), over a ground
+// the GM card that lifts the structure, GR for the symmetric model, GS, GE
+// (1 over a ground, else 0), the ground's GN card, the sources
+// (feed_sources), printing of currents suppressed, one FR card for count
+// frequencies from first_mhz in steps of step_mhz, XQ (or the pattern's RP
+// card, which solves as well) and EN. GW
+// figures carry nine significant digits; the FR card's carry every digit of
+// first_mhz and step_mhz, so that nec2c solves exactly the frequencies asked
+// for.
+std::string nec_deck(const WireModel& model, double first_mhz, double step_mhz, std::size_t count);
+
+// The deck that solves count of the band's frequencies, from its
+// frequency first (an index into the sweep).
+std::string band_deck(const ModelBand& band, const Sweep& sweep, std::size_t first,
+                      std::size_t count);
+
+// The deck's card for the ground, after its GE card, with its line break:
+// "GN 1\n" for a perfect ground, "GN 2 0 0 0 13 0.005\n" for a real one
+// (its figures as they were given); empty in free space.
+std::string ground_card(const Ground& ground);
+
+// "RP 0 181 1 1000 0 0 1 0": the space wave (mode 0), vertical, horizontal
+// and total power gain (XNDA 1000), no averaging; with its line break.
+std::string pattern_card(const PatternCut& cut);
+
+}  // namespace varnolt::sim

@@ -1,0 +1,376 @@
+// SPDX-License-Identifier: MIT
+#include "nec/nec_output.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <system_error>
+
+namespace varnolt::sim {
+namespace {
+
+using Expect = NecOutput::Reading::Expect;
+
+constexpr std::size_t longest_line = 4096;
+constexpr std::size_t most_error_lines = 10;
+constexpr std::size_t row_fields = 11;
+constexpr std::size_t pattern_fields = 12;
+constexpr std::size_t pattern_sense = 7;  // the field of the polarization's sense, a word
+constexpr int pattern_header_lines = 3;
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+std::string_view trimmed(std::string_view line) {
+  while (!line.empty() && blank(line.front())) {
+    line.remove_prefix(1);
+  }
+  while (!line.empty() && blank(line.back())) {
+    line.remove_suffix(1);
+  }
+  return line;
+}
+
+std::optional<double> read_figure(std::string_view text) {
+  double value = 0.0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (ec != std::errc() || ptr != end) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+std::vector<std::string_view> fields(std::string_view line) {
+  std::vector<std::string_view> out;
+  std::size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && blank(line[i])) {
+      ++i;
+    }
+    const std::size_t start = i;
+    while (i < line.size() && !blank(line[i])) {
+      ++i;
+    }
+    if (i > start) {
+      out.push_back(line.substr(start, i - start));
+    }
+  }
+  return out;
+}
+
+void fail(NecOutput& out, std::optional<double> mhz, std::string what) {
+  if (!out.fault) {
+    out.fault = OutputFault{mhz, std::move(what)};
+  }
+}
+
+// The row of a table; false (and a fault) when it is not a sane one.
+bool read_row(NecOutput& out, std::string_view line, bool overlong) {
+  NecOutput::Reading& r = out.reading;
+  const std::optional<double> at = r.table.mhz;
+  if (overlong) {
+    fail(out, at, "a row of its input-parameter table is too long to be nec2c's");
+    return false;
+  }
+  const std::vector<std::string_view> f = fields(line);
+  if (f.size() != row_fields) {
+    fail(out, at,
+         f.size() < row_fields ? "the row of its input-parameter table is cut short (" +
+                                     std::to_string(f.size()) + " of 11 fields)"
+                               : "the row of its input-parameter table has " +
+                                     std::to_string(f.size()) + " fields, not 11");
+    return false;
+  }
+  std::vector<double> figures;
+  figures.reserve(row_fields);
+  for (const std::string_view text : f) {
+    const auto value = read_figure(text);
+    if (!value) {
+      fail(out, at,
+           "the row of its input-parameter table has an unreadable figure, \"" + std::string(text) +
+               "\"");
+      return false;
+    }
+    figures.push_back(*value);
+  }
+  const double r_ohms = figures[6];
+  const double x_ohms = figures[7];
+  if (!std::isfinite(r_ohms)) {
+    fail(out, at, "its resistance R = " + std::string(f[6]) + " is not a finite number");
+    return false;
+  }
+  if (r_ohms < 0.0) {
+    fail(out, at, "its resistance R = " + std::string(f[6]) + " is below zero");
+    return false;
+  }
+  if (!std::isfinite(x_ohms)) {
+    fail(out, at, "its reactance X = " + std::string(f[7]) + " is not a finite number");
+    return false;
+  }
+  for (std::size_t i = 0; i < row_fields; ++i) {
+    if (!std::isfinite(figures[i])) {
+      fail(out, at,
+           "its input-parameter table has a figure that is not a finite number, " +
+               std::string(f[i]));
+      return false;
+    }
+  }
+  for (const std::size_t i : {0U, 1U}) {
+    if (figures[i] != std::floor(figures[i]) || std::abs(figures[i]) > 1e9) {
+      fail(out, at,
+           "the row of its input-parameter table has a tag or segment that is not a whole "
+           "number, \"" +
+               std::string(f[i]) + "\"");
+      return false;
+    }
+  }
+  r.table.sources.push_back(
+      {static_cast<int>(figures[0]), static_cast<int>(figures[1]), r_ohms, x_ohms});
+  return true;
+}
+
+void end_table(NecOutput& out) {
+  NecOutput::Reading& r = out.reading;
+  r.expect = Expect::anything;
+  if (out.fault) {
+    return;
+  }
+  if (r.table.sources.empty()) {
+    fail(out, r.table.mhz, "its input-parameter table has no rows");
+    return;
+  }
+  out.tables.push_back(std::move(r.table));
+  r.table = {};
+  r.pattern_allowed = true;
+}
+
+// A row of a radiation pattern; false (and a fault) when it is not a sane
+// one.
+bool read_pattern_row(NecOutput& out, std::string_view line, bool overlong) {
+  NecOutput::Reading& r = out.reading;
+  const std::optional<double> at = out.tables.back().mhz;
+  if (overlong) {
+    fail(out, at, "a row of its radiation pattern is too long to be nec2c's");
+    return false;
+  }
+  std::vector<std::string_view> f = fields(line);
+  // nec2c leaves the sense blank where there is no field to have one.
+  if (f.size() == pattern_fields - 1) {
+    f.insert(f.begin() + pattern_sense, "LINEAR");
+  }
+  if (f.size() != pattern_fields) {
+    fail(out, at,
+         f.size() < pattern_fields ? "a row of its radiation pattern is cut short (" +
+                                         std::to_string(f.size()) + " of 12 fields)"
+                                   : "a row of its radiation pattern has " +
+                                         std::to_string(f.size()) + " fields, not 12");
+    return false;
+  }
+  if (f[pattern_sense] != "LINEAR" && f[pattern_sense] != "RIGHT" && f[pattern_sense] != "LEFT") {
+    fail(out, at,
+         "a row of its radiation pattern has \"" + std::string(f[pattern_sense]) +
+             "\" where nec2c writes the polarization's sense");
+    return false;
+  }
+  std::vector<double> figures;
+  figures.reserve(pattern_fields);
+  for (std::size_t i = 0; i < pattern_fields; ++i) {
+    if (i == pattern_sense) {
+      figures.push_back(0.0);
+      continue;
+    }
+    const auto value = read_figure(f[i]);
+    if (!value) {
+      fail(
+          out, at,
+          "a row of its radiation pattern has an unreadable figure, \"" + std::string(f[i]) + "\"");
+      return false;
+    }
+    if (!std::isfinite(*value)) {
+      fail(out, at,
+           "its radiation pattern has a figure that is not a finite number, " + std::string(f[i]));
+      return false;
+    }
+    figures.push_back(*value);
+  }
+  r.pattern.push_back({figures[0], figures[1], figures[4]});
+  return true;
+}
+
+void end_pattern(NecOutput& out) {
+  NecOutput::Reading& r = out.reading;
+  r.expect = Expect::anything;
+  if (out.fault) {
+    return;
+  }
+  if (r.pattern.empty()) {
+    fail(out, out.tables.back().mhz, "its radiation pattern has no rows");
+    return;
+  }
+  out.tables.back().pattern = std::move(r.pattern);
+  r.pattern = {};
+  r.pattern_allowed = false;
+}
+
+bool starts_a_row(std::string_view line) {
+  const char c = line.front();
+  if (c == '-' && line.size() > 1) {
+    return line[1] >= '0' && line[1] <= '9';
+  }
+  return c >= '0' && c <= '9';
+}
+
+void read_line(NecOutput& out, std::string_view raw, bool overlong) {
+  NecOutput::Reading& r = out.reading;
+  const std::string_view line = trimmed(raw);
+  if (line.empty()) {
+    if (r.expect == Expect::rows) {
+      end_table(out);
+    } else if (r.expect == Expect::pattern_rows) {
+      end_pattern(out);
+    }
+    return;
+  }
+  out.complete = false;
+  out.last_line.assign(line.substr(0, 200));
+
+  switch (r.expect) {
+    case Expect::first_header:
+      r.expect = Expect::second_header;
+      if (line.find("IMPEDANCE (OHMS)") == std::string_view::npos) {
+        fail(out, r.table.mhz, "its input-parameter table's header is not nec2c's");
+      }
+      return;
+    case Expect::second_header:
+      r.expect = Expect::rows;
+      return;
+    case Expect::rows:
+      if (line.front() >= '0' && line.front() <= '9') {
+        if (!out.fault) {
+          read_row(out, line, overlong);
+        }
+        return;
+      }
+      end_table(out);
+      break;
+    case Expect::pattern_header:
+      if (++r.pattern_headers == 2 && (line.find("THETA") == std::string_view::npos ||
+                                       line.find("PHI") == std::string_view::npos ||
+                                       line.find("TOTAL") == std::string_view::npos)) {
+        fail(out, out.tables.back().mhz, "its radiation pattern's header is not nec2c's");
+      }
+      if (r.pattern_headers == pattern_header_lines) {
+        r.expect = Expect::pattern_rows;
+      }
+      return;
+    case Expect::pattern_rows:
+      if (starts_a_row(line)) {
+        if (!out.fault) {
+          read_pattern_row(out, line, overlong);
+        }
+        return;
+      }
+      end_pattern(out);
+      break;
+    case Expect::anything:
+      break;
+  }
+
+  if (line.starts_with("FREQUENCY :")) {
+    const auto f = fields(line.substr(std::strlen("FREQUENCY :")));
+    const auto label = f.empty() ? std::nullopt : read_figure(f.front());
+    if (!label) {
+      fail(out, std::nullopt, "its frequency line \"" + std::string(line) + "\" cannot be read");
+    }
+    r.frequency = label;
+    r.pattern_allowed = false;
+    return;
+  }
+  // nec2c writes a table's title between dashes; only such a line is looked
+  // into, so that a gigabyte of figures is read at the speed of a glance.
+  if (line.front() == '-' && line.find("ANTENNA INPUT PARAMETERS") != std::string_view::npos) {
+    if (!r.frequency) {
+      fail(out, std::nullopt, "it has an input-parameter table with no frequency before it");
+    }
+    r.table = {r.frequency.value_or(0.0), {}, {}};
+    r.frequency.reset();
+    r.expect = Expect::first_header;
+    return;
+  }
+  if (line.front() == '-' && line.find("RADIATION PATTERNS") != std::string_view::npos) {
+    if (!r.pattern_allowed) {
+      fail(out, out.tables.empty() ? std::nullopt : std::optional(out.tables.back().mhz),
+           "it has a radiation pattern with no input-parameter table of its own before it");
+      return;
+    }
+    r.expect = Expect::pattern_header;
+    r.pattern_headers = 0;
+    r.pattern.clear();
+    return;
+  }
+  if (line.starts_with("TOTAL RUN TIME")) {
+    out.complete = true;
+    return;
+  }
+  const bool words = (line.front() >= 'A' && line.front() <= 'Z') || line.front() == '*';
+  if (words && out.error_lines.size() < most_error_lines &&
+      line.find("ERROR") != std::string_view::npos) {
+    out.error_lines.emplace_back(line.substr(0, 200));
+  }
+}
+
+}  // namespace
+
+void read_nec_output(NecOutput& out, std::string_view bytes) {
+  NecOutput::Reading& r = out.reading;
+  while (!bytes.empty()) {
+    const auto* newline = static_cast<const char*>(std::memchr(bytes.data(), '\n', bytes.size()));
+    const std::size_t length =
+        newline == nullptr ? bytes.size() : static_cast<std::size_t>(newline - bytes.data());
+    const std::string_view piece = bytes.substr(0, length);
+    if (newline != nullptr && r.pending.empty() && !r.overlong) {
+      // The common case: a whole line, read in place.
+      read_line(out, piece.substr(0, longest_line), piece.size() > longest_line);
+    } else {
+      const std::size_t room = longest_line - r.pending.size();
+      r.overlong = r.overlong || piece.size() > room;
+      r.pending.append(piece.substr(0, room));
+      if (newline != nullptr) {
+        read_line(out, r.pending, r.overlong);
+        r.pending.clear();
+        r.overlong = false;
+      }
+    }
+    bytes.remove_prefix(newline == nullptr ? length : length + 1);
+  }
+}
+
+void end_nec_output(NecOutput& out) {
+  NecOutput::Reading& r = out.reading;
+  if (!r.pending.empty()) {
+    read_line(out, r.pending, r.overlong);
+    r.pending.clear();
+    r.overlong = false;
+  }
+  if (r.expect == Expect::rows) {
+    end_table(out);
+  } else if (r.expect == Expect::pattern_rows) {
+    end_pattern(out);
+  } else if (r.expect == Expect::pattern_header) {
+    fail(out, out.tables.back().mhz, "its output ends inside the header of its radiation pattern");
+    r.expect = Expect::anything;
+  } else if (r.expect != Expect::anything) {
+    fail(out, r.table.mhz, "its output ends inside the header of its input-parameter table");
+    r.expect = Expect::anything;
+  }
+}
+
+bool labels_frequency(double label, double mhz) {
+  if (!(label > 0.0) || !std::isfinite(label)) {
+    return false;
+  }
+  const double unit = std::pow(10.0, std::floor(std::log10(label)) - 4.0);
+  return std::abs(label - mhz) <= 0.5 * unit * (1.0 + 1e-9);
+}
+
+}  // namespace varnolt::sim

@@ -1,0 +1,201 @@
+// SPDX-License-Identifier: MIT
+#include "report/pattern_summary.h"
+
+#include <cassert>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <limits>
+
+#include "model/vswr.h"
+#include "text/message_figures.h"
+
+namespace varnolt::sim {
+namespace {
+
+// nec2c prints -999.99 dB for a direction with no radiation at all.
+constexpr double no_radiation_dbi = -999.0;
+// Angles are printed to two decimals.
+constexpr double angle_tolerance = 0.005;
+
+double elevation_of(const PatternPoint& p) { return 90.0 - p.theta; }
+
+double gain_of(const PatternPoint& p) {
+  return p.gain_dbi <= no_radiation_dbi ? -std::numeric_limits<double>::infinity() : p.gain_dbi;
+}
+
+std::string fixed(double value, int decimals) {
+  if (std::isinf(value)) {
+    return value < 0 ? "-inf" : "inf";
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
+  std::string text = buffer;
+  if (text == "-0.0" || text == "-0.00") {
+    text.erase(0, 1);  // a peak a hair below the horizon is at the horizon
+  }
+  return text;
+}
+
+std::string right_aligned(const std::string& text, std::size_t width) {
+  return text.size() >= width ? " " + text : std::string(width - text.size(), ' ') + text;
+}
+
+std::string low_angle_name(double low_angle) {
+  return low_angle == 0.0 ? "the horizon" : exact_text(low_angle) + " degrees";
+}
+
+bool low_peak(const CutSummary& c) { return std::abs(c.peak_elevation) <= low_peak_degrees; }
+bool strong_low_angle(const CutSummary& c) { return c.low_angle_dbi > least_low_angle_dbi; }
+
+std::string ranges_text(const std::vector<PatternAt>& points, bool (*holds)(const CutSummary&),
+                        int decimals) {
+  std::string text;
+  for (std::size_t i = 0; i < points.size();) {
+    if (!holds(points[i].cut)) {
+      ++i;
+      continue;
+    }
+    std::size_t j = i;
+    while (j + 1 < points.size() && holds(points[j + 1].cut)) {
+      ++j;
+    }
+    text += (text.empty() ? "" : ", ") +
+            (j > i ? mhz_text(points[i].mhz, decimals) + " to " : std::string()) +
+            mhz_text(points[j].mhz, decimals) + " MHz";
+    i = j + 1;
+  }
+  return text.empty() ? "nowhere" : text;
+}
+
+std::string multiple_text(double mhz, double fmin) { return figure_text(mhz / fmin, 3) + " Fmin"; }
+
+// "From Fmin, the peak stays within 15 degrees of the horizon up to 135 MHz
+// (1.35 Fmin)", for the points from first on.
+std::string from_fmin_line(const std::vector<PatternAt>& points, std::size_t first, double fmin,
+                           bool (*holds)(const CutSummary&), const std::string& what_stays,
+                           const std::string& what_is_not, int decimals) {
+  const std::string from = points[first].mhz == fmin
+                               ? std::string("Fmin")
+                               : mhz_text(points[first].mhz, decimals) + " MHz (" +
+                                     multiple_text(points[first].mhz, fmin) + ")";
+  if (!holds(points[first].cut)) {
+    return "At " + from + ", " + what_is_not + "\n";
+  }
+  std::size_t last = first;
+  while (last + 1 < points.size() && holds(points[last + 1].cut)) {
+    ++last;
+  }
+  const std::string to = mhz_text(points[last].mhz, decimals) + " MHz";
+  const std::string multiple = multiple_text(points[last].mhz, fmin);
+  return "From " + from + ", " + what_stays +
+         (last + 1 == points.size() ? " up to the end of the sweep, " + to + " (" + multiple + ")"
+                                    : " up to " + to + " (" + multiple + ")") +
+         "\n";
+}
+
+}  // namespace
+
+CutSummary summarize_cut(const std::vector<PatternPoint>& points, double low_angle) {
+  assert(points.size() >= 2);
+  CutSummary s;
+  std::size_t best = 0;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const double g = gain_of(points[i]);
+    const double b = gain_of(points[best]);
+    if (g > b ||
+        (g == b && std::abs(elevation_of(points[i])) < std::abs(elevation_of(points[best])))) {
+      best = i;
+    }
+  }
+  s.peak_dbi = gain_of(points[best]);
+  s.peak_elevation = elevation_of(points[best]);
+  if (best > 0 && best + 1 < points.size()) {
+    const double before = gain_of(points[best - 1]);
+    const double after = gain_of(points[best + 1]);
+    const double curvature = before - 2.0 * s.peak_dbi + after;
+    if (std::isfinite(before) && std::isfinite(after) && curvature < 0.0) {
+      // The vertex of the parabola through the three, in steps from the peak.
+      const double shift = 0.5 * (before - after) / curvature;
+      s.peak_dbi -= 0.25 * (before - after) * shift;
+      s.peak_elevation =
+          90.0 - (points[best].theta + shift * (points[best + 1].theta - points[best].theta));
+    }
+  }
+
+  // The two directions around the low angle; theta rises through the cut.
+  const double theta = 90.0 - low_angle;
+  std::size_t i = 0;
+  while (i + 2 < points.size() && points[i + 1].theta <= theta) {
+    ++i;
+  }
+  const PatternPoint& a = points[i];
+  const PatternPoint& b = points[i + 1];
+  const double fraction = (theta - a.theta) / (b.theta - a.theta);
+  if (fraction <= 0.0) {
+    s.low_angle_dbi = gain_of(a);
+  } else if (fraction >= 1.0) {
+    s.low_angle_dbi = gain_of(b);
+  } else {
+    const double power = (1.0 - fraction) * std::pow(10.0, gain_of(a) / 10.0) +
+                         fraction * std::pow(10.0, gain_of(b) / 10.0);
+    s.low_angle_dbi =
+        power > 0.0 ? 10.0 * std::log10(power) : -std::numeric_limits<double>::infinity();
+  }
+  return s;
+}
+
+std::string pattern_heading(double low_angle) {
+  const std::string low =
+      low_angle == 0.0 ? std::string("Horizon dBi") : "At " + exact_text(low_angle) + " deg dBi";
+  return right_aligned("Peak dBi", 10) + right_aligned("Peak at deg", 13) + right_aligned(low, 16);
+}
+
+std::string pattern_row(const CutSummary& cut) {
+  return right_aligned(fixed(cut.peak_dbi, 2), 10) +
+         right_aligned(fixed(cut.peak_elevation, 1), 13) +
+         right_aligned(fixed(cut.low_angle_dbi, 2), 16);
+}
+
+std::string pattern_csv_heading() {
+  return ",peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi";
+}
+
+// Built by appending: GCC 12 warns falsely (-Wrestrict) on "," + a string.
+std::string pattern_csv_row(const CutSummary& cut, double low_angle) {
+  std::string row(1, ',');
+  row += fixed(cut.peak_dbi, 2);
+  row += ',';
+  row += fixed(cut.peak_elevation, 1);
+  row += ',';
+  row += exact_text(low_angle);
+  row += ',';
+  row += fixed(cut.low_angle_dbi, 2);
+  return row;
+}
+
+std::string pattern_summary_text(const std::vector<PatternAt>& points, double fmin,
+                                 double low_angle, int decimals) {
+  const std::string low = low_angle_name(low_angle);
+  const std::string within = "within " + exact_text(low_peak_degrees) + " degrees of the horizon";
+  const std::string above = "above " + exact_text(least_low_angle_dbi) + " dBi";
+  std::string text = "Peak " + within + ": " + ranges_text(points, low_peak, decimals) + "\n";
+  text += "Gain at " + low + " " + above + ": " + ranges_text(points, strong_low_angle, decimals) +
+          "\n";
+  std::size_t first = 0;
+  while (first < points.size() && points[first].mhz < fmin) {
+    ++first;
+  }
+  if (first < points.size()) {
+    text += from_fmin_line(points, first, fmin, low_peak, "the peak stays " + within,
+                           "the peak is not " + within, decimals);
+    text += from_fmin_line(points, first, fmin, strong_low_angle,
+                           "the gain at " + low + " stays " + above,
+                           "the gain at " + low + " is not " + above, decimals);
+  }
+  text += "The report gives a low radiation angle up to four times Fmin (" +
+          mhz_text(4.0 * fmin, decimals) + " MHz)\n";
+  return text;
+}
+
+}  // namespace varnolt::sim

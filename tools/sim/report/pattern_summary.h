@@ -1,0 +1,81 @@
+// SPDX-License-Identifier: MIT
+// The radiation pattern in the terms of a builder who wants a low angle all
+// round: the elevation cut the deck asks nec2c for, each frequency's peak
+// gain, where it points and the gain near the horizon, and how far up the
+// sweep the low angle holds.
+//
+// Elevation is degrees above the horizon, 90 - theta, with its sign: the
+// cone points down, so in free space the peak may lie below the horizon.
+// The antenna is round to within a few tenths of a dB (its radials are
+// evenly spaced), so one cut at one azimuth, along the first radial of each
+// set, stands for all.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/pattern_cut.h"
+#include "nec/nec_output.h"
+
+namespace varnolt::sim {
+
+// One frequency's cut, summed up.
+struct CutSummary {
+  double peak_dbi = 0.0;
+  // Of the peak: the grid's highest gain, moved to the vertex of the
+  // parabola through it and its neighbours (in dB) when it has both (a
+  // neighbour as high puts it half way); of two as high, the one nearest
+  // the horizon wins.
+  double peak_elevation = 0.0;
+  // At low_angle: between two directions of the cut, interpolated in power.
+  // -infinity where nec2c found no radiation at all (it prints -999.99), as
+  // over a real ground at the horizon.
+  double low_angle_dbi = 0.0;
+};
+
+// points: a cut of pattern_cut (at least two directions), gains as nec2c
+// prints them; low_angle inside the cut's elevations.
+CutSummary summarize_cut(const std::vector<PatternPoint>& points, double low_angle);
+
+// The table's columns for the pattern, each right-aligned: a heading ("
+// Peak dBi  Peak at deg   Horizon dBi", "At 5 deg dBi" for a low angle
+// above 0), and a row: peak gain (2 decimals), its elevation (1 decimal),
+// gain at the low angle (2 decimals, "-inf").
+std::string pattern_heading(double low_angle);
+std::string pattern_row(const CutSummary& cut);
+
+// The CSV columns, each after a comma: heading
+// ",peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi", and a row.
+std::string pattern_csv_heading();
+std::string pattern_csv_row(const CutSummary& cut, double low_angle);
+
+struct PatternAt {
+  double mhz = 0.0;
+  CutSummary cut;
+};
+
+// The summary of a whole sweep (points in rising frequency, at least one),
+// frequencies with at most decimals decimals:
+//   Peak within 15 degrees of the horizon: 80 to 135 MHz
+//   Gain at the horizon above -3 dBi: 80 to 480 MHz
+//   From Fmin, the peak stays within 15 degrees of the horizon up to 135 MHz (1.35 Fmin)
+//   From Fmin, the gain at the horizon stays above -3 dBi up to 480 MHz (4.8 Fmin)
+//   The report gives a low radiation angle up to four times Fmin (400 MHz)
+// "the horizon" reads "5 degrees" for a low angle of 5. The ranges read as
+// the VSWR summary's ("nowhere", runs joined by ", "). "From Fmin" starts at
+// the first frequency of the sweep at or above Fmin (named when it is not
+// Fmin itself: "From 140 MHz (1.4 Fmin)"); a condition that holds there to
+// the sweep's last frequency reads "up to the end of the sweep, 1000 MHz
+// (10 Fmin)", one that fails there "At Fmin, the peak is not within 15
+// degrees of the horizon". With no frequency at or above Fmin the two
+// "From" lines are left out.
+std::string pattern_summary_text(const std::vector<PatternAt>& points, double fmin,
+                                 double low_angle, int decimals = 3);
+
+// How far the peak may lie from the horizon, and the least gain at the low
+// angle, for the angle to count as low.
+inline constexpr double low_peak_degrees = 15.0;
+inline constexpr double least_low_angle_dbi = -3.0;
+
+}  // namespace varnolt::sim

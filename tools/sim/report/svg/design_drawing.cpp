@@ -1,0 +1,685 @@
+// SPDX-License-Identifier: MIT
+#include "report/svg/design_drawing.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <numbers>
+
+#include "design_report.h"
+#include "model/vswr.h"
+#include "report/svg/svg_text.h"
+#include "text/message_figures.h"
+
+namespace varnolt::sim {
+namespace {
+
+constexpr double pi = std::numbers::pi;
+
+// Colours: the metal dark, radials behind it grey, dimensions blue, gaps
+// orange, the feed red, a warning dark red.
+constexpr const char* metal = "#222222";
+constexpr const char* behind = "#9a9a9a";
+constexpr const char* dimension = "#1a5fb4";
+constexpr const char* gap_colour = "#e66100";
+constexpr const char* gap_text = "#b04000";
+constexpr const char* feed = "#c01c28";
+constexpr const char* note = "#333333";
+constexpr const char* warning = "#a51d2d";
+
+// "22.336 in (567.3 mm)": a length as the report prints it, and in mm.
+std::string length_text(double inches) {
+  const std::string f = report_figure(inches);
+  return f + " in (" + millimetres(f) + " mm)";
+}
+
+struct Point {
+  double x = 0.0;
+  double y = 0.0;
+};
+
+struct Style {
+  int size = 14;
+  const char* anchor = "start";
+  bool bold = false;
+  const char* fill = metal;
+  bool mono = false;
+  bool halo = false;  // a white edge, to stand out over the metal
+};
+
+// The document being written. Every text carries its own size, weight and
+// family, so that a reader of the file (or a check of its layout) needs no
+// style sheet.
+struct Svg {
+  std::string body;
+
+  void text(double x, double y, std::string_view content, const Style& style) {
+    body += "<text x=\"" + svg_number(x) + "\" y=\"" + svg_number(y) + "\" font-size=\"" +
+            std::to_string(style.size) + "\"";
+    if (std::string_view(style.anchor) != "start") {
+      body += " text-anchor=\"" + std::string(style.anchor) + "\"";
+    }
+    if (style.bold) {
+      body += " font-weight=\"bold\"";
+    }
+    if (style.mono) {
+      body += " font-family=\"DejaVu Sans Mono, Consolas, Courier New, monospace\"";
+      body += " xml:space=\"preserve\"";
+    }
+    if (style.halo) {
+      body +=
+          " stroke=\"white\" stroke-width=\"4\" stroke-linejoin=\"round\" paint-order=\"stroke\"";
+    }
+    body += " fill=\"" + std::string(style.fill) + "\">" + xml_escaped(content) + "</text>\n";
+  }
+
+  // A mark in bold with its figure after it: "D  22.336 in (567.3 mm)".
+  void marked(double x, double y, std::string_view mark, std::string_view rest, const char* anchor,
+              const char* colour = dimension) {
+    body += "<text x=\"" + svg_number(x) + "\" y=\"" + svg_number(y) + "\" font-size=\"14\"";
+    if (std::string_view(anchor) != "start") {
+      body += " text-anchor=\"" + std::string(anchor) + "\"";
+    }
+    body += " fill=\"" + std::string(colour) + "\"><tspan font-weight=\"bold\">" +
+            xml_escaped(mark) + "</tspan> " + xml_escaped(rest) + "</text>\n";
+  }
+
+  void line(Point a, Point b, const std::string& style) {
+    body += "<line x1=\"" + svg_number(a.x) + "\" y1=\"" + svg_number(a.y) + "\" x2=\"" +
+            svg_number(b.x) + "\" y2=\"" + svg_number(b.y) + "\" " + style + "/>\n";
+  }
+
+  void dimension_line(Point a, Point b) {
+    line(a, b,
+         std::string("stroke=\"") + dimension +
+             "\" stroke-width=\"1.5\" marker-start=\"url(#arrow)\" marker-end=\"url(#arrow)\"");
+  }
+
+  void extension_line(Point a, Point b) {
+    line(a, b,
+         std::string("stroke=\"") + dimension + "\" stroke-width=\"1\" stroke-dasharray=\"3 3\"");
+  }
+
+  void dot(Point c, double r, const char* colour) {
+    body += "<circle cx=\"" + svg_number(c.x) + "\" cy=\"" + svg_number(c.y) + "\" r=\"" +
+            svg_number(r) + "\" fill=\"" + colour + "\"/>\n";
+  }
+
+  void circle(Point c, double r, const std::string& style) {
+    body += "<circle cx=\"" + svg_number(c.x) + "\" cy=\"" + svg_number(c.y) + "\" r=\"" +
+            svg_number(r) + "\" " + style + "/>\n";
+  }
+
+  void ellipse(Point c, double rx, double ry, const std::string& style) {
+    body += "<ellipse cx=\"" + svg_number(c.x) + "\" cy=\"" + svg_number(c.y) + "\" rx=\"" +
+            svg_number(rx) + "\" ry=\"" + svg_number(ry) + "\" " + style + "/>\n";
+  }
+
+  // The arc of the circle about c of radius r from angle a to angle b > a
+  // (radians, y downwards), or the whole circle when b - a is a full turn.
+  void arc(Point c, double r, double a, double b, const std::string& style) {
+    if (b - a >= 2 * pi - 1e-9) {
+      circle(c, r, "fill=\"none\" " + style);
+      return;
+    }
+    const Point from{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+    const Point to{c.x + r * std::cos(b), c.y + r * std::sin(b)};
+    body += "<path d=\"M " + svg_number(from.x) + " " + svg_number(from.y) + " A " + svg_number(r) +
+            " " + svg_number(r) + " 0 " + (b - a > pi ? "1" : "0") + " 1 " + svg_number(to.x) +
+            " " + svg_number(to.y) + "\" fill=\"none\" " + style + "/>\n";
+  }
+};
+
+std::string stroke(const char* colour, double w, const char* extra = "") {
+  return std::string("stroke=\"") + colour + "\" stroke-width=\"" + svg_number(w) + "\"" + extra;
+}
+
+// The report as varnolt prints it, kept for its length lines.
+std::vector<std::string> report_length_lines(const DesignResult& d) {
+  char* buffer = nullptr;
+  std::size_t size = 0;
+  std::FILE* out = open_memstream(&buffer, &size);
+  std::vector<std::string> lines;
+  if (out == nullptr) {
+    return lines;
+  }
+  print_design_report(d, out);
+  std::fclose(out);
+  const std::string_view text(buffer, size);
+  constexpr std::string_view inches = " inches";
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string_view line = text.substr(start, end - start);
+    if (line.ends_with(inches)) {
+      lines.emplace_back(line);
+    }
+    start = end + 1;
+  }
+  std::free(buffer);  // open_memstream allocates with malloc
+  return lines;
+}
+
+std::string place_text(TubePlace place, int disc, int cone) {
+  switch (place) {
+    case TubePlace::disc_over_apex_ring:
+      return "the disc above the apex ring";
+    case TubePlace::cone_radials_at_apex_ring:
+      return "the " + std::to_string(cone) + " cone radials at the apex ring";
+    case TubePlace::cone_radials_at_tips:
+      return "the " + std::to_string(cone) + " cone radials at their tips";
+    case TubePlace::disc_radials_at_tips:
+      return "the " + std::to_string(disc) + " disc radials at their tips";
+  }
+  return "";
+}
+
+bool finite_design(const DesignResult& d) {
+  for (const double v : {d.lv, d.ls, d.cmax, d.d, d.cmin, d.s, d.circ_cmin, d.circ_cmax, d.circ_d,
+                         d.gap_cone_at_cmin, d.gap_cone_at_tips, d.gap_disc_at_tips}) {
+    if (!std::isfinite(v)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The angle of radial i of n, the first along +x.
+double azimuth(int i, int n) { return 2 * pi * i / n; }
+
+// The design as drawn: its figures and counts, the tube, and the cone as it
+// stands when built to Ls and Cmax on a ring of Cmin.
+struct Drawn {
+  DesignResult d;
+  int disc = 0;
+  int cone = 0;
+  double tube = 0.0;    // diameter, inches
+  double rim = 0.0;     // (Cmax - Cmin) / 2: how far out a cone radial reaches
+  double height = 0.0;  // from the apex ring down to the plane of the tips
+};
+
+std::string dashed() {
+  return "fill=\"none\" " + stroke("#555555", 1.2, " stroke-dasharray=\"6 4\"");
+}
+
+void heading(Svg& svg, const Drawn& m, double fmin) {
+  svg.text(20, 32, "Disc-cone for Fmin " + mhz_text(fmin) + " MHz",
+           {20, "start", true, metal, false});
+  svg.text(20, 54,
+           std::to_string(m.disc) + " disc and " + std::to_string(m.cone) +
+               " cone radials of tube " + length_text(m.tube) + " across",
+           {15, "start", false, metal, false});
+  svg.text(20, 74,
+           "Lengths in inches as the varnolt report prints them, millimetres (inches x 25.4) "
+           "beside them.",
+           {13, "start", false, note, false});
+  svg.text(20, 92,
+           "Every length runs between the centre lines of the tubes, as the simulation models "
+           "them.",
+           {13, "start", false, note, false});
+}
+
+// The side view; returns where it ends.
+double side_view(Svg& svg, const Drawn& m) {
+  const DesignResult& d = m.d;
+  // Side view, seen from a little above so that the circles of tips open
+  // into ellipses: a point at radius r and azimuth phi stands r sin(phi)
+  // times tilt below its plane's line, in front when sin(phi) > 0.
+  const double s = 300.0 / d.cmax;  // units per inch
+  const double cx = 300.0;
+  const double tilt = 0.12;
+  const double least_drawn_s = 28.0;
+  const double drawn_s = std::max(d.s * s, least_drawn_s);
+  const double y_disc = 200.0;
+  const double y_apex = y_disc + drawn_s;
+  const double y_base = y_apex + m.height * s;
+  auto at = [&](double r, double phi, double y) {
+    return Point{cx + r * s * std::cos(phi), y + r * s * tilt * std::sin(phi)};
+  };
+  svg.text(20, 124, "Side view", {17, "start", true, metal, false});
+  svg.text(20, 142,
+           drawn_s > d.s * s ? "To scale, but for S, drawn larger: view A shows it to scale."
+                             : "To scale.",
+           {13, "start", false, note, false});
+
+  svg.ellipse({cx, y_disc}, d.d / 2 * s, d.d / 2 * s * tilt, dashed());
+  svg.ellipse({cx, y_base}, d.cmax / 2 * s, d.cmax / 2 * s * tilt, dashed());
+  // The coax comes up the axis to the apex.
+  svg.body += "<rect x=\"" + svg_number(cx - 4) + "\" y=\"" + svg_number(y_apex + 3) +
+              "\" width=\"8\" height=\"" + svg_number(y_base + 26 - y_apex - 3) +
+              "\" fill=\"#bbbbbb\"/>\n";
+  for (const bool front : {false, true}) {
+    for (int i = 0; i < m.cone; ++i) {
+      const double phi = azimuth(i, m.cone);
+      if ((std::sin(phi) > -1e-9) != front) {
+        continue;
+      }
+      const Point a = at(d.cmin / 2, phi, y_apex);
+      const Point b = at(d.cmax / 2, phi, y_base);
+      svg.line(a, b,
+               "class=\"side-cone-radial\" " +
+                   stroke(front ? metal : behind, front ? 3.5 : 2.5, " stroke-linecap=\"round\""));
+      svg.dot(b, front ? 4 : 3, front ? metal : behind);
+    }
+    for (int i = 0; i < m.disc; ++i) {
+      const double phi = azimuth(i, m.disc);
+      if ((std::sin(phi) > -1e-9) != front) {
+        continue;
+      }
+      const Point tip = at(d.d / 2, phi, y_disc);
+      svg.line({cx, y_disc}, tip,
+               "class=\"side-disc-radial\" " +
+                   stroke(front ? metal : behind, front ? 3.5 : 2.5, " stroke-linecap=\"round\""));
+      svg.dot(tip, front ? 4 : 3, front ? metal : behind);
+    }
+    if (!front) {
+      svg.ellipse({cx, y_apex}, d.cmin / 2 * s, d.cmin / 2 * s * tilt,
+                  "fill=\"none\" " + stroke(metal, 3.5));
+    }
+  }
+  // The feed, and the circle that view A enlarges.
+  svg.line({cx, y_apex}, {cx, y_disc}, stroke(feed, 2.5));
+  svg.circle({cx, (y_disc + y_apex) / 2}, 24,
+             "fill=\"none\" " + stroke(feed, 1.5, " stroke-dasharray=\"4 3\""));
+  svg.text(cx - 26, (y_disc + y_apex) / 2 + 26, "A", {15, "end", true, feed, false});
+
+  // D, above the disc.
+  const double half_d = d.d / 2 * s;
+  svg.extension_line({cx - half_d, y_disc - 6}, {cx - half_d, y_disc - 32});
+  svg.extension_line({cx + half_d, y_disc - 6}, {cx + half_d, y_disc - 32});
+  svg.dimension_line({cx - half_d, y_disc - 26}, {cx + half_d, y_disc - 26});
+  svg.marked(cx, y_disc - 33, "D", length_text(d.d), "middle");
+
+  // Lv, on the left: from the plane of the apex ring down a quarter wave at
+  // Fmin. The cone built to Ls and Cmax stands a little lower (see below).
+  const double x_lv = cx - d.cmax / 2 * s - 34;
+  const double y_lv = y_apex + d.lv * s;
+  svg.extension_line({cx - d.cmin / 2 * s - 5, y_apex}, {x_lv - 6, y_apex});
+  svg.extension_line({cx - d.cmax / 2 * s - 6, y_lv}, {x_lv - 6, y_lv});
+  svg.dimension_line({x_lv, y_apex}, {x_lv, y_lv});
+  const double y_lv_mid = (y_apex + y_lv) / 2;
+  svg.text(x_lv - 8, y_lv_mid - 12, "Lv", {16, "end", true, dimension, false});
+  svg.text(x_lv - 8, y_lv_mid + 6, report_figure(d.lv) + " in",
+           {14, "end", false, dimension, false});
+  svg.text(x_lv - 8, y_lv_mid + 23, millimetres(report_figure(d.lv)) + " mm",
+           {14, "end", false, dimension, false});
+
+  // Ls, along the front right cone radial, outside it.
+  {
+    const Point a{cx + d.cmin / 2 * s, y_apex};
+    const Point b{cx + d.cmax / 2 * s, y_base};
+    const double len = std::hypot(b.x - a.x, b.y - a.y);
+    const Point n{(b.y - a.y) / len, -(b.x - a.x) / len};  // outwards and up
+    auto off = [&](Point p, double k) { return Point{p.x + k * n.x, p.y + k * n.y}; };
+    svg.extension_line(off(a, 6), off(a, 28));
+    svg.extension_line(off(b, 6), off(b, 28));
+    svg.dimension_line(off(a, 22), off(b, 22));
+    const Point mid = off({(a.x + b.x) / 2, (a.y + b.y) / 2}, 34);
+    svg.text(mid.x, mid.y - 12, "Ls", {16, "start", true, dimension, false});
+    svg.text(mid.x, mid.y + 6, report_figure(d.ls) + " in", {14, "start", false, dimension, false});
+    svg.text(mid.x, mid.y + 23, millimetres(report_figure(d.ls)) + " mm",
+             {14, "start", false, dimension, false});
+  }
+
+  // Cmax, below the tips.
+  const double half_cmax = d.cmax / 2 * s;
+  const double y_cmax = y_base + d.cmax / 2 * s * tilt + 22;
+  svg.extension_line({cx - half_cmax, y_base + 6}, {cx - half_cmax, y_cmax + 6});
+  svg.extension_line({cx + half_cmax, y_base + 6}, {cx + half_cmax, y_cmax + 6});
+  svg.dimension_line({cx - half_cmax, y_cmax}, {cx + half_cmax, y_cmax});
+  svg.marked(cx, y_cmax + 22, "Cmax", length_text(d.cmax), "middle");
+  return y_cmax + 30;
+}
+
+// View A, the apex enlarged beside the side view; returns where it ends.
+double apex_view(Svg& svg, const Drawn& m) {
+  const DesignResult& d = m.d;
+  const double left = 530;
+  const double right = 790;
+  const double xc = 680;
+  const double top = 108;
+  const double t = 120.0 / d.cmin;
+  const double w_true = m.tube * t;
+  const double w = std::clamp(w_true, 2.0, 34.0);
+  const double yd = 200;
+  const double yr = yd + d.s * t;
+  svg.text((left + right) / 2, top + 22, "A: the apex, enlarged",
+           {15, "middle", true, feed, false});
+  // Cone radials from the ring's edge, as they leave it seen from the side,
+  // 95 units down; the tubes are cut off at the frame.
+  const double down = 95;
+  svg.body += "<clipPath id=\"apex-frame\"><rect x=\"" + svg_number(left) + "\" y=\"" +
+              svg_number(top) + "\" width=\"" + svg_number(right - left) + "\" height=\"" +
+              svg_number(yr + down - top) + "\"/></clipPath>\n<g clip-path=\"url(#apex-frame)\">\n";
+  for (const bool front : {false, true}) {
+    for (int i = 0; i < m.cone; ++i) {
+      const double phi = azimuth(i, m.cone);
+      if ((std::sin(phi) > -1e-9) != front) {
+        continue;
+      }
+      const Point a{xc + d.cmin / 2 * t * std::cos(phi), yr};
+      const Point b{a.x + down * m.rim / m.height * std::cos(phi), yr + down};
+      svg.line(a, b,
+               "class=\"detail-cone-radial\" " + stroke(front ? "#444444" : "#b0b0b0", w) +
+                   " stroke-opacity=\"0.9\"");
+    }
+  }
+  svg.line({xc - 60, yr}, {xc + 60, yr}, stroke(metal, w, " stroke-linecap=\"round\""));
+  svg.line({left + 70, yd}, {right, yd}, stroke(metal, w));
+  svg.body += "</g>\n";
+  svg.text(left + 70, yd - w / 2 - 6, "disc", {13, "start", false, note, false});
+  // The feed between the two hubs.
+  svg.line({xc, yr - w / 2}, {xc, yd + w / 2}, stroke(feed, 3));
+  svg.dot({xc, (yd + yr) / 2}, 4.5, feed);
+  svg.line({xc + 4, (yd + yr) / 2 - 4}, {xc + 22, yd - w / 2 - 12}, stroke(feed, 1.2));
+  svg.text(xc + 24, yd - w / 2 - 14, "feed point", {13, "start", true, feed, false});
+  // S, from the disc's centre line to the ring's.
+  const double xs = xc - 60 - std::max(w / 2, 4.0) - 10;
+  svg.extension_line({xc - 60 - w / 2 - 2, yr}, {xs - 6, yr});
+  svg.dimension_line({xs, yd}, {xs, yr});
+  svg.text(xs - 8, (yd + yr) / 2 + 6, "S", {16, "end", true, dimension, false});
+  // Cmin, across the ring.
+  const double y_cmin = yr + w / 2 + 20;
+  svg.extension_line({xc - 60, yr + w / 2 + 2}, {xc - 60, y_cmin + 6});
+  svg.extension_line({xc + 60, yr + w / 2 + 2}, {xc + 60, y_cmin + 6});
+  svg.dimension_line({xc - 60, y_cmin}, {xc + 60, y_cmin});
+  svg.text(xc, y_cmin + 20, "Cmin", {16, "middle", true, dimension, false, true});
+
+  double y = yr + down + 26;
+  const double x = left + 12;
+  svg.marked(x, y, "S", length_text(d.s), "start");
+  svg.marked(x, y += 20, "Cmin", length_text(d.cmin), "start");
+  if (d.s > m.tube) {
+    svg.text(x, y += 22, "Clear space under the disc:", {13, "start", false, note, false});
+    svg.text(x, y += 17, length_text(d.s - m.tube), {13, "start", false, note, false});
+  } else {
+    svg.text(x, y += 22, "No clear space under the disc:", {13, "start", true, warning, false});
+    svg.text(x, y += 17, "the tubes overlap", {13, "start", true, warning, false});
+  }
+  if (w < w_true) {
+    svg.text(x, y += 17, "(tubes drawn thinner than they are)", {13, "start", false, note, false});
+  }
+  svg.text(x, y += 22, "The coax comes up the axis: its", {13, "start", false, note, false});
+  svg.text(x, y += 17, "shield to the cone, its centre", {13, "start", false, note, false});
+  svg.text(x, y += 17, "conductor to the disc.", {13, "start", false, note, false});
+  y += 12;
+  svg.body += "<rect x=\"" + svg_number(left) + "\" y=\"" + svg_number(top) + "\" width=\"" +
+              svg_number(right - left) + "\" height=\"" + svg_number(y - top) +
+              "\" fill=\"none\" " + stroke(feed, 1.5) + "/>\n";
+  return y;
+}
+
+// The views along the axis from top; returns where their captions end.
+double axis_views(Svg& svg, const Drawn& m, double top) {
+  const DesignResult& d = m.d;
+  // Views along the axis: disc and cone to one scale, the apex ring larger.
+  const double y0 = top;
+  svg.text(20, y0, "Along the axis", {17, "start", true, metal, false});
+  svg.text(20, y0 + 20,
+           "Each gap runs along its circle, from the centre of one radial to the centre of the "
+           "next.",
+           {13, "start", false, note, false});
+  const double cy = y0 + 183;
+  const double r_cone = 110;
+  const double a_scale = r_cone / (d.cmax / 2);  // units per inch
+  const std::string gap_style = stroke(gap_colour, 5, " stroke-linecap=\"round\"");
+  auto caption = [&](double x, const std::string& gap_name, double gap,
+                     const std::string& circ_name, double circ) {
+    double y = cy + r_cone + 34;
+    svg.text(x, y, gap_name, {14, "middle", true, gap_text, false});
+    svg.text(x, y += 18, length_text(gap), {14, "middle", false, gap_text, false});
+    svg.text(x, y += 20, "on Circumference " + circ_name, {13, "middle", false, note, false});
+    svg.text(x, y += 17, length_text(circ), {13, "middle", false, note, false});
+  };
+  {
+    const double x = 140;
+    const double r = d.d / 2 * a_scale;
+    svg.text(x, y0 + 50, "Disc: " + std::to_string(m.disc) + " radials, from above",
+             {14, "middle", false, metal, false});
+    svg.circle({x, cy}, r, dashed());
+    for (int i = 0; i < m.disc; ++i) {
+      const double phi = azimuth(i, m.disc);
+      const Point tip{x + r * std::cos(phi), cy + r * std::sin(phi)};
+      svg.line({x, cy}, tip, "class=\"axis-disc-radial\" " + stroke(metal, 2.5));
+      svg.dot(tip, 3.5, metal);
+    }
+    svg.arc({x, cy}, r, 0, azimuth(1, m.disc), gap_style);
+    caption(x, "gap at disc tips", d.gap_disc_at_tips, "D", d.circ_d);
+  }
+  {
+    const double x = 400;
+    const double r_ring = d.cmin / 2 * a_scale;
+    svg.text(x, y0 + 50, "Cone: " + std::to_string(m.cone) + " radials, from below",
+             {14, "middle", false, metal, false});
+    svg.circle({x, cy}, r_cone, dashed());
+    svg.circle({x, cy}, r_ring, "fill=\"none\" " + stroke(metal, 2.5));
+    for (int i = 0; i < m.cone; ++i) {
+      const double phi = azimuth(i, m.cone);
+      const Point a{x + r_ring * std::cos(phi), cy + r_ring * std::sin(phi)};
+      const Point tip{x + r_cone * std::cos(phi), cy + r_cone * std::sin(phi)};
+      svg.line(a, tip, "class=\"axis-cone-radial\" " + stroke(metal, 2.5));
+      svg.dot(tip, 3.5, metal);
+    }
+    svg.arc({x, cy}, r_cone, 0, azimuth(1, m.cone), gap_style);
+    caption(x, "gap at cone tips", d.gap_cone_at_tips, "Cmax", d.circ_cmax);
+  }
+  {
+    const double x = 660;
+    const double r_ring = 50;
+    const double t = r_ring / (d.cmin / 2);
+    const double w = std::clamp(m.tube * t, 2.0, 34.0);
+    svg.text(x, y0 + 50, "Apex ring, enlarged, from below", {14, "middle", false, metal, false});
+    for (int i = 0; i < m.cone; ++i) {
+      const double phi = azimuth(i, m.cone);
+      const Point a{x + r_ring * std::cos(phi), cy + r_ring * std::sin(phi)};
+      const Point b{x + r_cone * std::cos(phi), cy + r_cone * std::sin(phi)};
+      svg.line(a, b,
+               "class=\"axis-apex-radial\" " + stroke("#444444", w) + " stroke-opacity=\"0.85\"");
+    }
+    svg.circle({x, cy}, r_ring, "fill=\"none\" " + stroke(metal, w));
+    svg.arc({x, cy}, r_ring, 0, azimuth(1, m.cone), stroke(gap_colour, 4));
+    caption(x, "gap at Cmin", d.gap_cone_at_cmin, "Cmin", d.circ_cmin);
+  }
+  return cy + r_cone + 34 + 55;
+}
+
+// What to cut and the notes, from top; returns where they end.
+double cut_list(Svg& svg, const Drawn& m, double top) {
+  const DesignResult& d = m.d;
+  // What to cut.
+  double y = top;
+  const Style line_style{14, "start", false, metal, false};
+  svg.text(20, y, "What to cut", {17, "start", true, metal, false});
+  svg.text(20, y += 24,
+           "- " + std::to_string(m.disc) + " disc radials, each D/2 = " + length_text(d.d / 2) +
+               " from the centre of the disc to its tip",
+           line_style);
+  svg.text(20, y += 21,
+           "- " + std::to_string(m.cone) + " cone radials, each Ls = " + length_text(d.ls) +
+               " from the apex ring to its tip",
+           line_style);
+  svg.text(20, y += 21,
+           "- in all " + length_text(m.disc * (d.d / 2) + m.cone * d.ls) +
+               " of tube for the radials, plus what goes into their fixings",
+           line_style);
+  svg.text(20, y += 21,
+           "Built so, the cone stands " + length_text(m.height) +
+               " from the apex ring down to the plane of its tips;",
+           line_style);
+  svg.text(20, y += 19, "Lv is a quarter wave at Fmin, not a length to cut or to build to.",
+           line_style);
+
+  const std::vector<TubeGap> close = close_tubes(d, m.disc, m.cone, m.tube);
+  y += 14;
+  if (close.empty()) {
+    svg.text(20, y += 21,
+             "Neighbouring tubes are everywhere at least one tube diameter, " +
+                 length_text(m.tube) + ", apart.",
+             {14, "start", false, note, false});
+  } else {
+    svg.text(20, y += 21, "Tubes closer than one tube diameter, " + length_text(m.tube) + ":",
+             {14, "start", true, warning, false});
+    for (const TubeGap& g : close) {
+      std::string text = "- " + place_text(g.place, m.disc, m.cone) + ": ";
+      if (g.clear > 0) {
+        text += length_text(g.clear) + " of clear space between them";
+      } else {
+        text += "the tubes overlap: their centre lines are " + length_text(g.centres) + " apart";
+      }
+      svg.text(20, y += 20, text, {14, "start", false, warning, false});
+    }
+  }
+  if (d.ratio_too_small) {
+    svg.text(20, y += 21,
+             "Ls / Cmin is " + report_figure(d.ratio) +
+                 ", not above 22: varnolt advises a smaller Cmin.",
+             {14, "start", true, warning, false});
+  }
+  svg.text(20, y += 24,
+           "Fc " + report_figure(d.fc) + " MHz; a low radiation angle up to " +
+               report_figure(d.four_fmin) + " MHz; a 10:1 bandwidth up to " +
+               report_figure(d.ten_fmin) + " MHz.",
+           {13, "start", false, note, false});
+  return y;
+}
+
+// The report's lines from top; returns where they end.
+double report_lines(Svg& svg, const Drawn& m, double top) {
+  const DesignResult& d = m.d;
+  // The report's own lines for every length.
+  double y = top;
+  svg.text(20, y, "The report's lengths, as varnolt prints them",
+           {17, "start", true, metal, false});
+  for (const std::string& report_line : report_length_lines(d)) {
+    y += 19;
+    svg.text(20, y, report_line, {12, "start", false, metal, true});
+    const std::string_view f = std::string_view(report_line).substr(label_width + 3);
+    svg.text(780, y, millimetres(f.substr(0, f.size() - 7)) + " mm",
+             {12, "end", false, note, true});
+  }
+  return y;
+}
+
+}  // namespace
+
+std::string millimetres(std::string_view figure) {
+  const bool negative = figure.starts_with('-');
+  // The figure in thousandths of an inch, times 254, is in ten-thousandths
+  // of a tenth of a millimetre: exact, whatever the figure's length.
+  std::string digits;
+  for (const char c : figure.substr(negative ? 1 : 0)) {
+    if (c != '.') {
+      digits += c;
+    }
+  }
+  assert(figure.size() >= 5 && figure[figure.size() - 4] == '.');
+  std::string product;  // least significant digit first
+  int carry = 0;
+  for (auto c = digits.rbegin(); c != digits.rend(); ++c) {
+    const int v = (*c - '0') * 254 + carry;
+    product += static_cast<char>('0' + v % 10);
+    carry = v / 10;
+  }
+  for (; carry != 0; carry /= 10) {
+    product += static_cast<char>('0' + carry % 10);
+  }
+  const bool up = product.size() >= 3 && product[2] >= '5';
+  std::string tenths = product.size() > 3 ? product.substr(3) : "";
+  for (std::size_t i = 0; up; ++i) {
+    if (i == tenths.size()) {
+      tenths += '1';
+      break;
+    }
+    if (tenths[i] == '9') {
+      tenths[i] = '0';
+    } else {
+      ++tenths[i];
+      break;
+    }
+  }
+  while (tenths.size() > 2 && tenths.back() == '0') {
+    tenths.pop_back();
+  }
+  while (tenths.size() < 2) {
+    tenths += '0';
+  }
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on an insert.
+  std::string text = negative ? "-" : "";
+  text.append(tenths.rbegin(), std::prev(tenths.rend()));
+  text += '.';
+  text += tenths.front();
+  return text;
+}
+
+std::vector<TubeGap> close_tubes(const DesignResult& d, int disc_radials, int cone_radials,
+                                 double tube) {
+  std::vector<TubeGap> close;
+  auto check = [&](TubePlace place, double centres) {
+    if (centres - tube < tube) {
+      close.push_back({place, centres, centres - tube});
+    }
+  };
+  // Neighbours among n radials on a circle of diameter c are a chord apart.
+  auto chord = [](double c, int n) { return c * std::sin(pi / n); };
+  check(TubePlace::disc_over_apex_ring, d.s);
+  if (cone_radials > 1) {
+    check(TubePlace::cone_radials_at_apex_ring, chord(d.cmin, cone_radials));
+    check(TubePlace::cone_radials_at_tips, chord(d.cmax, cone_radials));
+  }
+  if (disc_radials > 1) {
+    check(TubePlace::disc_radials_at_tips, chord(d.d, disc_radials));
+  }
+  return close;
+}
+
+Drawing design_drawing(const DesignInputs& inputs, double tube) {
+  assert(inputs.disc_radials >= 1 && inputs.cone_radials >= 1 && tube > 0);
+  Drawn m;
+  m.d = compute_design(inputs);
+  m.disc = inputs.disc_radials;
+  m.cone = inputs.cone_radials;
+  m.tube = tube;
+  const DesignResult& d = m.d;
+  Drawing drawing;
+  if (!finite_design(d)) {
+    drawing.refusal = "the design's lengths are too large to draw (Ls is " + report_figure(d.ls) +
+                      "): give a higher --fmin.";
+    return drawing;
+  }
+  if (!(d.cmin > 0.0) || !(d.cmin < d.cmax)) {
+    drawing.refusal = "Cmin (" + report_figure(d.cmin) + " in) is not between zero and Cmax (" +
+                      report_figure(d.cmax) + " in): the cone would not open downwards.";
+    return drawing;
+  }
+  m.rim = (d.cmax - d.cmin) / 2.0;
+  m.height = std::sqrt(d.ls * d.ls - m.rim * m.rim);
+
+  Svg svg;
+  heading(svg, m, inputs.fmin);
+  const double side_end = side_view(svg, m);
+  const double views_end = std::max(side_end, apex_view(svg, m));
+  const double axis_end = axis_views(svg, m, views_end + 40);
+  const double cut_end = cut_list(svg, m, axis_end + 45);
+  const double total_height = std::ceil(report_lines(svg, m, cut_end + 44) + 24);
+
+  drawing.svg =
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"" +
+      svg_number(total_height) + "\" viewBox=\"0 0 800 " + svg_number(total_height) +
+      "\" font-family=\"DejaVu Sans, Arial, Helvetica, sans-serif\">\n"
+      "<title>Disc-cone for Fmin " +
+      xml_escaped(mhz_text(inputs.fmin)) +
+      " MHz: every length of the varnolt report where it is measured</title>\n"
+      "<desc>A side view with the apex enlarged, views along the axis with the radials and the "
+      "gaps between them, what to cut, and the report's lines for every length, in inches and "
+      "millimetres.</desc>\n"
+      "<defs><marker id=\"arrow\" viewBox=\"0 0 10 10\" refX=\"10\" refY=\"5\" markerWidth=\"7\" "
+      "markerHeight=\"7\" orient=\"auto-start-reverse\" markerUnits=\"userSpaceOnUse\">"
+      "<path d=\"M0,0 L10,5 L0,10 z\" fill=\"" +
+      std::string(dimension) + "\"/></marker></defs>\n<rect width=\"800\" height=\"" +
+      svg_number(total_height) + "\" fill=\"white\"/>\n" + svg.body + "</svg>\n";
+  return drawing;
+}
+
+}  // namespace varnolt::sim

@@ -1,0 +1,141 @@
+// SPDX-License-Identifier: MIT
+#include "report/svg/pattern_plot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+#include <iterator>
+#include <numbers>
+
+#include "report/svg/svg_text.h"
+
+namespace varnolt::sim {
+namespace {
+
+constexpr int plot_width = 800;
+constexpr int plot_height = 640;
+constexpr double width = plot_width;
+constexpr double height = plot_height;
+constexpr double range_db = 40.0;
+constexpr double ring_db = 10.0;
+// As the VSWR plot's, colour-blind-safe pair first.
+constexpr const char* colours[] = {"#0072b2", "#d55e00", "#009e73",
+                                   "#cc79a7", "#e69f00", "#56b4e9"};
+
+struct Polar {
+  double cx = 0.0;
+  double cy = 0.0;
+  double radius = 0.0;
+  double outer_db = 0.0;
+
+  double r(double gain_dbi) const {
+    const double from_centre = gain_dbi - (outer_db - range_db);
+    if (!std::isfinite(gain_dbi) || from_centre <= 0.0) {
+      return 0.0;
+    }
+    return radius * std::min(from_centre, range_db) / range_db;
+  }
+  // The point at elevation degrees on the right (side 1) or left (-1).
+  std::pair<double, double> at(double elevation, double gain_dbi, double side) const {
+    const double a = elevation * std::numbers::pi / 180.0;
+    const double rr = r(gain_dbi);
+    return {cx + side * rr * std::cos(a), cy - rr * std::sin(a)};
+  }
+};
+
+}  // namespace
+
+std::string pattern_plot(const std::string& title, const std::string& subtitle, bool over_ground,
+                         const std::vector<PatternCurve>& curves) {
+  double highest = -HUGE_VAL;
+  for (const PatternCurve& c : curves) {
+    for (const PatternPoint& p : c.points) {
+      if (p.gain_dbi > -999.0) {
+        highest = std::max(highest, p.gain_dbi);
+      }
+    }
+  }
+  Polar polar;
+  polar.outer_db = std::isfinite(highest) ? ring_db * std::ceil(highest / ring_db) : 0.0;
+  if (over_ground) {
+    polar = {width / 2, 560.0, 330.0, polar.outer_db};
+  } else {
+    polar = {width / 2, 370.0, 230.0, polar.outer_db};
+  }
+  const double low = over_ground ? 0.0 : -90.0;
+
+  std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
+
+  if (over_ground) {
+    svg += "<rect x=\"20\" y=\"" + svg_number(polar.cy) + "\" width=\"760\" height=\"" +
+           svg_number(height - polar.cy - 40) + "\" fill=\"#e8dcc8\"/>\n";
+    svg += svg_text(polar.cx, polar.cy + 22, "middle", "ground", " fill=\"#6b5a3e\"");
+  }
+  // Rings every 10 dB, labelled along the horizon on the right.
+  for (double db = polar.outer_db; db > polar.outer_db - range_db + 1e-9; db -= ring_db) {
+    const double rr = polar.r(db);
+    const std::string style = "fill=\"none\" stroke=\"" +
+                              std::string(db == polar.outer_db ? "#666666" : "#cccccc") + "\"";
+    if (over_ground) {
+      svg += "<path d=\"M " + svg_number(polar.cx - rr) + " " + svg_number(polar.cy) + " A " +
+             svg_number(rr) + " " + svg_number(rr) + " 0 0 1 " + svg_number(polar.cx + rr) + " " +
+             svg_number(polar.cy) + "\" " + style + "/>\n";
+    } else {
+      svg += "<circle cx=\"" + svg_number(polar.cx) + "\" cy=\"" + svg_number(polar.cy) +
+             "\" r=\"" + svg_number(rr) + "\" " + style + "/>\n";
+    }
+    char label[32];
+    std::snprintf(label, sizeof label, "%.0f dBi", db);
+    // Along the zenith's spoke, where a disc-cone's pattern has its null.
+    svg += svg_text(polar.cx + 4, polar.cy - rr + 13, "start", label,
+                    " fill=\"#444444\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
+  }
+  // Spokes every 15 degrees, labelled every 30 outside the rim, both sides.
+  for (int e = static_cast<int>(low); e <= 90; e += 15) {
+    for (const double side : {1.0, -1.0}) {
+      if (side < 0 && (e == 90 || e == -90)) {
+        continue;
+      }
+      const auto [x, y] = polar.at(e, polar.outer_db, side);
+      svg +=
+          svg_line(polar.cx, polar.cy, x, y, e == 0 ? "stroke=\"#666666\"" : "stroke=\"#dddddd\"");
+      if (e % 30 == 0) {
+        const auto [lx, ly] = polar.at(e, polar.outer_db + 3.2, side);
+        // The zenith's label stands left of its spoke, clear of the rings'.
+        svg += svg_text(e == 90 ? lx - 6 : lx, ly + 4, e == 90 ? "end" : "middle",
+                        std::to_string(e) + "\xC2\xB0");
+      }
+    }
+  }
+  svg +=
+      svg_text(polar.cx + polar.radius + 4, polar.cy + 16, "end", "horizon", " fill=\"#444444\"");
+
+  for (std::size_t i = 0; i < curves.size(); ++i) {
+    const char* colour = colours[i % std::size(colours)];
+    for (const double side : {1.0, -1.0}) {
+      std::string points;
+      for (const PatternPoint& p : curves[i].points) {
+        const auto [x, y] = polar.at(90.0 - p.theta, p.gain_dbi, side);
+        if (!points.empty()) {
+          points += ' ';
+        }
+        points += svg_number(x) + "," + svg_number(y);
+      }
+      svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
+             "\" stroke-width=\"2\" points=\"" + points + "\"/>\n";
+    }
+    // The legend in the top left corner, clear of the pattern's rim.
+    const double y = 66 + 18 * static_cast<double>(i);
+    svg +=
+        svg_line(24, y - 4, 52, y - 4, "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"");
+    svg += svg_text(58, y, "start", curves[i].label);
+  }
+  svg += svg_text(width - 24, height - 14, "end",
+                  "total gain, dBi; rings every 10 dB; elevation in degrees above the horizon",
+                  " fill=\"#444444\"");
+  svg += "</svg>\n";
+  return svg;
+}
+
+}  // namespace varnolt::sim

@@ -1,0 +1,108 @@
+// SPDX-License-Identifier: MIT
+#include "report/vswr_table.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdio>
+
+#include "text/message_figures.h"
+
+namespace varnolt::sim {
+namespace {
+
+std::string vswr_figure(double value) {
+  if (std::isinf(value)) {
+    return "inf";
+  }
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.2f", value);
+  return buffer;
+}
+
+std::string stays_line(const std::optional<double>& from, const char* ratio, int decimals) {
+  if (!from) {
+    return std::string("VSWR never stays below ") + ratio + " to the end of the sweep\n";
+  }
+  return std::string("VSWR stays below ") + ratio + " from " + mhz_text(*from, decimals) +
+         " MHz to the end of the sweep\n";
+}
+
+std::string ranges_line(const std::vector<FrequencyRange>& ranges, const char* ratio,
+                        int decimals) {
+  std::string line = std::string("VSWR below ") + ratio + ": ";
+  if (ranges.empty()) {
+    return line + "nowhere\n";
+  }
+  for (std::size_t i = 0; i < ranges.size(); ++i) {
+    if (i > 0) {
+      line += ", ";
+    }
+    if (ranges[i].from_mhz != ranges[i].to_mhz) {
+      line += mhz_text(ranges[i].from_mhz, decimals) + " to ";
+    }
+    line += mhz_text(ranges[i].to_mhz, decimals) + " MHz";
+  }
+  return line + "\n";
+}
+
+}  // namespace
+
+std::string summary_text(const SweepSummary& s, int decimals) {
+  std::string text = stays_line(s.stays_below_2_from, "2:1", decimals) +
+                     stays_line(s.stays_below_3_from, "3:1", decimals) +
+                     ranges_line(s.below_2, "2:1", decimals) +
+                     ranges_line(s.below_3, "3:1", decimals);
+  const std::string worst =
+      vswr_figure(s.worst_vswr) + " at " + mhz_text(s.worst_mhz, decimals) + " MHz";
+  if (!s.lower_edge) {
+    text += "Worst VSWR (never below 3:1): " + worst + "\n";
+  } else if (s.falls_to_the_end) {
+    text += "Worst VSWR inside the band: " + vswr_figure(s.worst_vswr) + " at its lower edge (" +
+            mhz_text(*s.lower_edge, decimals) +
+            " MHz), falling from there to the end of the sweep\n";
+  } else {
+    text += "Worst VSWR inside the band, past the fall from its lower edge (" +
+            mhz_text(*s.lower_edge, decimals) + " MHz): " + worst + "\n";
+  }
+  return text;
+}
+
+std::string table_text(const std::vector<SweepPoint>& points, int decimals,
+                       const MoreColumns& more) {
+  const bool extra = !more.rows.empty();
+  std::string text = "       MHz         R ohms         X ohms      VSWR";
+  text += (extra ? more.heading : "") + "\n";
+  char buffer[128];
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const SweepPoint& p = points[i];
+    std::snprintf(buffer, sizeof buffer, "%10.*f %14.2f %14.2f %9s", decimals, p.mhz, p.r, p.x,
+                  vswr_figure(p.vswr).c_str());
+    text += buffer;
+    text += (extra ? more.rows.at(i) : "") + "\n";
+  }
+  return text;
+}
+
+std::string csv_text(const std::vector<SweepPoint>& points, bool header,
+                     const std::optional<std::string>& label, const MoreColumns& more) {
+  const bool extra = !more.rows.empty();
+  std::string text;
+  if (header) {
+    text = label ? "radials,mhz,r_ohms,x_ohms,vswr" : "mhz,r_ohms,x_ohms,vswr";
+    text += (extra ? more.heading : "") + "\n";
+  }
+  char buffer[128];
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const SweepPoint& p = points[i];
+    if (std::isinf(p.vswr)) {
+      std::snprintf(buffer, sizeof buffer, "%.9g,%.6g,%.6g,inf", p.mhz, p.r, p.x);
+    } else {
+      std::snprintf(buffer, sizeof buffer, "%.9g,%.6g,%.6g,%.4f", p.mhz, p.r, p.x, p.vswr);
+    }
+    text += label ? *label + "," + buffer : std::string(buffer);
+    text += (extra ? more.rows.at(i) : "") + "\n";
+  }
+  return text;
+}
+
+}  // namespace varnolt::sim

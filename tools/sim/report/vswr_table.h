@@ -1,0 +1,48 @@
+// SPDX-License-Identifier: MIT
+// The VSWR as a builder reads it: the table, the CSV and the summary of
+// where the match is good enough.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/vswr.h"
+
+namespace varnolt::sim {
+
+// The summary as five lines, frequencies in MHz with at most decimals
+// decimals (as mhz_text writes them), VSWR with two decimals:
+//   VSWR stays below 2:1 from 140 MHz to the end of the sweep
+//   VSWR stays below 3:1 from 105 MHz to the end of the sweep
+//   VSWR below 2:1: 140 to 1000 MHz
+//   VSWR below 3:1: 105 to 1000 MHz
+//   Worst VSWR inside the band, past the fall from its lower edge (105 MHz): 2.41 at 380 MHz
+// A threshold never reached reads "VSWR never stays below 2:1 to the end of
+// the sweep" and "VSWR below 2:1: nowhere"; several runs are joined by ", ",
+// and a run of one point reads "300 MHz". A fall to the end of the sweep
+// reads "Worst VSWR inside the band: 2.90 at its lower edge (102.5 MHz),
+// falling from there to the end of the sweep"; with no lower edge the last
+// line reads "Worst VSWR (never below 3:1): ...".
+std::string summary_text(const SweepSummary& summary, int decimals = 3);
+
+// Columns that another unit adds at the right of the table or the CSV: the
+// heading's text and each point's, appended as they are (a CSV's starting
+// with its comma); none when rows is empty, else one row per point.
+struct MoreColumns {
+  std::string heading;
+  std::vector<std::string> rows;
+};
+
+// The table: a header line, then one line per point, right-aligned columns
+// MHz (decimals decimals), R and X (2 decimals), VSWR (2 decimals, "inf"),
+// then more's.
+std::string table_text(const std::vector<SweepPoint>& points, int decimals = 3,
+                       const MoreColumns& more = {});
+
+// CSV with the header "mhz,r_ohms,x_ohms,vswr" and more's; when label is
+// given, as "DISC/CONE", a first column "radials" carries it on every row.
+std::string csv_text(const std::vector<SweepPoint>& points, bool header,
+                     const std::optional<std::string>& label, const MoreColumns& more = {});
+
+}  // namespace varnolt::sim

@@ -1,0 +1,297 @@
+// SPDX-License-Identifier: MIT
+#include "search/design_search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace varnolt::sim {
+namespace {
+
+// The lowest Fmin of the search puts LOW at 1.5 Fmin at most: inside the
+// first run below the limit of every builder's choice (for the 100 MHz
+// design, below 3:1 from 1.26 to 3.42 Fmin with 4/8 radials, 1.11 to 3.53
+// with 8/8, from 1.02 on with 16/16; below 2:1 from 1.40 to 1.60 with 4/8).
+constexpr double band_start_in_fmin = 1.5;
+// The bisection stops once the bracket is this narrow: 0.7 MHz at 140 MHz,
+// less than a step of the full grid moves the lower edge.
+constexpr double resolution = 1.005;
+// An Fmin within 1 % of the highest is as small an antenna: the band edges
+// are good to a few per cent only.
+constexpr double same_size = 1.01;
+// Each trial lies in the middle fifth of the bracket, on a log scale: the
+// bracket shrinks to at most 0.6 of itself a round.
+constexpr double window_low = 0.4;
+constexpr double window_high = 0.6;
+// The coarse grid's steps are at most this part of the lowest Fmin, the
+// full grid's of the design's own Fmin (its sweep's default step).
+constexpr double coarse_steps_per_fmin = 10.0;
+constexpr double full_steps_per_fmin = 20.0;
+// The full grid reaches down and up on its steps to about the design's own
+// default sweep, for the plot.
+constexpr double sweep_start_in_fmin = 0.8;
+
+// The multiples of Fmin the calculator gives: Fc and Ten Times Fmin.
+const DesignResult& per_mhz() {
+  static const DesignResult unit = [] {
+    DesignInputs inputs;
+    inputs.fmin = 1.0;
+    return compute_design(inputs);
+  }();
+  return unit;
+}
+
+bool below_limit(const TrialOutcome& o, std::size_t first, std::size_t count, double limit) {
+  if (!o.refusal.empty() || o.points.size() < first + count) {
+    return false;
+  }
+  return std::all_of(o.points.begin() + static_cast<std::ptrdiff_t>(first),
+                     o.points.begin() + static_cast<std::ptrdiff_t>(first + count),
+                     [limit](const SweepPoint& p) { return p.vswr < limit; });
+}
+
+// Whether a step is a figure of at most four significant digits.
+bool short_figure(double step) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.4g", step);
+  return std::strtod(buffer, nullptr) == step;
+}
+
+// The choice to confirm next among the candidates: the highest Fmin, or
+// one within 1 % of it with fewer radials.
+std::size_t first_ranked(const std::vector<std::size_t>& candidates,
+                         const std::vector<ChoiceResult>& choices) {
+  double top = 0.0;
+  for (const std::size_t i : candidates) {
+    top = std::max(top, choices[i].best->trial.fmin);
+  }
+  std::optional<std::size_t> first;
+  for (const std::size_t i : candidates) {
+    const ChoiceResult& c = choices[i];
+    if (c.best->trial.fmin * same_size < top) {
+      continue;
+    }
+    if (!first) {
+      first = i;
+      continue;
+    }
+    const ChoiceResult& f = choices[*first];
+    if (fewer_radials(c.radials, f.radials) ||
+        (!fewer_radials(f.radials, c.radials) && c.best->trial.fmin > f.best->trial.fmin)) {
+      first = i;
+    }
+  }
+  return *first;
+}
+
+// The fewest equal steps over span no longer than longest, or, where up to
+// twice as many make a step of at most four significant digits, that many.
+double step_over(double span, double longest) {
+  if (span == 0.0) {
+    return longest;
+  }
+  double fewest = std::ceil(span / longest);
+  if (span / fewest > longest) {
+    fewest += 1.0;
+  }
+  for (double steps = fewest; steps <= 2.0 * fewest; steps += 1.0) {
+    if (short_figure(span / steps)) {
+      return span / steps;
+    }
+  }
+  return span / fewest;
+}
+
+Sweep coarse_grid(double low, double high, double lowest_fmin) {
+  return make_sweep(low, high, step_over(high - low, lowest_fmin / coarse_steps_per_fmin));
+}
+
+}  // namespace
+
+const std::vector<RadialChoice>& builder_radial_choices() {
+  static const std::vector<RadialChoice> choices{{4, 4},  {4, 8},   {6, 6},   {8, 8},   {6, 12},
+                                                 {8, 16}, {12, 12}, {16, 16}, {24, 12}, {24, 16}};
+  return choices;
+}
+
+bool fewer_radials(const RadialChoice& a, const RadialChoice& b) {
+  const int total_a = a.disc_radials + a.cone_radials;
+  const int total_b = b.disc_radials + b.cone_radials;
+  return total_a != total_b ? total_a < total_b : a.cone_radials < b.cone_radials;
+}
+
+double roundest_between(double lo, double hi) {
+  const int top_digit = static_cast<int>(std::floor(std::log10(hi)));
+  for (int digits = 1; digits <= 17; ++digits) {
+    const int e = top_digit - digits + 1;
+    // Whole powers of ten are exact up to 1e22; a figure with decimals is a
+    // whole number divided by one, which rounds to the double a reader
+    // of the decimal gets.
+    const double power = std::pow(10.0, std::abs(e));
+    const double figure = e >= 0 ? std::ceil(lo / power) * power : std::ceil(lo * power) / power;
+    if (figure >= lo && figure <= hi) {
+      return figure;
+    }
+  }
+  return lo;
+}
+
+double full_grid_step(double low_mhz, double high_mhz, double fmin) {
+  return step_over(high_mhz - low_mhz, fmin / full_steps_per_fmin);
+}
+
+WorstPoint worst_point(const std::vector<SweepPoint>& points, std::size_t first,
+                       std::size_t count) {
+  WorstPoint worst{-1.0, 0.0};
+  for (std::size_t k = first; k < first + count && k < points.size(); ++k) {
+    if (points[k].vswr > worst.vswr) {
+      worst = {points[k].vswr, points[k].mhz};
+    }
+  }
+  return worst;
+}
+
+SearchSpace search_space(const CoverRequest& request) {
+  const double low = request.low_mhz;
+  const double high = request.high_mhz;
+  const double lowest = std::max(low / band_start_in_fmin, high / per_mhz().ten_fmin);
+  SearchSpace space;
+  space.lowest_fmin = roundest_between(lowest, lowest * std::sqrt(resolution));
+  space.highest_fmin = low / per_mhz().fc;
+  if (space.lowest_fmin < space.highest_fmin) {
+    space.coarse = coarse_grid(low, high, space.lowest_fmin);
+  }
+  return space;
+}
+
+SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate) {
+  SearchResult result;
+  const double low = request.low_mhz;
+  const double high = request.high_mhz;
+  const double limit = request.max_vswr;
+  for (const RadialChoice& c : request.choices) {
+    result.choices.push_back({c, {}, false, {}, {}, {}, {}, false});
+  }
+  const SearchSpace space = search_space(request);
+  result.lowest_fmin = space.lowest_fmin;
+  result.highest_fmin = space.highest_fmin;
+  result.coarse = space.coarse;
+  if (space.coarse.frequencies.empty()) {
+    result.end = SearchEnd::too_wide;
+    return result;
+  }
+  const std::size_t coarse_count = result.coarse.frequencies.size();
+
+  // Each choice's bracket: the highest Fmin below the limit at LOW, the
+  // lowest not; its next trial, while it has one.
+  struct Bracket {
+    double good = 0.0;
+    double bad = 0.0;
+    std::optional<double> next;
+  };
+  std::vector<Bracket> brackets(request.choices.size(),
+                                {0.0, result.highest_fmin, result.lowest_fmin});
+  for (bool first_round = true;; first_round = false) {
+    std::vector<Trial> trials;
+    std::vector<std::size_t> of;
+    for (std::size_t i = 0; i < brackets.size(); ++i) {
+      if (brackets[i].next) {
+        trials.push_back({*brackets[i].next, request.choices[i]});
+        of.push_back(i);
+      }
+    }
+    if (trials.empty()) {
+      break;
+    }
+    const std::optional<std::vector<TrialOutcome>> outcomes = evaluate(trials, result.coarse);
+    if (!outcomes) {
+      result.end = SearchEnd::stopped;
+      return result;
+    }
+    for (std::size_t t = 0; t < trials.size(); ++t) {
+      const TrialOutcome& o = (*outcomes)[t];
+      ChoiceResult& choice = result.choices[of[t]];
+      Bracket& b = brackets[of[t]];
+      result.designs_simulated += o.refusal.empty() ? 1U : 0U;
+      if (first_round) {
+        choice.first = o;
+      }
+      if (below_limit(o, 0, 1, limit)) {
+        choice.best = o;
+        b.good = o.trial.fmin;
+      } else {
+        b.bad = o.trial.fmin;
+        if (o.refusal.empty()) {
+          choice.just_misses = o;
+        }
+      }
+      b.next.reset();
+      if (b.good > 0.0 && b.bad / b.good > resolution) {
+        const double ratio = b.bad / b.good;
+        b.next = roundest_between(b.good * std::pow(ratio, window_low),
+                                  b.good * std::pow(ratio, window_high));
+      }
+    }
+  }
+
+  std::vector<std::size_t> candidates;
+  for (std::size_t i = 0; i < result.choices.size(); ++i) {
+    ChoiceResult& c = result.choices[i];
+    c.covers = c.best && below_limit(*c.best, 0, coarse_count, limit);
+    if (c.covers) {
+      candidates.push_back(i);
+    }
+  }
+  while (!candidates.empty()) {
+    const std::size_t pick = first_ranked(candidates, result.choices);
+    ChoiceResult& c = result.choices[pick];
+    const double fmin = c.best->trial.fmin;
+    const double step = full_grid_step(low, high, fmin);
+    const auto below =
+        static_cast<std::size_t>(std::floor((low - sweep_start_in_fmin * fmin) / step + 1e-9));
+    const auto above = static_cast<std::size_t>(
+        std::max(0.0, std::floor((per_mhz().ten_fmin * fmin - high) / step + 1e-9)));
+    const auto band_steps = static_cast<std::size_t>(std::llround((high - low) / step));
+    const double from = low - static_cast<double>(below) * step;
+    result.full = make_sweep(from, high + static_cast<double>(above) * step, step);
+    result.band_first = below;
+    result.band_count = band_steps + 1;
+    const std::optional<std::vector<TrialOutcome>> outcomes =
+        evaluate({c.best->trial}, result.full);
+    if (!outcomes) {
+      result.end = SearchEnd::stopped;
+      return result;
+    }
+    c.confirmed = outcomes->front();
+    c.worst_confirmed = worst_point(c.confirmed->points, result.band_first, result.band_count);
+    result.designs_simulated += c.confirmed->refusal.empty() ? 1U : 0U;
+    if (below_limit(*c.confirmed, result.band_first, result.band_count, limit)) {
+      result.chosen = pick;
+      result.end = SearchEnd::found;
+      return result;
+    }
+    c.failed_confirmation = true;
+    candidates.erase(std::find(candidates.begin(), candidates.end(), pick));
+  }
+
+  result.end = SearchEnd::none;
+  double closest_vswr = 0.0;
+  for (std::size_t i = 0; i < result.choices.size(); ++i) {
+    const ChoiceResult& c = result.choices[i];
+    const std::optional<TrialOutcome>& o = c.best ? c.best : c.first;
+    if (!o || !o->refusal.empty()) {
+      continue;
+    }
+    const double worst = worst_point(o->points, 0, coarse_count).vswr;
+    if (!result.closest || worst < closest_vswr ||
+        (worst == closest_vswr &&
+         fewer_radials(c.radials, result.choices[*result.closest].radials))) {
+      result.closest = i;
+      closest_vswr = worst;
+    }
+  }
+  return result;
+}
+
+}  // namespace varnolt::sim

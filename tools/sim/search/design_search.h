@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+// The search for the design that covers a band: which Fmin and radial counts
+// make a disc-cone whose VSWR stays below a limit at every frequency from
+// LOW to HIGH, preferring the smallest antenna (the highest Fmin), then the
+// fewest radials. It knows nothing of the engine: what a design's VSWR is
+// comes from an evaluate function, so that the search runs as well on a
+// stand-in as on nec2c.
+//
+// The search, for each radial choice at once (one round of designs after
+// another, each round one call of evaluate):
+//   - Fmin is bracketed from below by the lowest Fmin of the search, the
+//     larger of LOW / 1.5 and HIGH / 10 (no design is asked to cover more
+//     than its 10:1 range, the calculator's Ten Times Fmin), and from above
+//     by LOW / 0.888158, where LOW would be the design's cutoff frequency
+//     (never simulated: below its cutoff the cone is less than a quarter
+//     wave long).
+//   - The first round simulates the lowest Fmin. A choice whose VSWR is not
+//     below the limit at LOW there is out: even its largest antenna of the
+//     search does not start its band by LOW.
+//   - Then Fmin is bisected between the highest Fmin known whose VSWR is
+//     below the limit at LOW and the lowest known whose is not: the lower
+//     edge of the band (where the VSWR falls below the limit) moves up
+//     smoothly with Fmin, at about the same multiple of it. Each trial is
+//     the roundest figure (fewest significant digits) in the middle fifth of
+//     the bracket on a logarithmic scale, so that the answer is a figure a
+//     builder types; the bisection stops when the bracket is within 0.5 %.
+//   - Rounds are simulated on the coarse grid: LOW to HIGH in equal steps
+//     of at most a tenth of the lowest Fmin of the search (as full_grid_step
+//     chooses them, a figure of four significant digits where it can).
+//   - A choice's result is the highest Fmin whose VSWR is below the limit
+//     at LOW; it covers the band when its VSWR is below the limit at every
+//     point of the coarse grid. A lower Fmin is taken not to cover what that
+//     one does not: its band would start higher above the lower edge and
+//     reach the further into the bumps above it, where few radials break
+//     down.
+//   - The choices that cover are ranked: the highest Fmin first, where an
+//     Fmin within 1 % of the highest counts as as small an antenna (less
+//     than the simulation's own accuracy at the band's edges), and among
+//     those the fewest radials (disc and cone together), then the fewest
+//     cone radials (the longer ones), then the higher Fmin.
+//   - The first of the ranking is confirmed on the full grid: steps of at
+//     most Fmin / 20 (the default step of the design's own sweep) from LOW to
+//     HIGH, the band reaching below and above on the same steps from about
+//     0.8 Fmin to 10 Fmin, for the plot. One that fails there gives way to the
+//     next of the ranking, and so on.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dimension_rules.h"
+#include "model/sweep.h"
+#include "model/vswr.h"
+
+namespace varnolt::sim {
+
+struct RadialChoice {
+  std::int16_t disc_radials = 0;  // 1 to 999
+  std::int16_t cone_radials = 0;  // 1 to 999
+};
+
+// The choices a builder makes from 4 to 24 radials, each solved fast by the
+// symmetric model: disc and cone counts sharing a factor of 4 or more, and at
+// most 16 cone radials (from about 20 on they stand so close on the apex
+// ring that the thickest tube between them leaves the feed gap S more than 4
+// tube radii, where only the slow full model holds the design), in the order
+// of preference:
+// 4/4, 4/8, 6/6, 8/8, 6/12, 8/16, 12/12, 16/16, 24/12, 24/16.
+const std::vector<RadialChoice>& builder_radial_choices();
+
+struct CoverRequest {
+  double low_mhz = 0.0;   // > 0
+  double high_mhz = 0.0;  // >= low_mhz
+  double max_vswr = 3.0;  // > 1: the VSWR must stay below it
+  std::vector<RadialChoice> choices;
+};
+
+struct Trial {
+  double fmin = 0.0;
+  RadialChoice radials;
+};
+
+// What evaluate made of a trial.
+struct TrialOutcome {
+  Trial trial;
+  // Why the wire model cannot hold the design; empty when it was simulated.
+  std::string refusal;
+  // The design as simulated: the trial's Fmin and radials, and its Cmin
+  // (0 for the calculated one).
+  DesignInputs design;
+  double radius = 0.0;            // inches
+  std::string wire_size;          // the common size chosen ("5 mm"), empty when given
+  bool tube_chosen_alike = true;  // as varnolt-sim chooses it for the design alone
+  std::string model_description;  // "16-fold symmetric, graded segments"
+  // One point per frequency of the grid it was asked on, when simulated.
+  std::vector<SweepPoint> points;
+};
+
+// The outcome of each trial on the grid, in the order of the trials; empty
+// when the search must stop (the engine failed, the time ran out, a signal
+// came), which the caller then reports.
+using Evaluate = std::function<std::optional<std::vector<TrialOutcome>>(
+    const std::vector<Trial>& trials, const Sweep& grid)>;
+
+struct WorstPoint {
+  double vswr = 0.0;
+  double mhz = 0.0;
+};
+
+// Where a choice's search ended.
+struct ChoiceResult {
+  RadialChoice radials;
+  // Its highest Fmin whose VSWR is below the limit at LOW, on the coarse
+  // grid; empty when even the search's lowest Fmin is not (then first holds
+  // that trial).
+  std::optional<TrialOutcome> best;
+  bool covers = false;  // best is below the limit all through the band
+  // Its lowest Fmin above best that was simulated and is not below the limit
+  // at LOW: a smaller antenna that just misses.
+  std::optional<TrialOutcome> just_misses;
+  std::optional<TrialOutcome> first;  // the trial of the first round
+  // The full grid's outcome, when best was confirmed (or failed to be), and
+  // its worst point over the band.
+  std::optional<TrialOutcome> confirmed;
+  WorstPoint worst_confirmed;
+  bool failed_confirmation = false;
+};
+
+enum class SearchEnd {
+  found,     // chosen is set: confirmed on the full grid
+  none,      // no design of the search covers the band
+  too_wide,  // the band is wider than any design of the search holds; nothing simulated
+  stopped,   // evaluate asked to stop
+};
+
+struct SearchResult {
+  SearchEnd end = SearchEnd::none;
+  double lowest_fmin = 0.0;           // of the search: a trial
+  double highest_fmin = 0.0;          // of the search: the bracket's top, never simulated
+  Sweep coarse;                       // LOW to HIGH
+  std::vector<ChoiceResult> choices;  // in the request's order
+  std::optional<std::size_t> chosen;  // found: the proposal, an index into choices
+  // The full grid of the proposal (or of the last design tried on it), and
+  // where LOW and HIGH are in it.
+  Sweep full;
+  std::size_t band_first = 0;
+  std::size_t band_count = 0;
+  // none: the design that comes closest, an index into choices, whose best
+  // (or first) trial has the lowest highest VSWR over the band (of two as
+  // close, the one with fewer radials).
+  std::optional<std::size_t> closest;
+  std::size_t designs_simulated = 0;  // every trial evaluated and not refused
+};
+
+// Where the search looks: its lowest Fmin (the first round's trial) and its
+// highest (the bracket's top, never simulated), and the coarse grid, from
+// LOW to HIGH, which has no frequency when the lowest is not below the
+// highest: the band is wider than any design of the search holds.
+struct SearchSpace {
+  double lowest_fmin = 0.0;
+  double highest_fmin = 0.0;
+  Sweep coarse;
+};
+SearchSpace search_space(const CoverRequest& request);
+
+// The search above, for request's choices; evaluate is called once a round
+// and once for each confirmation. too_wide, with nothing evaluated, when the
+// lowest Fmin of the search is not below its highest.
+SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate);
+
+// The figure with the fewest significant digits from lo to hi (0 < lo <=
+// hi), the lowest of them: 120 for 117.5 to 131.6, 137.5 for 137.41 to 137.58.
+double roundest_between(double lo, double hi);
+
+// The steps of the full grid for Fmin over LOW to HIGH: the fewest equal
+// steps no longer than Fmin / 20, or, where a few more make a step of at
+// most four significant digits (5.92 MHz rather than 6.727...), the fewest
+// such, up to twice as many. A single frequency (LOW = HIGH) gets Fmin / 20.
+double full_grid_step(double low_mhz, double high_mhz, double fmin);
+
+// The highest VSWR of points [first, first + count), the lowest frequency
+// of the highest, and where.
+WorstPoint worst_point(const std::vector<SweepPoint>& points, std::size_t first, std::size_t count);
+
+// Whether a radial choice is preferred to another at the same size: fewer
+// radials, then fewer cone radials.
+bool fewer_radials(const RadialChoice& a, const RadialChoice& b);
+
+}  // namespace varnolt::sim

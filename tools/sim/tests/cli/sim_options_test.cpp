@@ -1,0 +1,429 @@
+// SPDX-License-Identifier: MIT
+#include "cli/sim_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnolt::sim {
+namespace {
+
+ParsedCommandLine parse(const std::vector<std::string_view>& args, unsigned cores = 6) {
+  return parse_command_line(args, cores);
+}
+
+TEST(Options, DefaultsFollowFmin) {
+  const ParsedCommandLine p = parse({"--fmin", "100"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const SimOptions& o = p.options;
+  EXPECT_EQ(o.fmin, 100.0);
+  EXPECT_EQ(o.cmin_entered, 0.0);
+  EXPECT_EQ(o.disc_radials, 4);
+  EXPECT_EQ(o.cone_radials, 8);
+  EXPECT_FALSE(o.compare_disc_radials.has_value());
+  EXPECT_FALSE(o.radius.has_value()) << "chosen from the design";
+  EXPECT_EQ(o.from, 80.0);
+  EXPECT_EQ(o.to, 1000.0);
+  EXPECT_EQ(o.step, 5.0);
+  EXPECT_EQ(o.z0, 50.0);
+  EXPECT_EQ(o.jobs, 6U);
+  EXPECT_FALSE(o.timeout_seconds.has_value());
+  EXPECT_FALSE(o.csv);
+  EXPECT_FALSE(o.deck);
+  EXPECT_TRUE(o.svg.empty());
+  EXPECT_EQ(parse({"--fmin", "100"}, 0).options.jobs, 1U) << "a machine that cannot tell";
+}
+
+TEST(Options, EveryOptionIsRead) {
+  const ParsedCommandLine p =
+      parse({"--fmin=7.1", "--cmin", "0.5",       "--disc", "16",         "--cone=12",
+             "--radius",   "0.01",   "--from",    "6",      "--to",       "1e2",
+             "--step",     "0.5",    "--z0",      "75",     "--jobs",     "3",
+             "--timeout",  "90",     "--compare", "4/8",    "--csv",      "--svg",
+             "out.svg",    "--deck", "--model",   "full",   "--segments", "equal"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const SimOptions& o = p.options;
+  EXPECT_EQ(o.fmin, 7.1);
+  EXPECT_EQ(o.cmin_entered, 0.5);
+  EXPECT_EQ(o.disc_radials, 16);
+  EXPECT_EQ(o.cone_radials, 12);
+  EXPECT_EQ(o.compare_disc_radials, 4);
+  EXPECT_EQ(o.compare_cone_radials, 8);
+  EXPECT_EQ(o.radius, 0.01);
+  EXPECT_EQ(o.from, 6.0);
+  EXPECT_EQ(o.to, 100.0);
+  EXPECT_EQ(o.step, 0.5);
+  EXPECT_EQ(o.z0, 75.0);
+  EXPECT_EQ(o.jobs, 3U);
+  EXPECT_EQ(o.timeout_seconds, 90.0);
+  EXPECT_TRUE(o.csv);
+  EXPECT_TRUE(o.deck);
+  EXPECT_EQ(o.svg, "out.svg");
+  EXPECT_EQ(o.model, ModelRequest::full);
+  EXPECT_EQ(o.segments, Segmentation::equal);
+  const SimOptions defaults = parse({"--fmin", "100"}).options;
+  EXPECT_EQ(defaults.model, ModelRequest::symmetric) << "by symmetry where it can";
+  EXPECT_EQ(defaults.segments, Segmentation::graded);
+}
+
+TEST(Options, TheDrawingGoesWithTheDeck) {
+  const ParsedCommandLine p = parse({"--fmin", "146", "--drawing", "d.svg", "--deck"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  EXPECT_EQ(p.options.drawing, "d.svg");
+  EXPECT_TRUE(p.options.deck);
+  EXPECT_TRUE(parse({"--fmin", "146"}).options.drawing.empty());
+}
+
+// As the calculator reads an answer: white space and a "+" before the
+// number are nothing.
+TEST(Options, LeadingSpacesAndPlusAreAccepted) {
+  const ParsedCommandLine p = parse({"--fmin", "+100", "--cmin", " 1.5", "--disc", "\t+16",
+                                     "--cone= 12", "--compare", "+4/ 8", "--timeout", "+0.5"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  EXPECT_EQ(p.options.fmin, 100.0);
+  EXPECT_EQ(p.options.cmin_entered, 1.5);
+  EXPECT_EQ(p.options.disc_radials, 16);
+  EXPECT_EQ(p.options.cone_radials, 12);
+  EXPECT_EQ(p.options.compare_disc_radials, 4);
+  EXPECT_EQ(p.options.compare_cone_radials, 8);
+  EXPECT_EQ(p.options.timeout_seconds, 0.5);
+}
+
+TEST(Options, HelpAndVersionWinOverErrors) {
+  EXPECT_EQ(parse({"--bogus", "--help"}).request, Request::help);
+  EXPECT_EQ(parse({"-h"}).request, Request::help);
+  EXPECT_EQ(parse({"--fmin", "x", "--version"}).request, Request::version);
+  EXPECT_EQ(parse({"--version", "--help"}).request, Request::help);
+}
+
+TEST(Options, ErrorsNameTheRealCause) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{}, "--fmin is required", "nothing to design"},
+      {{"--disc", "16"}, "--fmin is required", "still nothing to design"},
+      {{"--fmin"}, "option --fmin needs a value", "value missing at the end"},
+      {{"--fmin", "100MHz"},
+       "--fmin takes a positive number, not \"100MHz\"",
+       "a number is read whole"},
+      {{"--fmin", "100 "}, "--fmin takes a positive number, not \"100 \"", "spaces only before"},
+      {{"--fmin", "+-5"}, "--fmin takes a positive number, not \"+-5\"", "one sign at most"},
+      {{"--fmin", "+ 5"}, "--fmin takes a positive number, not \"+ 5\"", "no space after it"},
+      {{"--fmin", "0"}, "--fmin takes a positive number, not \"0\"", "zero is no frequency"},
+      {{"--fmin", "-5"}, "--fmin takes a positive number, not \"-5\"", "negative"},
+      {{"--fmin", "inf"}, "--fmin takes a positive number, not \"inf\"", "infinite"},
+      {{"--fmin", "nan"}, "--fmin takes a positive number, not \"nan\"", "not a number"},
+      {{"--fmin", "1e999"},
+       "--fmin 1e999 is beyond the largest number the program can hold",
+       "too large to read"},
+      {{"--fmin", "1e-999"}, "--fmin 1e-999 is too close to zero to compute with", "too small"},
+      {{"--fmin", "1e308"},
+       "--fmin 1e+308 is too large: 10 Fmin, the default end of the sweep, is beyond the "
+       "largest number; give --to",
+       "Fmin overflowing the default sweep is not a step too small"},
+      {{"--fmin", "100", "--cmin", "0"},
+       "--cmin takes a positive number, not \"0\"",
+       "a calculated Cmin is asked for by leaving --cmin out"},
+      {{"--fmin", "100", "--disc", "0"},
+       "--disc takes a whole number from 1 to 999, not \"0\"",
+       "no radials"},
+      {{"--fmin", "100", "--cone", "2.5"},
+       "--cone takes a whole number from 1 to 999, not \"2.5\"",
+       "half a radial"},
+      {{"--fmin", "100", "--model", "fast"},
+       "--model takes symmetric or full, not \"fast\"",
+       "a model the program does not know"},
+      {{"--fmin", "100", "--segments=", "--deck"},
+       "--segments takes graded or equal, not \"\"",
+       "an empty value"},
+      {{"--fmin", "100", "--cone", "1000"},
+       "--cone takes a whole number from 1 to 999, not \"1000\"",
+       "above the range"},
+      {{"--fmin", "100", "--jobs", "0"},
+       "--jobs takes a whole number from 1 to 999, not \"0\"",
+       "no process at all"},
+      {{"--fmin", "100", "--timeout", "0"},
+       "--timeout takes a positive number of seconds, not \"0\"",
+       "no time at all"},
+      {{"--fmin", "100", "--compare", "16"},
+       "--compare takes DISC/CONE radial counts such as 4/8, not \"16\"",
+       "one count only"},
+      {{"--fmin", "100", "--compare", "4/0"},
+       "--compare takes DISC/CONE radial counts such as 4/8, not \"4/0\"",
+       "zero cone radials"},
+      {{"--fmin", "100", "--svg", ""}, "--svg needs a file name", "empty file name"},
+      {{"--fmin", "100", "--drawing"}, "option --drawing needs a value", "no file to draw to"},
+      {{"--fmin", "100", "--drawing="}, "--drawing needs a file name", "an empty one"},
+      {{"--fmin", "100", "--drawing", "d.svg", "--svg", "p.svg"},
+       "--drawing runs no simulation: ask for --svg or --csv in a run of their own",
+       "a plot needs the engine, the drawing does not"},
+      {{"--fmin", "100", "--csv", "--drawing", "d.svg"},
+       "--drawing runs no simulation: ask for --svg or --csv in a run of their own",
+       "nor does a table"},
+      {{"--fmin", "100", "--csv=yes"}, "unknown option \"--csv=yes\"", "a flag takes no value"},
+      {{"--fmin", "100", "--frobnicate"}, "unknown option \"--frobnicate\"", "unknown"},
+      {{"100"}, "unknown option \"100\"", "Fmin is not positional"},
+      {{"--fmin", "100", "--from", "500", "--to", "400"},
+       "--to (400 MHz) is below --from (500 MHz)",
+       "a sweep downwards"},
+      {{"--fmin", "100", "--from", "2000"},
+       "--from (2000 MHz) is above 10 Fmin (1000 MHz), the default end of the sweep; give --to "
+       "as well",
+       "no --to was given: the default is what is below"},
+      {{"--fmin", "100", "--to", "50"},
+       "--to (50 MHz) is below 0.8 Fmin (80 MHz), the default start of the sweep; give --from "
+       "as well",
+       "no --from was given"},
+      {{"--fmin", "100", "--step", "0.001"},
+       "--step (0.001 MHz) is too small: the sweep from 80 to 1000 MHz would have more than "
+       "100000 frequencies",
+       "a slip of the finger, not a plan"},
+      {{"--fmin", "1", "--to", "1e6"},
+       "the sweep from 0.8 to 1000000 MHz in steps of Fmin / 20 (0.05 MHz) would have more "
+       "than 100000 frequencies; give a larger --step",
+       "the default step is what is too small"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse(c.args);
+    EXPECT_EQ(p.request, Request::usage_error);
+    EXPECT_EQ(p.error, c.want);
+  }
+}
+
+TEST(Options, TheGroundAndThePattern) {
+  struct Case {
+    std::vector<std::string_view> args;
+    GroundKind ground;
+    double permittivity;
+    double height;
+    std::string_view unit;
+    double low_angle;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "14", "--pattern"},
+       GroundKind::free_space,
+       1.0,
+       0.0,
+       "",
+       0.0,
+       "free space: the gain at the horizon"},
+      {{"--fmin", "14", "--ground", "average", "--height", "10ft", "--pattern"},
+       GroundKind::real,
+       13.0,
+       120.0,
+       "ft",
+       5.0,
+       "over a ground: at 5 degrees"},
+      {{"--fmin", "14", "--ground=perfect", "--height", " 3 m", "--pattern-svg", "p.svg"},
+       GroundKind::perfect,
+       1.0,
+       3.0 / 0.0254,
+       "m",
+       5.0,
+       "metres, a space before the unit"},
+      {{"--fmin", "14", "--ground", "10,0.01", "--height", "120", "--pattern", "--low-angle",
+        "2.5"},
+       GroundKind::real,
+       10.0,
+       120.0,
+       "",
+       2.5,
+       "constants of one's own, inches, an angle"},
+      {{"--fmin", "14", "--ground", "free", "--pattern", "--low-angle", "0"},
+       GroundKind::free_space,
+       1.0,
+       0.0,
+       "",
+       0.0,
+       "free named, the horizon asked for"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse(c.args);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    EXPECT_EQ(p.options.ground.kind, c.ground);
+    EXPECT_EQ(p.options.ground.permittivity, c.permittivity);
+    EXPECT_EQ(p.options.height, c.height);
+    EXPECT_EQ(p.options.height_unit, c.unit);
+    EXPECT_EQ(p.options.low_angle, c.low_angle);
+  }
+  const ParsedCommandLine at =
+      parse({"--fmin", "100", "--pattern-svg", "p.svg", "--at", "100, 250,+1000"});
+  ASSERT_EQ(at.request, Request::run) << at.error;
+  EXPECT_EQ(at.options.pattern_at, (std::vector<double>{100, 250, 1000}));
+  EXPECT_FALSE(at.options.pattern);
+  EXPECT_EQ(at.options.pattern_svg, "p.svg");
+}
+
+TEST(Options, TheGroundAndThePatternsErrors) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {{"--fmin", "14", "--ground", "average"},
+       "--ground average needs --height, the height of the cone's tips above the ground (such as "
+       "10ft)"},
+      {{"--fmin", "14", "--ground", "5,0"},
+       "--ground EPS,SIGMA needs --height, the height of the cone's tips above the ground (such "
+       "as 10ft)"},
+      {{"--fmin", "14", "--height", "10ft"},
+       "--height is the height above a ground: give --ground as well"},
+      {{"--fmin", "14", "--ground", "free", "--height", "10ft"},
+       "--height is the height above a ground: give --ground as well"},
+      {{"--fmin", "14", "--ground", "swamp"},
+       "--ground takes free, perfect, sea, fresh, very-good, average, poor or city, or "
+       "EPS,SIGMA (a relative permittivity of at least 1 and a conductivity in S/m of at least "
+       "0, such as 13,0.005), not \"swamp\""},
+      {{"--fmin", "14", "--ground", "0.5,0.01"},
+       "--ground takes free, perfect, sea, fresh, very-good, average, poor or city, or "
+       "EPS,SIGMA (a relative permittivity of at least 1 and a conductivity in S/m of at least "
+       "0, such as 13,0.005), not \"0.5,0.01\""},
+      {{"--fmin", "14", "--ground", "average", "--height", "10yd"},
+       "--height takes a length above 0 in inches, or with its unit in, ft or m (such as 120, "
+       "10ft or 3m), not \"10yd\""},
+      {{"--fmin", "14", "--ground", "average", "--height", "0ft"},
+       "--height takes a length above 0 in inches, or with its unit in, ft or m (such as 120, "
+       "10ft or 3m), not \"0ft\""},
+      {{"--fmin", "14", "--ground", "average", "--height", "ft"},
+       "--height takes a length above 0 in inches, or with its unit in, ft or m (such as 120, "
+       "10ft or 3m), not \"ft\""},
+      {{"--fmin", "14", "--pattern", "--low-angle", "90"},
+       "--low-angle takes degrees above the horizon, from 0 to below 90, not \"90\""},
+      {{"--fmin", "14", "--pattern", "--low-angle", "-1"},
+       "--low-angle takes degrees above the horizon, from 0 to below 90, not \"-1\""},
+      {{"--fmin", "14", "--low-angle", "5"},
+       "--low-angle is where the pattern is read: give --pattern or --pattern-svg as well"},
+      {{"--fmin", "14", "--ground", "poor", "--height", "3m", "--pattern", "--low-angle", "0"},
+       "--low-angle 0 is the horizon, where over a real ground nec2c's space wave vanishes; give "
+       "an angle above 0"},
+      {{"--fmin", "100", "--at", "100"},
+       "--at gives the frequencies of the pattern's plot: give --pattern-svg as well"},
+      {{"--fmin", "100", "--pattern-svg", "p.svg", "--at", "1001"},
+       "--at 1001 MHz is outside the sweep, 80 to 1000 MHz"},
+      {{"--fmin", "100", "--pattern-svg", "p.svg", "--at", "100,,200"},
+       "--at takes one to six frequencies in MHz, separated by commas (such as 100,400), not "
+       "\"100,,200\""},
+      {{"--fmin", "100", "--pattern-svg", "p.svg", "--at", "1,2,3,4,5,6,7"},
+       "--at takes one to six frequencies in MHz, separated by commas (such as 100,400), not "
+       "\"1,2,3,4,5,6,7\""},
+      {{"--fmin", "100", "--pattern-svg", ""}, "--pattern-svg needs a file name"},
+      {{"--fmin", "100", "--pattern=yes"}, "unknown option \"--pattern=yes\""},
+      {{"--fmin", "100", "--drawing", "d.svg", "--pattern"},
+       "--drawing runs no simulation: ask for --pattern or --pattern-svg in a run of their own"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    const ParsedCommandLine p = parse(c.args);
+    EXPECT_EQ(p.request, Request::usage_error);
+    EXPECT_EQ(p.error, c.want);
+  }
+}
+
+TEST(Options, CoverTakesABandInsteadOfADesign) {
+  const ParsedCommandLine p =
+      parse({"--cover", "144-440", "--max-vswr=2.5", "--radials", "8/8,16/16", "--radius", "0.1",
+             "--z0", "75", "--jobs", "4", "--timeout", "60", "--svg", "c.svg", "--deck"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const SimOptions& o = p.options;
+  ASSERT_TRUE(o.cover);
+  EXPECT_EQ(o.cover->low_mhz, 144.0);
+  EXPECT_EQ(o.cover->high_mhz, 440.0);
+  EXPECT_EQ(o.cover->max_vswr, 2.5);
+  ASSERT_EQ(o.cover->choices.size(), 2U);
+  EXPECT_EQ(o.cover->choices[1].disc_radials, 16);
+  EXPECT_EQ(o.cover->choices[1].cone_radials, 16);
+  EXPECT_EQ(o.radius, 0.1);
+  EXPECT_EQ(o.z0, 75.0);
+  EXPECT_EQ(o.jobs, 4U);
+  EXPECT_EQ(o.svg, "c.svg");
+  EXPECT_TRUE(o.deck);
+
+  const ParsedCommandLine defaults = parse({"--cover", " +1e2-1.5e2"});
+  ASSERT_EQ(defaults.request, Request::run) << defaults.error;
+  EXPECT_EQ(defaults.options.cover->low_mhz, 100.0) << "numbers as the calculator reads them";
+  EXPECT_EQ(defaults.options.cover->high_mhz, 150.0)
+      << "a minus after an exponent mark is its sign";
+  EXPECT_EQ(defaults.options.cover->max_vswr, 3.0);
+  EXPECT_EQ(defaults.options.cover->choices.size(), builder_radial_choices().size());
+  EXPECT_EQ(parse({"--cover", "146-146"}).request, Request::run) << "a single frequency";
+  EXPECT_FALSE(parse({"--fmin", "100"}).options.cover);
+
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--cover", "144"},
+       "--cover takes a band LOW-HIGH in MHz, such as 144-440, not \"144\"",
+       "no top"},
+      {{"--cover", "0-440"},
+       "--cover takes a band LOW-HIGH in MHz, such as 144-440, not \"0-440\"",
+       "no frequency of zero"},
+      {{"--cover", "-144-440"},
+       "--cover takes a band LOW-HIGH in MHz, such as 144-440, not \"-144-440\"",
+       "nor a negative one"},
+      {{"--cover", "440-144"},
+       "--cover 440-144: its top (144 MHz) is below its bottom (440 MHz)",
+       "a band upside down"},
+      {{"--cover", "144-440", "--max-vswr", "1"},
+       "--max-vswr takes a VSWR above 1, such as 2 or 3, not \"1\"",
+       "a perfect match is not a limit to stay below"},
+      {{"--cover", "144-440", "--radials", "8/8,16"},
+       "--radials takes radial choices DISC/CONE separated by commas, such as 8/8,16/16, not "
+       "\"8/8,16\"",
+       "one count only in the second choice"},
+      {{"--cover", "144-440", "--radials", "8/8,"},
+       "--radials takes radial choices DISC/CONE separated by commas, such as 8/8,16/16, not "
+       "\"8/8,\"",
+       "an empty choice"},
+      {{"--cover", "144-440", "--fmin", "100"},
+       "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: "
+       "it takes no --fmin",
+       "the search chooses Fmin"},
+      {{"--cover", "144-440", "--step", "1"},
+       "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: "
+       "it takes no --step",
+       "and the sweep"},
+      {{"--csv", "--cover", "144-440"},
+       "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: "
+       "it takes no --csv",
+       "whichever comes first"},
+      {{"--fmin", "100", "--max-vswr", "2"}, "--max-vswr goes with --cover LOW-HIGH", "alone"},
+      {{"--fmin", "100", "--radials", "8/8"}, "--radials goes with --cover LOW-HIGH", "alone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine bad = parse(c.args);
+    EXPECT_EQ(bad.request, Request::usage_error);
+    EXPECT_EQ(bad.error, c.want);
+  }
+}
+
+TEST(Options, DesignsOfARun) {
+  const ParsedCommandLine p =
+      parse({"--fmin", "146", "--cmin", "0.8", "--disc", "6", "--compare", "16/12"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const std::vector<DesignInputs> designs = designs_of(p.options);
+  ASSERT_EQ(designs.size(), 2U);
+  for (const DesignInputs& d : designs) {
+    EXPECT_EQ(d.fmin, 146.0);
+    EXPECT_EQ(d.cmin_entered, 0.8);
+  }
+  EXPECT_EQ(designs[0].disc_radials, 6);
+  EXPECT_EQ(designs[0].cone_radials, 8);
+  EXPECT_EQ(designs[1].disc_radials, 16);
+  EXPECT_EQ(designs[1].cone_radials, 12);
+  EXPECT_EQ(designs_of(parse({"--fmin", "100"}).options).size(), 1U);
+}
+
+}  // namespace
+}  // namespace varnolt::sim

@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+// A design's model over a sweep: which model, its bands, their grading, and
+// what the builder is told of it.
+#include "model/sweep_model.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/sim_options.h"
+#include "nec/deck.h"
+
+namespace varnolt::sim {
+namespace {
+
+struct Made {
+  Sweep sweep;
+  SweepModel model;
+};
+
+Made made_for(const std::vector<std::string_view>& args) {
+  const ParsedCommandLine p = parse_command_line(args, 1);
+  EXPECT_EQ(p.request, Request::run) << p.error;
+  const SimOptions& o = p.options;
+  const ModelsOutcome built = build_wire_models(designs_of(o), o.radius, o.to);
+  EXPECT_FALSE(built.models.empty()) << built.rejection;
+  Made made{make_sweep(o.from, o.to, o.step), {}};
+  if (!built.models.empty()) {
+    made.model = sweep_model(built.models.front(), made.sweep, o.model, o.segments);
+  }
+  return made;
+}
+
+// The bands follow one another from the sweep's first frequency to its
+// last.
+void expect_the_whole_sweep(const Made& m) {
+  std::size_t next = 0;
+  for (const ModelBand& band : m.model.bands) {
+    EXPECT_EQ(band.first, next);
+    EXPECT_GT(band.count, 0U);
+    next = band.first + band.count;
+  }
+  EXPECT_EQ(next, m.sweep.frequencies.size());
+}
+
+// The ratio of a band's graded wires; 1 when none is graded.
+double grading_of(const WireModel& model) {
+  for (const Wire& w : model.wires) {
+    if (w.ratio != 1.0) {
+      return w.ratio;
+    }
+  }
+  return 1.0;
+}
+
+TEST(SweepModel, GradedBandsOfTheSymmetricModel) {
+  const Made m = made_for({"--fmin", "100", "--disc", "16", "--cone", "16"});
+  expect_the_whole_sweep(m);
+  EXPECT_EQ(m.model.description, "16-fold symmetric, graded segments");
+  ASSERT_GT(m.model.bands.size(), 5U);
+  int previous_segments = 0;
+  for (const ModelBand& band : m.model.bands) {
+    const double lowest = m.sweep.frequencies[band.first];
+    const double highest = m.sweep.frequencies[band.first + band.count - 1];
+    SCOPED_TRACE(lowest);
+    EXPECT_EQ(band.model.sectors, 16);
+    EXPECT_TRUE(band.model.graded);
+    EXPECT_GE(band.model.top_mhz, highest) << "segments short enough for every frequency";
+    EXPECT_TRUE(lowest >= 120 || highest < 120) << "no band reaches across 1.2 Fmin";
+    EXPECT_EQ(grading_of(band.model), highest < 120 ? 1.05 : 1.1)
+        << "gentler below the band, where 1.1 would be 2.1 % off";
+    if (lowest >= 120) {
+      EXPECT_GT(band.model.total_segments, previous_segments)
+          << "neighbours with as many segments are one band";
+      previous_segments = band.model.total_segments;
+    }
+  }
+  EXPECT_EQ(m.model.bands.back().model.top_mhz, 1000);
+}
+
+// Where the symmetric model is not used, or not graded, the builder is told
+// why, and the sweep is one band.
+TEST(SweepModel, OneBandWhereNothingIsGraded) {
+  struct Case {
+    std::vector<std::string_view> args;
+    int sectors;
+    std::string_view description;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--disc", "16", "--cone", "16", "--model", "full"},
+       1,
+       "full (--model full)"},
+      {{"--fmin", "100", "--disc", "3", "--cone", "6"},
+       1,
+       "full, since 3 disc radials and 6 cone radials make only 3 like sectors, and it takes 4 "
+       "or more to picture the hub"},
+      {{"--fmin", "100", "--disc", "16", "--cone", "16", "--segments", "equal"},
+       16,
+       "16-fold symmetric, equal segments (--segments equal)"},
+      {{"--fmin", "100", "--disc", "4", "--cone", "4"},
+       4,
+       "4-fold symmetric, equal segments: with fewer than 6 disc and cone radials graded ones "
+       "would be up to 2.7 % off"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.description);
+    const Made m = made_for(c.args);
+    expect_the_whole_sweep(m);
+    ASSERT_EQ(m.model.bands.size(), 1U);
+    EXPECT_EQ(m.model.bands[0].model.sectors, c.sectors);
+    EXPECT_FALSE(m.model.bands[0].model.graded);
+    EXPECT_EQ(m.model.description, c.description);
+  }
+}
+
+// A sweep of its own: the bands are the sweep's, from its top down.
+TEST(SweepModel, BandsFollowTheSweep) {
+  const Made m = made_for({"--fmin", "100", "--disc", "8", "--cone", "8", "--from", "300", "--to",
+                           "400", "--step", "1"});
+  expect_the_whole_sweep(m);
+  ASSERT_EQ(m.model.bands.size(), 3U) << "400 down to 348, to 303, and 300 to 302";
+  EXPECT_EQ(m.model.bands[2].first, 48U);
+  EXPECT_EQ(m.model.bands[2].model.top_mhz, 400);
+  EXPECT_EQ(m.model.bands[1].model.top_mhz, 347);
+  const std::string deck = band_deck(m.model.bands[1], m.sweep, 10, 3);
+  EXPECT_NE(deck.find("\nFR 0 3 0 0 310 1\n"), std::string::npos) << deck;
+}
+
+}  // namespace
+}  // namespace varnolt::sim

@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: MIT
+#include "nec/nec_output.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace varnolt::sim {
+namespace {
+
+std::string fixture(const char* name) {
+  std::ifstream in(std::string(VARNOLT_SIM_FIXTURES) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// The whole of text, read in pieces of the given sizes (the last one
+// repeated to the end).
+NecOutput read_in_pieces(std::string_view text, const std::vector<std::size_t>& sizes) {
+  NecOutput out;
+  for (std::size_t i = 0; !text.empty(); ++i) {
+    const std::size_t n = std::min(text.size(), sizes[std::min(i, sizes.size() - 1)]);
+    read_nec_output(out, text.substr(0, n));
+    text.remove_prefix(n);
+  }
+  end_nec_output(out);
+  return out;
+}
+
+NecOutput read_whole(std::string_view text) { return read_in_pieces(text, {text.size() + 1}); }
+
+// nec2c 1.3's output for the 100 MHz design with 4 disc and 8 cone radials at
+// 126 and 555 MHz: its banner and comments, then everything from the data
+// cards on (the geometry listing in between is cut). It ends, as nec2c's
+// outputs do, with the closing line and no line break after it.
+TEST(NecOutput, ReadsEachFrequencysTable) {
+  const std::string text = fixture("nec2c-4-8-at-126-and-555.out");
+  ASSERT_FALSE(text.empty());
+  ASSERT_NE(text.back(), '\n');
+  const NecOutput out = read_whole(text);
+  ASSERT_FALSE(out.fault) << out.fault->what;
+  EXPECT_TRUE(out.complete);
+  EXPECT_TRUE(out.error_lines.empty());
+  ASSERT_EQ(out.tables.size(), 2U);
+  // The figures as printed, and not the admittance or current beside them.
+  EXPECT_EQ(out.tables[0].mhz, 1.2600E+02);
+  ASSERT_EQ(out.tables[0].sources.size(), 1U);
+  EXPECT_EQ(out.tables[0].sources[0].tag, 1);
+  EXPECT_EQ(out.tables[0].sources[0].segment, 1);
+  EXPECT_EQ(out.tables[0].sources[0].r, 3.5352E+01);
+  EXPECT_EQ(out.tables[0].sources[0].x, -4.5355E+01);
+  EXPECT_EQ(out.tables[1].mhz, 5.5500E+02);
+  EXPECT_EQ(out.tables[1].sources[0].r, 3.7133E+01);
+  EXPECT_EQ(out.tables[1].sources[0].x, -1.0162E+02);
+  EXPECT_EQ(out.last_line, "TOTAL RUN TIME: 690 msec");
+}
+
+// A stream is cut anywhere: every split into two pieces, and the output a
+// byte at a time, read as the whole does.
+TEST(NecOutput, PiecesReadAsTheWhole) {
+  const std::string text = fixture("nec2c-4-8-at-126-and-555.out");
+  const NecOutput whole = read_whole(text);
+  auto same = [&whole](const NecOutput& out) {
+    if (out.tables.size() != whole.tables.size() || out.complete != whole.complete ||
+        out.fault.has_value()) {
+      return false;
+    }
+    for (std::size_t i = 0; i < out.tables.size(); ++i) {
+      if (out.tables[i].mhz != whole.tables[i].mhz ||
+          out.tables[i].sources[0].r != whole.tables[i].sources[0].r ||
+          out.tables[i].sources[0].x != whole.tables[i].sources[0].x) {
+        return false;
+      }
+    }
+    return true;
+  };
+  for (std::size_t cut = 1; cut < text.size(); ++cut) {
+    ASSERT_TRUE(same(read_in_pieces(text, {cut, text.size()}))) << "cut after byte " << cut;
+  }
+  EXPECT_TRUE(same(read_in_pieces(text, {1})));
+}
+
+const std::string header =
+    "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
+    "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)        "
+    "ADMITTANCE (MHOS)     POWER\n"
+    "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY    REAL "
+    "      IMAGINARY   (WATTS)\n";
+const std::string frequency = "                                FREQUENCY : 1.2600E+02 MHz\n";
+const std::string row_start = "    1     1  1.0000E+00  0.0000E+00  1.0691E-02  1.3715E-02  ";
+const std::string row_end = "  1.0691E-02  1.3715E-02  5.3453E-03\n";
+std::string row(const std::string& r, const std::string& x) {
+  return row_start + r + " " + x + row_end;
+}
+const std::string good_row = row("3.5352E+01", "-4.5355E+01");
+const std::string closing = "\n  TOTAL RUN TIME: 690 msec";
+
+TEST(NecOutput, WhatIsWrongIsAFault) {
+  struct Case {
+    std::string text;
+    std::size_t tables;
+    std::optional<double> at;
+    std::string_view what;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {frequency + header + row("nan", "-4.5355E+01") + closing, 0, 126.0,
+       "its resistance R = nan is not a finite number", "nan"},
+      {frequency + header + row("-nan", "-4.5355E+01") + closing, 0, 126.0,
+       "its resistance R = -nan is not a finite number", "as glibc prints a negative nan"},
+      {frequency + header + row("inf", "-4.5355E+01") + closing, 0, 126.0,
+       "its resistance R = inf is not a finite number", "infinite"},
+      {frequency + header + row("-3.5352E+01", "-4.5355E+01") + closing, 0, 126.0,
+       "its resistance R = -3.5352E+01 is below zero", "a negative resistance"},
+      {frequency + header + row("3.5352E+01", "inf") + closing, 0, 126.0,
+       "its reactance X = inf is not a finite number", "an infinite reactance"},
+      {frequency + header + row_start + "3.5352E+01 -4.5355E+01  nan  1.3715E-02  5.3453E-03\n" +
+           closing,
+       0, 126.0, "its input-parameter table has a figure that is not a finite number, nan",
+       "any figure of the row"},
+      {frequency + header + row_start + "3.5352E+01 -4.5" + closing, 0, 126.0,
+       "the row of its input-parameter table is cut short (8 of 11 fields)",
+       "cut inside the reactance by a full disk"},
+      {frequency + header + row_start + "3.5352E+01 -4.5", 0, 126.0,
+       "the row of its input-parameter table is cut short (8 of 11 fields)",
+       "the same as the output's very end"},
+      {frequency + header + row("3.5352E+01", "-4.53x5E+01") + closing, 0, 126.0,
+       "the row of its input-parameter table has an unreadable figure, \"-4.53x5E+01\"",
+       "a garbled figure"},
+      {frequency + header + "    1.5   1" + row_start.substr(11) + "3.5352E+01 -4.5355E+01" +
+           row_end + closing,
+       0, 126.0,
+       "the row of its input-parameter table has a tag or segment that is not a whole number, "
+       "\"1.5\"",
+       "half a tag"},
+      {frequency + header + row("3.5352E+01", "-4.5355E+01 1") + closing, 0, 126.0,
+       "the row of its input-parameter table has 12 fields, not 11", "a figure too many"},
+      {frequency + header + "\n" + closing, 0, 126.0, "its input-parameter table has no rows",
+       "a table without a row"},
+      {frequency + header.substr(0, header.find('\n') + 1) + "  TAG SEG RESISTANCE\n" + good_row +
+           closing,
+       0, 126.0, "its input-parameter table's header is not nec2c's", "other columns than nec2c's"},
+      {header + good_row + closing, 0, std::nullopt,
+       "it has an input-parameter table with no frequency before it",
+       "a table must belong to a frequency"},
+      {frequency + header + good_row + header + good_row + closing, 1, std::nullopt,
+       "it has an input-parameter table with no frequency before it",
+       "nor may two tables share one"},
+      {"                                FREQUENCY : fast\n" + header + good_row + closing, 0,
+       std::nullopt, "its frequency line \"FREQUENCY : fast\" cannot be read",
+       "a garbled frequency"},
+      {frequency + header + row_start + std::string(5000, '1') + "\n" + closing, 0, 126.0,
+       "a row of its input-parameter table is too long to be nec2c's",
+       "a row beyond any of nec2c's"},
+      {frequency + header.substr(0, header.find('\n') + 1), 0, 126.0,
+       "its output ends inside the header of its input-parameter table", "cut after the title"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const NecOutput out = read_whole(c.text);
+    EXPECT_EQ(out.tables.size(), c.tables);
+    ASSERT_TRUE(out.fault);
+    EXPECT_EQ(out.fault->mhz, c.at);
+    EXPECT_EQ(out.fault->what, c.what);
+  }
+}
+
+// nec2c 1.3's output for the 100 MHz design with 4 disc and 8 cone radials,
+// its tips 2 m above average ground, at 126 and 555 MHz, with an elevation
+// cut every 15 degrees (the geometry listing and its heading cut). Its
+// zenith row has the sense RIGHT, its horizon row none at all, as nec2c
+// leaves it where the space wave vanishes over a real ground.
+TEST(NecOutput, ReadsEachFrequencysPatternWithItsTable) {
+  const std::string text = fixture("nec2c-4-8-pattern-over-average-ground.out");
+  ASSERT_FALSE(text.empty());
+  const NecOutput out = read_whole(text);
+  ASSERT_FALSE(out.fault) << out.fault->what;
+  EXPECT_TRUE(out.complete);
+  ASSERT_EQ(out.tables.size(), 2U);
+  EXPECT_EQ(out.tables[0].sources.size(), 4U);
+  for (const FrequencyTable& t : out.tables) {
+    ASSERT_EQ(t.pattern.size(), 7U);
+    for (std::size_t i = 0; i < t.pattern.size(); ++i) {
+      EXPECT_EQ(t.pattern[i].theta, 15.0 * static_cast<double>(i));
+      EXPECT_EQ(t.pattern[i].phi, 0.0);
+    }
+  }
+  // The total gain, not the vertical or horizontal one beside it.
+  EXPECT_EQ(out.tables[0].pattern[0].gain_dbi, -147.21);
+  EXPECT_EQ(out.tables[0].pattern[4].gain_dbi, 1.99);
+  EXPECT_EQ(out.tables[0].pattern[6].gain_dbi, -999.99);
+  // Every split into two pieces reads as the whole.
+  for (std::size_t cut = 1; cut < text.size(); cut += 7) {
+    const NecOutput pieces = read_in_pieces(text, {cut, text.size()});
+    ASSERT_EQ(pieces.tables.size(), 2U) << "cut after byte " << cut;
+    ASSERT_EQ(pieces.tables[1].pattern.size(), 7U) << "cut after byte " << cut;
+    ASSERT_EQ(pieces.tables[1].pattern[5].gain_dbi, out.tables[1].pattern[5].gain_dbi);
+  }
+}
+
+const std::string pattern_title =
+    "\n                             ---------- RADIATION PATTERNS -----------\n\n"
+    " ---- ANGLES -----     ----- POWER GAINS -----       ---- POLARIZATION ----   ---- E(THETA) "
+    "----    ----- E(PHI) ------\n"
+    "  THETA      PHI       VERTC    HORIZ    TOTAL       AXIAL      TILT  SENSE   MAGNITUDE    "
+    "PHASE    MAGNITUDE     PHASE\n"
+    " DEGREES   DEGREES        DB       DB       DB       RATIO   DEGREES            VOLTS/M   "
+    "DEGREES     VOLTS/M   DEGREES\n";
+std::string pattern_row(const std::string& total, const std::string& sense = "LINEAR") {
+  return "   90.00      0.00      1.22  -999.99  " + total + "      0.0000      0.00 " + sense +
+         "  1.0000E-01      0.00  0.0000E+00      0.00\n";
+}
+const std::string table = frequency + header + good_row + "\n";
+
+TEST(NecOutput, WhatIsWrongWithAPatternIsAFault) {
+  struct Case {
+    std::string text;
+    std::size_t tables;  // read whole before the fault
+    std::string_view what;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {pattern_title + pattern_row("1.22") + closing, 0,
+       "it has a radiation pattern with no input-parameter table of its own before it",
+       "a pattern must follow its frequency's table"},
+      {table + pattern_title + pattern_row("1.22") + "\n" + pattern_title + pattern_row("1.22") +
+           closing,
+       1, "it has a radiation pattern with no input-parameter table of its own before it",
+       "nor may a table have two"},
+      {table + pattern_title + pattern_row("nan") + closing, 1,
+       "its radiation pattern has a figure that is not a finite number, nan", "a nan gain"},
+      {table + pattern_title + pattern_row("1.2x") + closing, 1,
+       "a row of its radiation pattern has an unreadable figure, \"1.2x\"", "a garbled gain"},
+      {table + pattern_title + pattern_row("1.22", "SIDEWAYS") + closing, 1,
+       "a row of its radiation pattern has \"SIDEWAYS\" where nec2c writes the polarization's "
+       "sense",
+       "a word that nec2c does not write"},
+      {table + pattern_title + "   90.00      0.00      1.22  -999.99    1.2" + closing, 1,
+       "a row of its radiation pattern is cut short (5 of 12 fields)", "cut by a full disk"},
+      {table + pattern_title + pattern_row("1.22 7") + closing, 1,
+       "a row of its radiation pattern has 13 fields, not 12", "a field too many"},
+      {table + pattern_title.substr(0, pattern_title.find("THETA")) + "  WHAT IS THIS\n" +
+           " DEGREES\n" + pattern_row("1.22") + closing,
+       1, "its radiation pattern's header is not nec2c's", "other columns than nec2c's"},
+      {table + pattern_title + "\n" + closing, 1, "its radiation pattern has no rows",
+       "a pattern without a row"},
+      {table + pattern_title.substr(0, pattern_title.find(" DEGREES")), 1,
+       "its output ends inside the header of its radiation pattern", "cut in the header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const NecOutput out = read_whole(c.text);
+    ASSERT_TRUE(out.fault);
+    EXPECT_EQ(out.tables.size(), c.tables);
+    EXPECT_EQ(out.fault->what, c.what);
+    // A faulty pattern is kept by no table; only the first, sane one of two.
+    const bool two =
+        c.what.find("no input-parameter table") != std::string_view::npos && c.tables == 1;
+    for (const FrequencyTable& t : out.tables) {
+      EXPECT_EQ(t.pattern.size(), two ? 1U : 0U);
+    }
+  }
+}
+
+TEST(NecOutput, ATableWithoutAPatternKeepsNone) {
+  const NecOutput out = read_whole(table + frequency + header + good_row + "\n" + pattern_title +
+                                   pattern_row("1.22") + "\n" + closing);
+  ASSERT_FALSE(out.fault);
+  ASSERT_EQ(out.tables.size(), 2U);
+  EXPECT_TRUE(out.tables[0].pattern.empty());
+  ASSERT_EQ(out.tables[1].pattern.size(), 1U);
+  EXPECT_EQ(out.tables[1].pattern[0].gain_dbi, 1.22);
+}
+
+TEST(NecOutput, CompleteOnlyWhenItEndsAsNec2cEndsARun) {
+  struct Case {
+    std::string text;
+    bool complete;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {frequency + header + good_row + closing, true, "the closing line, no line break"},
+      {frequency + header + good_row + closing + "\n\n", true, "blank lines after it"},
+      {frequency + header + good_row, false, "no closing line"},
+      {frequency + header + good_row + closing + "\n" + frequency + header + good_row, false,
+       "more after the closing line"},
+      {"", false, "nothing at all"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const NecOutput out = read_whole(c.text);
+    EXPECT_FALSE(out.fault);
+    EXPECT_EQ(out.complete, c.complete);
+  }
+}
+
+TEST(NecOutput, KeepsNec2csOwnDiagnostics) {
+  const NecOutput out = read_whole(
+      "  DATA CARD No:   1 EX   0     5     1     0  1.00000E+00\n"
+      "  GEOMETRY DATA CARD \"GX\" ERROR:\n"
+      "  SEGMENT DATA ERROR\n"
+      "    1     1  2.0000E+00  **ERROR** COUPLING IS NOT BETWEEN 0 AND 1. (= 1.2E+00)\n"
+      "\n  NO SEGMENT HAS AN ITAG OF 5");
+  EXPECT_EQ(out.error_lines,
+            (std::vector<std::string>{"GEOMETRY DATA CARD \"GX\" ERROR:", "SEGMENT DATA ERROR"}))
+      << "a line of figures is no diagnostic";
+  EXPECT_EQ(out.last_line, "NO SEGMENT HAS AN ITAG OF 5");
+  EXPECT_FALSE(out.complete);
+}
+
+TEST(NecOutput, SeveralSourcesInATable) {
+  const NecOutput out = read_whole(frequency + header + good_row +
+                                   "    7     3  1.0000E+00  0.0000E+00  1.0691E-02  1.3715E-02  "
+                                   "5.0000E+01  1.0000E+00" +
+                                   row_end + "\n" + closing);
+  ASSERT_FALSE(out.fault);
+  ASSERT_EQ(out.tables.size(), 1U);
+  ASSERT_EQ(out.tables[0].sources.size(), 2U);
+  EXPECT_EQ(out.tables[0].sources[1].tag, 7);
+  EXPECT_EQ(out.tables[0].sources[1].segment, 3);
+  EXPECT_EQ(out.tables[0].sources[1].r, 50.0);
+}
+
+TEST(NecOutput, LabelsOfFrequencies) {
+  struct Case {
+    double label;
+    double mhz;
+    bool labels;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {1.26e2, 126.0, true, "the frequency itself"},
+      {1.0e2, 100.0005, true, "five significant digits"},
+      {1.0e2, 99.9996, true, "rounded up across a power of ten"},
+      {9.9999e1, 99.99949, true, "or left below it"},
+      {1.27e2, 126.0, false, "another frequency"},
+      {1.26e2, 126.006, false, "more than half a unit away"},
+      {1.0e-148, 1.00004e-148, true, "three-digit exponents, as nec2c prints them"},
+      {0.0, 0.0, false, "no frequency is zero"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(labels_frequency(c.label, c.mhz), c.labels);
+  }
+}
+
+}  // namespace
+}  // namespace varnolt::sim

@@ -1,0 +1,151 @@
+// SPDX-License-Identifier: MIT
+// varnolt-sim as a builder runs it. --cover through the stand-in engine: the report and what stops
+// it.
+#include "program/program_harness.h"
+
+namespace {
+
+using namespace varnolt_sim_test;
+
+// --cover on the well-behaved stand-in, whose VSWR (1.3 at 144 MHz) is the
+// same for every design: below the limit, the search climbs to its highest
+// Fmin; above it, no design covers the band. The report is the program's
+// exact bytes, but for the time the search took.
+TEST(Program, CoverReportsTheProposalAndEveryChoice) {
+  const EngineOnPath engine("tables.sh");
+  const std::string search =
+      "Band: 144 to 150 MHz, VSWR below {limit}:1 on a 50-ohm line\n"
+      "Searched: Fmin from 96 MHz up to 162.1 MHz (where 144 MHz is the cutoff), radials 8/8, "
+      "4/8, wire radius 0.0625 in\n"
+      "{simulated}\n"
+      "\n";
+  const struct {
+    std::string limit;
+    int status;
+    std::string designs;
+    std::string want;
+    const char* why;
+  } cases[] = {
+      {"1.35", 0, "19",
+       "Proposal: Fmin 161.5 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n"
+       "  Answers to give varnolt: minimum frequency 161.5, Cmin 0.833, disc radials 4, cone "
+       "radials 8\n"
+       "  (Cmin smaller than the calculated 0.894 in, so that S is at most 4 tube radii, where "
+       "the symmetric model holds)\n"
+       "  Simulate it: varnolt-sim --fmin 161.5 --cmin 0.833 --disc 4 --cone 8 --radius 0.0625\n"
+       "  Its band alone, on the grid it was confirmed on: varnolt-sim --fmin 161.5 --cmin 0.833 "
+       "--disc 4 --cone 8 --radius 0.0625 --from 144 --to 150 --step 6\n"
+       "  Model: 4-fold symmetric, graded segments\n"
+       "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.833 in, S 0.250 in; each disc radial "
+       "6.915 in from the disc's centre, each cone radial Ls from the apex ring, all of wire of "
+       "radius 0.0625 in\n"
+       "\n"
+       "       MHz         R ohms         X ohms      VSWR\n"
+       "   144.000          64.40          -3.56      1.30\n"
+       "   150.000          65.00          -3.50      1.31\n"
+       "\n"
+       "VSWR from 144 to 150 MHz, in steps of 6 MHz: below 1.35:1 all through, worst 1.31 at "
+       "150 MHz\n"
+       "VSWR below 2:1: 144 to 150 MHz\n"
+       "\n"
+       "Each radial choice at the highest Fmin whose VSWR is below 1.35:1 at 144 MHz (on the "
+       "coarse grid, 2 points from 144 to 150 MHz):\n"
+       "  radials   Fmin MHz  from 144 to 150 MHz\n"
+       "  8/8          161.5  covers, worst 1.31 at 150 MHz: as small (its Fmin within 1 % of the "
+       "proposal's), with more radials\n"
+       "  4/8          161.5  proposed, worst 1.31 at 150 MHz\n",
+       "the fewer radials win at the same Fmin, whose S is brought to 4 radii of the thin wire"},
+      {"1.2", 4, "2",
+       "No design of the search covers 144 to 150 MHz with VSWR below 1.2:1.\n"
+       "Closest: Fmin 96 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in: worst 1.31 "
+       "at 150 MHz, at or above 1.2:1 at 144 to 150 MHz (coarse grid)\n"
+       "  Simulate it: varnolt-sim --fmin 96 --cmin 0.833 --disc 4 --cone 8 --radius 0.0625 "
+       "--from 144 --to 150\n"
+       "\n"
+       "Each radial choice at the highest Fmin whose VSWR is below 1.2:1 at 144 MHz (on the "
+       "coarse grid, 2 points from 144 to 150 MHz):\n"
+       "  radials   Fmin MHz  from 144 to 150 MHz\n"
+       "  8/8              -  not below 1.2:1 at 144 MHz even at Fmin 96: 1.30\n"
+       "  4/8              -  not below 1.2:1 at 144 MHz even at Fmin 96: 1.30\n",
+       "not even the largest antenna of the search starts its band by 144 MHz"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Folder tmp;
+    const ProgramRun r = run({{"--cover", "144-150", "--radials", "8/8,4/8", "--max-vswr", c.limit,
+                               "--radius", "0.0625", "--jobs", "2"},
+                              engine.path(),
+                              tmp.path,
+                              {}});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, "");
+    // The line of what the search cost: its designs and time.
+    const std::string prefix = "Simulated " + c.designs + " designs in ";
+    const std::string suffix = " s, up to 2 nec2c processes at once";
+    const auto line_at = r.out.find(prefix);
+    ASSERT_NE(line_at, std::string::npos) << r.out;
+    const std::string simulated = r.out.substr(line_at, r.out.find('\n', line_at) - line_at);
+    EXPECT_TRUE(simulated.ends_with(suffix)) << simulated;
+    std::string want = search + c.want;
+    want.replace(want.find("{limit}"), 7, c.limit);
+    want.replace(want.find("{simulated}"), 11, simulated);
+    EXPECT_EQ(r.out, want);
+    EXPECT_TRUE(empty_folder(tmp.path));
+  }
+}
+
+TEST(Program, CoverSaysWhatStoppedIt) {
+  const Folder nothing;
+  const EngineOnPath failing("fails-from.sh");
+  const struct {
+    std::vector<std::string> args;
+    std::string path;
+    int status;
+    std::string err;
+    const char* why;
+  } cases[] = {
+      {{"--cover", "100-1300"},
+       nothing.path,
+       4,
+       "varnolt-sim: 100 to 1300 MHz is 13:1, wider than any disc-cone design holds: from its "
+       "cutoff (0.888158 Fmin), the lowest frequency its band could start at, to its Ten Times "
+       "Fmin, a design spans 11.3:1 at most (here Fmin would have to be at least 130 MHz for "
+       "1300 MHz, and below 112.6 MHz for 100 MHz). Cover the band with two antennas.\n",
+       "said before any engine is looked for"},
+      {{"--cover", "144-148"},
+       nothing.path,
+       3,
+       "varnolt-sim: nec2c, the NEC2 engine, is not on the PATH. Install it with:\n"
+       "  apt-get install nec2c\n",
+       "no engine"},
+      {{"--cover", "144-148", "--radials", "16/16", "--jobs", "1"},
+       failing.path(),
+       1,
+       "varnolt-sim: nec2c failed at 144, 148 MHz (Fmin 96 MHz, 16/16 radials): it ended with "
+       "status 8\n"
+       "  nec2c: floating point exception\n",
+       "the engine fails in the first round"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Folder tmp;
+    const ProgramRun r = run({c.args, c.path, tmp.path, {"FAIL_FROM=144"}});
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_EQ(r.out, "");
+    EXPECT_TRUE(empty_folder(tmp.path));
+  }
+
+  // The decks of the first round, one design of each choice at the
+  // search's lowest Fmin, with no engine.
+  const ProgramRun decks = run({"--cover", "144-148", "--radials", "8/8,16/16", "--deck"});
+  EXPECT_EQ(decks.status, 0) << decks.err;
+  EXPECT_EQ(decks.out.rfind("CM varnolt-sim: disc-cone for Fmin 96.000 MHz, 8 disc and 8 cone "
+                            "radials\n",
+                            0),
+            0U);
+  EXPECT_NE(decks.out.find("Fmin 96.000 MHz, 16 disc and 16 cone radials"), std::string::npos);
+  EXPECT_NE(decks.out.find("\nFR 0 2 0 0 144 4\n"), std::string::npos) << "the coarse grid";
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+// SPDX-License-Identifier: MIT
+// varnolt-sim as a builder runs it. The radiation pattern's columns, summary and plot through the
+// stand-in engine.
+#include "program/program_harness.h"
+
+namespace {
+
+using namespace varnolt_sim_test;
+
+// The pattern's columns and summary, in free space and over a ground, from
+// the stand-in's pattern (its peak at 10 - MHz / 10 degrees); a pattern that
+// is not the cut asked for is a failure, as a spoiled table is; the plot of
+// --pattern-svg is written as the VSWR's is.
+TEST(Program, ThePatternsColumnsAndSummary) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const std::vector<std::string> sweep{"--fmin", "100",    "--disc", "16",     "--cone",
+                                       "16",     "--jobs", "2",      "--from", "100",
+                                       "--to",   "300",    "--step", "100"};
+  std::vector<std::string> args = sweep;
+  args.emplace_back("--pattern");
+  const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(r.out.find("       MHz")),
+            "       MHz         R ohms         X ohms      VSWR  Peak dBi  Peak at deg     "
+            "Horizon dBi\n"
+            "   100.000          60.00          -4.00      1.22      2.00          0.0            "
+            "2.00\n"
+            "   200.000          70.00          -3.00      1.41      2.00        -10.0            "
+            "0.00\n"
+            "   300.000          80.00          -2.00      1.60      2.00        -20.0           "
+            "-6.00\n"
+            "\n"
+            "VSWR stays below 2:1 from 100 MHz to the end of the sweep\n"
+            "VSWR stays below 3:1 from 100 MHz to the end of the sweep\n"
+            "VSWR below 2:1: 100 to 300 MHz\n"
+            "VSWR below 3:1: 100 to 300 MHz\n"
+            "Worst VSWR inside the band, past the fall from its lower edge (100 MHz): 1.60 at 300 "
+            "MHz\n"
+            "Peak within 15 degrees of the horizon: 100 to 200 MHz\n"
+            "Gain at the horizon above -3 dBi: 100 to 200 MHz\n"
+            "From Fmin, the peak stays within 15 degrees of the horizon up to 200 MHz (2 Fmin)\n"
+            "From Fmin, the gain at the horizon stays above -3 dBi up to 200 MHz (2 Fmin)\n"
+            "The report gives a low radiation angle up to four times Fmin (400 MHz)\n");
+
+  const Folder plots;
+  const std::string svg = plots.path + "/pattern.svg";
+  args = sweep;
+  args.insert(args.end(), {"--ground", "average", "--height", "3m", "--pattern", "--csv",
+                           "--pattern-svg", svg, "--at", "290"});
+  const ProgramRun ground = run({args, engine.path(), tmp.path, {}});
+  ASSERT_EQ(ground.status, 0) << ground.err;
+  EXPECT_EQ(ground.out,
+            "mhz,r_ohms,x_ohms,vswr,peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi\n"
+            "100,60,-4,1.2169,2.00,0.0,5,1.50\n"
+            "200,70,-3,1.4052,0.00,0.0,5,-2.50\n"
+            "300,80,-2,1.6016,-6.00,0.0,5,-10.50\n")
+      << "over a ground the cut ends at the horizon, the peak's highest there, 5 degrees is the "
+         "low angle";
+  EXPECT_NE(ground.err.find("; over average ground (permittivity 13, conductivity 0.005 S/m), "
+                            "its cone's tips 3 m (118.11 in) above it\n"),
+            std::string::npos)
+      << ground.err;
+  const std::string plot = read_file(svg);
+  EXPECT_NE(plot.find(">300 MHz (3 Fmin): peak -6.0 dBi at 0.0 deg<"), std::string::npos)
+      << "the sweep's frequency nearest to --at 290";
+  EXPECT_NE(plot.find("tips 3 m (118.11 in) above average ground"), std::string::npos);
+
+  args = sweep;
+  args.insert(args.end(), {"--pattern-svg", svg});
+  const ProgramRun spoiled = run({args, engine.path(), tmp.path, {"PATTERN_LESS=1"}});
+  EXPECT_EQ(spoiled.status, 1);
+  EXPECT_EQ(spoiled.err,
+            "varnolt-sim: nec2c failed at 100 MHz: its radiation pattern has 180 directions, not "
+            "181\n"
+            "varnolt-sim: nec2c failed at 200 MHz: its radiation pattern has 180 directions, not "
+            "181\n"
+            "varnolt-sim: nec2c failed at 300 MHz: its radiation pattern has 180 directions, not "
+            "181\n"
+            "varnolt-sim: not solved: 100 to 300 MHz\n");
+  EXPECT_EQ(read_file(svg), plot) << "a failed run leaves the older plot";
+}
+
+}  // namespace

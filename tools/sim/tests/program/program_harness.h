@@ -1,0 +1,352 @@
+// SPDX-License-Identifier: MIT
+// varnolt-sim as a builder runs it: started with an argument vector and an
+// environment of the test's choosing, its output and status kept. Faulty
+// engines are the small /bin/sh stand-ins in engines/, put first on the PATH
+// under the name nec2c. The program tests of each behaviour share it.
+#pragma once
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "cli/sim_options.h"
+#include "engine/process_pool.h"
+#include "model/sweep_model.h"
+#include "model/wire_model.h"
+#include "nec/deck.h"
+#include "nec/nec_output.h"
+#include "nec/output_checks.h"
+#include "report/pattern_summary.h"
+#include "support/read_file.h"
+#include "temporary_folder.h"
+
+namespace varnolt_sim_test {
+
+using varnolt::sim::Folder;
+using varnolt_test::read_file;
+
+inline bool empty_folder(const std::string& path) { return std::filesystem::is_empty(path); }
+
+// A folder holding one program, nec2c, that is the stand-in engine script.
+struct EngineOnPath {
+  Folder bin;
+  explicit EngineOnPath(const std::string& script) {
+    std::filesystem::create_symlink(std::string(VARNOLT_SIM_STAND_INS) + "/" + script,
+                                    bin.path + "/nec2c");
+  }
+  std::string path() const { return bin.path + ":/usr/bin:/bin"; }
+};
+
+enum class Stdout { file, full_disk, closed, reader_gone };
+
+struct Launch {
+  std::vector<std::string> args;
+  std::string path;              // the PATH the program gets
+  std::string tmpdir;            // its TMPDIR, where its private folders must go
+  std::vector<std::string> env;  // more of its environment, as NAME=value
+  Stdout out = Stdout::file;
+  // A process group of its own, with this test outside it: a group that is
+  // not orphaned, where a stop signal stops the program wherever the tests
+  // were started from (Linux ignores SIGTSTP in an orphaned group, as a run
+  // with no terminal and no job control may well be).
+  bool own_group = false;
+};
+
+struct Started {
+  pid_t pid = -1;
+  Folder io;
+  int pipe_reader = -1;  // for Stdout::reader_gone, closed at once
+};
+
+struct ProgramRun {
+  int status = -1;  // the exit status, or 128 + the signal that ended it
+  std::string out;
+  std::string err;
+};
+
+inline void start(const Launch& launch, Started& started) {
+  std::vector<std::string> all{VARNOLT_SIM_PROGRAM};
+  all.insert(all.end(), launch.args.begin(), launch.args.end());
+  std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
+  for (std::string& a : all) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  std::vector<std::string> env{"PATH=" + launch.path, "TMPDIR=" + launch.tmpdir,
+                               "STAND_INS=" + std::string(VARNOLT_SIM_STAND_INS)};
+  env.insert(env.end(), launch.env.begin(), launch.env.end());
+  std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
+  for (std::string& e : env) {
+    envp.push_back(e.data());
+  }
+  envp.push_back(nullptr);
+
+  const std::string out = started.io.path + "/out";
+  const std::string err = started.io.path + "/err";
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  std::array<int, 2> pipe_ends{-1, -1};
+  switch (launch.out) {
+    case Stdout::file:
+      posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                       0600);
+      break;
+    case Stdout::full_disk:
+      posix_spawn_file_actions_addopen(&actions, 1, "/dev/full", O_WRONLY, 0);
+      break;
+    case Stdout::closed:
+      posix_spawn_file_actions_addclose(&actions, 1);
+      break;
+    case Stdout::reader_gone:
+      if (pipe(pipe_ends.data()) == 0) {
+        posix_spawn_file_actions_adddup2(&actions, pipe_ends[1], 1);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[0]);
+        posix_spawn_file_actions_addclose(&actions, pipe_ends[1]);
+      }
+      break;
+  }
+  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  if (launch.own_group) {
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+    posix_spawnattr_setpgroup(&attributes, 0);
+  }
+  if (posix_spawn(&started.pid, argv[0], &actions, &attributes, argv.data(), envp.data()) != 0) {
+    started.pid = -1;
+  }
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  if (pipe_ends[0] >= 0) {
+    close(pipe_ends[0]);  // the reader is gone before the first byte
+    close(pipe_ends[1]);
+  }
+}
+
+// Waits for the program to end, at most bound; a program still running then
+// is killed, and the run fails.
+inline ProgramRun finish(Started& started, std::chrono::seconds bound = std::chrono::seconds(60)) {
+  ProgramRun r;
+  if (started.pid <= 0) {
+    ADD_FAILURE() << "the program did not start";
+    return r;
+  }
+  const auto give_up = std::chrono::steady_clock::now() + bound;
+  int status = 0;
+  while (waitpid(started.pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > give_up) {
+      ADD_FAILURE() << "the program was still running after " << bound.count() << " s";
+      kill(started.pid, SIGKILL);
+      waitpid(started.pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  r.out = read_file(started.io.path + "/out");
+  r.err = read_file(started.io.path + "/err");
+  return r;
+}
+
+inline ProgramRun run(const Launch& launch) {
+  Started started;
+  start(launch, started);
+  return finish(started);
+}
+
+// No engine at all: the PATH is an empty folder.
+inline ProgramRun run(const std::vector<std::string>& args) {
+  const Folder tmp;
+  const Folder nothing;
+  return run({args, nothing.path, tmp.path, {}, Stdout::file});
+}
+
+// A process that has ended, even if no one has reaped it yet, is not running.
+inline bool running(pid_t pid) {
+  if (kill(pid, 0) != 0) {
+    return false;
+  }
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const auto close_paren = stat.rfind(')');
+  return close_paren == std::string::npos || stat.compare(close_paren, 4, ") Z ") != 0;
+}
+
+inline std::vector<pid_t> pids_in(const std::string& file) {
+  std::vector<pid_t> pids;
+  std::istringstream in(read_file(file));
+  for (pid_t pid = 0; in >> pid;) {
+    pids.push_back(pid);
+  }
+  return pids;
+}
+
+// Polls, at most bound, until done() holds; returns whether it did.
+template <class Done>
+inline bool eventually(Done done, std::chrono::seconds bound = std::chrono::seconds(20)) {
+  const auto give_up = std::chrono::steady_clock::now() + bound;
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > give_up) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+// The lines of a screen after text was written to a terminal: a carriage
+// return goes back to the start of the line, ESC [ K erases from the cursor
+// to the end of it, other characters overwrite.
+inline std::vector<std::string> screen_lines(std::string_view text) {
+  std::vector<std::string> lines(1);
+  std::size_t column = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      lines.emplace_back();
+      column = 0;
+    } else if (c == '\r') {
+      column = 0;
+    } else if (c == '\x1b' && text.substr(i, 3) == "\x1b[K") {
+      lines.back().resize(column);
+      i += 2;
+    } else {
+      if (column < lines.back().size()) {
+        lines.back()[column] = c;
+      } else {
+        lines.back() += c;
+      }
+      ++column;
+    }
+  }
+  return lines;
+}
+
+// Whether the real nec2c is on the PATH; CI must have it.
+inline bool real_engine_found() {
+  const char* path = std::getenv("PATH");
+  std::istringstream folders(path != nullptr ? path : "");
+  for (std::string folder; std::getline(folders, folder, ':');) {
+    if (!folder.empty() && access((folder + "/nec2c").c_str(), X_OK) == 0) {
+      return true;
+    }
+  }
+  if (std::getenv("CI") != nullptr) {
+    ADD_FAILURE() << "nec2c must be installed in CI (apt-get install nec2c)";
+  }
+  return false;
+}
+
+// The tests that run the real engine, skipped where it is not installed.
+class RealNec2c : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!real_engine_found()) {
+      GTEST_SKIP() << "nec2c is not on the PATH; install it (apt-get install nec2c) to run the "
+                      "simulation itself";
+    }
+  }
+};
+
+// The frequencies and VSWR of a run's CSV table.
+inline std::vector<std::pair<double, double>> csv_vswr(const std::string& csv) {
+  std::vector<std::pair<double, double>> rows;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "mhz,r_ohms,x_ohms,vswr");
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::string f;
+    std::vector<std::string> cells;
+    while (std::getline(fields, f, ',')) {
+      cells.push_back(f);
+    }
+    EXPECT_EQ(cells.size(), 4U) << line;
+    if (cells.size() == 4) {
+      rows.emplace_back(std::stod(cells[0]), std::stod(cells[3]));
+    }
+  }
+  return rows;
+}
+
+// The pattern's figures from a run's CSV: MHz, peak dBi, its elevation, the
+// gain at the low angle.
+inline std::vector<std::vector<double>> csv_pattern(const std::string& csv) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::vector<double> cells;
+    for (std::string f; std::getline(fields, f, ',');) {
+      cells.push_back(std::stod(f));
+    }
+    EXPECT_EQ(cells.size(), 8U) << line;
+    if (cells.size() == 8) {
+      rows.push_back({cells[0], cells[4], cells[5], cells[7]});
+    }
+  }
+  return rows;
+}
+
+// A deck of the test's own solved by the real nec2c and read by the
+// program's reader: what nec2c wrote, read as the program reads it.
+inline varnolt::sim::NecOutput solved_by_nec2c(const std::string& deck) {
+  using namespace varnolt::sim;
+  const char* path = std::getenv("PATH");
+  const std::string engine = find_on_path("nec2c", path != nullptr ? path : "");
+  NecOutput out;
+  PoolWatch watch;
+  watch.ended = [&out](std::size_t, const JobOutcome& outcome, const JobPlace& place) {
+    EXPECT_EQ(outcome.end, JobEnd::exited);
+    EXPECT_EQ(outcome.code, 0);
+    read_nec_output(out, read_file(place.folder + "/deck.out"));
+    end_nec_output(out);
+  };
+  PoolLimits limits;
+  limits.folder_prefix = "varnolt-sim-test-";
+  const PoolResult ran = run_jobs(
+      {{{engine, "-i", "deck.nec", "-o", "deck.out"}, {{"deck.nec", deck}}}}, limits, watch);
+  EXPECT_EQ(ran.end, PoolEnd::finished) << ran.error;
+  EXPECT_FALSE(out.fault) << out.fault->what;
+  EXPECT_TRUE(out.complete);
+  return out;
+}
+
+// The state letter of a process in /proc ('T' stopped, 'S' sleeping, ...).
+inline char state_of(pid_t pid) {
+  const std::string stat = read_file("/proc/" + std::to_string(pid) + "/stat");
+  const auto close_paren = stat.rfind(')');
+  return close_paren == std::string::npos || close_paren + 2 >= stat.size() ? '?'
+                                                                            : stat[close_paren + 2];
+}
+
+// 126 MHz, and 126 and 131 MHz, on the 100 MHz design.
+inline const std::vector<std::string> at_126{"--from", "126", "--to", "126"};
+inline const std::vector<std::string> at_126_and_131{"--from", "126", "--to", "131", "--step", "5"};
+
+}  // namespace varnolt_sim_test

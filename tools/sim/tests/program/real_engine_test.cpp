@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: MIT
+// varnolt-sim as a builder runs it. The real nec2c on short sweeps of small designs (skipped where
+// it is not installed, except in CI).
+#include "program/program_harness.h"
+
+namespace {
+
+using namespace varnolt_sim_test;
+
+// The real engine on a coarse sweep of the 100 MHz design with 16 and 16
+// radials: the VSWR at 200 MHz that a careful model gives is about 1.6.
+TEST_F(RealNec2c, Sweep) {
+  const char* path = std::getenv("PATH");
+  const Folder tmp;
+  const Folder plot;
+  const std::string svg = plot.path + "/vswr.svg";
+  const ProgramRun r = run({{"--fmin", "100", "--disc", "16", "--cone", "16", "--from", "150",
+                             "--to", "250", "--step", "50", "--jobs", "3", "--csv", "--svg", svg},
+                            path,
+                            tmp.path,
+                            {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::vector<double> mhz;
+  double at_200 = 0.0;
+  for (const auto& [f, vswr] : csv_vswr(r.out)) {
+    mhz.push_back(f);
+    at_200 = f == 200 ? vswr : at_200;
+  }
+  EXPECT_EQ(mhz, (std::vector<double>{150, 200, 250})) << "in order across the three processes";
+  EXPECT_GT(at_200, 1.3);
+  EXPECT_LT(at_200, 2.0);
+  EXPECT_EQ(r.err.find('\r'), std::string::npos) << "no progress bar when stderr is a file";
+  EXPECT_NE(r.err.find("Worst VSWR inside the band"), std::string::npos)
+      << "with --csv the summary goes to stderr:\n"
+      << r.err;
+  EXPECT_EQ(read_file(svg).rfind("<svg xmlns=", 0), 0U);
+  EXPECT_TRUE(empty_folder(tmp.path)) << "the private folder is removed";
+}
+
+// The symmetric model against the full one, through the real engine, at a
+// few frequencies across the band: the VSWR within 2 % at each.
+TEST_F(RealNec2c, SymmetricModelAgreesWithTheFull) {
+  const char* path = std::getenv("PATH");
+  for (const std::string radials : {"16/16", "6/12"}) {
+    SCOPED_TRACE(radials);
+    const std::string disc = radials.substr(0, radials.find('/'));
+    const std::string cone = radials.substr(radials.find('/') + 1);
+    const std::vector<std::string> args{"--fmin", "100",    "--disc", disc,   "--cone",
+                                        cone,     "--from", "150",    "--to", "900",
+                                        "--step", "250",    "--jobs", "4",    "--csv"};
+    std::vector<std::vector<std::pair<double, double>>> tables;
+    for (const char* model : {"full", "symmetric"}) {
+      const Folder tmp;
+      std::vector<std::string> with_model = args;
+      with_model.insert(with_model.end(), {"--model", model});
+      const ProgramRun r = run({with_model, path, tmp.path, {}});
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_EQ(r.err.find("Model: full") != std::string::npos, std::string(model) == "full")
+          << r.err;
+      tables.push_back(csv_vswr(r.out));
+    }
+    ASSERT_EQ(tables[0].size(), 4U);
+    ASSERT_EQ(tables[1].size(), 4U);
+    for (std::size_t k = 0; k < 4; ++k) {
+      SCOPED_TRACE(tables[0][k].first);
+      EXPECT_EQ(tables[1][k].first, tables[0][k].first);
+      EXPECT_NEAR(tables[1][k].second / tables[0][k].second, 1.0, 0.02)
+          << "full " << tables[0][k].second << ", symmetric " << tables[1][k].second;
+    }
+  }
+}
+
+// The real engine's pattern at Fmin: in free space the 100 MHz design's
+// peak lies within 3 degrees of the horizon; over a perfect ground its
+// image adds to the wave at a low angle, so the gain there is higher.
+TEST_F(RealNec2c, PatternNearTheHorizon) {
+  const char* path = std::getenv("PATH");
+  const std::vector<std::string> args{"--fmin",    "100",         "--disc", "16",   "--cone", "16",
+                                      "--from",    "100",         "--to",   "100",  "--step", "1",
+                                      "--pattern", "--low-angle", "5",      "--csv"};
+  const Folder tmp;
+  const ProgramRun free = run({args, path, tmp.path, {}});
+  ASSERT_EQ(free.status, 0) << free.err;
+  std::vector<std::string> over = args;
+  over.insert(over.end(), {"--ground", "perfect", "--height", "2m"});
+  const ProgramRun perfect = run({over, path, tmp.path, {}});
+  ASSERT_EQ(perfect.status, 0) << perfect.err;
+  const auto in_free_space = csv_pattern(free.out);
+  const auto over_perfect_ground = csv_pattern(perfect.out);
+  ASSERT_EQ(in_free_space.size(), 1U);
+  ASSERT_EQ(over_perfect_ground.size(), 1U);
+  EXPECT_LE(std::abs(in_free_space[0][2]), 3.0) << "peak at " << in_free_space[0][2] << " degrees";
+  EXPECT_GT(over_perfect_ground[0][3], in_free_space[0][3] + 2.0)
+      << "at 5 degrees: " << over_perfect_ground[0][3] << " dBi over perfect ground, "
+      << in_free_space[0][3] << " in free space";
+}
+
+// The known case: a horizontal half-wave dipole half a wavelength over a
+// perfect ground has its first peak at 30 degrees, where its image's wave
+// arrives in phase (a path half a wavelength longer, and the image
+// reversed). 1 m is a wavelength at 299.792458 MHz.
+TEST_F(RealNec2c, DipoleOverPerfectGroundPeaksAt30Degrees) {
+  using namespace varnolt::sim;
+  const PatternCut cut = pattern_cut(GroundKind::perfect);
+  const varnolt::sim::NecOutput out = solved_by_nec2c(
+      "CM half-wave dipole along y, half a wavelength over a perfect ground\n"
+      "CE\n"
+      "GW 1 21 0 -0.24 0.5 0 0.24 0.5 0.001\n"
+      "GE 1\n"
+      "GN 1\n"
+      "EX 0 1 11 0 1 0\n"
+      "FR 0 1 0 0 299.792458 0\n" +
+      pattern_card(cut) + "EN\n");
+  ASSERT_EQ(out.tables.size(), 1U);
+  EXPECT_EQ(cut_fault(out.tables[0].pattern, cut), "");
+  const CutSummary s = summarize_cut(out.tables[0].pattern, 5.0);
+  EXPECT_NEAR(s.peak_elevation, 30.0, 1.5);
+  EXPECT_GT(s.peak_dbi, 7.0) << "a dipole's 2.15 dBi, and up to 6 dB from its image";
+}
+
+// One cut stands for the whole round: on a radial and between two, the
+// patterns of the symmetric model of the 100 MHz design with 4/8 radials
+// (the fewest, where the difference is the largest) agree within 0.5 dB
+// wherever the gain is within 20 dB of its peak.
+TEST_F(RealNec2c, PatternIsRoundEnough) {
+  using namespace varnolt::sim;
+  const ParsedCommandLine p =
+      parse_command_line({"--fmin", "100", "--from", "200", "--to", "400", "--step", "200"}, 1);
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const ModelsOutcome built = build_wire_models(designs_of(p.options), std::nullopt, p.options.to);
+  ASSERT_EQ(built.models.size(), 1U) << built.rejection;
+  const SymmetricOutcome symmetric = symmetric_model(built.models.front());
+  ASSERT_TRUE(symmetric.model) << symmetric.why_not;
+  std::vector<NecOutput> outputs;
+  // Between: half way from a cone radial to the next, a quarter of the way
+  // between two disc radials.
+  for (const double phi : {0.0, 22.5}) {
+    WireModel model = *symmetric.model;
+    model.pattern = pattern_cut(GroundKind::free_space, phi);
+    outputs.push_back(solved_by_nec2c(nec_deck(model, 200, 200, 2)));
+    for (const FrequencyTable& t : outputs.back().tables) {
+      EXPECT_EQ(cut_fault(t.pattern, *model.pattern), "");
+    }
+  }
+  ASSERT_EQ(outputs[0].tables.size(), 2U);
+  ASSERT_EQ(outputs[1].tables.size(), 2U);
+  for (std::size_t k = 0; k < 2; ++k) {
+    const auto& on = outputs[0].tables[k].pattern;
+    const auto& between = outputs[1].tables[k].pattern;
+    const double peak = summarize_cut(on, 0.0).peak_dbi;
+    double widest = 0.0;
+    for (std::size_t i = 0; i < on.size(); ++i) {
+      if (on[i].gain_dbi > peak - 20.0) {
+        widest = std::max(widest, std::abs(on[i].gain_dbi - between[i].gain_dbi));
+      }
+    }
+    EXPECT_LT(widest, 0.5) << "at " << outputs[0].tables[k].mhz << " MHz";
+  }
+}
+
+// A short search through the real engine, whose proposal the test then
+// simulates itself on its band: the VSWR below 3 at every frequency.
+TEST_F(RealNec2c, CoverSearch) {
+  const char* path = std::getenv("PATH");
+  const Folder tmp;
+  const Folder plot;
+  const std::string svg = plot.path + "/cover.svg";
+  const ProgramRun r =
+      run({{"--cover", "144-148", "--radials", "8/8,16/16", "--jobs", "4", "--svg", svg},
+           path,
+           tmp.path,
+           {}});
+  ASSERT_EQ(r.status, 0) << r.err << r.out;
+  const std::string lead = "  Its band alone, on the grid it was confirmed on: varnolt-sim ";
+  const auto at = r.out.find(lead);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  std::istringstream words(r.out.substr(at + lead.size(), r.out.find('\n', at) - at - lead.size()));
+  std::vector<std::string> args;
+  for (std::string word; words >> word;) {
+    args.push_back(word);
+  }
+  EXPECT_EQ(args.front(), "--fmin");
+  args.insert(args.end(), {"--jobs", "4", "--csv"});
+  const ProgramRun band = run({args, path, tmp.path, {}});
+  ASSERT_EQ(band.status, 0) << band.err;
+  const auto rows = csv_vswr(band.out);
+  ASSERT_GE(rows.size(), 2U);
+  EXPECT_EQ(rows.front().first, 144.0);
+  EXPECT_EQ(rows.back().first, 148.0);
+  for (const auto& [mhz, vswr] : rows) {
+    EXPECT_LT(vswr, 3.0) << mhz << " MHz";
+  }
+  const std::string plotted = read_file(svg);
+  EXPECT_NE(plotted.find(">VSWR of the disc-cone proposed for 144 to 148 MHz</text>"),
+            std::string::npos);
+  EXPECT_NE(plotted.find(">148 MHz</text>"), std::string::npos) << "HIGH marked";
+  EXPECT_TRUE(empty_folder(tmp.path));
+}
+
+}  // namespace

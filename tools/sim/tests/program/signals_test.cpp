@@ -1,0 +1,163 @@
+// SPDX-License-Identifier: MIT
+// varnolt-sim as a builder runs it. Engines die, pause and stop with the program; the timeout; the
+// progress bar.
+#include "program/program_harness.h"
+
+namespace {
+
+using namespace varnolt_sim_test;
+
+// Engines die with the program, however it ends, and its private folder
+// goes with them: the program killed outright, or told to stop by a signal
+// while its engines ignore SIGTERM.
+TEST(Program, NoEngineOutlivesTheProgram) {
+  struct Case {
+    int signal;
+    const char* engine;
+    int status;
+    std::string_view err;
+  };
+  const Case cases[] = {
+      {SIGKILL, "hangs.sh", 128 + SIGKILL, ""},
+      {SIGHUP, "hangs.sh", 128 + SIGHUP, "varnolt-sim: stopped\n"},
+      {SIGQUIT, "hangs.sh", 128 + SIGQUIT, "varnolt-sim: stopped\n"},
+      {SIGTERM, "ignores-term.sh", 128 + SIGTERM, "varnolt-sim: stopped\n"},
+      {SIGINT, "ignores-term.sh", 128 + SIGINT, "varnolt-sim: stopped\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.engine) + ", signal " + std::to_string(c.signal));
+    const EngineOnPath engine(c.engine);
+    const Folder tmp;
+    const Folder notes;
+    const std::string pids = notes.path + "/pids";
+    Started started;
+    start({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "2"},
+           engine.path(),
+           tmp.path,
+           {"ENGINE_PIDS=" + pids}},
+          started);
+    ASSERT_TRUE(eventually([&] { return pids_in(pids).size() == 2; })) << "the engines started";
+    kill(started.pid, c.signal);
+    const ProgramRun r = finish(started);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+    for (const pid_t pid : pids_in(pids)) {
+      EXPECT_TRUE(eventually([pid] { return !running(pid); })) << "engine " << pid << " runs on";
+    }
+    EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); })) << "the folder stays";
+  }
+}
+
+// Ctrl-Z stops the engines with the program, out of the terminal's reach
+// as they are, and continuing it continues them.
+TEST(Program, EnginesPauseWithTheProgram) {
+  const EngineOnPath engine("hangs.sh");
+  const Folder tmp;
+  const Folder notes;
+  const std::string pids = notes.path + "/pids";
+  Started started;
+  start({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "2"},
+         engine.path(),
+         tmp.path,
+         {"ENGINE_PIDS=" + pids},
+         Stdout::file,
+         true},
+        started);
+  ASSERT_TRUE(eventually([&] { return pids_in(pids).size() == 2; }));
+  const std::vector<pid_t> engines = pids_in(pids);
+  auto all_in = [&](char state) {
+    return std::all_of(engines.begin(), engines.end(),
+                       [state](pid_t pid) { return state_of(pid) == state; });
+  };
+  kill(started.pid, SIGTSTP);
+  EXPECT_TRUE(eventually([&] { return state_of(started.pid) == 'T' && all_in('T'); }));
+  kill(started.pid, SIGCONT);
+  EXPECT_TRUE(eventually([&] { return state_of(started.pid) != 'T' && all_in('S'); }));
+  kill(started.pid, SIGINT);
+  const ProgramRun r = finish(started);
+  EXPECT_EQ(r.status, 128 + SIGINT);
+  for (const pid_t pid : engines) {
+    EXPECT_TRUE(eventually([pid] { return !running(pid); }));
+  }
+  EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); }));
+}
+
+TEST(Program, TimeoutEndsTheRun) {
+  const EngineOnPath engine("ignores-term.sh");
+  const Folder tmp;
+  const Folder notes;
+  const std::string pids = notes.path + "/pids";
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "2", "--timeout", "0.5"};
+  args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+  const ProgramRun r = run({args, engine.path(), tmp.path, {"ENGINE_PIDS=" + pids}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err,
+            "varnolt-sim: stopped: the run took longer than --timeout 0.5 s\n"
+            "varnolt-sim: not solved: 126, 131 MHz\n");
+  for (const pid_t pid : pids_in(pids)) {
+    EXPECT_TRUE(eventually([pid] { return !running(pid); })) << "engine " << pid << " runs on";
+  }
+  EXPECT_TRUE(empty_folder(tmp.path));
+}
+
+// The progress bar on a terminal: each redraw erases what is left of the
+// one before, so the last line reads as written.
+TEST(Program, TheProgressBarLeavesNoStaleCharacters) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string side = ptsname(terminal);
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  std::vector<std::string> args{VARNOLT_SIM_PROGRAM, "--fmin", "100", "--jobs", "1", "--csv"};
+  args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int err = open(side.c_str(), O_WRONLY | O_NOCTTY);
+    const int out = open("/dev/null", O_WRONLY);
+    if (err < 0 || out < 0 || dup2(err, 2) < 0 || dup2(out, 1) < 0) {
+      _exit(127);
+    }
+    setenv("PATH", engine.path().c_str(), 1);
+    setenv("TMPDIR", tmp.path.c_str(), 1);
+    std::vector<char*> argv;
+    for (std::string& a : args) {
+      argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::string screen;
+  int status = 0;
+  std::array<char, 4096> buffer{};
+  for (bool ended = false; !ended;) {
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    for (;;) {
+      pollfd wanted{terminal, POLLIN, 0};
+      if (poll(&wanted, 1, ended ? 0 : 20) <= 0) {
+        break;
+      }
+      const ssize_t n = read(terminal, buffer.data(), buffer.size());
+      if (n <= 0) {
+        break;
+      }
+      screen.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+  }
+  close(terminal);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+  std::vector<std::string> lines = screen_lines(screen);
+  std::string bar;
+  for (const std::string& line : lines) {
+    if (line.find("frequencies") != std::string::npos) {
+      bar = line;
+    }
+  }
+  EXPECT_EQ(bar, "[##############################] 2/2 frequencies, 0 s left") << screen;
+}
+
+}  // namespace

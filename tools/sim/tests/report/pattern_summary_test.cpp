@@ -1,0 +1,167 @@
+// SPDX-License-Identifier: MIT
+#include "report/pattern_summary.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "nec/deck.h"
+#include "nec/output_checks.h"
+
+namespace varnolt::sim {
+namespace {
+
+// A cut of pattern_cut with each direction's gain given by elevation.
+std::vector<PatternPoint> cut_of(const PatternCut& cut, const std::function<double(double)>& gain) {
+  std::vector<PatternPoint> points;
+  for (int i = 0; i < cut.count; ++i) {
+    const double theta = cut.theta_first + i * cut.theta_step;
+    points.push_back({theta, cut.phi, gain(90.0 - theta)});
+  }
+  return points;
+}
+
+TEST(RadiationPattern, TheCutAndItsCard) {
+  const PatternCut free = pattern_cut(GroundKind::free_space);
+  EXPECT_EQ(pattern_card(free), "RP 0 181 1 1000 0 0 1 0\n") << "zenith to nadir, 1 degree";
+  const PatternCut ground = pattern_cut(GroundKind::real, 11.25);
+  EXPECT_EQ(pattern_card(ground), "RP 0 181 1 1000 0 11.25 0.5 0\n")
+      << "zenith to horizon, half a degree, at the azimuth asked";
+  EXPECT_EQ(ground.theta_first + (ground.count - 1) * ground.theta_step, 90.0);
+  EXPECT_EQ(free.theta_first + (free.count - 1) * free.theta_step, 180.0);
+}
+
+TEST(RadiationPattern, ADirectionNotAskedForIsAFault) {
+  const PatternCut cut = pattern_cut(GroundKind::real);
+  std::vector<PatternPoint> points = cut_of(cut, [](double) { return 0.0; });
+  EXPECT_EQ(cut_fault(points, cut), "");
+  points[3].theta = 1.496;  // within 0.005 of 1.5, as two decimals print it
+  EXPECT_EQ(cut_fault(points, cut), "");
+  points[3].theta = 2.0;
+  EXPECT_EQ(cut_fault(points, cut),
+            "its radiation pattern's direction 4 is theta 2, phi 0, not theta 1.5, phi 0");
+  points[3].theta = 1.5;
+  points[7].phi = 90.0;
+  EXPECT_EQ(cut_fault(points, cut),
+            "its radiation pattern's direction 8 is theta 3.5, phi 90, not theta 3.5, phi 0");
+  points.pop_back();
+  EXPECT_EQ(cut_fault(points, cut), "its radiation pattern has 180 directions, not 181");
+}
+
+TEST(RadiationPattern, ThePeakAndTheLowAngle) {
+  const PatternCut free = pattern_cut(GroundKind::free_space);
+  const PatternCut ground = pattern_cut(GroundKind::real);
+  struct Case {
+    PatternCut cut;
+    std::function<double(double)> gain;
+    double low_angle;
+    double peak_dbi;
+    double peak_elevation;
+    double low_angle_dbi;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {free, [](double e) { return 3.0 - (e + 23.4) * (e + 23.4) / 50.0; }, 0.0, 3.0, -23.4,
+       3.0 - 23.4 * 23.4 / 50.0, "a parabola's vertex between grid points, below the horizon"},
+      {free,
+       [](double e) { return e > 5 ? 2 - (e - 40) * (e - 40) / 50 : 2 - (e + 30) * (e + 30) / 50; },
+       0.0, 2.0, -30.0, 2.0 - 900.0 / 50.0, "of two peaks as high, the one nearest the horizon"},
+      {free, [](double e) { return 3 - (e - 20.5) * (e - 20.5) / 10; }, 0.0, 3.0, 20.5,
+       3.0 - 20.5 * 20.5 / 10.0, "two directions as high: the peak half way"},
+      {free, [](double e) { return e; }, 0.0, 90.0, 90.0, 0.0, "a peak at the cut's end"},
+      {ground, [](double e) { return e == 0.0 ? -999.99 : 2.0; }, 5.0, 2.0, 0.5, 2.0,
+       "no radiation at the horizon is no peak"},
+      {ground, [](double e) { return e == 5.0 ? 3.0 : 0.0; }, 5.25, 3.0, 5.0,
+       10.0 * std::log10(0.5 * (std::pow(10.0, 0.3) + 1.0)),
+       "between two directions, the power half of each"},
+      {ground, [](double e) { return e == 0.0 ? -999.99 : 0.0; }, 0.25, 0.0, 0.5,
+       10.0 * std::log10(0.5), "half way to a direction of no radiation: half the power"},
+      {ground, [](double e) { return e <= 0.5 ? -999.99 : 0.0; }, 0.25, 0.0, 1.0, -HUGE_VAL,
+       "between two of none: none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const CutSummary s = summarize_cut(cut_of(c.cut, c.gain), c.low_angle);
+    EXPECT_NEAR(s.peak_dbi, c.peak_dbi, 1e-9);
+    EXPECT_NEAR(s.peak_elevation, c.peak_elevation, 1e-9);
+    if (std::isinf(c.low_angle_dbi)) {
+      EXPECT_EQ(s.low_angle_dbi, c.low_angle_dbi);
+    } else {
+      EXPECT_NEAR(s.low_angle_dbi, c.low_angle_dbi, 1e-9);
+    }
+  }
+}
+
+TEST(RadiationPattern, ColumnsAsTheTableAndTheCsvWriteThem) {
+  const CutSummary peak{1.214, -0.04, -HUGE_VAL};
+  EXPECT_EQ(pattern_heading(0.0), "  Peak dBi  Peak at deg     Horizon dBi");
+  EXPECT_EQ(pattern_heading(2.5), "  Peak dBi  Peak at deg  At 2.5 deg dBi");
+  EXPECT_EQ(pattern_row(peak), "      1.21          0.0            -inf")
+      << "a peak a hair below the horizon is at 0.0, not -0.0";
+  EXPECT_EQ(pattern_row({12.5, -46.25, -21.79}), "     12.50        -46.2          -21.79");
+  EXPECT_EQ(pattern_csv_heading(), ",peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi");
+  EXPECT_EQ(pattern_csv_row(peak, 5.0), ",1.21,0.0,5,-inf");
+}
+
+std::vector<PatternAt> sweep_of(const std::vector<double>& mhz,
+                                const std::vector<double>& elevations,
+                                const std::vector<double>& low_gains) {
+  std::vector<PatternAt> points;
+  for (std::size_t i = 0; i < mhz.size(); ++i) {
+    points.push_back({mhz[i], {2.0, elevations[i], low_gains[i]}});
+  }
+  return points;
+}
+
+TEST(RadiationPattern, TheSummaryOfASweep) {
+  struct Case {
+    std::vector<PatternAt> points;
+    double fmin;
+    double low_angle;
+    std::string_view want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {sweep_of({80, 100, 200, 300, 400, 500}, {1, -0.5, -15, -15.1, -2, -40},
+                {1, 1, 0.5, -1, -2.9, -3}),
+       100, 0.0,
+       "Peak within 15 degrees of the horizon: 80 to 200 MHz, 400 MHz\n"
+       "Gain at the horizon above -3 dBi: 80 to 400 MHz\n"
+       "From Fmin, the peak stays within 15 degrees of the horizon up to 200 MHz (2 Fmin)\n"
+       "From Fmin, the gain at the horizon stays above -3 dBi up to 400 MHz (4 Fmin)\n"
+       "The report gives a low radiation angle up to four times Fmin (400 MHz)\n",
+       "15 degrees still counts, -3 dBi no longer does"},
+      {sweep_of({14, 21, 28}, {17.8, 14.8, 49.2}, {-4.47, -3.31, -3.03}), 14, 5.0,
+       "Peak within 15 degrees of the horizon: 21 MHz\n"
+       "Gain at 5 degrees above -3 dBi: nowhere\n"
+       "At Fmin, the peak is not within 15 degrees of the horizon\n"
+       "At Fmin, the gain at 5 degrees is not above -3 dBi\n"
+       "The report gives a low radiation angle up to four times Fmin (56 MHz)\n",
+       "over a ground, failing at Fmin"},
+      {sweep_of({140, 145, 150}, {0, 0, 0}, {1, 1, 1}), 110, 2.5,
+       "Peak within 15 degrees of the horizon: 140 to 150 MHz\n"
+       "Gain at 2.5 degrees above -3 dBi: 140 to 150 MHz\n"
+       "From 140 MHz (1.27 Fmin), the peak stays within 15 degrees of the horizon up to the end "
+       "of the sweep, 150 MHz (1.36 Fmin)\n"
+       "From 140 MHz (1.27 Fmin), the gain at 2.5 degrees stays above -3 dBi up to the end of "
+       "the sweep, 150 MHz (1.36 Fmin)\n"
+       "The report gives a low radiation angle up to four times Fmin (440 MHz)\n",
+       "a sweep that starts above Fmin, held to its end"},
+      {sweep_of({80, 85}, {0, 0}, {1, 1}), 100, 0.0,
+       "Peak within 15 degrees of the horizon: 80 to 85 MHz\n"
+       "Gain at the horizon above -3 dBi: 80 to 85 MHz\n"
+       "The report gives a low radiation angle up to four times Fmin (400 MHz)\n",
+       "a sweep below Fmin has nothing from Fmin on"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(pattern_summary_text(c.points, c.fmin, c.low_angle), c.want);
+  }
+}
+
+}  // namespace
+}  // namespace varnolt::sim

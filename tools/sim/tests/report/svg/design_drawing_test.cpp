@@ -1,0 +1,343 @@
+// SPDX-License-Identifier: MIT
+// The drawing is read back as a browser would place it: its texts for the
+// figures, its lines for the geometry, measured against the design's own
+// lengths and the report's printed figures, not against a stored drawing.
+#include "report/svg/design_drawing.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <map>
+#include <numbers>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dimension_rules.h"
+#include "support/occurrences.h"
+
+namespace varnolt::sim {
+namespace {
+
+using varnolt_test::occurrences;
+
+DesignInputs inputs(double fmin, int disc = 4, int cone = 8, double cmin = 0.0) {
+  DesignInputs in;
+  in.fmin = fmin;
+  in.cmin_entered = cmin;
+  in.disc_radials = static_cast<std::int16_t>(disc);
+  in.cone_radials = static_cast<std::int16_t>(cone);
+  return in;
+}
+
+std::string drawing_of(const DesignInputs& in, double tube = 0.25) {
+  const Drawing d = design_drawing(in, tube);
+  EXPECT_EQ(d.refusal, "");
+  return d.svg;
+}
+
+bool has(const std::string& svg, const std::string& part) {
+  return svg.find(part) != std::string::npos;
+}
+
+// Whether the parts stand in the text one after the other, in this order.
+bool in_order(const std::string& svg, const std::vector<std::string>& parts) {
+  std::size_t at = 0;
+  for (const std::string& part : parts) {
+    at = svg.find(part, at);
+    if (at == std::string::npos) {
+      return false;
+    }
+  }
+  return true;
+}
+
+struct Line {
+  double x1 = 0;
+  double y1 = 0;
+  double x2 = 0;
+  double y2 = 0;
+  double length() const { return std::hypot(x2 - x1, y2 - y1); }
+};
+
+double attribute(const std::string& element, const std::string& name) {
+  const auto at = element.find(" " + name + "=\"");
+  EXPECT_NE(at, std::string::npos) << name << " in " << element;
+  return std::stod(element.substr(at + name.size() + 3));
+}
+
+// Every line of the class, in the order drawn.
+std::vector<Line> lines_of(const std::string& svg, const std::string& cls) {
+  std::vector<Line> lines;
+  const std::string tag = " class=\"" + cls + "\"";
+  for (auto at = svg.find(tag); at != std::string::npos; at = svg.find(tag, at + 1)) {
+    const auto start = svg.rfind("<line", at);
+    const std::string element = svg.substr(start, svg.find("/>", at) - start);
+    lines.push_back({attribute(element, "x1"), attribute(element, "y1"), attribute(element, "x2"),
+                     attribute(element, "y2")});
+  }
+  return lines;
+}
+
+TEST(DesignDrawing, MillimetresOfAPrintedFigure) {
+  struct Case {
+    std::string_view figure;
+    std::string_view want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {"28.340", "719.8", "719.836"},
+      {"0.250", "6.4",
+       "6.35 exactly: a tie goes away from zero, though 0.25 * 25.4 is 6.349999..."},
+      {"0.750", "19.1", "19.05, the same tie for 3/4 inch"},
+      {"-0.250", "-6.4", "and for a negative figure"},
+      {"0.002", "0.1", "0.0508: rounds up to the first tenth"},
+      {"0.001", "0.0", "0.0254: below half a tenth"},
+      {"0.000", "0.0", "zero keeps its tenth"},
+      {"1.969", "50.0", "50.0126: a trailing zero stays"},
+      {"39.366", "999.9", "999.8964: no carry"},
+      {"39.370", "1000.0", "999.998: the carry runs through every digit"},
+      {"100000000000000000000000000000.000", "2540000000000000000000000000000.0",
+       "far beyond 64 bits, still exact"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(millimetres(c.figure), c.want) << c.figure;
+  }
+}
+
+TEST(DesignDrawing, TubesCloserThanOneDiameter) {
+  struct Case {
+    double fmin;
+    int disc;
+    int cone;
+    double tube;
+    std::vector<TubePlace> want;
+    std::string_view why;
+  };
+  using enum TubePlace;
+  const Case cases[] = {
+      {100, 4, 8, 0.25, {disc_over_apex_ring}, "S 0.433 leaves 0.183 of clear space, under 0.250"},
+      {100, 4, 8, 0.1, {}, "thinner tube: everything at least one diameter apart"},
+      {100,
+       16,
+       16,
+       0.25,
+       {disc_over_apex_ring, cone_radials_at_apex_ring},
+       "16 on a 1.444 ring are 0.282 apart, 0.032 clear"},
+      {146,
+       16,
+       16,
+       0.25,
+       {disc_over_apex_ring, cone_radials_at_apex_ring},
+       "on 146 MHz's 0.989 ring they overlap"},
+      {100, 999, 1, 0.1, {disc_radials_at_tips}, "999 disc radials crowd at their tips too"},
+      {100,
+       1,
+       999,
+       0.003,
+       {cone_radials_at_apex_ring},
+       "a single disc radial has no neighbour; 999 cone radials 0.0045 apart"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const DesignResult d = compute_design(inputs(c.fmin, c.disc, c.cone));
+    const std::vector<TubeGap> close = close_tubes(d, c.disc, c.cone, c.tube);
+    std::vector<TubePlace> places;
+    for (const TubeGap& g : close) {
+      places.push_back(g.place);
+      EXPECT_LT(g.clear, c.tube);
+      EXPECT_EQ(g.clear, g.centres - c.tube);
+    }
+    EXPECT_EQ(places, c.want);
+  }
+  // The centres of neighbours are a chord apart, not the report's arc.
+  const DesignResult d = compute_design(inputs(100, 4, 16));
+  const std::vector<TubeGap> close = close_tubes(d, 4, 16, 0.25);
+  ASSERT_EQ(close.size(), 2U);
+  EXPECT_NEAR(close[1].centres, d.cmin * std::sin(std::numbers::pi / 16), 1e-15);
+  EXPECT_LT(close[1].centres, d.gap_cone_at_cmin);
+}
+
+// The 100 MHz example's figures, as the report prints them (and their mm,
+// worked out by hand from the printed decimals).
+TEST(DesignDrawing, EveryReportLengthWithItsMillimetres) {
+  const std::string svg = drawing_of(inputs(100));
+  // On the metal: the mark, then the figure and the mm.
+  for (const char* marked :
+       {"D</tspan> 22.336 in (567.3 mm)<", "Cmax</tspan> 31.909 in (810.5 mm)<",
+        "S</tspan> 0.433 in (11.0 mm)<", "Cmin</tspan> 1.444 in (36.7 mm)<"}) {
+    EXPECT_TRUE(has(svg, marked)) << marked;
+  }
+  // Lv and Ls stand in three lines beside their dimension lines.
+  EXPECT_TRUE(in_order(
+      svg, {">Lv<", ">28.340 in<", ">719.8 mm<", ">Ls<", ">31.909 in<", ">810.5 mm<", ">Cmax<"}));
+  // Under the views along the axis.
+  for (const char* caption :
+       {">gap at disc tips<", ">17.543 in (445.6 mm)<", ">on Circumference D<",
+        ">70.171 in (1782.3 mm)<", ">gap at cone tips<", ">12.531 in (318.3 mm)<",
+        ">on Circumference Cmax<", ">100.244 in (2546.2 mm)<", ">gap at Cmin<",
+        ">0.567 in (14.4 mm)<", ">on Circumference Cmin<", ">4.536 in (115.2 mm)<"}) {
+    EXPECT_EQ(occurrences(svg, caption), 1U) << caption;
+  }
+  // The report's own lines, spaces and all, each with its mm.
+  const std::map<std::string, std::string> report{
+      {"Lv (Vertical Height of Cone = 1/4 wavelength at Fmin):  28.340 inches", "719.8"},
+      {"Ls (Slant Height of Cone = 1/4 wavelength at Fcutoff):  31.909 inches", "810.5"},
+      {"Cmax (Max Diameter of Cone = Ls)                     :  31.909 inches", "810.5"},
+      {"D (Diameter of Disc =  0.7 * Cmax)                   :  22.336 inches", "567.3"},
+      {"Cmin (Min Diameter of Cone = Ls / 22.1)              :  1.444 inches", "36.7"},
+      {"S (Disc-To-Cone Space = 0.3 * Cmin)                  :  0.433 inches", "11.0"},
+      {"Circumference Cmin  (Apex of Cone)                   :  4.536 inches", "115.2"},
+      {"Circumference Cmax  (Base of Cone)                   :  100.244 inches", "2546.2"},
+      {"Circumference D     (Disc)                           :  70.171 inches", "1782.3"},
+      {"Center-to-Center Gap Between Cone Radials at Cmin    :  0.567 inches", "14.4"},
+      {"Center-to-Center Gap Between Cone Radials at Tips    :  12.531 inches", "318.3"},
+      {"Center-to-Center Gap Between Disc Radials at Tips    :  17.543 inches", "445.6"},
+  };
+  for (const auto& [line, mm] : report) {
+    const auto at = svg.find(">" + line + "</text>");
+    ASSERT_NE(at, std::string::npos) << line;
+    const auto next = svg.find("<text", at);
+    EXPECT_EQ(svg.substr(svg.find('>', next) + 1, mm.size() + 4), mm + " mm<") << line;
+  }
+  EXPECT_EQ(occurrences(svg, " inches</text>"), 12U) << "the length lines, and only they";
+  EXPECT_EQ(occurrences(svg, "Your Specification"), 0U);
+}
+
+TEST(DesignDrawing, WhatToCut) {
+  const std::string svg = drawing_of(inputs(100));
+  EXPECT_TRUE(has(svg, ">- 4 disc radials, each D/2 = 11.168 in (283.7 mm) from the centre"));
+  EXPECT_TRUE(has(svg, ">- 8 cone radials, each Ls = 31.909 in (810.5 mm) from the apex ring"));
+  // The tube in all, from the exact lengths: within the printed figures'
+  // rounding of 4 D/2 + 8 Ls = 299.944.
+  const auto at = svg.find(">- in all ");
+  ASSERT_NE(at, std::string::npos);
+  EXPECT_NEAR(std::stod(svg.substr(at + 10)), 4 * 11.168 + 8 * 31.909, 12 * 0.0005);
+  // The cone built to Ls and Cmax on a ring of Cmin stands below Lv.
+  EXPECT_TRUE(has(svg, "the cone stands 28.038 in (712.2 mm) from the apex ring down"));
+  EXPECT_TRUE(has(svg, ">Tubes closer than one tube diameter, 0.250 in (6.4 mm):<"));
+  EXPECT_TRUE(has(svg, ">- the disc above the apex ring: 0.183 in (4.6 mm) of clear space"));
+  EXPECT_TRUE(has(svg,
+                  ">Fc 88.816 MHz; a low radiation angle up to 400.000 MHz; a 10:1 "
+                  "bandwidth up to 1000.000 MHz.<"));
+
+  const std::string thin = drawing_of(inputs(100), 0.1);
+  EXPECT_FALSE(has(thin, "Tubes closer"));
+  EXPECT_TRUE(has(thin,
+                  ">Neighbouring tubes are everywhere at least one tube diameter, 0.100 in "
+                  "(2.5 mm), apart.<"));
+  const std::string crowded = drawing_of(inputs(146, 16, 16));
+  EXPECT_TRUE(has(crowded,
+                  ">- the 16 cone radials at the apex ring: the tubes overlap: their "
+                  "centre lines are 0.193 in (4.9 mm) apart<"));
+}
+
+TEST(DesignDrawing, ASpecifiedCminAndItsWarning) {
+  const std::string svg = drawing_of(inputs(100, 4, 8, 2.0));
+  EXPECT_TRUE(has(svg, ">Cmin (Min Diameter of Cone = Your Specification)     :  2.000 inches<"));
+  EXPECT_TRUE(has(svg, "Cmin</tspan> 2.000 in (50.8 mm)<"));
+  EXPECT_TRUE(has(svg, ">Ls / Cmin is 15.954, not above 22: varnolt advises a smaller Cmin.<"));
+  EXPECT_FALSE(has(drawing_of(inputs(100, 4, 8, 1.0)), "advises a smaller Cmin"))
+      << "a ratio of 31.909 is fine";
+}
+
+TEST(DesignDrawing, RadialsAtTheirCount) {
+  struct Case {
+    int disc;
+    int cone;
+  };
+  for (const Case c : {Case{1, 1}, Case{4, 8}, Case{16, 16}, Case{999, 3}}) {
+    SCOPED_TRACE(std::to_string(c.disc) + "/" + std::to_string(c.cone));
+    const std::string svg = drawing_of(inputs(100, c.disc, c.cone), 0.001);
+    const auto n = [&](const char* cls) { return lines_of(svg, cls).size(); };
+    EXPECT_EQ(n("side-disc-radial"), static_cast<std::size_t>(c.disc));
+    EXPECT_EQ(n("axis-disc-radial"), static_cast<std::size_t>(c.disc));
+    EXPECT_EQ(n("side-cone-radial"), static_cast<std::size_t>(c.cone));
+    EXPECT_EQ(n("detail-cone-radial"), static_cast<std::size_t>(c.cone));
+    EXPECT_EQ(n("axis-cone-radial"), static_cast<std::size_t>(c.cone));
+    EXPECT_EQ(n("axis-apex-radial"), static_cast<std::size_t>(c.cone));
+    EXPECT_TRUE(has(svg, ">Disc: " + std::to_string(c.disc) + " radials, from above<"));
+    EXPECT_TRUE(has(svg, ">Cone: " + std::to_string(c.cone) + " radials, from below<"));
+  }
+}
+
+TEST(DesignDrawing, ViewsToScale) {
+  const DesignInputs in = inputs(100, 16, 12, 3.0);
+  const DesignResult d = compute_design(in);
+  const std::string svg = drawing_of(in, 0.05);
+
+  // Side view: the radial along +x, the longest reach of each set, shows D/2
+  // and the cone's slant Ls from the ring at Cmin / 2 to the tips at Cmax / 2.
+  const std::vector<Line> disc = lines_of(svg, "side-disc-radial");
+  const std::vector<Line> cone = lines_of(svg, "side-cone-radial");
+  auto reach = [](const std::vector<Line>& lines) {
+    Line best = lines.front();
+    for (const Line& l : lines) {
+      best = l.x2 > best.x2 ? l : best;
+    }
+    return best;
+  };
+  const Line disc_x = reach(disc);
+  const Line cone_x = reach(cone);
+  const double scale = (disc_x.x2 - disc_x.x1) / (d.d / 2);
+  EXPECT_NEAR(cone_x.length() / scale, d.ls, 0.02);
+  EXPECT_NEAR((cone_x.x1 - disc_x.x1) / scale, d.cmin / 2, 0.02);
+  EXPECT_NEAR((cone_x.x2 - disc_x.x1) / scale, d.cmax / 2, 0.02);
+  EXPECT_EQ(disc_x.y1, disc_x.y2) << "the radial along +x lies in the disc's plane";
+
+  // Along the axis: radials evenly spaced from the first along +x, the disc
+  // and the cone to one scale.
+  const std::vector<Line> from_above = lines_of(svg, "axis-disc-radial");
+  const std::vector<Line> from_below = lines_of(svg, "axis-cone-radial");
+  ASSERT_EQ(from_above.size(), 16U);
+  for (std::size_t i = 0; i < from_above.size(); ++i) {
+    const Line& l = from_above[i];
+    const double angle = std::atan2(l.y2 - l.y1, l.x2 - l.x1);
+    const double want =
+        std::remainder(2 * std::numbers::pi * static_cast<double>(i) / 16, 2 * std::numbers::pi);
+    EXPECT_NEAR(std::remainder(angle - want, 2 * std::numbers::pi), 0, 0.01) << i;
+  }
+  const Line& spoke = from_below.front();
+  EXPECT_NEAR(from_above.front().length() / (spoke.x2 - 400.0), d.d / d.cmax, 0.002);
+  EXPECT_NEAR((spoke.x1 - 400.0) / (spoke.x2 - 400.0), d.cmin / d.cmax, 0.002)
+      << "the spokes start on the apex ring";
+}
+
+TEST(DesignDrawing, AWholeDocument) {
+  const std::string svg = drawing_of(inputs(146.5, 4, 8), 0.125);
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"800\" height=\"", 0), 0U);
+  const double height = std::stod(svg.substr(svg.find("height=\"") + 8));
+  EXPECT_NE(svg.find("viewBox=\"0 0 800 " + std::to_string(static_cast<int>(height)) + ".0\""),
+            std::string::npos);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_TRUE(has(svg, ">Disc-cone for Fmin 146.5 MHz<"));
+  EXPECT_TRUE(has(svg, ">4 disc and 8 cone radials of tube 0.125 in (3.2 mm) across<"));
+}
+
+TEST(DesignDrawing, RefusesWhatCannotBeDrawn) {
+  struct Case {
+    DesignInputs in;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {inputs(100, 4, 8, 40.0),
+       "Cmin (40.000 in) is not between zero and Cmax (31.909 in): the cone would not open "
+       "downwards."},
+      {inputs(100, 4, 8, -1.0),
+       "Cmin (-1.000 in) is not between zero and Cmax (31.909 in): the cone would not open "
+       "downwards."},
+      {inputs(1e-320),
+       "the design's lengths are too large to draw (Ls is inf): give a higher "
+       "--fmin."},
+  };
+  for (const Case& c : cases) {
+    const Drawing d = design_drawing(c.in, 0.25);
+    EXPECT_EQ(d.svg, "");
+    EXPECT_EQ(d.refusal, c.want);
+  }
+}
+
+}  // namespace
+}  // namespace varnolt::sim

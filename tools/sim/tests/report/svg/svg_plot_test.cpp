@@ -1,0 +1,207 @@
+// SPDX-License-Identifier: MIT
+#include "report/svg/svg_plot.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/occurrences.h"
+#include "text/message_figures.h"
+
+namespace varnolt::sim {
+namespace {
+
+using varnolt_test::occurrences;
+
+// The points of the n-th polyline, as (x, y) pairs.
+std::vector<std::pair<double, double>> polyline(const std::string& svg, std::size_t n) {
+  std::size_t at = 0;
+  for (std::size_t i = 0; i <= n; ++i) {
+    at = svg.find("<polyline", at + 1);
+  }
+  const auto start = svg.find("points=\"", at) + 8;
+  std::istringstream in(svg.substr(start, svg.find('"', start) - start));
+  std::vector<std::pair<double, double>> points;
+  double x = 0;
+  double y = 0;
+  char comma = 0;
+  while (in >> x >> comma >> y) {
+    points.emplace_back(x, y);
+  }
+  return points;
+}
+
+// The y of the dashed line labelled label ("2:1").
+double limit_line_y(const std::string& svg, const std::string& label) {
+  const auto text = svg.find(">" + label + "<");
+  const auto line = svg.rfind("<line", text);
+  const auto y1 = svg.find("y1=\"", line) + 4;
+  return std::stod(svg.substr(y1));
+}
+
+TEST(SvgPlot, DrawsEachSeriesOnLogFrequencyAndLinearVswr) {
+  const double inf = std::numeric_limits<double>::infinity();
+  const std::vector<PlotSeries> series{
+      {"16 disc / 16 cone radials", {{10, 0, 0, 2.0}, {100, 0, 0, 3.0}, {1000, 0, 0, 1.0}}},
+      {"4 disc / 8 cone radials", {{10, 0, 0, 12.0}, {31.6227766, 0, 0, inf}, {100, 0, 0, 1.0}}},
+  };
+  const std::string svg = svg_plot("Fmin 100 MHz & <more>", "Ls 31.909 in", 100, series);
+  EXPECT_EQ(svg.rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0U);
+  EXPECT_EQ(svg.substr(svg.size() - 7), "</svg>\n");
+  EXPECT_NE(svg.find(">Fmin 100 MHz &amp; &lt;more&gt;</text>"), std::string::npos)
+      << "the title, escaped";
+  EXPECT_NE(svg.find(">Ls 31.909 in</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">Frequency (MHz, logarithmic scale)</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">VSWR</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">16 disc / 16 cone radials</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">4 disc / 8 cone radials</text>"), std::string::npos);
+  EXPECT_EQ(occurrences(svg, "<polyline"), 2U);
+  EXPECT_EQ(occurrences(svg, "stroke-dasharray=\"6 4\""), 2U) << "the 2:1 and 3:1 lines";
+  EXPECT_EQ(occurrences(svg, ">100</text>"), 1U) << "a label at Fmin stands once";
+
+  const auto a = polyline(svg, 0);
+  const auto b = polyline(svg, 1);
+  ASSERT_EQ(a.size(), 3U);
+  ASSERT_EQ(b.size(), 3U);
+  // Logarithmic: each decade spans the same width; sqrt(10) is mid-decade.
+  EXPECT_NEAR(a[1].first - a[0].first, a[2].first - a[1].first, 0.11);
+  EXPECT_NEAR(b[1].first, (a[0].first + a[1].first) / 2, 0.11);
+  // Linear VSWR: 1, 2 and 3 equally spaced, and the dashed lines on 2 and 3.
+  EXPECT_NEAR(a[2].second - a[0].second, a[0].second - a[1].second, 0.11);
+  EXPECT_NEAR(limit_line_y(svg, "2:1"), a[0].second, 0.051);
+  EXPECT_NEAR(limit_line_y(svg, "3:1"), a[1].second, 0.051);
+  // Above 10, and infinity, on the top edge: the axis stops at 10.
+  EXPECT_EQ(b[0].second, b[1].second);
+  EXPECT_NE(svg.find(">10</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">11</text>"), std::string::npos);
+  EXPECT_NE(svg.find("VSWR above 10 drawn on the top edge"), std::string::npos);
+  // Ticks at 1, 2 and 5 times the powers of ten within the span.
+  for (const char* tick : {">10</text>", ">20</text>", ">50</text>", ">100</text>", ">200</text>",
+                           ">500</text>", ">1000</text>"}) {
+    EXPECT_NE(svg.find(tick), std::string::npos) << tick;
+  }
+}
+
+// The x of the frequency label text ("80"), or -1 when there is none.
+double label_x(const std::string& svg, const std::string& text) {
+  const auto at = svg.find("\">" + text + "</text>");
+  if (at == std::string::npos) {
+    return -1;
+  }
+  const auto x = svg.rfind("<text x=\"", at) + 9;
+  return std::stod(svg.substr(x));
+}
+
+// The x of the Fmin marker's line, or -1 when there is none.
+double marker_x(const std::string& svg) {
+  const auto at = svg.find("stroke-dasharray=\"2 3\"");
+  if (at == std::string::npos) {
+    return -1;
+  }
+  const auto x = svg.rfind("x1=\"", at) + 4;
+  return std::stod(svg.substr(x));
+}
+
+TEST(SvgPlot, LabelsTheStartAndMarksFmin) {
+  struct Case {
+    double from;
+    double to;
+    double fmin;
+    std::vector<std::string> labels;
+    std::vector<std::string> unlabelled;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {80,
+       1000,
+       100,
+       {"80", "100", "200", "500", "1000"},
+       {"90", "300"},
+       "the sweep's start below the first 1-2-5 label"},
+      {99,
+       1000,
+       100,
+       {"99", "200", "500", "1000"},
+       {"100"},
+       "a 1-2-5 label that would cover the start's is left out"},
+      {116.8,
+       1460,
+       146,
+       {"116.8", "200", "500", "1000"},
+       {"146"},
+       "a start that is not a round figure; Fmin is marked, not labelled on the axis"},
+      {140, 150, 100, {"140"}, {"150"}, "no 1-2-5 inside the span: the start alone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string svg =
+        svg_plot("t", "s", c.fmin, {{"x", {{c.from, 0, 0, 2}, {c.to, 0, 0, 3}}}});
+    for (const std::string& label : c.labels) {
+      EXPECT_GE(label_x(svg, label), 0) << label;
+    }
+    for (const std::string& label : c.unlabelled) {
+      EXPECT_EQ(label_x(svg, label), -1) << label;
+    }
+    EXPECT_EQ(label_x(svg, mhz_text(c.from)), 70.0)
+        << "the start's label stands on the axis' start";
+    const bool inside = c.fmin >= c.from && c.fmin <= c.to;
+    EXPECT_EQ(svg.find("Fmin " + mhz_text(c.fmin) + " MHz</text>") != std::string::npos, inside);
+    EXPECT_EQ(marker_x(svg) >= 0, inside);
+  }
+
+  // The marker stands where its frequency is on the axis.
+  const std::string svg = svg_plot("t", "s", 200, {{"x", {{80, 0, 0, 2}, {1000, 0, 0, 3}}}});
+  EXPECT_EQ(marker_x(svg), label_x(svg, "200"));
+  // At the right edge its label turns to the marker's left, inside the plot.
+  const std::string at_end = svg_plot("t", "s", 1000, {{"x", {{80, 0, 0, 2}, {1000, 0, 0, 3}}}});
+  const auto label = at_end.find(">Fmin 1000 MHz</text>");
+  ASSERT_NE(label, std::string::npos);
+  EXPECT_NE(at_end.substr(at_end.rfind("<text", label), 60).find("text-anchor=\"end\""),
+            std::string::npos);
+}
+
+TEST(SvgPlot, VswrAxisReachesAtLeastFour) {
+  const std::string svg = svg_plot("t", "s", 100, {{"x", {{100, 0, 0, 1.2}, {200, 0, 0, 1.4}}}});
+  EXPECT_NE(svg.find(">4</text>"), std::string::npos);
+  EXPECT_EQ(svg.find(">5</text>"), std::string::npos);
+  EXPECT_EQ(svg.find("drawn on the top edge"), std::string::npos);
+}
+
+// The band of a --cover search: shaded, its ends at their frequencies on the
+// axis, and a limit that is neither 2 nor 3 drawn as a line of its own.
+TEST(SvgPlot, MarksTheBandToCover) {
+  const std::vector<PlotSeries> series{{"x", {{80, 0, 0, 2}, {1000, 0, 0, 3}}}};
+  const struct {
+    PlotBand band;
+    std::size_t ends;
+    std::size_t dashed;
+    const char* why;
+  } cases[] = {
+      {{100, 500, 3.0}, 2, 2, "both ends inside, the limit one of the lines already"},
+      {{100, 500, 2.5}, 2, 3, "a limit of its own"},
+      {{50, 500, 2.5}, 1, 3, "an end outside the sweep is not drawn"},
+      {{100, 500, 12.0}, 2, 2, "a limit above the axis is not drawn"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string svg = svg_plot("t", "s", 100, series, c.band);
+    EXPECT_EQ(occurrences(svg, "fill-opacity=\"0.08\""), 1U) << "the band, shaded";
+    EXPECT_EQ(occurrences(svg, "stroke=\"#009e73\" stroke-width=\"1.5\""), c.ends);
+    EXPECT_EQ(occurrences(svg, "stroke-dasharray=\"6 4\""), c.dashed);
+    EXPECT_NE(svg.find(">500 MHz</text>"), std::string::npos);
+  }
+  const std::string svg = svg_plot("t", "s", 100, series, PlotBand{200, 500, 2.5});
+  const auto end_line = svg.find("stroke=\"#009e73\" stroke-width=\"1.5\"");
+  const auto x1 = svg.rfind("x1=\"", end_line) + 4;
+  EXPECT_EQ(std::stod(svg.substr(x1)), label_x(svg, "200")) << "LOW where 200 is on the axis";
+  EXPECT_NEAR(limit_line_y(svg, "2.5:1"), (limit_line_y(svg, "2:1") + limit_line_y(svg, "3:1")) / 2,
+              0.051);
+  EXPECT_EQ(svg_plot("t", "s", 100, series, std::nullopt), svg_plot("t", "s", 100, series));
+}
+
+}  // namespace
+}  // namespace varnolt::sim

@@ -1,0 +1,274 @@
+// SPDX-License-Identifier: MIT
+// The search on stand-in antennas: each radial choice's VSWR a known function
+// of f / Fmin, as a disc-cone's is to a good approximation, so that where
+// the search must end is known exactly.
+#include "search/design_search.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <map>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace varnolt::sim {
+namespace {
+
+// A stand-in antenna: its VSWR at f / Fmin.
+using Shape = std::function<double(double ratio)>;
+
+// Falls steeply to 1.5 at edge times Fmin and stays there: a known,
+// monotone lower edge; above the limit 3 below edge.
+Shape edge_at(double edge) {
+  return [edge](double u) { return u < edge ? 3.0 + 20.0 * (edge - u) : 1.5; };
+}
+
+// As edge_at, with a bump to 5 between from and to times Fmin, where few
+// radials break down.
+Shape edge_and_bump(double edge, double from, double to) {
+  return [=](double u) { return u >= from && u <= to ? 5.0 : edge_at(edge)(u); };
+}
+
+struct StandIn {
+  std::map<std::pair<int, int>, Shape> shapes;  // by disc and cone radials
+  std::vector<std::pair<int, int>> refused;     // modelled by no wire
+  // A spike to 3.5 at one point near 300 MHz on grids finer than 9 MHz: one
+  // narrower than the coarse grid's steps of 144-440 MHz (9.25 MHz), which
+  // only the full grid's points meet.
+  std::vector<std::pair<int, int>> spiked;
+  int calls = 0;
+  std::size_t evaluated = 0;
+  std::vector<double> grid_steps;
+
+  Evaluate evaluate() {
+    return [this](const std::vector<Trial>& trials, const Sweep& grid) {
+      ++calls;
+      grid_steps.push_back(grid.step);
+      std::vector<TrialOutcome> outcomes;
+      for (const Trial& t : trials) {
+        TrialOutcome o;
+        o.trial = t;
+        o.design.fmin = t.fmin;
+        o.design.disc_radials = t.radials.disc_radials;
+        o.design.cone_radials = t.radials.cone_radials;
+        const std::pair<int, int> key{t.radials.disc_radials, t.radials.cone_radials};
+        if (std::find(refused.begin(), refused.end(), key) != refused.end()) {
+          o.refusal = "the cone radials touch at the apex ring";
+        } else {
+          ++evaluated;
+          for (const double f : grid.frequencies) {
+            o.points.push_back({f, 50.0, 0.0, shapes.at(key)(f / t.fmin)});
+          }
+          if (grid.step < 9.0 && std::find(spiked.begin(), spiked.end(), key) != spiked.end()) {
+            const auto near_300 = static_cast<std::size_t>((300.0 - grid.from) / grid.step);
+            o.points.at(near_300).vswr = 3.5;
+          }
+        }
+        outcomes.push_back(std::move(o));
+      }
+      return std::optional(outcomes);
+    };
+  }
+};
+
+CoverRequest band(double low, double high, std::vector<RadialChoice> choices) {
+  return {low, high, 3.0, std::move(choices)};
+}
+
+TEST(DesignSearch, FindsTheHighestFminOfAKnownEdge) {
+  const struct {
+    double low, high, edge;
+    const char* why;
+  } cases[] = {
+      {144, 148, 1.05, "a narrow band"},
+      {144, 440, 1.3, "3:1"},
+      {100, 1000, 0.97, "10:1, its edge just below Fmin"},
+      {146, 146, 1.1, "a single frequency"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    StandIn engine;
+    engine.shapes[{16, 16}] = edge_at(c.edge);
+    const SearchResult r = search_designs(band(c.low, c.high, {{16, 16}}), engine.evaluate());
+    ASSERT_EQ(r.end, SearchEnd::found);
+    const double fmin = r.choices[0].confirmed->trial.fmin;
+    EXPECT_LE(fmin, c.low / c.edge) << "its VSWR at LOW is below 3";
+    EXPECT_GT(fmin * 1.005, c.low / c.edge) << "within the bisection's 0.5 %";
+    EXPECT_GE(fmin * 10.0, c.high) << "no design beyond its 10:1 range";
+    ASSERT_TRUE(r.choices[0].just_misses);
+    EXPECT_GT(r.choices[0].just_misses->trial.fmin, fmin);
+    EXPECT_LT(r.choices[0].just_misses->trial.fmin, fmin * 1.006);
+    EXPECT_EQ(r.designs_simulated, engine.evaluated);
+    EXPECT_LE(engine.calls, 14) << "a bisection, not a scan";
+    // The answer is a figure a builder types: four significant digits at most.
+    char four_digits[32];
+    std::snprintf(four_digits, sizeof four_digits, "%.4g", fmin);
+    EXPECT_EQ(std::strtod(four_digits, nullptr), fmin) << fmin;
+    EXPECT_LE(r.full.step, fmin / 20.0) << "the full grid's steps";
+    EXPECT_LE(r.coarse.step, r.lowest_fmin / 10.0) << "the coarse grid's steps";
+    EXPECT_EQ(r.full.frequencies[r.band_first], c.low);
+    EXPECT_NEAR(r.full.frequencies[r.band_first + r.band_count - 1], c.high, 1e-9);
+  }
+}
+
+TEST(DesignSearch, PrefersTheSmallestAntennaThenTheFewestRadials) {
+  const struct {
+    double edge_8_8, edge_16_16, edge_24_12;
+    RadialChoice want;
+    const char* why;
+  } cases[] = {
+      {1.10, 1.05, 1.02, {24, 12}, "the highest Fmin wins, whatever its radials"},
+      {1.10, 1.05, 1.045, {16, 16}, "within 1 %, the fewer radials win"},
+      {1.05, 1.05, 1.05, {8, 8}, "a tie goes to the fewest radials"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    StandIn engine;
+    engine.shapes[{8, 8}] = edge_at(c.edge_8_8);
+    engine.shapes[{16, 16}] = edge_at(c.edge_16_16);
+    engine.shapes[{24, 12}] = edge_at(c.edge_24_12);
+    const SearchResult r =
+        search_designs(band(144, 440, {{24, 12}, {16, 16}, {8, 8}}), engine.evaluate());
+    ASSERT_EQ(r.end, SearchEnd::found);
+    const RadialChoice got = r.choices[*r.chosen].radials;
+    EXPECT_EQ(got.disc_radials, c.want.disc_radials);
+    EXPECT_EQ(got.cone_radials, c.want.cone_radials);
+    EXPECT_EQ(engine.calls, static_cast<int>(engine.grid_steps.size()));
+    for (const ChoiceResult& choice : r.choices) {
+      EXPECT_TRUE(choice.covers) << "each choice keeps its own result, for the trade";
+    }
+  }
+  const RadialChoice six_twelve{6, 12};
+  const RadialChoice eight_eight{8, 8};
+  const RadialChoice twelve_six{12, 6};
+  EXPECT_TRUE(fewer_radials(eight_eight, six_twelve)) << "16 radials against 18";
+  EXPECT_TRUE(fewer_radials(twelve_six, six_twelve)) << "as many: fewer cone radials";
+  EXPECT_FALSE(fewer_radials(six_twelve, six_twelve));
+}
+
+TEST(DesignSearch, FewRadialsThatBreakDownInsideTheBandFail) {
+  StandIn engine;
+  // 4/8 starts its band sooner but breaks down from 2.5 to 2.8 Fmin, inside
+  // 144-440 MHz at any Fmin whose VSWR is below 3 at 144 MHz.
+  engine.shapes[{4, 8}] = edge_and_bump(1.0, 2.5, 2.8);
+  engine.shapes[{16, 16}] = edge_at(1.05);
+  const SearchResult r = search_designs(band(144, 440, {{4, 8}, {16, 16}}), engine.evaluate());
+  ASSERT_EQ(r.end, SearchEnd::found);
+  EXPECT_EQ(*r.chosen, 1U);
+  ASSERT_TRUE(r.choices[0].best);
+  EXPECT_FALSE(r.choices[0].covers);
+  EXPECT_LE(r.choices[0].best->trial.fmin, 144.0);
+  EXPECT_GT(r.choices[0].best->trial.fmin * 1.005, 144.0);
+}
+
+TEST(DesignSearch, ABandNoDesignMeetsGivesTheClosest) {
+  StandIn engine;
+  engine.shapes[{4, 8}] = edge_and_bump(1.0, 2.0, 2.2);
+  engine.shapes[{8, 8}] = [](double u) { return u < 1.1 ? 9.0 : u > 2.5 && u < 2.6 ? 3.2 : 1.5; };
+  const SearchResult r = search_designs(band(144, 440, {{4, 8}, {8, 8}}), engine.evaluate());
+  EXPECT_EQ(r.end, SearchEnd::none);
+  EXPECT_FALSE(r.chosen);
+  ASSERT_TRUE(r.closest);
+  EXPECT_EQ(*r.closest, 1U) << "3.2 at its worst, against 5";
+
+  StandIn never;
+  never.shapes[{16, 16}] = [](double) { return 4.0; };
+  const SearchResult none = search_designs(band(144, 440, {{16, 16}}), never.evaluate());
+  EXPECT_EQ(none.end, SearchEnd::none);
+  EXPECT_EQ(never.calls, 1) << "out after the first round: not even its largest antenna starts";
+  EXPECT_FALSE(none.choices[0].best);
+  ASSERT_TRUE(none.choices[0].first);
+  EXPECT_EQ(none.choices[0].first->trial.fmin, 96.0) << "LOW / 1.5";
+  EXPECT_EQ(*none.closest, 0U);
+}
+
+TEST(DesignSearch, ABandWiderThanAnyDesignIsRefusedUnsimulated) {
+  StandIn engine;
+  engine.shapes[{16, 16}] = edge_at(1.0);
+  const SearchResult r = search_designs(band(100, 1300, {{16, 16}}), engine.evaluate());
+  EXPECT_EQ(r.end, SearchEnd::too_wide);
+  EXPECT_EQ(engine.calls, 0);
+  EXPECT_EQ(r.lowest_fmin, 130.0) << "HIGH / 10";
+  EXPECT_GT(r.lowest_fmin, r.highest_fmin);
+  EXPECT_TRUE(search_space(band(100, 1300, {})).coarse.frequencies.empty());
+  EXPECT_FALSE(search_space(band(100, 1100, {})).coarse.frequencies.empty())
+      << "11:1 is searched: its lowest Fmin 110 is below 100 / 0.888158";
+}
+
+TEST(DesignSearch, ADesignThatFailsOnTheFullGridGivesWayToTheNext) {
+  StandIn engine;
+  engine.shapes[{8, 8}] = edge_at(1.02);
+  engine.spiked = {{8, 8}};
+  engine.shapes[{16, 16}] = edge_at(1.05);
+  const SearchResult r = search_designs(band(144, 440, {{8, 8}, {16, 16}}), engine.evaluate());
+  ASSERT_EQ(r.end, SearchEnd::found);
+  EXPECT_EQ(*r.chosen, 1U);
+  EXPECT_TRUE(r.choices[0].covers) << "on the coarse grid";
+  EXPECT_TRUE(r.choices[0].failed_confirmation);
+  ASSERT_TRUE(r.choices[0].confirmed);
+}
+
+TEST(DesignSearch, RefusalsAndAStopEndTheirChoicesOrTheSearch) {
+  StandIn engine;
+  engine.shapes[{16, 16}] = edge_at(1.05);
+  engine.refused = {{24, 24}};
+  const SearchResult r = search_designs(band(144, 148, {{24, 24}, {16, 16}}), engine.evaluate());
+  ASSERT_EQ(r.end, SearchEnd::found);
+  EXPECT_EQ(*r.chosen, 1U);
+  EXPECT_FALSE(r.choices[0].best);
+  ASSERT_TRUE(r.choices[0].first);
+  EXPECT_FALSE(r.choices[0].first->refusal.empty());
+  EXPECT_EQ(r.designs_simulated, engine.evaluated) << "a refused design is not simulated";
+
+  int calls = 0;
+  const Evaluate stops = [&calls](const std::vector<Trial>&, const Sweep&) {
+    ++calls;
+    return std::optional<std::vector<TrialOutcome>>();
+  };
+  EXPECT_EQ(search_designs(band(144, 148, {{16, 16}}), stops).end, SearchEnd::stopped);
+  EXPECT_EQ(calls, 1);
+}
+
+TEST(DesignSearch, RoundestFigures) {
+  const struct {
+    double lo, hi, want;
+    const char* why;
+  } cases[] = {
+      {117.5, 131.6, 120, "two digits"},
+      {137.41, 137.58, 137.5, "four digits"},
+      {96, 96.2, 96, "the low end itself"},
+      {0.0123, 0.0131, 0.013, "below one"},
+      {1234, 1999, 1300, "one digit (2000) would be above hi"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const double got = roundest_between(c.lo, c.hi);
+    EXPECT_EQ(got, c.want) << std::hexfloat << got;
+  }
+}
+
+TEST(DesignSearch, FullGridSteps) {
+  EXPECT_EQ(full_grid_step(144, 440, 137.5), 5.92) << "50 steps, the first short figure";
+  EXPECT_EQ(full_grid_step(108, 174, 108.7), 4.4);
+  EXPECT_EQ(full_grid_step(146, 146, 140), 7.0) << "a single frequency: Fmin / 20";
+  std::mt19937 random(14);
+  std::uniform_real_distribution<double> mhz(1.0, 3000.0);
+  for (int i = 0; i < 1000; ++i) {
+    const double low = mhz(random);
+    const double high = low * std::uniform_real_distribution<double>(1.0, 11.0)(random);
+    const double fmin = low / std::uniform_real_distribution<double>(0.9, 1.5)(random);
+    const double step = full_grid_step(low, high, fmin);
+    const double steps = (high - low) / step;
+    EXPECT_LE(step, fmin / 20.0) << low << " " << high << " " << fmin;
+    EXPECT_NEAR(steps, std::round(steps), 1e-6) << "equal steps end on HIGH";
+  }
+}
+
+}  // namespace
+}  // namespace varnolt::sim

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: MIT
+// Figures in the program's texts. In messages: as many significant digits
+// as they need to be read right, never a run of hundreds of digits, never
+// "0.000" for a length that is not zero. Where a length of the design is
+// shown to the builder beside the calculator's report (deck comments, the
+// plot, the drawing): exactly as the report writes it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace varnolt::sim {
+
+// v to digits significant digits (1 to 17), trailing zeros dropped: plain
+// from 1e-4 up to 1e9 ("0.4332", "31.91", "3191", "0.0002"), in exponent
+// notation outside ("4.332e-05", "3.191e+293", "1e+300"); "inf", "-inf" and
+// "nan" as such.
+std::string figure_text(double v, int digits = 4);
+
+// a and b with the fewest significant digits, four at least, that make them
+// read differently when they differ: (0.25, 0.2501), not (0.250, 0.250).
+std::pair<std::string, std::string> compared_figures(double a, double b);
+
+// The largest figure of four significant digits that is at most limit (below
+// it, when below is true): what a builder may give when limit is the most
+// that a design holds. limit is positive and finite.
+std::string figure_at_most(double limit, bool below);
+
+// v as the calculator's report writes it, three decimals with halfway cases
+// away from zero ("31.909", "0.063" for 1/16), so that a length reads the
+// same in a deck, a plot or a drawing as in the report.
+std::string report_figure(double v);
+
+// The shortest figure that reads back as exactly v ("100.0005", "2000",
+// "1e+308"): what a builder gave, shown as given.
+std::string exact_text(double v);
+
+// A frequency with at most decimals decimals and no trailing zeros: "102.5".
+std::string mhz_text(double mhz, int decimals = 3);
+
+// A count of radials of a kind as a builder reads it: "1 disc radial", "8 cone
+// radials".
+std::string radials_text(int count, std::string_view kind);
+
+}  // namespace varnolt::sim
