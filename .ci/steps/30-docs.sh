@@ -19,8 +19,8 @@ build="$CI_WORK/docs"
 cmake -S . -B "$build" -DBUILD_TESTING=OFF -DVARNOLT_WERROR=ON >/dev/null
 cmake --build "$build" -j "$CI_JOBS" --target varnolt-sim >/dev/null
 cmake -DPROGRAM="$build/tools/sim/varnolt-sim" -DPAGE=docs/varnolt-sim.1 \
-  -P tests/docs/check_sim_manual_page.cmake
-python3 tests/docs/check_drawing.py docs/discone.svg tests/transcripts/calculated_apex.out
+  -P tools/sim/tests/docs/check_sim_manual_page.cmake
+python3 tools/sim/tests/docs/check_drawing.py docs/discone.svg tests/transcripts/calculated_apex.out
 "$build/tools/sim/varnolt-sim" --fmin 100 --drawing "$CI_WORK/discone.svg"
 cmp docs/discone.svg "$CI_WORK/discone.svg" || {
   echo "docs/discone.svg is not what varnolt-sim draws; remake it with:"

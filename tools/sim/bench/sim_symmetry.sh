@@ -10,9 +10,9 @@
 # median VSWR difference from the full model. The full model takes about
 # ten minutes of CPU time; on 12 cores, about a minute.
 #
-#   bench/sim_symmetry.sh [JOBS]      (default: one per core)
+#   tools/sim/bench/sim_symmetry.sh [JOBS]      (default: one per core)
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=$root/build-bench
 jobs=${1:-$(nproc 2>/dev/null || echo 2)}
 command -v nec2c >/dev/null || { echo "nec2c is not on the PATH (apt-get install nec2c)" >&2; exit 3; }
