@@ -72,13 +72,18 @@ enum class Request { run, help, version, usage_error };
 struct ParsedCommandLine {
   Request request = Request::usage_error;
   SimOptions options;  // complete only when request is run
-  std::string error;   // one line, without the usage, when request is usage_error
+  // One line, when request is usage_error: what is refused and why, naming
+  // the option ("--cone takes a whole number from 1 to 999, not \"none\""),
+  // an option meant by one that is not ("unknown option \"--fmni\"; did you
+  // mean --fmin?"), or one given twice.
+  std::string error;
 };
 
 // args excludes the program name. Numbers are read whole ("100MHz" is an
 // error), in plain or exponent notation, after white space and a "+" if any,
 // as the calculator reads its answers; "--name value" and "--name=value" are
-// both accepted. --help and --version win over every other option, even
+// both accepted. Every option that takes a value takes one only: given
+// twice, it is refused. --help and --version win over every other option, even
 // erroneous ones, so that a builder can always reach the usage. An error
 // names the option and the figure that is wrong, and the default when a
 // default is what does not fit. --cover takes the place of --fmin and of
@@ -86,8 +91,16 @@ struct ParsedCommandLine {
 // cores is what the machine reports (0 when it cannot tell, taken as 1).
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, unsigned cores);
 
-// The usage text printed by --help and, after the error, on a usage error.
+// The usage text printed by --help, made from the table of options
+// (cli/option_table.h): the synopsis of each run, then every option with its
+// value and its help, in lines of at most 79 characters.
 std::string usage_text();
+
+// The line written to standard error for a usage error: "varnolt-sim: ",
+// the error, then "; see varnolt-sim --help" (" see ..." after a question
+// such as "did you mean --fmin?"), and a newline. The usage itself is left
+// to --help, so that the reason stays on the screen.
+std::string refusal_text(std::string_view error);
 
 // The designs of a run, as the calculator takes them: the one asked for,
 // then the one of --compare, if any, with the same Fmin and Cmin.
