@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cassert>
+#include <charconv>
 #include <cmath>
 #include <filesystem>
 #include <string_view>
@@ -73,17 +74,17 @@ std::string sweep_error(const CommandLine& line) {
 }
 
 // The least step of the series 1, 2, 5 times a power of ten above step
-// whose sweep has a label for each frequency; the first frequency's label
-// is not 0. A step past the whole sweep leaves one frequency, which has.
+// whose sweep has a label for each frequency, each the double nearest its
+// decimal ("2e-04", not 2 * 1e-4); the first frequency's label is not 0. A
+// step past the whole sweep leaves one frequency, which has.
 double least_labelled_step(const SimOptions& o) {
-  double step = std::pow(10.0, std::floor(std::log10(o.step)));
+  auto exponent = static_cast<int>(std::floor(std::log10(o.step)));
   for (int k = 0;; ++k) {
     assert(k < 2000);
-    constexpr std::array<double, 3> series{1.0, 2.0, 5.0};
-    const double candidate = step * series[static_cast<std::size_t>(k % 3)];
-    if (k % 3 == 2) {
-      step *= 10.0;
-    }
+    const std::string text = std::string(1, "125"[k % 3]) + "e" + std::to_string(exponent);
+    exponent += k % 3 == 2 ? 1 : 0;
+    double candidate = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), candidate);
     if (candidate > o.step && !first_unlabelled(make_sweep(o.from, o.to, candidate))) {
       return candidate;
     }
@@ -107,14 +108,16 @@ std::string labels_error(const CommandLine& line) {
            " or more";
   }
   const auto [before, after] = compared_figures(sweep.frequencies[*k - 1], sweep.frequencies[*k]);
+  const std::string label = sweep_label(sweep, *k);
   const std::string alike =
-      (before == after ? "two of its frequencies" : before + " and " + after + " MHz") +
-      " would both read " + sweep_label(sweep, *k);
-  const std::string step =
-      line.step ? "--step (" + mhz(o.step) + ")"
-                : "Fmin / 20 (" + figure_text(o.step, 6) + " MHz), the default step of the sweep,";
-  return step + " is too fine for " + table + ": " + alike + "; give a --step of " +
-         mhz(least_labelled_step(o)) + " or more";
+      before == after ? "the table: two of its frequencies would both read " + label +
+                            ", a double holding no more digits there"
+                      : table + ": " + before + " and " + after + " MHz would both read " + label;
+  const double least = least_labelled_step(o);
+  const std::string step = line.step ? "--step (" + mhz(o.step) + ")"
+                                     : "Fmin / 20 (" + compared_figures(o.step, least).first +
+                                           " MHz), the default step of the sweep,";
+  return step + " is too fine for " + alike + "; give a --step of " + mhz(least) + " or more";
 }
 
 // The options of the radiation pattern and the ground, once the sweep is
