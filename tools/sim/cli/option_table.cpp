@@ -69,7 +69,7 @@ std::string file(std::string_view name, std::string_view text, std::string& out)
   }
   if (!names_svg(text)) {
     return std::string(name) + " takes a file name that ends in .svg (it writes SVG), not " +
-           quoted(text);
+           quoted_name(text);
   }
   out = std::string(text);
   return {};
@@ -156,7 +156,7 @@ std::string read_at(std::string_view name, std::string_view text, CommandLine& l
 
 // "LOW-HIGH", both in MHz, LOW > 0 and HIGH not below it.
 std::string read_band(std::string_view name, std::string_view text, CommandLine& line) {
-  const std::string usage =
+  std::string usage =
       std::string(name) + " takes a band LOW-HIGH in MHz, such as 144-440, not " + quoted(text);
   std::size_t dash = std::string_view::npos;
   for (std::size_t i = 1; i < text.size() && dash == std::string_view::npos; ++i) {

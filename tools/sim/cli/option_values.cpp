@@ -95,6 +95,13 @@ std::string quoted(std::string_view typed) {
   return out;
 }
 
+std::string quoted_name(std::string_view name) {
+  std::string out(1, '"');
+  out += name;
+  out += '"';
+  return out;
+}
+
 bool names_svg(std::string_view file) {
   constexpr std::string_view svg = ".svg";
   if (file.size() < svg.size()) {

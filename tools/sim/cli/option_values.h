@@ -40,6 +40,10 @@ std::optional<RadialChoice> read_radial_choice(std::string_view text);
 // cuts them: "\"100MHz\"".
 std::string quoted(std::string_view typed);
 
+// A file name, quoted for a message as it is, digits and all: a name holds
+// no figures to cut.
+std::string quoted_name(std::string_view name);
+
 // A file name with ".svg" at its end, in any case ("plot.SVG").
 bool names_svg(std::string_view file);
 

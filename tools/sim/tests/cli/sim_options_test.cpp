@@ -638,6 +638,10 @@ TEST(Options, RequestsThatAskForNothingOrTheWrongThing) {
       {{"--fmin", "100", "--svg", "plot"},
        "--svg takes a file name that ends in .svg (it writes SVG), not \"plot\"",
        "no extension at all"},
+      {{"--fmin", "100", "--svg", "run-202612242104000000001.png"},
+       "--svg takes a file name that ends in .svg (it writes SVG), not "
+       "\"run-202612242104000000001.png\"",
+       "a name's digits are no figure to cut"},
       {{"--fmin", "100", "--pattern-svg", "p.svg.png"},
        "--pattern-svg takes a file name that ends in .svg (it writes SVG), not \"p.svg.png\"",
        "at the end"},
@@ -676,8 +680,10 @@ TEST(Options, TheUsageIsMadeFromTheTableOfOptions) {
       usage.substr(design.size(), usage.find("varnolt-sim --help") - design.size());
   for (const OptionRow& row : option_table()) {
     SCOPED_TRACE(row.name);
-    const std::string in_synopsis =
-        (row.required ? " " : "[") + std::string(row.name) + (row.value.empty() ? "]" : " ");
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "..." + a string.
+    std::string in_synopsis(1, row.required ? ' ' : '[');
+    in_synopsis += row.name;
+    in_synopsis += row.value.empty() ? ']' : ' ';
     EXPECT_NE(std::find(listed.begin(), listed.end(), row.name), listed.end());
     if (row.runs == Runs::neither) {
       EXPECT_NE(parse({row.name}).request, Request::usage_error);
