@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     case Request::version:
       return print(std::string("varnolt-sim ") + VARNOLT_SIM_VERSION + "\n");
     case Request::usage_error:
-      std::cerr << "varnolt-sim: " << parsed.error << "\n\n" << usage_text();
+      std::cerr << refusal_text(parsed.error);
       return cannot_model;
     case Request::run:
       break;

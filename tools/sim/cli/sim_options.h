@@ -23,15 +23,19 @@ struct SimOptions {
   std::int16_t disc_radials = default_disc_radials;  // 1 to 999
   std::int16_t cone_radials = default_cone_radials;  // 1 to 999
   // A second pair of radial counts simulated on the same design and sweep, so
-  // that one plot shows both (--compare DISC/CONE); absent unless asked for.
+  // that one plot shows both (--compare DISC/CONE), never the design's own;
+  // absent unless asked for.
   std::optional<std::int16_t> compare_disc_radials;
   std::optional<std::int16_t> compare_cone_radials;
   // Wire radius, inches; absent when the wire is to be chosen from the design.
   std::optional<double> radius;
   double from = 0.0;  // MHz; default 0.8 Fmin
   double to = 0.0;    // MHz; default 10 Fmin; never below from
-  double step = 0.0;  // MHz; default Fmin / 20; at most 100000 frequencies from from to to
-  double z0 = 50.0;   // ohms, the feed line the VSWR is taken against
+  // MHz; default Fmin / 20; at most 100000 frequencies from from to to, and
+  // in a run that writes the table, each with a label of its own that does
+  // not read 0 (model/sweep.h)
+  double step = 0.0;
+  double z0 = 50.0;  // ohms, the feed line the VSWR is taken against
   // nec2c processes at once: --jobs, else one per core as parse_command_line
   // is told (1 here only until it has read the command line).
   unsigned jobs = 1;
@@ -42,8 +46,10 @@ struct SimOptions {
   Segmentation segments = Segmentation::graded;  // of the symmetric model
   bool csv = false;
   bool deck = false;
-  std::string svg;  // file to write the plot to; empty for none
-  // File to draw the design to, running no simulation; empty for none.
+  // The outputs, each a file whose name ends in .svg (in any case), no two
+  // of them one file; empty for none. svg: the plot of the VSWR; drawing:
+  // the design drawn, running no simulation.
+  std::string svg;
   std::string drawing;
   // Where the antenna stands: free space, or over a ground with its cone's
   // tips height inches above it (--height, given with height_unit: "", "in",
@@ -72,22 +78,39 @@ enum class Request { run, help, version, usage_error };
 struct ParsedCommandLine {
   Request request = Request::usage_error;
   SimOptions options;  // complete only when request is run
-  std::string error;   // one line, without the usage, when request is usage_error
+  // One line, when request is usage_error: what is refused and why, naming
+  // the option ("--cone takes a whole number from 1 to 999, not \"none\""),
+  // an option meant by one that is not ("unknown option \"--fmni\"; did you
+  // mean --fmin?"), or one given twice.
+  std::string error;
 };
 
 // args excludes the program name. Numbers are read whole ("100MHz" is an
 // error), in plain or exponent notation, after white space and a "+" if any,
 // as the calculator reads its answers; "--name value" and "--name=value" are
-// both accepted. --help and --version win over every other option, even
+// both accepted. Every option that takes a value takes one only: given
+// twice, it is refused. --help and --version win over every other option, even
 // erroneous ones, so that a builder can always reach the usage. An error
 // names the option and the figure that is wrong, and the default when a
-// default is what does not fit. --cover takes the place of --fmin and of
-// every option that describes one design or its sweep, and refuses them.
-// cores is what the machine reports (0 when it cannot tell, taken as 1).
+// default is what does not fit; a figure given is written as given (its
+// shortest round-trip decimal, a typed figure of more than 17 significant
+// digits cut as text/message_figures.h's typed_text cuts it), a default or a
+// figure computed with the digits that tell it from the one it is compared
+// with (0.8 * 146 as 116.8), never more than 17 significant digits. --cover takes the place of
+// --fmin and of every option that describes one design or its sweep, and refuses them. cores is
+// what the machine reports (0 when it cannot tell, taken as 1).
 ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, unsigned cores);
 
-// The usage text printed by --help and, after the error, on a usage error.
+// The usage text printed by --help, made from the table of options
+// (cli/option_table.h): the synopsis of each run, then every option with its
+// value and its help, in lines of at most 79 characters.
 std::string usage_text();
+
+// The line written to standard error for a usage error: "varnolt-sim: ",
+// the error, then "; see varnolt-sim --help" (" see ..." after a question
+// such as "did you mean --fmin?"), and a newline. The usage itself is left
+// to --help, so that the reason stays on the screen.
+std::string refusal_text(std::string_view error);
 
 // The designs of a run, as the calculator takes them: the one asked for,
 // then the one of --compare, if any, with the same Fmin and Cmin.

@@ -3,8 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <queue>
+#include <utility>
 
 namespace varnolt::sim {
 namespace {
@@ -22,9 +24,11 @@ int decimals_for(double from, double step) {
       return decimals;
     }
   }
-  // Labels a tenth of a step apart at least, so neighbours never share one.
+  // Labels a tenth of a step apart at least, so neighbours never share one,
+  // and none of the first frequency's digits lost to a 0.
   const int apart = static_cast<int>(std::ceil(-std::log10(step))) + 1;
-  return std::clamp(apart, 3, 9);
+  const int start = static_cast<int>(std::ceil(-std::log10(from)));
+  return std::clamp(std::max(apart, start), 3, 9);
 }
 
 }  // namespace
@@ -44,6 +48,30 @@ Sweep make_sweep(double from, double to, double step) {
   }
   sweep.label_decimals = decimals_for(from, step);
   return sweep;
+}
+
+std::string sweep_label(const Sweep& sweep, std::size_t k) {
+  char buffer[400];  // every digit of the largest double, plain
+  std::snprintf(buffer, sizeof buffer, "%.*f", sweep.label_decimals, sweep.frequencies.at(k));
+  return buffer;
+}
+
+std::optional<std::size_t> first_unlabelled(const Sweep& sweep) {
+  if (sweep.frequencies.empty()) {
+    return std::nullopt;
+  }
+  std::string before = sweep_label(sweep, 0);
+  if (before.find_first_not_of("0.") == std::string::npos) {
+    return 0;
+  }
+  for (std::size_t k = 1; k < sweep.frequencies.size(); ++k) {
+    std::string label = sweep_label(sweep, k);
+    if (label == before) {
+      return k;
+    }
+    before = std::move(label);
+  }
+  return std::nullopt;
 }
 
 }  // namespace varnolt::sim

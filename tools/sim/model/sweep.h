@@ -2,6 +2,9 @@
 // The frequencies of a run and how their labels are written.
 #pragma once
 
+#include <cstddef>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace varnolt::sim {
@@ -15,12 +18,25 @@ struct Sweep {
   std::vector<double> frequencies;
   // Decimals that a frequency's label carries: the fewest from 3 to 9 that
   // write from and step exactly (0.0005 MHz steps need 4); for a step that
-  // no such count writes exactly (1/3 MHz), enough to tell neighbours apart.
+  // no such count writes exactly (1/3 MHz), enough to tell neighbours apart
+  // and to write from as more than 0, 9 at most.
   int label_decimals = 3;
 };
 
 // from > 0, step > 0, to >= from, (to - from) / step below 100000: as the
 // options allow.
 Sweep make_sweep(double from, double to, double step);
+
+// The label of the sweep's frequency k as the table writes it, to the
+// sweep's label_decimals: "0.000000001".
+std::string sweep_label(const Sweep& sweep, std::size_t k);
+
+// The first frequency of sweep that its label does not tell apart: the
+// first of all when its label reads as zero (none after it can, the
+// frequencies rising from above zero), else the first whose label is the
+// one before it's, whether the labels carry too few decimals or the doubles
+// too few digits (1e12 MHz in steps of 1e-6); none when each has a label of
+// its own.
+std::optional<std::size_t> first_unlabelled(const Sweep& sweep);
 
 }  // namespace varnolt::sim

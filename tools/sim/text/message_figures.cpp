@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "text/message_figures.h"
 
+#include <algorithm>
 #include <cassert>
 #include <charconv>
 #include <cmath>
@@ -28,6 +29,104 @@ void drop_trailing_zeros(std::string& text) {
     --keep;
   }
   text.erase(keep, end - keep);
+}
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+// Past these a typed figure is noise, not a figure a builder means.
+constexpr std::size_t most_significant_digits = 17;
+constexpr std::size_t most_digits = 24;
+
+struct FigureSpan {
+  std::size_t end = 0;
+  std::size_t digits = 0;       // of the mantissa, leading zeros included
+  std::size_t significant = 0;  // from its first digit other than 0
+};
+
+// The figure of text that starts at begin, a digit or a point before one.
+FigureSpan figure_at(std::string_view text, std::size_t begin) {
+  FigureSpan span;
+  bool point = false;
+  std::size_t i = begin;
+  for (; i < text.size(); ++i) {
+    if (text[i] == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (!is_digit(text[i])) {
+      break;
+    }
+    ++span.digits;
+    if (span.significant > 0 || text[i] != '0') {
+      ++span.significant;
+    }
+  }
+  if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
+    std::size_t j = i + 1;
+    if (j < text.size() && (text[j] == '+' || text[j] == '-')) {
+      ++j;
+    }
+    if (j < text.size() && is_digit(text[j])) {
+      while (j < text.size() && is_digit(text[j])) {
+        ++j;
+      }
+      i = j;
+    }
+  }
+  span.end = i;
+  return span;
+}
+
+// A figure that no double holds, from its digits: the first 17 of them
+// after its leading zeros, and the exponent they then need.
+std::string scientific_from_digits(std::string_view figure) {
+  std::string digits;
+  long long before_point = -1;
+  std::size_t i = 0;
+  for (; i < figure.size() && (is_digit(figure[i]) || figure[i] == '.'); ++i) {
+    if (figure[i] == '.') {
+      before_point = static_cast<long long>(digits.size());
+    } else {
+      digits += figure[i];
+    }
+  }
+  if (before_point < 0) {
+    before_point = static_cast<long long>(digits.size());
+  }
+  long long exponent = 0;
+  if (i < figure.size()) {  // the exponent mark
+    const bool negative = figure[i + 1] == '-';
+    for (std::size_t j = i + 1; j < figure.size(); ++j) {
+      if (is_digit(figure[j]) && exponent < 1000000000) {
+        exponent = exponent * 10 + (figure[j] - '0');
+      }
+    }
+    exponent = negative ? -exponent : exponent;
+  }
+  const std::size_t first = digits.find_first_not_of('0');
+  if (first == std::string::npos) {
+    return "0";
+  }
+  exponent += before_point - static_cast<long long>(first) - 1;
+  std::string kept = digits.substr(first, most_significant_digits);
+  kept.erase(kept.find_last_not_of('0') + 1);
+  std::string text = kept.substr(0, 1);
+  if (kept.size() > 1) {
+    text += '.';
+    text += kept.substr(1);
+  }
+  const std::string magnitude = std::to_string(exponent < 0 ? -exponent : exponent);
+  return text + (exponent < 0 ? "e-" : "e+") + (magnitude.size() < 2 ? "0" : "") + magnitude;
+}
+
+std::string cut_figure(std::string_view figure) {
+  double value = 0.0;
+  const char* end = figure.data() + figure.size();
+  const auto [ptr, ec] = std::from_chars(figure.data(), end, value);
+  if (ec == std::errc() && ptr == end && value != 0.0 && std::isfinite(value)) {
+    return exact_text(value);
+  }
+  return scientific_from_digits(figure);
 }
 
 }  // namespace
@@ -92,9 +191,37 @@ std::string exact_text(double v) {
   return {buffer, end};
 }
 
+std::string typed_text(std::string_view typed) {
+  std::string text;
+  std::size_t i = 0;
+  while (i < typed.size()) {
+    const bool starts =
+        is_digit(typed[i]) || (typed[i] == '.' && i + 1 < typed.size() && is_digit(typed[i + 1]));
+    if (!starts) {
+      text += typed[i++];
+      continue;
+    }
+    const FigureSpan span = figure_at(typed, i);
+    const std::string_view figure = typed.substr(i, span.end - i);
+    const bool noise = span.significant > most_significant_digits || span.digits > most_digits;
+    text += noise ? cut_figure(figure) : std::string(figure);
+    i = span.end;
+  }
+  return text;
+}
+
 std::string report_figure(double v) { return std::string(format_figure(v).view()); }
 
 std::string mhz_text(double mhz, int decimals) {
+  const double size = std::abs(mhz);
+  if (std::isfinite(mhz) && size >= 1e17) {
+    return exact_text(mhz);
+  }
+  if (size >= 1.0) {
+    const int whole_digits = static_cast<int>(std::floor(std::log10(size))) + 1;
+    decimals =
+        std::min(decimals, std::max(0, static_cast<int>(most_significant_digits) - whole_digits));
+  }
   char buffer[400];
   std::snprintf(buffer, sizeof buffer, "%.*f", decimals, mhz);
   std::string text = buffer;

@@ -33,10 +33,23 @@ std::string figure_at_most(double limit, bool below);
 std::string report_figure(double v);
 
 // The shortest figure that reads back as exactly v ("100.0005", "2000",
-// "1e+308"): what a builder gave, shown as given.
+// "1e+308"): what a builder gave, shown as given. Never more than 17
+// significant digits.
 std::string exact_text(double v);
 
-// A frequency with at most decimals decimals and no trailing zeros: "102.5".
+// What a builder typed, to be echoed in a message: as typed, except that a
+// figure in it of more than 17 significant digits, which only a double's
+// binary noise or a slip of the finger makes, is cut: to the shortest that
+// reads back as the same double ("0.1000000000000000055511151231257827" ->
+// "0.1", "+9.99...9" with 300 nines -> "+10"), or, where no double holds it,
+// to 17 digits and an exponent ("1" and 400 zeros -> "1e+400"). A figure is
+// a run of digits with a decimal point and an exponent if any; the rest of
+// the text, signs included, is left as typed.
+std::string typed_text(std::string_view typed);
+
+// A frequency with at most decimals decimals and no trailing zeros: "102.5";
+// never more than 17 significant digits, past which a double holds no
+// decimals at all: from 1e17 on, exact_text ("1e+300").
 std::string mhz_text(double mhz, int decimals = 3);
 
 // A count of radials of a kind as a builder reads it: "1 disc radial", "8 cone

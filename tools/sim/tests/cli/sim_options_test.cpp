@@ -3,9 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <span>
+#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "cli/option_table.h"
 
 namespace varnolt::sim {
 namespace {
@@ -423,6 +428,287 @@ TEST(Options, DesignsOfARun) {
   EXPECT_EQ(designs[1].disc_radials, 16);
   EXPECT_EQ(designs[1].cone_radials, 12);
   EXPECT_EQ(designs_of(parse({"--fmin", "100"}).options).size(), 1U);
+}
+
+// Each table's rows are refused with exactly the line given.
+struct Refusal {
+  std::vector<std::string_view> args;
+  std::string_view want;
+  std::string_view why;
+};
+
+void expect_refused(std::span<const Refusal> cases) {
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse(c.args);
+    EXPECT_EQ(p.request, Request::usage_error);
+    EXPECT_EQ(p.error, c.want);
+  }
+}
+
+TEST(Options, ARefusalIsOneLineThatPointsToTheHelp) {
+  EXPECT_EQ(refusal_text("--cone takes a whole number from 1 to 999, not \"none\""),
+            "varnolt-sim: --cone takes a whole number from 1 to 999, not \"none\"; see "
+            "varnolt-sim --help\n");
+  EXPECT_EQ(refusal_text("unknown option \"--fmni\"; did you mean --fmin?"),
+            "varnolt-sim: unknown option \"--fmni\"; did you mean --fmin? see varnolt-sim --help\n")
+      << "no \"?;\" after a question";
+}
+
+TEST(Options, AnOptionNearlyNamedIsTheOneMeant) {
+  const Refusal cases[] = {
+      {{"--fmni", "100"}, "unknown option \"--fmni\"; did you mean --fmin?", "a transposition"},
+      {{"-fmin", "100"}, "unknown option \"-fmin\"; did you mean --fmin?", "one dash"},
+      {{"-fmin=100"}, "unknown option \"-fmin=100\"; did you mean --fmin?", "one dash, a value"},
+      {{"--fmin", "100", "--dsic", "8"},
+       "unknown option \"--dsic\"; did you mean --disc?",
+       "a transposition inside"},
+      {{"--fmin100"}, "unknown option \"--fmin100\"; did you mean --fmin 100?", "no space"},
+      {{"--fmin", "100", "--pattern-sgv=p.svg"},
+       "unknown option \"--pattern-sgv=p.svg\"; did you mean --pattern-svg?",
+       "the value after = is no part of the name"},
+      {{"--fmin", "100", "--max-vsrw", "2"},
+       "unknown option \"--max-vsrw\"; did you mean --max-vswr?",
+       "two letters swapped in a long name"},
+      {{"--fmin", "100", "--segmets", "equal"},
+       "unknown option \"--segmets\"; did you mean --segments?",
+       "a letter left out"},
+      {{"--fmin", "100", "--frobnicate"}, "unknown option \"--frobnicate\"", "nothing near"},
+      {{"--fmin", "100", "--csv=yes"},
+       "unknown option \"--csv=yes\"",
+       "an option that is one, given a value it does not take, is no near miss"},
+      {{"100"}, "unknown option \"100\"", "a bare figure suggests nothing"},
+  };
+  expect_refused(cases);
+}
+
+TEST(Options, AnOptionWithAValueIsGivenOnce) {
+  const Refusal cases[] = {
+      {{"--fmin", "1", "--fmin", "2"},
+       "--fmin is given twice (\"1\", then \"2\"): give it once",
+       "the first would be lost without a word"},
+      {{"--fmin", "100", "--fmin=100"},
+       "--fmin is given twice (\"100\", then \"100\"): give it once",
+       "even alike"},
+      {{"--cover", "144-148", "--cover", "430-440"},
+       "--cover is given twice (\"144-148\", then \"430-440\"): give it once",
+       "two bands are two searches"},
+      {{"--fmin", "100", "--pattern-svg", "p.svg", "--at", "100", "--at", "200"},
+       "--at is given twice (\"100\", then \"200\"): give it once",
+       "a list is one value"},
+      {{"--cover", "144-148", "--radials", "8/8", "--radials", "16/16"},
+       "--radials is given twice (\"8/8\", then \"16/16\"): give it once",
+       "so is this one"},
+      {{"--fmin", "100", "--svg", "a.svg", "--svg", "b.svg"},
+       "--svg is given twice (\"a.svg\", then \"b.svg\"): give it once",
+       "one plot"},
+  };
+  expect_refused(cases);
+  const ParsedCommandLine flags = parse({"--fmin", "100", "--csv", "--csv", "--deck", "--deck"});
+  EXPECT_EQ(flags.request, Request::run) << "a flag twice asks for the same thing" << flags.error;
+}
+
+// Whether a message holds a figure of more than 17 significant digits: only
+// binary noise has them.
+bool noisy(std::string_view message) {
+  std::size_t significant = 0;
+  for (const char c : message) {
+    if (c >= '1' && c <= '9') {
+      ++significant;
+    } else if (c == '0') {
+      significant += significant > 0 ? 1 : 0;
+    } else if (c != '.') {
+      significant = 0;
+    }
+    if (significant > 17) {
+      return true;
+    }
+  }
+  return false;
+}
+
+TEST(Options, FiguresInMessagesCarryNoBinaryNoise) {
+  const std::string nines(309, '9');
+  const std::string point_nines = "0." + nines;
+  const std::string huge = "1" + std::string(400, '0');
+  const std::string long_half = "0.5" + std::string(300, '0') + "1";
+  const std::string wide_band = "440-" + nines;
+  const Refusal cases[] = {
+      {{"--fmin", "146", "--pattern-svg", "p.svg", "--at", "100"},
+       "--at 100 MHz is outside the sweep, 116.8 to 1460 MHz",
+       "0.8 * 146 is 116.80000000000001"},
+      {{"--fmin", "146", "--pattern-svg", "p.svg", "--at", "116.79999"},
+       "--at 116.79999 MHz is outside the sweep, 116.8 to 1460 MHz",
+       "the default start to the digits that tell it from the figure given"},
+      {{"--fmin", "146", "--from", "116.80000000000001", "--pattern-svg", "p.svg", "--at", "100"},
+       "--at 100 MHz is outside the sweep, 116.80000000000001 to 1460 MHz",
+       "a figure given is written as given"},
+      {{"--fmin", "100.4", "--to", "1e6"},
+       "the sweep from 80.32 to 1000000 MHz in steps of Fmin / 20 (5.02 MHz) would have more "
+       "than 100000 frequencies; give a larger --step",
+       "100.4 / 20 is 5.0200000000000005"},
+      {{"--fmin", "0.7", "--from", "8"},
+       "--from (8 MHz) is above 10 Fmin (7 MHz), the default end of the sweep; give --to as well",
+       "10 * 0.7 is 7.000000000000001"},
+      {{"--fmin", "146", "--to", "100"},
+       "--to (100 MHz) is below 0.8 Fmin (116.8 MHz), the default start of the sweep; give "
+       "--from as well",
+       "the default start again"},
+      {{"--fmin", "100", "--z0", huge},
+       "--z0 1e+400 is beyond the largest number the program can hold",
+       "401 digits typed"},
+      {{"--cover", "144-148", "--max-vswr", point_nines},
+       "--max-vswr takes a VSWR above 1, such as 2 or 3, not \"1\"",
+       "309 nines read as 1, and are shown so"},
+      {{"--fmin", "100", "--cone", long_half},
+       "--cone takes a whole number from 1 to 999, not \"0.5\"",
+       "a half with 300 zeros after it"},
+      {{"--cover", wide_band},
+       "--cover takes a band LOW-HIGH in MHz, such as 144-440, not \"440-9.9999999999999999e+308\"",
+       "a band's figure beyond a double, cut to 17 digits"},
+  };
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse(c.args);
+    EXPECT_EQ(p.request, Request::usage_error);
+    EXPECT_EQ(p.error, c.want);
+    EXPECT_FALSE(noisy(p.error)) << p.error;
+  }
+}
+
+TEST(Options, SweepsWhoseLabelsCannotTellTheFrequenciesApart) {
+  const Refusal cases[] = {
+      {{"--fmin", "1e-9", "--from", "1e-9", "--to", "2e-9", "--step", "1e-10"},
+       "--step (1e-10 MHz) is too fine for the table, whose labels carry at most 9 decimals: "
+       "1e-09 and 1.1e-09 MHz would both read 0.000000001; give a --step of 1e-09 MHz or more",
+       "five rows all labelled 0.000000001"},
+      {{"--fmin", "1e-8"},
+       "Fmin / 20 (5e-10 MHz), the default step of the sweep, is too fine for the table, whose "
+       "labels carry at most 9 decimals: 8.5e-09 and 9e-09 MHz would both read 0.000000009; "
+       "give a --step of 1e-09 MHz or more",
+       "the default step"},
+      {{"--fmin", "1e12", "--from", "1e12", "--to", "1000000000000.001", "--step", "1e-5"},
+       "--step (1e-05 MHz) is too fine for the table: two of its frequencies would both read "
+       "1000000000000.00000, a double holding no more digits there; give a --step of 0.0002 MHz "
+       "or more",
+       "decimals enough, but a double has no more digits at 1e12"},
+      {{"--fmin", "1", "--from", "1e-308", "--to", "1", "--step", "0.1"},
+       "--from (1e-308 MHz) would read 0 in the table, whose labels carry at most 9 decimals; "
+       "give a --from of 1e-09 MHz or more",
+       "it failed \"at 0 MHz\""},
+      {{"--fmin", "1e-10", "--to", "1", "--step", "0.1"},
+       "0.8 Fmin (8e-11 MHz), the default start of the sweep, would read 0 in the table, whose "
+       "labels carry at most 9 decimals; give a --from of 1e-09 MHz or more",
+       "the default start"},
+  };
+  expect_refused(cases);
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view why;
+  };
+  const Case taken[] = {
+      {{"--fmin", "1e-9", "--from", "1e-9", "--to", "2e-9", "--step", "1e-9"}, "at the limit"},
+      {{"--fmin", "100", "--from", "0.00001", "--to", "1", "--step", "0.33333333"},
+       "a start of 1e-05 needs 5 decimals, which the labels take"},
+      {{"--fmin", "1e-9", "--from", "1e-9", "--to", "2e-9", "--step", "1e-10", "--deck"},
+       "a deck has no table"},
+      {{"--fmin", "1e-12", "--drawing", "d.svg"}, "nor has a drawing"},
+  };
+  for (const Case& c : taken) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse(c.args);
+    EXPECT_EQ(p.request, Request::run) << p.error;
+  }
+}
+
+TEST(Options, RequestsThatAskForNothingOrTheWrongThing) {
+  const Refusal cases[] = {
+      {{"--fmin", "100", "--disc", "16", "--cone", "16", "--compare", "16/16"},
+       "--compare 16/16 is the design itself: it would simulate the same radials twice",
+       "the same design twice"},
+      {{"--fmin", "100", "--compare", "+4/ 8"},
+       "--compare 4/8 is the design itself: it would simulate the same radials twice",
+       "the default counts, written otherwise"},
+      {{"--cover", "144-148", "--radials", "8/8,16/16,8/8"},
+       "--radials lists 8/8 twice",
+       "the same choice twice"},
+      {{"--fmin", "100", "--drawing", "x.png"},
+       "--drawing takes a file name that ends in .svg (it writes SVG), not \"x.png\"",
+       "SVG under a PNG name"},
+      {{"--fmin", "100", "--svg", "plot"},
+       "--svg takes a file name that ends in .svg (it writes SVG), not \"plot\"",
+       "no extension at all"},
+      {{"--fmin", "100", "--svg", "run-202612242104000000001.png"},
+       "--svg takes a file name that ends in .svg (it writes SVG), not "
+       "\"run-202612242104000000001.png\"",
+       "a name's digits are no figure to cut"},
+      {{"--fmin", "100", "--pattern-svg", "p.svg.png"},
+       "--pattern-svg takes a file name that ends in .svg (it writes SVG), not \"p.svg.png\"",
+       "at the end"},
+      {{"--fmin", "100", "--svg", "p.svg", "--pattern-svg", "p.svg"},
+       "--svg p.svg and --pattern-svg p.svg name one file; give each output its own",
+       "one plot would overwrite the other"},
+      {{"--fmin", "100", "--svg", "./p.svg", "--pattern-svg", "p.svg"},
+       "--svg ./p.svg and --pattern-svg p.svg name one file; give each output its own",
+       "./ is the same folder"},
+      {{"--fmin", "100", "--svg", "plots/../p.svg", "--pattern-svg", "./p.svg"},
+       "--svg plots/../p.svg and --pattern-svg ./p.svg name one file; give each output its own",
+       "a path that resolves to the same"},
+  };
+  expect_refused(cases);
+  const ParsedCommandLine upper = parse({"--fmin", "100", "--svg", "A.SVG", "--compare", "16/16"});
+  EXPECT_EQ(upper.request, Request::run) << "the extension in any case" << upper.error;
+  EXPECT_EQ(parse({"--cover", "1-2", "--radials", "8/8,8/16"}).request, Request::run);
+}
+
+// The usage is the table's: each option it lists is one the parser knows,
+// and each belongs to the runs whose synopsis names it.
+TEST(Options, TheUsageIsMadeFromTheTableOfOptions) {
+  const std::string usage = usage_text();
+  std::vector<std::string> listed;
+  std::istringstream lines(usage);
+  std::size_t line_number = 0;
+  for (std::string line; std::getline(lines, line); ++line_number) {
+    EXPECT_LE(line.size(), 79U) << line;
+    if (line.rfind("  -", 0) == 0) {
+      listed.push_back(line.substr(2, line.find_first_of(" ,", 2) - 2));
+    }
+  }
+  ASSERT_EQ(listed.size(), option_table().size());
+  const std::string design = usage.substr(0, usage.find("varnolt-sim --cover"));
+  const std::string cover =
+      usage.substr(design.size(), usage.find("varnolt-sim --help") - design.size());
+  for (const OptionRow& row : option_table()) {
+    SCOPED_TRACE(row.name);
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "..." + a string.
+    std::string in_synopsis(1, row.required ? ' ' : '[');
+    in_synopsis += row.name;
+    in_synopsis += row.value.empty() ? ']' : ' ';
+    EXPECT_NE(std::find(listed.begin(), listed.end(), row.name), listed.end());
+    if (row.runs == Runs::neither) {
+      EXPECT_NE(parse({row.name}).request, Request::usage_error);
+      continue;
+    }
+    std::vector<std::string_view> args;
+    if (row.runs != Runs::cover) {
+      EXPECT_NE(design.find(in_synopsis), std::string::npos);
+    }
+    if (row.runs != Runs::design) {
+      EXPECT_NE(cover.find(in_synopsis), std::string::npos);
+    }
+    const std::string_view run = row.runs == Runs::cover ? "--cover" : "--fmin";
+    args = {run, run == "--cover" ? "144-148" : "100"};
+    if (row.name != run) {
+      args.push_back(row.name);
+      if (!row.value.empty()) {
+        args.push_back("x");
+      }
+    }
+    const ParsedCommandLine p = parse(args);
+    EXPECT_EQ(p.error.find("unknown option"), std::string::npos) << p.error;
+    EXPECT_EQ(p.error.find("takes no"), std::string::npos) << p.error;
+    EXPECT_EQ(p.error.find("goes with"), std::string::npos) << p.error;
+  }
 }
 
 }  // namespace

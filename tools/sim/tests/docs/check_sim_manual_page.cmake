@@ -1,9 +1,12 @@
 # SPDX-License-Identifier: MIT
-# varnolt-sim's manual page against the program itself: every option that
-# `varnolt-sim --help` lists has an entry of its own under OPTIONS, and every
-# command in EXAMPLES is one the program accepts (run in a scratch folder,
-# with --deck added unless it draws, so that no engine starts; a redirection
-# ends the command).
+# varnolt-sim's manual page against the program itself. The options are
+# those of the list in `varnolt-sim --help`, which the program makes from its
+# table of options: each has an entry of its own under OPTIONS with the same
+# tag ("--jobs N", "--help, -h"), and each entry there is one of them, so
+# that no option is in the program and not the page, or the other way round.
+# Every command in EXAMPLES is one the program accepts (run in a scratch
+# folder, with --deck added unless it draws, so that no engine starts; a
+# redirection ends the command).
 #   cmake -DPROGRAM=varnolt-sim -DPAGE=docs/varnolt-sim.1 -P check_sim_manual_page.cmake
 cmake_minimum_required(VERSION 3.25)
 get_filename_component(PROGRAM ${PROGRAM} ABSOLUTE)
@@ -11,15 +14,37 @@ execute_process(COMMAND ${PROGRAM} --help OUTPUT_VARIABLE usage RESULT_VARIABLE 
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${PROGRAM} --help exited with ${status}")
 endif()
-# An option starts a word: "disc-cone" or "1/4-inch" hold none. Brackets
-# go first, since CMake's lists do not split inside them.
-string(REGEX REPLACE "[][|]" " " usage "${usage}")
-string(REGEX MATCHALL "(^|[ \n])--?[a-z][a-z0-9-]*" listed "${usage}")
-list(TRANSFORM listed STRIP)
-list(REMOVE_DUPLICATES listed)
-if(NOT listed MATCHES "--fmin")
-  message(FATAL_ERROR "no options found in the usage of ${PROGRAM}:\n${usage}")
+
+# The list's lines start "  --name", then ", -alias" and " VALUE" if any,
+# then spaces and the help, or the end of the line; a value has no spaces.
+string(REGEX REPLACE "[][;]" " " usage "${usage}")
+string(REPLACE "\n" ";" usage_lines "${usage}")
+set(options "")
+foreach(line IN LISTS usage_lines)
+  if(line MATCHES "^  (--?[a-z][a-z0-9-]*)((, -[a-z0-9-]+)?)(( [^ ]+)?)( |$)")
+    set(name "${CMAKE_MATCH_1}")
+    list(APPEND options ${name})
+    set(tag_${name} "${name}${CMAKE_MATCH_2}${CMAKE_MATCH_4}")
+  endif()
+endforeach()
+if(NOT "--fmin" IN_LIST options)
+  message(FATAL_ERROR "no list of options found in the usage of ${PROGRAM}:\n${usage}")
 endif()
+
+# An entry's tag as troff sets it: the arguments of .B and .I joined by
+# spaces, those of .BI, .BR, .IR and the like joined by nothing.
+function(tag_of line out)
+  string(REGEX MATCHALL "\"[^\"]*\"|[^ \"]+" words "${line}")
+  list(POP_FRONT words macro)
+  if(macro STREQUAL ".B" OR macro STREQUAL ".I")
+    set(glue " ")
+  else()
+    set(glue "")
+  endif()
+  list(TRANSFORM words REPLACE "^\"(.*)\"$" "\\1")
+  list(JOIN words "${glue}" tag)
+  set(${out} "${tag}" PARENT_SCOPE)
+endfunction()
 
 file(STRINGS ${PAGE} lines)
 set(section "")
@@ -35,11 +60,10 @@ foreach(line IN LISTS lines)
     set(after_tp ON)
     continue()
   elseif(after_tp AND section STREQUAL "OPTIONS")
-    # The entry's tag: ".BI --jobs \" N\"" or ".BR --help \", \" -h".
-    string(REPLACE "\"" " " line "${line}")
-    string(REGEX MATCHALL " --?[a-z][a-z0-9-]*" tags "${line}")
-    list(TRANSFORM tags STRIP)
-    list(APPEND entries ${tags})
+    tag_of("${line}" tag)
+    string(REGEX REPLACE "[ ,].*" "" name "${tag}")
+    list(APPEND entries ${name})
+    set(entry_${name} "${tag}")
   elseif(line MATCHES "^\\.EX")
     set(in_example ON)
   elseif(line MATCHES "^\\.EE")
@@ -51,9 +75,16 @@ foreach(line IN LISTS lines)
 endforeach()
 
 set(faults "")
-foreach(option IN LISTS listed)
+foreach(option IN LISTS options)
   if(NOT option IN_LIST entries)
     string(APPEND faults "  ${option} is in --help but has no entry under OPTIONS\n")
+  elseif(NOT entry_${option} STREQUAL tag_${option})
+    string(APPEND faults "  the entry \"${entry_${option}}\" is \"${tag_${option}}\" in --help\n")
+  endif()
+endforeach()
+foreach(entry IN LISTS entries)
+  if(NOT entry IN_LIST options)
+    string(APPEND faults "  the entry \"${entry_${entry}}\" under OPTIONS is no option of --help\n")
   endif()
 endforeach()
 if(NOT examples)
@@ -80,7 +111,7 @@ file(REMOVE_RECURSE ${scratch})
 if(NOT faults STREQUAL "")
   message(FATAL_ERROR "${PAGE} against ${PROGRAM}:\n${faults}")
 endif()
-list(LENGTH listed option_count)
+list(LENGTH options option_count)
 list(LENGTH examples example_count)
-message("${PAGE}: an entry for each of the ${option_count} options of --help, "
-        "and its ${example_count} examples accepted")
+message("${PAGE}: an entry for each of the ${option_count} options of --help, with its tag, "
+        "none other, and its ${example_count} examples accepted")

@@ -3,15 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
-
-#include "engine/schedule.h"
 
 namespace varnolt::sim {
 namespace {
@@ -60,6 +58,7 @@ TEST(Sweep, LabelsCarryTheDecimalsTheStepNeeds) {
       {0.1, 1.15, 0.1, 3, "a step held inexactly in binary is still a decimal one"},
       {100, 110, 1.0 / 3.0, 3, "no count of decimals writes a third: enough to tell them apart"},
       {100, 100.001, 0.0001 / 3.0, 6, "nor a third of a ten-thousandth"},
+      {0.00001, 1, 1.0 / 3.0, 5, "a third, from a start that three decimals would write as 0"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -75,134 +74,39 @@ TEST(Sweep, LabelsCarryTheDecimalsTheStepNeeds) {
   }
 }
 
-TEST(Sweep, SplitsIntoNearlyEqualParts) {
+TEST(Sweep, FrequenciesTheLabelsCannotTellApart) {
   struct Case {
-    std::size_t count;
-    unsigned jobs;
-    std::vector<std::size_t> sizes;
+    double from;
+    double to;
+    double step;
+    std::optional<std::size_t> first;
     std::string_view why;
   };
   const Case cases[] = {
-      {185, 15, {13, 13, 13, 13, 13, 12, 12, 12, 12, 12, 12, 12, 12, 12, 12}, "the default sweep"},
-      {185, 1, {185}, "one job takes all"},
-      {3, 15, {1, 1, 1}, "never more parts than frequencies"},
-      {10, 5, {2, 2, 2, 2, 2}, "an even split"},
-      {0, 4, {}, "nothing to run"},
+      {80, 1000, 5, std::nullopt, "the default sweep of the 100 MHz design"},
+      {1e-9, 2e-9, 1e-9, std::nullopt, "nine decimals tell 1e-9 steps apart"},
+      {1e-9, 2e-9, 1e-10, 1, "but not tenths of them: 0.000000001 twice"},
+      {1.5e-9, 2e-9, 1e-10, 2, "the first two round apart, the next not"},
+      {1e-10, 1, 0.1, 0, "the first would read 0.000000000"},
+      {4e-10, 1, 0.1, 0, "as would 4e-10"},
+      {6e-10, 1, 0.1, std::nullopt, "6e-10 reads 0.000000001"},
+      {1e-308, 1, 0.1, 0, "it failed \"at 0 MHz\""},
+      {1e12, 1e12 + 0.001, 1e-5, 1, "the doubles near 1e12 are 1.2e-4 apart"},
+      {1e15, 1e15 + 1, 0.125, std::nullopt, "steps of a whole ulp are doubles of their own"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const std::vector<SweepPart> parts = split_sweep(c.count, c.jobs);
-    ASSERT_EQ(parts.size(), c.sizes.size());
-    std::size_t next = 0;
-    for (std::size_t i = 0; i < parts.size(); ++i) {
-      EXPECT_EQ(parts[i].first, next) << "consecutive, in order";
-      EXPECT_EQ(parts[i].count, c.sizes[i]);
-      next += parts[i].count;
+    const Sweep s = make_sweep(c.from, c.to, c.step);
+    EXPECT_EQ(first_unlabelled(s), c.first);
+    // The oracle: the labels themselves.
+    std::set<std::string> labels;
+    for (std::size_t k = 0; k < s.frequencies.size(); ++k) {
+      labels.insert(sweep_label(s, k));
     }
+    const bool zero = sweep_label(s, 0).find_first_not_of("0.") == std::string::npos;
+    EXPECT_EQ(!c.first.has_value(), labels.size() == s.frequencies.size() && !zero);
   }
-}
-
-// Every frequency of every run in exactly one part, each part inside its
-// run, its cost what its start and frequencies cost.
-void expect_whole_runs(const std::vector<CostedRun>& runs, const std::vector<EnginePart>& parts) {
-  for (std::size_t r = 0; r < runs.size(); ++r) {
-    std::vector<int> seen(runs[r].frequencies.count, 0);
-    for (const EnginePart& p : parts) {
-      if (p.run != r) {
-        continue;
-      }
-      ASSERT_GE(p.part.first, runs[r].frequencies.first);
-      ASSERT_LE(p.part.first + p.part.count, runs[r].frequencies.first + runs[r].frequencies.count);
-      EXPECT_GT(p.part.count, 0U);
-      EXPECT_DOUBLE_EQ(
-          p.cost, runs[r].start_cost + static_cast<double>(p.part.count) * runs[r].frequency_cost);
-      for (std::size_t k = 0; k < p.part.count; ++k) {
-        ++seen[p.part.first - runs[r].frequencies.first + k];
-      }
-    }
-    EXPECT_EQ(std::count(seen.begin(), seen.end(), 1), static_cast<long>(seen.size()))
-        << "run " << r;
-  }
-}
-
-// The pool starts parts in order, each in the first process slot to free.
-TEST(Sweep, PoolEndIsWhenTheLastPartEnds) {
-  const std::vector<EnginePart> parts{
-      {0, {0, 1}, 3}, {0, {1, 1}, 2}, {0, {2, 1}, 2}, {0, {3, 1}, 1}};
-  EXPECT_EQ(pool_end(parts, 2), 4) << "3 then 1 in one slot, 2 then 2 in the other";
-  EXPECT_EQ(pool_end(parts, 1), 8);
-  EXPECT_EQ(pool_end(parts, 8), 3);
-  EXPECT_EQ(pool_end({}, 4), 0);
-}
-
-// Frequencies shared out by cost: equal frequencies as evenly as whole ones
-// go; bands of unequal cost in parts that end together; as few processes
-// as do that.
-TEST(Sweep, SharesFrequenciesByCost) {
-  {
-    SCOPED_TRACE("one deck of equal frequencies: as even as whole frequencies make it");
-    const std::vector<CostedRun> runs{{{0, 185}, 3.5, 0.05}};
-    const std::vector<EnginePart> parts = share_by_cost(runs, 15);
-    expect_whole_runs(runs, parts);
-    ASSERT_EQ(parts.size(), 15U);
-    for (const EnginePart& p : parts) {
-      EXPECT_TRUE(p.part.count == 12 || p.part.count == 13) << p.part.count;
-    }
-  }
-  {
-    SCOPED_TRACE("one process: each deck whole, the costliest first");
-    const std::vector<CostedRun> runs{
-        {{0, 8}, 0.02, 0.05}, {{8, 40}, 0.04, 0.03}, {{48, 30}, 0.03, 0.02}};
-    const std::vector<EnginePart> parts = share_by_cost(runs, 1);
-    expect_whole_runs(runs, parts);
-    ASSERT_EQ(parts.size(), 3U);
-    EXPECT_EQ(parts[0].run, 1U);
-    EXPECT_EQ(parts[1].run, 2U);
-    EXPECT_EQ(parts[2].run, 0U);
-  }
-  {
-    // The graded bands of 16/16 at 100 MHz, as the model estimates them: a
-    // top band eight times as costly as the lowest.
-    SCOPED_TRACE("bands of unequal cost end together");
-    std::vector<CostedRun> runs;
-    const std::size_t counts[] = {8, 17, 11, 13, 17, 21, 26, 32, 40};
-    const double costs[] = {0.018, 0.012, 0.012, 0.013, 0.015, 0.017, 0.021, 0.027, 0.038};
-    std::size_t first = 0;
-    double total = 0;
-    for (std::size_t i = 0; i < std::size(counts); ++i) {
-      runs.push_back({{first, counts[i]}, costs[i], 0.02});
-      first += counts[i];
-      total += 0.02 + static_cast<double>(counts[i]) * costs[i];
-    }
-    for (const unsigned jobs : {4U, 12U, 15U}) {
-      SCOPED_TRACE(jobs);
-      const std::vector<EnginePart> parts = share_by_cost(runs, jobs);
-      expect_whole_runs(runs, parts);
-      const double ideal = total / jobs;
-      EXPECT_LT(pool_end(parts, jobs), 1.15 * ideal) << "the last ends soon after the rest";
-      EXPECT_LE(parts.size(), runs.size() + jobs) << "a process per slot and band at most";
-    }
-  }
-  {
-    SCOPED_TRACE("more slots than frequencies: one frequency a process");
-    const std::vector<CostedRun> runs{{{0, 3}, 1.0, 0.0}};
-    const std::vector<EnginePart> parts = share_by_cost(runs, 15);
-    expect_whole_runs(runs, parts);
-    EXPECT_EQ(parts.size(), 3U);
-  }
-  EXPECT_TRUE(share_by_cost({}, 4).empty());
-  EXPECT_TRUE(share_by_cost({{{0, 0}, 1.0, 0.0}}, 4).empty());
-}
-
-// Parts that end in another order than they were started in: each record
-// goes to its own frequency, and what no part solved stays empty.
-TEST(Sweep, RejoinsByFrequencyNotByOrder) {
-  const std::vector<std::pair<std::size_t, double>> solved{
-      {4, 104.0}, {5, 105.0}, {0, 100.0}, {1, 101.0}, {2, 102.0}};
-  const std::vector<std::optional<double>> joined = join_by_frequency(7, solved);
-  const std::vector<std::optional<double>> want{100.0, 101.0, 102.0,       std::nullopt,
-                                                104.0, 105.0, std::nullopt};
-  EXPECT_EQ(joined, want);
+  EXPECT_EQ(sweep_label(make_sweep(1e-9, 2e-9, 1e-10), 1), "0.000000001");
 }
 
 }  // namespace

@@ -154,7 +154,7 @@ TEST(Vswr, FrequencyFigures) {
   }
   EXPECT_EQ(mhz_text(100.0005, 4), "100.0005") << "as many decimals as the sweep's labels need";
   EXPECT_EQ(mhz_text(100.001, 4), "100.001");
-  EXPECT_EQ(mhz_text(1e300).size(), 301U) << "every digit, none cut by the buffer";
+  EXPECT_EQ(mhz_text(1e300), "1e+300") << "no 301 digits of binary noise";
 }
 
 TEST(Vswr, TableAndCsv) {

@@ -268,11 +268,11 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
       {{"--fmin", "100", "--radius", "1e-13"},
        "the wire radius (1e-13 in) is outside the lengths nec2c can solve (1e-12 to 1e+100 in).",
        "a wire too thin for nec2c"},
-      {{"--fmin", "1e-98"},
+      {{"--fmin", "1e-98", "--deck"},
        "its slant height Ls (3.191e+101 in) is outside the lengths nec2c can solve (1e-12 to "
        "1e+100 in).",
        "a structure too large"},
-      {{"--fmin", "1e-306"},
+      {{"--fmin", "1e-306", "--deck"},
        "its slant height Ls (inf in) is not a finite length.",
        "a structure beyond the largest number"},
       {{"--fmin", "2000"},
@@ -617,7 +617,7 @@ TEST(WireModel, EveryCardFitsNec2csReader) {
   for (const char* fmin : {"100", "1e-96", "3e-5"}) {
     SCOPED_TRACE(fmin);
     const ParsedCommandLine p =
-        parse_command_line({"--fmin", fmin, "--radius", "1e-6", "--disc", "16"}, 1);
+        parse_command_line({"--fmin", fmin, "--radius", "1e-6", "--disc", "16", "--deck"}, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
     const ModelsOutcome outcome =
         build_wire_models(designs_of(p.options), p.options.radius, p.options.to);

@@ -32,15 +32,15 @@ TEST(Program, TheModelRefusesWhatItCannotHold) {
        "of 0.25 in, shorter than two wire radii (0.2501 in). Use a wire radius of at most "
        "0.125 in (--radius).\n",
        "0.250 against 0.250 showed nothing"},
-      {{"--fmin", "1e-290", "--cmin", "1e300"},
+      {{"--fmin", "1e-290", "--cmin", "1e300", "--deck"},
        "varnolt-sim: cannot model 4 disc / 8 cone radials: its slant height Ls (3.191e+293 in) "
        "is outside the lengths nec2c can solve (1e-12 to 1e+100 in).\n",
        "no 300-digit figures"},
-      {{"--fmin", "1e-152"},
+      {{"--fmin", "1e-152", "--deck"},
        "varnolt-sim: cannot model 4 disc / 8 cone radials: its slant height Ls (3.191e+155 in) "
        "is outside the lengths nec2c can solve (1e-12 to 1e+100 in).\n",
        "its cone height was nan, and so were the deck's coordinates"},
-      {{"--fmin", "1e-306"},
+      {{"--fmin", "1e-306", "--deck"},
        "varnolt-sim: cannot model 4 disc / 8 cone radials: its slant height Ls (inf in) is not a "
        "finite length.\n",
        "beyond the largest number"},
@@ -250,15 +250,18 @@ TEST(Program, AFailedDrawingLeavesTheOlderOne) {
             "(31.909 in): the cone would not open downwards.\n");
   EXPECT_EQ(read_file(drawing), "older");
 
+  const std::string folder = out.path + "/folder.svg";
+  std::filesystem::create_directory(folder);
   const ProgramRun unwritable =
-      run({{"--fmin", "100", "--drawing", out.path}, nothing.path, tmp.path, {}});
+      run({{"--fmin", "100", "--drawing", folder}, nothing.path, tmp.path, {}});
   EXPECT_EQ(unwritable.status, 1);
   EXPECT_EQ(unwritable.err,
-            "varnolt-sim: cannot write the drawing to " + out.path + ": Is a directory\n");
+            "varnolt-sim: cannot write the drawing to " + folder + ": Is a directory\n");
   EXPECT_EQ(read_file(drawing), "older");
   EXPECT_EQ(std::distance(std::filesystem::directory_iterator(out.path),
                           std::filesystem::directory_iterator()),
-            1);
+            2)
+      << "the older drawing and the folder, no temporary file";
 }
 
 }  // namespace

@@ -107,5 +107,83 @@ TEST(MessageFigures, ExactTextReadsBackAsGiven) {
   EXPECT_EQ(exact_text(126.00000000000001), "126.00000000000001");
 }
 
+TEST(MessageFigures, TypedTextCutsOnlyTheNoise) {
+  struct Case {
+    std::string typed;
+    std::string_view want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {"100MHz", "100MHz", "what a builder means is echoed as typed"},
+      {"+1e2", "+1e2", "in its own notation"},
+      {"0.12345678901234567", "0.12345678901234567", "17 digits are a figure"},
+      {"0.1000000000000000055511151231257827", "0.1", "the double's digits, cut to its shortest"},
+      {"116.80000000000001", "116.80000000000001", "17 digits still"},
+      {"-" + std::string(20, '9'), "-1e+20", "the sign stays as typed"},
+      {"1" + std::string(400, '0'), "1e+400", "beyond a double: its digits and exponent"},
+      {"1234567890123456789" + std::string(390, '0'), "1.2345678901234567e+408",
+       "cut to 17 digits, not rounded"},
+      {"0." + std::string(500, '0') + "1", "1e-501", "below a double: the same"},
+      {"0." + std::string(30, '0'), "0", "a long zero"},
+      {"1.5e3" + std::string(20, '7') + "x", "1.5e377777777777777777777x",
+       "an exponent's digits are no significant ones"},
+      {"144-" + std::string(30, '1'), "144-1.111111111111111e+29",
+       "a figure within the text, the rest as typed"},
+      {"4/8," + std::string(25, '8') + "/8", "4/8,8.888888888888889e+24/8", "in a list"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(typed_text(c.typed), c.want);
+  }
+  // Random long figures: never more than 17 significant digits, and where a
+  // double holds the figure, the same double as the C library reads.
+  std::mt19937_64 random(20261224);
+  std::uniform_int_distribution<int> digit(0, 9);
+  std::uniform_int_distribution<int> length(18, 60);
+  std::uniform_int_distribution<int> exponent(-330, 330);
+  for (int i = 0; i < 20000; ++i) {
+    std::string figure(1, static_cast<char>('1' + digit(random) % 9));
+    const int digits = length(random);
+    for (int k = 0; k < digits; ++k) {
+      figure += static_cast<char>('0' + digit(random));
+      if (k == digits / 3) {
+        figure += '.';
+      }
+    }
+    figure += "e" + std::to_string(exponent(random));
+    const std::string cut = typed_text(figure);
+    const std::string mantissa = cut.substr(0, cut.find_first_of("eE"));
+    const std::size_t first = mantissa.find_first_not_of("0.");
+    const std::size_t points = mantissa.find('.', first) == std::string::npos ? 0 : 1;
+    ASSERT_LE(mantissa.size() - first - points, 17U)
+        << figure << " gave " << cut << " (seed 20261224)";
+    const double want = std::strtod(figure.c_str(), nullptr);
+    if (std::isfinite(want) && want != 0.0 && std::abs(want) >= 2.2250738585072014e-308) {
+      ASSERT_EQ(std::strtod(cut.c_str(), nullptr), want) << figure << " gave " << cut;
+    }
+  }
+}
+
+TEST(MessageFigures, FrequenciesHoldNoMoreDigitsThanADouble) {
+  struct Case {
+    double mhz;
+    int decimals;
+    std::string_view want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {1e300, 3, "1e+300", "not 301 digits"},
+      {1e17, 9, "1e+17", "from 1e17 a double has no decimals"},
+      {1234567890123456.7, 3, "1234567890123456.8", "17 significant digits at most"},
+      {12345678901234.5, 9, "12345678901234.5", "to the decimals that are there"},
+      {102.5, 3, "102.5", "a frequency of the sweep, as always"},
+      {100.0005, 4, "100.0005", "the label's decimals"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(mhz_text(c.mhz, c.decimals), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace varnolt::sim

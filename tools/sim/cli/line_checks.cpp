@@ -1,0 +1,225 @@
+// SPDX-License-Identifier: MIT
+#include "cli/line_checks.h"
+
+#include <array>
+#include <cassert>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "model/sweep.h"
+#include "text/message_figures.h"
+
+namespace varnolt::sim {
+namespace {
+
+// Beyond this a sweep is a typing slip, not a plan: each frequency is a
+// full matrix solution.
+constexpr double most_frequencies = 100000.0;
+
+// The least start of a sweep whose label does not read 0 at the labels'
+// most decimals, 9.
+constexpr double least_labelled_mhz = 1e-9;
+
+std::string mhz(double value) { return exact_text(value) + " MHz"; }
+
+// An end of the sweep in a message: as given, or, for a default, to the
+// digits that tell it from against.
+std::string end_text(double end, bool given, double against) {
+  return given ? exact_text(end) : compared_figures(end, against).first;
+}
+
+std::string reversed_sweep_error(const CommandLine& line) {
+  const SimOptions& o = line.options;
+  if (line.from && line.to) {
+    return "--to (" + mhz(o.to) + ") is below --from (" + mhz(o.from) + ")";
+  }
+  if (line.from) {
+    return "--from (" + mhz(o.from) + ") is above 10 Fmin (" + end_text(o.to, false, o.from) +
+           " MHz), the default end of the sweep; give --to as well";
+  }
+  return "--to (" + mhz(o.to) + ") is below 0.8 Fmin (" + end_text(o.from, false, o.to) +
+         " MHz), the default start of the sweep; give --from as well";
+}
+
+// The sweep's ends and step, given or by default, as a builder reads them.
+std::string sweep_error(const CommandLine& line) {
+  const SimOptions& o = line.options;
+  if (!std::isfinite(o.to)) {
+    return "--fmin " + exact_text(o.fmin) +
+           " is too large: 10 Fmin, the default end of the sweep, is beyond the largest "
+           "number; give --to";
+  }
+  if (o.step == 0.0) {
+    return "--fmin " + exact_text(o.fmin) +
+           " is too small: Fmin / 20, the default step of the sweep, is zero; give --step";
+  }
+  if (o.to < o.from) {
+    return reversed_sweep_error(line);
+  }
+  if (!((o.to - o.from) / o.step < most_frequencies)) {
+    const std::string sweep = "the sweep from " + end_text(o.from, line.from.has_value(), o.to) +
+                              " to " + end_text(o.to, line.to.has_value(), o.from) + " MHz";
+    if (line.step) {
+      return "--step (" + mhz(o.step) + ") is too small: " + sweep +
+             " would have more than 100000 frequencies";
+    }
+    const double least_step = (o.to - o.from) / most_frequencies;
+    return sweep + " in steps of Fmin / 20 (" + compared_figures(o.step, least_step).first +
+           " MHz) would have more than 100000 frequencies; give a larger --step";
+  }
+  return {};
+}
+
+// The least step of the series 1, 2, 5 times a power of ten above step
+// whose sweep has a label for each frequency, each the double nearest its
+// decimal ("2e-04", not 2 * 1e-4); the first frequency's label is not 0. A
+// step past the whole sweep leaves one frequency, which has.
+double least_labelled_step(const SimOptions& o) {
+  auto exponent = static_cast<int>(std::floor(std::log10(o.step)));
+  for (int k = 0;; ++k) {
+    assert(k < 2000);
+    const std::string text = std::string(1, "125"[k % 3]) + "e" + std::to_string(exponent);
+    exponent += k % 3 == 2 ? 1 : 0;
+    double candidate = 0.0;
+    std::from_chars(text.data(), text.data() + text.size(), candidate);
+    if (candidate > o.step && !first_unlabelled(make_sweep(o.from, o.to, candidate))) {
+      return candidate;
+    }
+  }
+}
+
+std::string labels_error(const CommandLine& line) {
+  const SimOptions& o = line.options;
+  const Sweep sweep = make_sweep(o.from, o.to, o.step);
+  const auto k = first_unlabelled(sweep);
+  if (!k) {
+    return {};
+  }
+  const std::string table = "the table, whose labels carry at most 9 decimals";
+  if (*k == 0) {
+    const std::string start = line.from ? "--from (" + mhz(o.from) + ")"
+                                        : "0.8 Fmin (" +
+                                              compared_figures(o.from, least_labelled_mhz).first +
+                                              " MHz), the default start of the sweep,";
+    return start + " would read 0 in " + table + "; give a --from of " + mhz(least_labelled_mhz) +
+           " or more";
+  }
+  const auto [before, after] = compared_figures(sweep.frequencies[*k - 1], sweep.frequencies[*k]);
+  const std::string label = sweep_label(sweep, *k);
+  const std::string alike =
+      before == after ? "the table: two of its frequencies would both read " + label +
+                            ", a double holding no more digits there"
+                      : table + ": " + before + " and " + after + " MHz would both read " + label;
+  const double least = least_labelled_step(o);
+  const std::string step = line.step ? "--step (" + mhz(o.step) + ")"
+                                     : "Fmin / 20 (" + compared_figures(o.step, least).first +
+                                           " MHz), the default step of the sweep,";
+  return step + " is too fine for " + alike + "; give a --step of " + mhz(least) + " or more";
+}
+
+// The options of the radiation pattern and the ground, once the sweep is
+// known.
+std::string pattern_error(const CommandLine& line) {
+  const SimOptions& o = line.options;
+  const bool over_ground = o.ground.kind != GroundKind::free_space;
+  if (over_ground && !line.height_given) {
+    return "--ground " + (o.ground.name.empty() ? std::string("EPS,SIGMA") : o.ground.name) +
+           " needs --height, the height of the cone's tips above the ground (such as 10ft)";
+  }
+  if (!over_ground && line.height_given) {
+    return "--height is the height above a ground: give --ground as well";
+  }
+  const bool asked = o.pattern || !o.pattern_svg.empty();
+  if (!o.drawing.empty() && asked) {
+    return "--drawing runs no simulation: ask for --pattern or --pattern-svg in a run of their "
+           "own";
+  }
+  if (line.low_angle_given && !asked) {
+    return "--low-angle is where the pattern is read: give --pattern or --pattern-svg as well";
+  }
+  if (line.low_angle_given && o.ground.kind == GroundKind::real && o.low_angle == 0.0) {
+    return "--low-angle 0 is the horizon, where over a real ground nec2c's space wave vanishes; "
+           "give an angle above 0";
+  }
+  if (!o.pattern_at.empty() && o.pattern_svg.empty()) {
+    return "--at gives the frequencies of the pattern's plot: give --pattern-svg as well";
+  }
+  for (const double f : o.pattern_at) {
+    if (f < o.from * (1.0 - 1e-9) || f > o.to * (1.0 + 1e-9)) {
+      return "--at " + mhz(f) + " is outside the sweep, " +
+             end_text(o.from, line.from.has_value(), f) + " to " +
+             end_text(o.to, line.to.has_value(), f) + " MHz";
+    }
+  }
+  return {};
+}
+
+// A file as the outputs are compared: the name without "./" before it, and
+// where it resolves, its canonical path.
+std::string file_key(std::string_view name) {
+  while (name.starts_with("./")) {
+    name.remove_prefix(2);
+  }
+  std::error_code error;
+  const std::filesystem::path canonical = std::filesystem::weakly_canonical(name, error);
+  return error ? std::string(name) : canonical.string();
+}
+
+std::string outputs_error(const SimOptions& o) {
+  struct Output {
+    std::string_view option;
+    const std::string& file;
+  };
+  const std::array<Output, 3> outputs{
+      {{"--svg", o.svg}, {"--pattern-svg", o.pattern_svg}, {"--drawing", o.drawing}}};
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
+      const Output& a = outputs[i];
+      const Output& b = outputs[j];
+      if (!a.file.empty() && !b.file.empty() && file_key(a.file) == file_key(b.file)) {
+        return std::string(a.option) + " " + a.file + " and " + std::string(b.option) + " " +
+               b.file + " name one file; give each output its own";
+      }
+    }
+  }
+  return {};
+}
+
+std::string compare_error(const SimOptions& o) {
+  if (o.compare_disc_radials != o.disc_radials || o.compare_cone_radials != o.cone_radials) {
+    return {};
+  }
+  return "--compare " + std::to_string(o.disc_radials) + "/" + std::to_string(o.cone_radials) +
+         " is the design itself: it would simulate the same radials twice";
+}
+
+}  // namespace
+
+std::string check_design_line(CommandLine& line) {
+  SimOptions& o = line.options;
+  if (!o.drawing.empty() && (!o.svg.empty() || o.csv)) {
+    return "--drawing runs no simulation: ask for --svg or --csv in a run of their own";
+  }
+  o.from = line.from.value_or(0.8 * o.fmin);
+  o.to = line.to.value_or(10.0 * o.fmin);
+  o.step = line.step.value_or(o.fmin / 20.0);
+  if (!line.low_angle_given && o.ground.kind != GroundKind::free_space) {
+    o.low_angle = 5.0;
+  }
+  // Only the table labels the frequencies: a deck or a drawing has none.
+  const bool labelled = !o.deck && o.drawing.empty();
+  for (const auto check : {sweep_error, labelled ? labels_error : nullptr, pattern_error}) {
+    if (std::string error = check == nullptr ? std::string() : check(line); !error.empty()) {
+      return error;
+    }
+  }
+  if (std::string error = compare_error(o); !error.empty()) {
+    return error;
+  }
+  return outputs_error(o);
+}
+
+}  // namespace varnolt::sim

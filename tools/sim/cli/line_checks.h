@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: MIT
+// The checks of a design run's command line as a whole, once every option
+// in it has been read on its own.
+#pragma once
+
+#include <string>
+
+#include "cli/option_table.h"
+
+namespace varnolt::sim {
+
+// Fills in the sweep's defaults (0.8 Fmin, 10 Fmin, Fmin / 20) and the low
+// angle's (5 degrees over a ground), then checks what no single option
+// shows: a sweep with more than 100000 frequencies or (in a run that
+// writes the table, not --deck or --drawing) with frequencies its labels
+// cannot tell apart, a ground without a height, --at outside the
+// sweep, --compare of the design itself, two outputs to one file, and
+// options that need a simulation beside --drawing. Empty when line makes a
+// run, else why not, in one line. A figure the builder gave is written as
+// given (its shortest round-trip decimal); a default, with the digits that
+// tell it from the figure it is compared with (0.8 * 146 as 116.8).
+std::string check_design_line(CommandLine& line);
+
+}  // namespace varnolt::sim

@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// Every option of varnolt-sim in one table: the parser reads each option
+// through its row, and the usage text, the options a design run and a
+// --cover run take, and (through --help) the manual page's check all come
+// from the same rows, so that no option is known to one and not the others.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "cli/sim_options.h"
+#include "search/design_search.h"
+
+namespace varnolt::sim {
+
+// A command line as it is being read: the options so far, and what the
+// checks of the whole line need to know of how they were given.
+struct CommandLine {
+  SimOptions options;
+  CoverRequest cover{0.0, 0.0, 3.0, builder_radial_choices()};
+  // The sweep as given; each end and the step by default when absent.
+  std::optional<double> from;
+  std::optional<double> to;
+  std::optional<double> step;
+  bool height_given = false;
+  bool low_angle_given = false;
+};
+
+// The runs an option belongs to: a design run (--fmin), a --cover run, both,
+// or neither (--help and --version, which run nothing).
+enum class Runs { design, cover, both, neither };
+
+// Reads the value of option name into line: empty when it is taken, else
+// why it is refused (one line, as ParsedCommandLine::error). A flag's reader
+// gets an empty value.
+using OptionReader = std::string (*)(std::string_view name, std::string_view value,
+                                     CommandLine& line);
+
+struct OptionRow {
+  std::string_view name;   // "--fmin"
+  std::string_view alias;  // another name for it ("-h"), or empty
+  // The value as the usage names it ("MHZ", "symmetric|full"); empty for a
+  // flag, which takes none.
+  std::string_view value;
+  Runs runs = Runs::design;
+  // The one option a run cannot go without (--fmin for a design run, --cover
+  // for a search), written first in the run's usage and unbracketed.
+  bool required = false;
+  OptionReader read = nullptr;  // null for --help and --version
+  std::string_view help;        // one paragraph, wrapped by the usage text
+};
+
+// The rows in the order of the usage.
+std::span<const OptionRow> option_table();
+
+// The row of name or of an alias; null for an option that is not one.
+const OptionRow* option_named(std::string_view name);
+
+}  // namespace varnolt::sim
