@@ -150,7 +150,8 @@ TEST(MessageFigures, TypedTextCutsOnlyTheNoise) {
         figure += '.';
       }
     }
-    figure += "e" + std::to_string(exponent(random));
+    figure += 'e';
+    figure += std::to_string(exponent(random));
     const std::string cut = typed_text(figure);
     const std::string mantissa = cut.substr(0, cut.find_first_of("eE"));
     const std::size_t first = mantissa.find_first_not_of("0.");
