@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "model/geometry.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
 namespace {
 
-constexpr double metres_per_inch = 0.0254;
 // nec2c's card reader takes lines of at most this many characters.
 constexpr std::size_t longest_card = 132;
 
@@ -95,7 +95,7 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
   if (m.ground.kind != GroundKind::free_space) {
     deck += comment_cards("the cone's tips " + report_figure(m.height) +
                           " in above the ground: GM lifts the structure " +
-                          report_figure(m.height + m.cone_height) + " in");
+                          report_figure(ground_lift(m)) + " in");
   }
   line("CE");
   int tag = 1;
@@ -113,7 +113,7 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
   const bool over_ground = m.ground.kind != GroundKind::free_space;
   if (over_ground) {
     // The tips, at z = -cone_height, to the height above the plane z = 0.
-    line("GM 0 0 0 0 0 0 0 " + deck_number(m.height + m.cone_height));
+    line("GM 0 0 0 0 0 0 0 " + deck_number(ground_lift(m)));
   }
   if (m.sectors > 1) {
     line("GR " + std::to_string(m.wires.size()) + " " + std::to_string(m.sectors));

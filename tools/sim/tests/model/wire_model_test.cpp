@@ -246,7 +246,7 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
        "Cmin (40 in) is not smaller than Cmax (31.91 in): the cone would not open downwards.",
        "an apex wider than the base"},
       {{"--fmin", "100", "--cmin", "3"},
-       "the one-segment feed (S = 0.9 in) is longer than a twentieth of a wavelength at 1000 MHz "
+       "the disc-to-cone space S (0.9 in) is longer than a twentieth of a wavelength at 1000 MHz "
        "(0.5901 in). Lower --to or use a smaller Cmin.",
        "a feed too long for the top of the sweep"},
       {{"--fmin", "100", "--cmin", "1", "--radius", "0.14"},
@@ -519,12 +519,12 @@ TEST(WireModel, WhereTheSymmetricModelCannotStand) {
        "the hub",
        "a single radial each"},
       {{"--fmin", "50", "--disc", "16", "--cone", "16"},
-       "its feed gap S (0.8663 in) is 6.93 wire radii, more than the 4 up to which the symmetric "
-       "model agrees with the full one",
+       "its disc-to-cone space S (0.8663 in) is 6.93 wire radii, more than the 4 up to which the "
+       "symmetric model agrees with the full one",
        "1/4-inch tube at 50 MHz: 5 % off"},
       {{"--fmin", "100", "--disc", "32", "--cone", "32", "--radius", "0.03"},
-       "its feed gap S (0.4332 in) is 14.4 wire radii, more than the 4 up to which the symmetric "
-       "model agrees with the full one",
+       "its disc-to-cone space S (0.4332 in) is 14.4 wire radii, more than the 4 up to which the "
+       "symmetric model agrees with the full one",
        "thin wires in many sectors: 10-14 % off"},
   };
   for (const Case& c : cases) {
