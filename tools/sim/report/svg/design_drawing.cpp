@@ -625,11 +625,11 @@ std::string millimetres(std::string_view figure) {
 }
 
 std::vector<TubeGap> close_tubes(const DesignResult& d, int disc_radials, int cone_radials,
-                                 double tube) {
+                                 double tube_diameter) {
   std::vector<TubeGap> close;
   auto check = [&](TubePlace place, double centres) {
-    if (centres - tube < tube) {
-      close.push_back({place, centres, centres - tube});
+    if (centres - tube_diameter < tube_diameter) {
+      close.push_back({place, centres, centres - tube_diameter});
     }
   };
   // Neighbours among n radials on a circle of diameter c are a chord apart.

@@ -32,8 +32,8 @@ DesignInputs inputs(double fmin, int disc = 4, int cone = 8, double cmin = 0.0) 
   return in;
 }
 
-std::string drawing_of(const DesignInputs& in, double tube = 0.25) {
-  const Drawing d = design_drawing(in, tube);
+std::string drawing_of(const DesignInputs& in, double tube_diameter = 0.25) {
+  const Drawing d = design_drawing(in, tube_diameter);
   EXPECT_EQ(d.refusal, "");
   return d.svg;
 }
@@ -113,7 +113,7 @@ TEST(DesignDrawing, TubesCloserThanOneDiameter) {
     double fmin;
     int disc;
     int cone;
-    double tube;
+    double tube_diameter;
     std::vector<TubePlace> want;
     std::string_view why;
   };
@@ -144,12 +144,12 @@ TEST(DesignDrawing, TubesCloserThanOneDiameter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const DesignResult d = compute_design(inputs(c.fmin, c.disc, c.cone));
-    const std::vector<TubeGap> close = close_tubes(d, c.disc, c.cone, c.tube);
+    const std::vector<TubeGap> close = close_tubes(d, c.disc, c.cone, c.tube_diameter);
     std::vector<TubePlace> places;
     for (const TubeGap& g : close) {
       places.push_back(g.place);
-      EXPECT_LT(g.clear, c.tube);
-      EXPECT_EQ(g.clear, g.centres - c.tube);
+      EXPECT_LT(g.clear, c.tube_diameter);
+      EXPECT_EQ(g.clear, g.centres - c.tube_diameter);
     }
     EXPECT_EQ(places, c.want);
   }
