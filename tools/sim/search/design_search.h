@@ -91,7 +91,7 @@ struct TrialOutcome {
   std::string refusal;
   // The design as simulated: the trial's Fmin and radials, and its Cmin
   // (0 for the calculated one).
-  DesignInputs design;
+  DesignInputs inputs;
   double radius = 0.0;            // inches
   std::string wire_size;          // the common size chosen ("5 mm"), empty when given
   bool tube_chosen_alike = true;  // as varnolt-sim chooses it for the design alone
