@@ -82,6 +82,11 @@ Azimuth radial_azimuth(int i, int n) {
   return {radians, std::cos(radians), std::sin(radians)};
 }
 
+double neighbour_centres(double across, int n) {
+  assert(n >= 2);
+  return across * std::sin(std::numbers::pi / n);
+}
+
 const DesignResult& design_per_mhz() {
   static const DesignResult unit = [] {
     DesignInputs inputs;

@@ -77,6 +77,12 @@ struct Azimuth {
 };
 Azimuth radial_azimuth(int i, int n);
 
+// How far apart the centre lines of neighbouring radials are, of n >= 2 on
+// a circle of diameter across: the chord between them, across sin(pi / n).
+// (The calculator's gaps, gap_cone_at_cmin and the like, run along the
+// circle, and are a little longer.)
+double neighbour_centres(double across, int n);
+
 // The Fmin = 1 MHz design: its figures in MHz (Fc, Four and Ten Times Fmin)
 // are the multiples of Fmin that every design's are.
 const DesignResult& design_per_mhz();

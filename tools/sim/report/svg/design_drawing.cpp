@@ -632,15 +632,13 @@ std::vector<TubeGap> close_tubes(const DesignResult& d, int disc_radials, int co
       close.push_back({place, centres, centres - tube_diameter});
     }
   };
-  // Neighbours among n radials on a circle of diameter c are a chord apart.
-  auto chord = [](double c, int n) { return c * std::sin(pi / n); };
   check(TubePlace::disc_over_apex_ring, d.s);
   if (cone_radials > 1) {
-    check(TubePlace::cone_radials_at_apex_ring, chord(d.cmin, cone_radials));
-    check(TubePlace::cone_radials_at_tips, chord(d.cmax, cone_radials));
+    check(TubePlace::cone_radials_at_apex_ring, neighbour_centres(d.cmin, cone_radials));
+    check(TubePlace::cone_radials_at_tips, neighbour_centres(d.cmax, cone_radials));
   }
   if (disc_radials > 1) {
-    check(TubePlace::disc_radials_at_tips, chord(d.d, disc_radials));
+    check(TubePlace::disc_radials_at_tips, neighbour_centres(d.d, disc_radials));
   }
   return close;
 }

@@ -130,6 +130,20 @@ TEST(Geometry, RadialAzimuths) {
   }
 }
 
+// Neighbouring radials' centre lines, measured between the points their
+// azimuths give on the circle.
+TEST(Geometry, NeighbourCentres) {
+  for (const int n : {2, 3, 4, 8, 16, 999}) {
+    const Azimuth a = radial_azimuth(0, n);
+    const Azimuth b = radial_azimuth(1, n);
+    const double across = 1.444;
+    const double measured = std::hypot(across / 2 * (b.cos - a.cos), across / 2 * (b.sin - a.sin));
+    EXPECT_NEAR(neighbour_centres(across, n), measured, 1e-15) << n << " radials";
+    EXPECT_LT(neighbour_centres(across, n), std::numbers::pi * across / n)
+        << "shorter than the gap along the circle";
+  }
+}
+
 TEST(Geometry, TheDesignPerMegahertz) {
   const DesignResult& unit = design_per_mhz();
   const DesignResult at_100 = compute_design(inputs(100));
