@@ -104,6 +104,102 @@ const Design designs[] = {
      "lengths far below a billionth of an inch, none written as zero"},
 };
 
+// The deck's GW cards as wires, in order; a card without its nine fields
+// is a failure, and left out.
+std::vector<DeckWire> wires_of(const std::vector<Card>& cards) {
+  std::vector<DeckWire> wires;
+  for (const Card& card : cards) {
+    if (card.name != "GW") {
+      continue;
+    }
+    const auto& f = card.fields;
+    EXPECT_EQ(f.size(), 9U);
+    if (f.size() == 9U) {
+      wires.push_back({static_cast<int>(f[0]),
+                       static_cast<int>(f[1]),
+                       {f[2], f[3], f[4]},
+                       {f[5], f[6], f[7]},
+                       f[8]});
+    }
+  }
+  return wires;
+}
+
+// Structure, source and run cards of a full model in free space, each
+// exactly once; no ground and no extended kernel.
+void expect_free_space_run_cards(const std::vector<Card>& cards, const SimOptions& o,
+                                 std::size_t count) {
+  std::map<std::string, int> seen;
+  for (const Card& card : cards) {
+    ++seen[card.name];
+  }
+  for (const char* name : {"CE", "GS", "GE", "EX", "PT", "FR", "XQ", "EN"}) {
+    EXPECT_EQ(seen[name], 1) << name;
+  }
+  EXPECT_EQ(seen["GN"], 0);
+  EXPECT_EQ(seen["EK"], 0);
+  EXPECT_EQ(cards.back().name, "EN");
+  for (const Card& card : cards) {
+    if (card.name == "GS") {
+      EXPECT_EQ(card.fields, (std::vector<double>{0, 0, 0.0254})) << "inches to metres";
+    } else if (card.name == "GE") {
+      EXPECT_EQ(card.fields, std::vector<double>{0}) << "free space";
+    } else if (card.name == "EX") {
+      EXPECT_EQ(card.fields, (std::vector<double>{0, 1, 1, 0, 1, 0}))
+          << "a voltage source on tag 1, segment 1";
+    } else if (card.name == "FR") {
+      EXPECT_EQ(card.fields,
+                (std::vector<double>{0, static_cast<double>(count), 0, 0, o.from, o.step}));
+    }
+  }
+}
+
+// The full model's wires by part.
+struct FullWires {
+  DeckWire feed;
+  std::vector<DeckWire> disc;
+  std::vector<DeckWire> spokes;
+  std::vector<DeckWire> slants;
+};
+
+// The wires of a full model (1 + disc + 2 cone of them) against the
+// design's own lengths: the feed S up the axis, the disc radials D/2 flat
+// at z = S, each cone radial a spoke Cmin/2 and a slant wire Ls down to
+// Cmax, all equally spaced in azimuth.
+FullWires expect_the_design(const std::vector<DeckWire>& wires, const DesignResult& d,
+                            int disc_radials, int cone_radials) {
+  const double tolerance = 1e-7 * d.ls;
+  FullWires parts{wires[0], {}, {}, {}};
+  EXPECT_EQ(parts.feed.segments, 1);
+  EXPECT_NEAR(distance(parts.feed.a, {0, 0, 0}), 0.0, tolerance);
+  EXPECT_NEAR(distance(parts.feed.b, {0, 0, d.s}), 0.0, tolerance);
+  parts.disc.assign(wires.begin() + 1, wires.begin() + 1 + disc_radials);
+  for (const DeckWire& w : parts.disc) {
+    EXPECT_NEAR(distance(w.a, {0, 0, d.s}), 0.0, tolerance) << "from the disc's hub";
+    EXPECT_NEAR(w.b.z, d.s, tolerance) << "flat at z = S";
+    EXPECT_NEAR(w.length(), d.d / 2, tolerance) << "D/2 long";
+  }
+  expect_equally_spaced(parts.disc, "disc");
+  const std::size_t first_cone = 1 + static_cast<std::size_t>(disc_radials);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(cone_radials); ++k) {
+    const DeckWire& spoke = wires[first_cone + 2 * k];
+    const DeckWire& slant = wires[first_cone + 2 * k + 1];
+    EXPECT_NEAR(distance(spoke.a, {0, 0, 0}), 0.0, tolerance) << "from the cone's hub";
+    EXPECT_NEAR(spoke.b.z, 0.0, tolerance);
+    EXPECT_NEAR(spoke.length(), d.cmin / 2, tolerance) << "Cmin/2 long";
+    EXPECT_NEAR(distance(slant.a, spoke.b), 0.0, tolerance) << "joined at the apex ring";
+    EXPECT_NEAR(slant.length(), d.ls, tolerance) << "each cone radial is Ls long";
+    EXPECT_NEAR(radial_distance(slant.b), d.cmax / 2, tolerance) << "ends on Cmax";
+    EXPECT_LT(slant.b.z, 0.0) << "down from the apex";
+    EXPECT_NEAR(azimuth(slant.b), azimuth(spoke.b), 1e-7) << "in the spoke's plane";
+    parts.spokes.push_back(spoke);
+    parts.slants.push_back(slant);
+  }
+  expect_equally_spaced(parts.spokes, "spokes");
+  expect_equally_spaced(parts.slants, "slants");
+  return parts;
+}
+
 TEST(Deck, MatchesTheDesignGeometry) {
   for (const Design& c : designs) {
     SCOPED_TRACE(c.why);
@@ -115,92 +211,21 @@ TEST(Deck, MatchesTheDesignGeometry) {
     const WireModel& model = outcome.models.front();
     const double radius = model.radius;
     const DesignResult d = compute_design(designs_of(o).front());
-    const int disc_radials = o.disc_radials;
-    const int cone_radials = o.cone_radials;
-
-    const Sweep sweep = make_sweep(o.from, o.to, o.step);
-    const std::size_t count = sweep.frequencies.size();
+    const std::size_t count = make_sweep(o.from, o.to, o.step).frequencies.size();
     const std::string deck = nec_deck(model, o.from, o.step, count);
     const std::vector<Card> cards = cards_of(deck);
+    expect_free_space_run_cards(cards, o, count);
 
-    std::vector<DeckWire> wires;
-    std::map<std::string, int> seen;
-    for (const Card& card : cards) {
-      ++seen[card.name];
-      if (card.name == "GW") {
-        ASSERT_EQ(card.fields.size(), 9U);
-        const auto& f = card.fields;
-        wires.push_back({static_cast<int>(f[0]),
-                         static_cast<int>(f[1]),
-                         {f[2], f[3], f[4]},
-                         {f[5], f[6], f[7]},
-                         f[8]});
-      }
-    }
-    // Structure, source and run cards, each exactly once; no ground and no
-    // extended kernel.
-    for (const char* name : {"CE", "GS", "GE", "EX", "PT", "FR", "XQ", "EN"}) {
-      EXPECT_EQ(seen[name], 1) << name;
-    }
-    EXPECT_EQ(seen["GN"], 0);
-    EXPECT_EQ(seen["EK"], 0);
-    EXPECT_EQ(cards.back().name, "EN");
-    for (const Card& card : cards) {
-      if (card.name == "GS") {
-        EXPECT_EQ(card.fields, (std::vector<double>{0, 0, 0.0254})) << "inches to metres";
-      } else if (card.name == "GE") {
-        EXPECT_EQ(card.fields, std::vector<double>{0}) << "free space";
-      } else if (card.name == "EX") {
-        EXPECT_EQ(card.fields, (std::vector<double>{0, 1, 1, 0, 1, 0}))
-            << "a voltage source on tag 1, segment 1";
-      } else if (card.name == "FR") {
-        EXPECT_EQ(card.fields,
-                  (std::vector<double>{0, static_cast<double>(count), 0, 0, o.from, o.step}));
-      }
-    }
-
-    ASSERT_EQ(wires.size(), static_cast<std::size_t>(1 + disc_radials + 2 * cone_radials));
+    const std::vector<DeckWire> wires = wires_of(cards);
+    ASSERT_EQ(wires.size(), static_cast<std::size_t>(1 + o.disc_radials + 2 * o.cone_radials));
     for (std::size_t i = 0; i < wires.size(); ++i) {
       EXPECT_EQ(wires[i].tag, static_cast<int>(i + 1));
       EXPECT_NEAR(wires[i].radius, radius, 5e-9 * radius) << "nine significant digits";
     }
-    const double tolerance = 1e-7 * d.ls;
-
-    const DeckWire& feed = wires[0];
-    EXPECT_EQ(feed.segments, 1);
-    EXPECT_NEAR(distance(feed.a, {0, 0, 0}), 0.0, tolerance);
-    EXPECT_NEAR(distance(feed.b, {0, 0, d.s}), 0.0, tolerance);
-
-    const std::vector<DeckWire> disc(wires.begin() + 1, wires.begin() + 1 + disc_radials);
-    for (const DeckWire& w : disc) {
-      EXPECT_NEAR(distance(w.a, {0, 0, d.s}), 0.0, tolerance) << "from the disc's hub";
-      EXPECT_NEAR(w.b.z, d.s, tolerance) << "flat at z = S";
-      EXPECT_NEAR(w.length(), d.d / 2, tolerance) << "D/2 long";
-    }
-    expect_equally_spaced(disc, "disc");
-
-    std::vector<DeckWire> spokes;
-    std::vector<DeckWire> slants;
-    const std::size_t first_cone = 1 + static_cast<std::size_t>(disc_radials);
-    for (std::size_t k = 0; k < static_cast<std::size_t>(cone_radials); ++k) {
-      const DeckWire& spoke = wires[first_cone + 2 * k];
-      const DeckWire& slant = wires[first_cone + 2 * k + 1];
-      EXPECT_NEAR(distance(spoke.a, {0, 0, 0}), 0.0, tolerance) << "from the cone's hub";
-      EXPECT_NEAR(spoke.b.z, 0.0, tolerance);
-      EXPECT_NEAR(spoke.length(), d.cmin / 2, tolerance) << "Cmin/2 long";
-      EXPECT_NEAR(distance(slant.a, spoke.b), 0.0, tolerance) << "joined at the apex ring";
-      EXPECT_NEAR(slant.length(), d.ls, tolerance) << "each cone radial is Ls long";
-      EXPECT_NEAR(radial_distance(slant.b), d.cmax / 2, tolerance) << "ends on Cmax";
-      EXPECT_LT(slant.b.z, 0.0) << "down from the apex";
-      EXPECT_NEAR(azimuth(slant.b), azimuth(spoke.b), 1e-7) << "in the spoke's plane";
-      spokes.push_back(spoke);
-      slants.push_back(slant);
-    }
-    expect_equally_spaced(spokes, "spokes");
-    expect_equally_spaced(slants, "slants");
+    const FullWires parts = expect_the_design(wires, d, o.disc_radials, o.cone_radials);
 
     const double rim = (d.cmax - d.cmin) / 2;
-    const double height = -slants[0].b.z;
+    const double height = -parts.slants[0].b.z;
     EXPECT_NEAR(height * height + rim * rim, d.ls * d.ls, 1e-6 * d.ls * d.ls);
     EXPECT_NEAR(comment_figure(deck, "cone height "), height, std::max(0.0005, 1e-6 * height));
     EXPECT_NEAR(comment_figure(deck, "cone half-angle "),
@@ -218,9 +243,50 @@ TEST(Deck, MatchesTheDesignGeometry) {
     const auto count_line = deck.rfind("CM ", deck.find(" segments, each"));
     EXPECT_EQ(std::stoi(deck.substr(count_line + 3)), total) << "the count in the comments";
     auto similar = [](double a, double b) { return std::max(a, b) / std::min(a, b) <= 2.0; };
-    EXPECT_TRUE(similar(feed.segment(), disc[0].segment())) << "disc hub";
-    EXPECT_TRUE(similar(feed.segment(), spokes[0].segment())) << "cone hub";
-    EXPECT_TRUE(similar(spokes[0].segment(), slants[0].segment())) << "apex ring";
+    EXPECT_TRUE(similar(parts.feed.segment(), parts.disc[0].segment())) << "disc hub";
+    EXPECT_TRUE(similar(parts.feed.segment(), parts.spokes[0].segment())) << "cone hub";
+    EXPECT_TRUE(similar(parts.spokes[0].segment(), parts.slants[0].segment())) << "apex ring";
+  }
+}
+
+// One sector's wires (1 + disc + 2 cone of them, a sector's share of the
+// design's radials) against the design's own lengths: its feed S long and
+// parallel to the axis close to it, its radials from the feed's ends out to
+// D/2 and Cmin/2, its slant wires Ls down to Cmax, at the design's azimuths.
+void expect_one_sector(const std::vector<DeckWire>& wires, const DesignResult& d,
+                       const DesignInputs& design, int k, double radius, double shortest) {
+  const int disc_radials = design.disc_radials / k;
+  const int cone_radials = design.cone_radials / k;
+  const double tolerance = 1e-7 * d.ls;
+  const DeckWire& feed = wires[0];
+  const double r0 = feed.a.x;
+  EXPECT_EQ(feed.segments, 1);
+  EXPECT_NEAR(distance(feed.a, {r0, 0, 0}), 0.0, tolerance);
+  EXPECT_NEAR(distance(feed.b, {r0, 0, d.s}), 0.0, tolerance) << "parallel to the axis, S long";
+  EXPECT_GT(r0, 0.0);
+  EXPECT_LE(r0, radius / 10) << "close to the axis";
+  EXPECT_NEAR(feed.radius, radius, 5e-9 * radius) << "the wire's radius";
+  const double apart = 2 * r0 * std::sin(std::numbers::pi / k);
+  EXPECT_GE(apart, 5 * 1e-3 * shortest * (1 - 1e-6))
+      << "neighbouring feeds five junction tolerances apart";
+
+  for (int i = 0; i < disc_radials; ++i) {
+    const DeckWire& w = wires[static_cast<std::size_t>(1 + i)];
+    EXPECT_NEAR(distance(w.a, feed.b), 0.0, tolerance) << "from the feed's top";
+    EXPECT_NEAR(w.b.z, d.s, tolerance);
+    EXPECT_NEAR(radial_distance(w.b), d.d / 2, tolerance) << "out to D/2";
+    EXPECT_NEAR(azimuth(w.b), 2 * std::numbers::pi * i / design.disc_radials, 1e-7);
+  }
+  for (int i = 0; i < cone_radials; ++i) {
+    const DeckWire& spoke = wires[static_cast<std::size_t>(1 + disc_radials + 2 * i)];
+    const DeckWire& slant = wires[static_cast<std::size_t>(2 + disc_radials + 2 * i)];
+    EXPECT_NEAR(distance(spoke.a, feed.a), 0.0, tolerance) << "from the feed's bottom";
+    EXPECT_NEAR(radial_distance(spoke.b), d.cmin / 2, tolerance) << "to the apex ring";
+    EXPECT_NEAR(spoke.b.z, 0.0, tolerance);
+    EXPECT_NEAR(azimuth(spoke.b), 2 * std::numbers::pi * i / design.cone_radials, 1e-7);
+    EXPECT_NEAR(distance(slant.a, spoke.b), 0.0, tolerance);
+    EXPECT_NEAR(slant.length(), d.ls, tolerance);
+    EXPECT_NEAR(radial_distance(slant.b), d.cmax / 2, tolerance);
   }
 }
 
@@ -253,21 +319,15 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
     const int cone_radials = o.cone_radials / k;
 
     const std::string deck = nec_deck(model, 80, 5, 3);
-    std::vector<DeckWire> wires;
+    const std::vector<Card> cards = cards_of(deck);
+    const std::vector<DeckWire> wires = wires_of(cards);
     std::vector<std::vector<double>> gr;
     std::vector<std::vector<double>> ex;
-    for (const Card& card : cards_of(deck)) {
-      const auto& f = card.fields;
-      if (card.name == "GW") {
-        wires.push_back({static_cast<int>(f[0]),
-                         static_cast<int>(f[1]),
-                         {f[2], f[3], f[4]},
-                         {f[5], f[6], f[7]},
-                         f[8]});
-      } else if (card.name == "GR") {
-        gr.push_back(f);
+    for (const Card& card : cards) {
+      if (card.name == "GR") {
+        gr.push_back(card.fields);
       } else if (card.name == "EX") {
-        ex.push_back(f);
+        ex.push_back(card.fields);
       }
     }
     const auto wire_count = static_cast<double>(1 + disc_radials + 2 * cone_radials);
@@ -298,37 +358,7 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
     EXPECT_EQ(model.total_segments, k * segments);
     EXPECT_NE(deck.find("\nCM " + std::to_string(k * segments) + " segments"), std::string::npos);
 
-    const double tolerance = 1e-7 * d.ls;
-    const DeckWire& feed = wires[0];
-    const double r0 = feed.a.x;
-    EXPECT_EQ(feed.segments, 1);
-    EXPECT_NEAR(distance(feed.a, {r0, 0, 0}), 0.0, tolerance);
-    EXPECT_NEAR(distance(feed.b, {r0, 0, d.s}), 0.0, tolerance) << "parallel to the axis, S long";
-    EXPECT_GT(r0, 0.0);
-    EXPECT_LE(r0, model.radius / 10) << "close to the axis";
-    EXPECT_NEAR(feed.radius, model.radius, 5e-9 * model.radius) << "the tube's radius";
-    const double apart = 2 * r0 * std::sin(std::numbers::pi / k);
-    EXPECT_GE(apart, 5 * 1e-3 * shortest * (1 - 1e-6))
-        << "neighbouring feeds five junction tolerances apart";
-
-    for (int i = 0; i < disc_radials; ++i) {
-      const DeckWire& w = wires[static_cast<std::size_t>(1 + i)];
-      EXPECT_NEAR(distance(w.a, feed.b), 0.0, tolerance) << "from the feed's top";
-      EXPECT_NEAR(w.b.z, d.s, tolerance);
-      EXPECT_NEAR(radial_distance(w.b), d.d / 2, tolerance) << "out to D/2";
-      EXPECT_NEAR(azimuth(w.b), 2 * std::numbers::pi * i / o.disc_radials, 1e-7);
-    }
-    for (int i = 0; i < cone_radials; ++i) {
-      const DeckWire& spoke = wires[static_cast<std::size_t>(1 + disc_radials + 2 * i)];
-      const DeckWire& slant = wires[static_cast<std::size_t>(2 + disc_radials + 2 * i)];
-      EXPECT_NEAR(distance(spoke.a, feed.a), 0.0, tolerance) << "from the feed's bottom";
-      EXPECT_NEAR(radial_distance(spoke.b), d.cmin / 2, tolerance) << "to the apex ring";
-      EXPECT_NEAR(spoke.b.z, 0.0, tolerance);
-      EXPECT_NEAR(azimuth(spoke.b), 2 * std::numbers::pi * i / o.cone_radials, 1e-7);
-      EXPECT_NEAR(distance(slant.a, spoke.b), 0.0, tolerance);
-      EXPECT_NEAR(slant.length(), d.ls, tolerance);
-      EXPECT_NEAR(radial_distance(slant.b), d.cmax / 2, tolerance);
-    }
+    expect_one_sector(wires, d, designs_of(o).front(), k, model.radius, shortest);
   }
 }
 
