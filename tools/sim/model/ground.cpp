@@ -23,7 +23,7 @@ const std::vector<Ground>& named_grounds() {
       real_ground("very-good", 20.0, 0.0303),
       real_ground("average", 13.0, 0.005),
       real_ground("poor", 5.0, 0.001),
-      real_ground("city", 5.0, 0.001),
+      real_ground("city", 3.0, 0.001),
   };
   return grounds;
 }

@@ -30,7 +30,8 @@ struct Ground {
 // The grounds a builder names, as --ground takes them: "free", "perfect",
 // then the real ones with the constants of NEC2's usual table: "sea" (80,
 // 5 S/m), "fresh" (80, 0.001), "very-good" (20, 0.0303), "average" (13,
-// 0.005), "poor" (5, 0.001), "city" (5, 0.001).
+// 0.005), "poor" (5, 0.001), "city" (city and industrial ground, 3,
+// 0.001); no two of them alike.
 const std::vector<Ground>& named_grounds();
 
 // The ground of that name in named_grounds, or none.

@@ -14,35 +14,14 @@
 namespace varnolt::sim {
 namespace {
 
-constexpr double metres_per_inch = 0.0254;
 constexpr double light_metres_per_microsecond = 299.792458;
 // A matrix of this many segments fills a quarter of a gigabyte in each nec2c
 // process, one per core, and takes tens of seconds per frequency to solve.
 constexpr int most_segments = 4000;
-// nec2c solves a structure scaled from about 1e-18 m (below, it reports a
-// "SEGMENT DATA ERROR") to about 1e154 m (above, it never ends); the model
-// keeps well inside, in inches.
-constexpr double shortest_length = 1e-12;
-constexpr double longest_length = 1e100;
 // nec2c joins wire ends closer than a thousandth of a segment's length; the
 // feeds of neighbouring sectors stay this many such tolerances apart.
 constexpr double junction_tolerance = 1e-3;
 constexpr double feeds_apart = 5.0;
-
-// The azimuth of radial i of n as a direction: exactly along an axis at
-// every quarter turn, so that what is zero is written as zero.
-struct Direction {
-  double cos = 1.0;
-  double sin = 0.0;
-};
-Direction direction(int i, int n) {
-  if ((4 * i) % n == 0) {
-    constexpr Direction quarters[] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
-    return quarters[4 * i / n];
-  }
-  const double phi = 2.0 * std::numbers::pi * i / n;
-  return {std::cos(phi), std::sin(phi)};
-}
 
 // One of each kind of wire of a design, with the number of segments that
 // cut it into pieces no longer than S, before it is known to fit in an int.
@@ -53,11 +32,9 @@ struct Cut {
   double segment() const { return length / segments; }
 };
 
-struct Geometry {
-  DesignResult d;
-  int disc_radials = 0;
-  int cone_radials = 0;
-  double cone_height = 0.0;
+// A design's geometry and how its wires are cut.
+struct DesignCuts {
+  DesignGeometry geometry;
   std::vector<Cut> cuts;  // feed, disc radial, cone spoke, cone slant
   double total_segments = 0.0;
 };
@@ -91,67 +68,33 @@ std::string segments_text(double count) {
   return buffer;
 }
 
-std::string range_text() {
-  std::string text(1, '(');  // appended: GCC 12 warns falsely (-Wrestrict) on "(" + a string
-  text += figure_text(shortest_length) + " to " + figure_text(longest_length) + " in)";
-  return text;
-}
-
 // What keeps the design from being modelled whatever the wire; empty when
-// nothing does, and then g is its geometry.
-std::string design_rejection(const DesignInputs& inputs, double top_mhz, Geometry& g) {
-  const DesignResult d = compute_design(inputs);
-  g.d = d;
-  g.disc_radials = inputs.disc_radials;
-  g.cone_radials = inputs.cone_radials;
-  const struct {
-    const char* name;
-    double value;
-  } lengths[] = {{"slant height Ls", d.ls},
-                 {"base diameter Cmax", d.cmax},
-                 {"disc diameter D", d.d},
-                 {"apex diameter Cmin", d.cmin},
-                 {"disc-to-cone space S", d.s}};
-  for (const auto& l : lengths) {
-    if (!std::isfinite(l.value)) {
-      return std::string("its ") + l.name + " (" + figure_text(l.value) +
-             " in) is not a finite length.";
-    }
+// nothing does, and then c is its geometry and its cuts.
+std::string design_rejection(const DesignInputs& inputs, double top_mhz, DesignCuts& c) {
+  GeometryOutcome built = design_geometry(inputs);
+  if (!built.geometry) {
+    return built.rejection;
   }
-  for (const auto& l : lengths) {
-    if (l.value < shortest_length || l.value > longest_length) {
-      return std::string("its ") + l.name + " (" + figure_text(l.value) +
-             " in) is outside the lengths nec2c can solve " + range_text() + ".";
-    }
-  }
-  if (d.cmin >= d.cmax) {
-    const auto [cmin, cmax] = compared_figures(d.cmin, d.cmax);
-    return "Cmin (" + cmin + " in) is not smaller than Cmax (" + cmax +
-           " in): the cone would not open downwards.";
-  }
+  c.geometry = *built.geometry;
+  const DesignResult& d = c.geometry.design;
   const double twentieth = wavelength_inches(top_mhz) / 20.0;
   if (d.s > twentieth) {
     const auto [s, most] = compared_figures(d.s, twentieth);
-    return "the one-segment feed (S = " + s +
+    return "the disc-to-cone space S (" + s +
            " in) is longer than a twentieth of a wavelength at " + exact_text(top_mhz) + " MHz (" +
            most + " in). Lower --to or use a smaller Cmin.";
   }
-  // (Ls - rim)(Ls + rim) rather than Ls^2 - rim^2, which overflows long
-  // before Ls does.
-  const double rim = (d.cmax - d.cmin) / 2.0;
-  g.cone_height = std::sqrt((d.ls - rim) * (d.ls + rim));
-
-  g.cuts = {{WirePart::feed, d.s, 1.0},
+  c.cuts = {{WirePart::feed, d.s, 1.0},
             {WirePart::disc_radial, d.d / 2.0, 0.0},
             {WirePart::cone_spoke, d.cmin / 2.0, 0.0},
             {WirePart::cone_slant, d.ls, 0.0}};
-  for (Cut& c : g.cuts) {
-    c.segments = std::max(1.0, std::ceil(c.length / d.s * (1.0 - 1e-12)));
+  for (Cut& cut : c.cuts) {
+    cut.segments = std::max(1.0, std::ceil(cut.length / d.s * (1.0 - 1e-12)));
   }
-  g.total_segments = 1.0 + g.disc_radials * g.cuts[1].segments +
-                     g.cone_radials * (g.cuts[2].segments + g.cuts[3].segments);
-  if (g.total_segments > most_segments) {
-    return "the model would have " + segments_text(g.total_segments) + " segments, more than " +
+  c.total_segments = 1.0 + inputs.disc_radials * c.cuts[1].segments +
+                     inputs.cone_radials * (c.cuts[2].segments + c.cuts[3].segments);
+  if (c.total_segments > most_segments) {
+    return "the model would have " + segments_text(c.total_segments) + " segments, more than " +
            std::to_string(most_segments) +
            " that a run can solve in reasonable time and memory. Use fewer radials or a larger "
            "Cmin.";
@@ -159,28 +102,31 @@ std::string design_rejection(const DesignInputs& inputs, double top_mhz, Geometr
   return {};
 }
 
-RadiusLimit radius_limit(const Geometry& g) {
-  RadiusLimit limit{g.d.s / 2.0, true};
+RadiusLimit radius_limit(const DesignCuts& c) {
+  const DesignResult& d = c.geometry.design;
+  RadiusLimit limit{d.s / 2.0, true};
   auto at_most = [&limit](double radius, bool below) {
     if (radius < limit.radius || (radius == limit.radius && below)) {
       limit = {radius, below};
     }
   };
-  if (g.cone_radials > 1) {
-    at_most(g.d.gap_cone_at_cmin / 2.0, true);
+  if (c.geometry.inputs.cone_radials > 1) {
+    at_most(d.gap_cone_at_cmin / 2.0, true);
   }
-  if (g.disc_radials > 1) {
-    at_most(g.d.gap_disc_at_tips / 2.0, true);
+  if (c.geometry.inputs.disc_radials > 1) {
+    at_most(d.gap_disc_at_tips / 2.0, true);
   }
-  for (const Cut& c : g.cuts) {
-    at_most(c.segment() / 2.0, false);
+  for (const Cut& cut : c.cuts) {
+    at_most(cut.segment() / 2.0, false);
   }
   return limit;
 }
 
 // Why a wire of radius a does not fit the design; empty when it does.
-std::string radius_rejection(const Geometry& g, double a, const RadiusLimit& limit) {
-  const DesignResult& d = g.d;
+std::string wire_fit_rejection(const DesignCuts& c, double a, const RadiusLimit& limit) {
+  const DesignResult& d = c.geometry.design;
+  const int disc_radials = c.geometry.inputs.disc_radials;
+  const int cone_radials = c.geometry.inputs.cone_radials;
   const double diameter = 2.0 * a;
   const std::string use = "Use a wire radius of at most " +
                           figure_at_most(limit.radius, limit.below) + " in (--radius)";
@@ -189,23 +135,24 @@ std::string radius_rejection(const Geometry& g, double a, const RadiusLimit& lim
     return "the disc-to-cone space S (" + s + " in) is not larger than the wire diameter (" + wire +
            " in): the disc and cone wires would intersect. " + use + " or a larger Cmin (--cmin).";
   }
-  if (g.cone_radials > 1 && d.gap_cone_at_cmin <= diameter) {
+  if (cone_radials > 1 && d.gap_cone_at_cmin <= diameter) {
     const auto [gap, wire] = compared_figures(d.gap_cone_at_cmin, diameter);
-    return "the " + std::to_string(g.cone_radials) +
+    return "the " + std::to_string(cone_radials) +
            " cone radials touch at the apex ring: their centres are " + gap +
            " in apart, not more than the wire diameter (" + wire + " in). " + use +
            ", fewer cone radials or a larger Cmin (--cmin).";
   }
-  if (g.disc_radials > 1 && d.gap_disc_at_tips <= diameter) {
+  if (disc_radials > 1 && d.gap_disc_at_tips <= diameter) {
     const auto [gap, wire] = compared_figures(d.gap_disc_at_tips, diameter);
-    return "the " + std::to_string(g.disc_radials) +
+    return "the " + std::to_string(disc_radials) +
            " disc radials touch at their tips: their centres are " + gap +
            " in apart, not more than the wire diameter (" + wire + " in). " + use +
            " or fewer disc radials.";
   }
-  const auto short_cut = std::find_if(g.cuts.begin(), g.cuts.end(),
-                                      [diameter](const Cut& c) { return c.segment() < diameter; });
-  if (short_cut != g.cuts.end()) {
+  const auto short_cut = std::find_if(c.cuts.begin(), c.cuts.end(), [diameter](const Cut& cut) {
+    return cut.segment() < diameter;
+  });
+  if (short_cut != c.cuts.end()) {
     const auto [segment, two_radii] = compared_figures(short_cut->segment(), diameter);
     return std::string("the ") + part_name(short_cut->part) + " would have segments of " + segment +
            " in, shorter than two wire radii (" + two_radii + " in). " + use + ".";
@@ -213,31 +160,46 @@ std::string radius_rejection(const Geometry& g, double a, const RadiusLimit& lim
   return {};
 }
 
-WireModel model_of(const DesignInputs& inputs, const Geometry& g, double radius, double top_mhz) {
-  const DesignResult& d = g.d;
+// The apex-ring end and the tip of the cone radial along u, on a cone of
+// design d and cone_height.
+struct ConeRadialEnds {
+  Point apex;
+  Point base;
+};
+ConeRadialEnds cone_radial_ends(const DesignResult& d, double cone_height, const Azimuth& u) {
+  return {{d.cmin / 2.0 * u.cos, d.cmin / 2.0 * u.sin, 0.0},
+          {d.cmax / 2.0 * u.cos, d.cmax / 2.0 * u.sin, -cone_height}};
+}
+
+// The tip of disc radial u.
+Point disc_radial_tip(const DesignResult& d, const Azimuth& u) {
+  return {d.d / 2.0 * u.cos, d.d / 2.0 * u.sin, d.s};
+}
+
+WireModel model_of(const DesignCuts& c, double radius, double top_mhz) {
+  const DesignGeometry& g = c.geometry;
+  const DesignResult& d = g.design;
   WireModel m;
-  m.inputs = inputs;
+  m.inputs = g.inputs;
   m.design = d;
   m.radius = radius;
   m.top_mhz = top_mhz;
   m.cone_height = g.cone_height;
-  m.half_angle = std::asin((d.cmax - d.cmin) / 2.0 / d.ls) * 180.0 / std::numbers::pi;
+  m.half_angle = g.half_angle;
   auto add = [&m](const Cut& cut, Point start, Point end) {
     const int n = static_cast<int>(cut.segments);
     m.wires.push_back({cut.part, n, start, end});
     m.total_segments += n;
   };
-  add(g.cuts[0], {0.0, 0.0, 0.0}, {0.0, 0.0, d.s});
-  for (int i = 0; i < g.disc_radials; ++i) {
-    const Direction u = direction(i, g.disc_radials);
-    add(g.cuts[1], {0.0, 0.0, d.s}, {d.d / 2.0 * u.cos, d.d / 2.0 * u.sin, d.s});
+  add(c.cuts[0], {0.0, 0.0, 0.0}, {0.0, 0.0, d.s});
+  for (int i = 0; i < g.inputs.disc_radials; ++i) {
+    add(c.cuts[1], {0.0, 0.0, d.s}, disc_radial_tip(d, radial_azimuth(i, g.inputs.disc_radials)));
   }
-  for (int i = 0; i < g.cone_radials; ++i) {
-    const Direction u = direction(i, g.cone_radials);
-    const Point apex{d.cmin / 2.0 * u.cos, d.cmin / 2.0 * u.sin, 0.0};
-    const Point base{d.cmax / 2.0 * u.cos, d.cmax / 2.0 * u.sin, -g.cone_height};
-    add(g.cuts[2], {0.0, 0.0, 0.0}, apex);
-    add(g.cuts[3], apex, base);
+  for (int i = 0; i < g.inputs.cone_radials; ++i) {
+    const ConeRadialEnds ends =
+        cone_radial_ends(d, g.cone_height, radial_azimuth(i, g.inputs.cone_radials));
+    add(c.cuts[2], {0.0, 0.0, 0.0}, ends.apex);
+    add(c.cuts[3], ends.apex, ends.base);
   }
   return m;
 }
@@ -319,16 +281,14 @@ std::vector<Wire> sector_wires(const WireModel& full, int k, double r0, const Cu
   const Point feed_top{r0, 0.0, d.s};
   std::vector<Wire> wires{{WirePart::feed, 1, feed_bottom, feed_top, 1.0}};
   for (int i = 0; i < disc_radials / k; ++i) {
-    const Direction u = direction(i, disc_radials);
     add_cut_wire(wires, WirePart::disc_radial, feed_top,
-                 {d.d / 2.0 * u.cos, d.d / 2.0 * u.sin, d.s}, radials);
+                 disc_radial_tip(d, radial_azimuth(i, disc_radials)), radials);
   }
   for (int i = 0; i < cone_radials / k; ++i) {
-    const Direction u = direction(i, cone_radials);
-    const Point apex{d.cmin / 2.0 * u.cos, d.cmin / 2.0 * u.sin, 0.0};
-    const Point base{d.cmax / 2.0 * u.cos, d.cmax / 2.0 * u.sin, -full.cone_height};
-    add_cut_wire(wires, WirePart::cone_spoke, feed_bottom, apex, {d.s, 0.0, 1.0});
-    add_cut_wire(wires, WirePart::cone_slant, apex, base, radials);
+    const ConeRadialEnds ends =
+        cone_radial_ends(d, full.cone_height, radial_azimuth(i, cone_radials));
+    add_cut_wire(wires, WirePart::cone_spoke, feed_bottom, ends.apex, {d.s, 0.0, 1.0});
+    add_cut_wire(wires, WirePart::cone_slant, ends.apex, ends.base, radials);
   }
   return wires;
 }
@@ -361,6 +321,46 @@ double feed_offset_for(double shortest, int k) {
          (2.0 * std::sin(std::numbers::pi / static_cast<double>(k)));
 }
 
+// The wire of a run: its radius and the common size it is, if one was
+// chosen; or why none fits, and which design refused it.
+struct WireChoice {
+  double radius = 0.0;
+  const WireSize* size = nullptr;
+  std::size_t refused = 0;
+  std::string rejection;
+};
+
+WireChoice given_wire(double radius, const std::vector<DesignCuts>& cuts,
+                      const std::vector<RadiusLimit>& limits) {
+  WireChoice choice{radius, nullptr, 0, radius_rejection(radius)};
+  for (std::size_t i = 0; i < cuts.size() && choice.rejection.empty(); ++i) {
+    choice.refused = i;
+    choice.rejection = wire_fit_rejection(cuts[i], radius, limits[i]);
+  }
+  return choice;
+}
+
+WireChoice common_wire(const std::vector<RadiusLimit>& limits) {
+  std::size_t tightest = 0;
+  for (std::size_t i = 1; i < limits.size(); ++i) {
+    if (limits[i].radius < limits[tightest].radius) {
+      tightest = i;
+    }
+  }
+  const RadiusLimit& limit = limits[tightest];
+  for (const WireSize& size : common_wire_sizes()) {
+    const double r = size.diameter / 2.0;
+    if (r < limit.radius || (r == limit.radius && !limit.below)) {
+      return {r, &size, 0, ""};
+    }
+  }
+  return {0.0, nullptr, tightest,
+          std::string("no common tube or rod size fits: the thinnest, ") +
+              common_wire_sizes().back().name +
+              ", is thicker than this design holds. Use a wire radius of at most " +
+              figure_at_most(limit.radius, limit.below) + " in (--radius)."};
+}
+
 }  // namespace
 
 const std::vector<WireSize>& common_wire_sizes() {
@@ -373,6 +373,10 @@ const std::vector<WireSize>& common_wire_sizes() {
   return sizes;
 }
 
+double ground_lift(const WireModel& model) {
+  return model.ground.kind == GroundKind::free_space ? 0.0 : model.height + model.cone_height;
+}
+
 double wavelength_inches(double mhz) {
   return light_metres_per_microsecond / mhz / metres_per_inch;
 }
@@ -380,67 +384,30 @@ double wavelength_inches(double mhz) {
 ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
                                 std::optional<double> radius, double top_mhz) {
   ModelsOutcome outcome;
-  std::vector<Geometry> geometries(designs.size());
+  std::vector<DesignCuts> cuts(designs.size());
   for (std::size_t i = 0; i < designs.size(); ++i) {
-    outcome.rejection = design_rejection(designs[i], top_mhz, geometries[i]);
+    outcome.rejection = design_rejection(designs[i], top_mhz, cuts[i]);
     if (!outcome.rejection.empty()) {
       outcome.refused = i;
       return outcome;
     }
   }
   std::vector<RadiusLimit> limits;
-  limits.reserve(geometries.size());
-  for (const Geometry& g : geometries) {
-    limits.push_back(radius_limit(g));
+  limits.reserve(cuts.size());
+  for (const DesignCuts& c : cuts) {
+    limits.push_back(radius_limit(c));
   }
-
-  double a = 0.0;
-  const WireSize* chosen = nullptr;
-  if (radius) {
-    a = *radius;
-    for (std::size_t i = 0; i < designs.size(); ++i) {
-      if (a < shortest_length || a > longest_length) {
-        outcome.rejection = "the wire radius (" + figure_text(a) +
-                            " in) is outside the lengths nec2c can solve " + range_text() + ".";
-      } else {
-        outcome.rejection = radius_rejection(geometries[i], a, limits[i]);
-      }
-      if (!outcome.rejection.empty()) {
-        outcome.refused = i;
-        return outcome;
-      }
-    }
-  } else {
-    std::size_t tightest = 0;
-    for (std::size_t i = 1; i < limits.size(); ++i) {
-      if (limits[i].radius < limits[tightest].radius) {
-        tightest = i;
-      }
-    }
-    const RadiusLimit& limit = limits[tightest];
-    for (const WireSize& size : common_wire_sizes()) {
-      const double r = size.diameter / 2.0;
-      if (r < limit.radius || (r == limit.radius && !limit.below)) {
-        chosen = &size;
-        break;
-      }
-    }
-    if (chosen == nullptr) {
-      outcome.refused = tightest;
-      outcome.rejection = std::string("no common tube or rod size fits: the thinnest, ") +
-                          common_wire_sizes().back().name +
-                          ", is thicker than this design holds. Use a wire radius of at most " +
-                          figure_at_most(limit.radius, limit.below) + " in (--radius).";
-      return outcome;
-    }
-    a = chosen->diameter / 2.0;
+  const WireChoice wire = radius ? given_wire(*radius, cuts, limits) : common_wire(limits);
+  if (!wire.rejection.empty()) {
+    outcome.refused = wire.refused;
+    outcome.rejection = wire.rejection;
+    return outcome;
   }
-
-  for (std::size_t i = 0; i < designs.size(); ++i) {
-    WireModel m = model_of(designs[i], geometries[i], a, top_mhz);
-    if (chosen != nullptr) {
-      m.wire_size = chosen->name;
-      m.wire_reason = chosen == &common_wire_sizes().front()
+  for (const DesignCuts& c : cuts) {
+    WireModel m = model_of(c, wire.radius, top_mhz);
+    if (wire.size != nullptr) {
+      m.wire_size = wire.size->name;
+      m.wire_reason = wire.size == &common_wire_sizes().front()
                           ? "the default"
                           : "the thickest common size this design holds";
     }
@@ -463,7 +430,7 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
     return outcome;
   }
   if (full.design.s > symmetric_longest_gap_in_radii * full.radius) {
-    outcome.why_not = "its feed gap S (" + figure_text(full.design.s) + " in) is " +
+    outcome.why_not = "its disc-to-cone space S (" + figure_text(full.design.s) + " in) is " +
                       figure_text(full.design.s / full.radius, 3) +
                       " wire radii, more than the 4 up to which the symmetric model agrees with "
                       "the full one";
@@ -573,9 +540,10 @@ PlacedOutcome place_over_ground(const WireModel& model, const Ground& ground, do
                         " in. Give a --height above it.";
     return outcome;
   }
-  if (!(height + m.cone_height + m.design.s <= longest_length)) {
+  if (!representable_length(height + m.cone_height + m.design.s)) {
     outcome.rejection = "at a height of " + figure_text(height) +
-                        " in its top is beyond the lengths nec2c can solve " + range_text() + ".";
+                        " in its top is beyond the lengths nec2c can solve " +
+                        representable_range_text() + ".";
     return outcome;
   }
   m.height = height;

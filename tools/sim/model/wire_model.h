@@ -13,9 +13,9 @@
 //   - cone radials, equally spaced in azimuth (the first along +x), each a
 //     spoke of length Cmin/2 from the axis at z = 0, then a slant wire of
 //     length Ls from the apex ring (diameter Cmin, z = 0) down and out to the
-//     base ring (diameter Cmax, z = -height), so that
-//     height = sqrt(Ls^2 - ((Cmax - Cmin) / 2)^2) and the half-angle is
-//     asin(((Cmax - Cmin) / 2) / Ls);
+//     base ring (diameter Cmax, z = -cone_height);
+// the cone's height and half-angle and the radials' azimuths are
+// model/geometry's, as the drawing's are;
 //   - free space, or over a ground (place_over_ground): the structure lifted
 //     by a GM card so that the cone's tips stand at a height above the
 //     ground plane z = 0 of NEC2 (the deck's GW cards keep the model's own
@@ -33,10 +33,11 @@
 // blocks instead of one large matrix when the deck builds one sector and
 // turns it k times about the axis (GR). An axial feed wire cannot stand in a
 // sector, so each sector has a feed wire of its own, parallel to the axis at
-// a small distance r0 from it, of the tube's radius, from the cone's hub
+// a small distance r0 from it, of the wire's radius, from the cone's hub
 // plane to the disc's, with a source on it; the sector's disc radials start
 // at its top, its cone spokes at its bottom. The input admittance is the sum
-// of the sources' admittances. With the feed gap S at most 4 wire radii,
+// of the sources' admittances. With the disc-to-cone space S at most 4 wire
+// radii,
 // its VSWR is within 2 % of the full model's for 16/16, 8/8, 6/12 and 12/24
 // radials (2 to 3 % for 4/8); it is the hub, not the solution, that
 // differs.
@@ -53,6 +54,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/geometry.h"
 #include "model/ground.h"
 #include "model/pattern_cut.h"
 
@@ -86,8 +88,8 @@ struct WireModel {
   // empty when the builder gave the radius.
   std::string wire_size;
   std::string wire_reason;
-  double cone_height = 0.0;  // inches
-  double half_angle = 0.0;   // degrees
+  double cone_height = 0.0;  // design_geometry's, inches
+  double half_angle = 0.0;   // design_geometry's, degrees
   double top_mhz = 0.0;      // the frequency the segmentation is made for
   int total_segments = 0;    // of the whole structure, every sector
   // 1 for the full model; k for the symmetric one, whose wires are one
@@ -128,13 +130,13 @@ const std::vector<WireSize>& common_wire_sizes();
 // radius as given, or, when absent, the thickest common size that every
 // design holds. A design is refused, with a message that names the figures
 // and what to change, when
-//   - a length of it (Ls, Cmax, D, Cmin, S) is not finite, or it or the
-//     wire radius is outside 1e-12 to 1e100 inches, the lengths
-//     nec2c solves (the deck writes every length as it is, down to its
-//     ninth significant digit, and nothing as 0 that is not);
-//   - Cmin is not below Cmax;
-//   - the feed segment S is longer than a twentieth of a wavelength at
-//     top_mhz;
+//   - design_geometry refuses it (a length not finite or not representable,
+//     Cmin not below Cmax), with design_geometry's message; or the wire
+//     radius is not representable (radius_rejection's message): the deck
+//     writes every length as it is, down to its ninth significant digit,
+//     and nothing as 0 that is not;
+//   - the disc-to-cone space S, the feed segment, is longer than a
+//     twentieth of a wavelength at top_mhz;
 //   - the model would have more than 4000 segments;
 //   - the wire does not fit: S not larger than the wire diameter (the disc
 //     and cone wires would intersect), neighbouring cone radials at the apex
@@ -155,10 +157,15 @@ struct PlacedOutcome {
 };
 PlacedOutcome place_over_ground(const WireModel& model, const Ground& ground, double height);
 
+// Over a ground, how far the deck lifts the model's own coordinates so that
+// the cone's tips (z = -cone_height) stand at model.height above the plane
+// z = 0; 0 in free space.
+double ground_lift(const WireModel& model);
+
 // A wavelength in inches at a frequency in MHz, in free space.
 double wavelength_inches(double mhz);
 
-// The most feed gap S, in wire radii, up to which the symmetric model stands
+// The most disc-to-cone space S, in wire radii, up to which the symmetric model stands
 // for the full one (symmetric_model): beyond it the symmetric model's hub, a
 // feed wire in each sector, is another picture than the full model's one
 // axial feed (16/16 radials at 100 MHz are 1.7 % off at 3.5 radii, 1/4-inch
@@ -179,7 +186,7 @@ struct SymmetricOutcome {
 //   - the counts share no factor k of 4 or more ("3 disc radials and 6 cone
 //     radials make only 3 like sectors, ..."): three sectors are a coarse
 //     picture of the hub, 3-5 % off the full model;
-//   - the feed gap S is more than 4 wire radii: with thinner wire the
+//   - the disc-to-cone space S is more than 4 wire radii: with thinner wire the
 //     sectors' feeds are another hub than the one axial feed (5 % off at 7
 //     radii for 16/16 radials, 9 % for 4/8);
 //   - a wire of the sector would have segments shorter than two radii.

@@ -4,12 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "model/geometry.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
 namespace {
 
-constexpr double metres_per_inch = 0.0254;
 // nec2c's card reader takes lines of at most this many characters.
 constexpr std::size_t longest_card = 132;
 
@@ -52,68 +52,83 @@ std::string comment_cards(const std::string& text) {
   return cards + line + "\n";
 }
 
-}  // namespace
-
-std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std::size_t count) {
+// The comment cards: the design, the wire, the cone, the model and where it
+// stands.
+std::string deck_comments(const WireModel& m) {
   const DesignResult& d = m.design;
-  std::string deck;
-  auto line = [&deck](const std::string& text) {
-    deck += text;
-    deck += '\n';
-  };
-  deck += comment_cards("varnolt-sim: disc-cone for Fmin " + report_figure(m.inputs.fmin) +
-                        " MHz, " + std::to_string(m.inputs.disc_radials) + " disc and " +
-                        std::to_string(m.inputs.cone_radials) + " cone radials");
-  deck += comment_cards("inches, scaled to metres by GS: Ls " + report_figure(d.ls) + ", Cmax " +
-                        report_figure(d.cmax) + ", D " + report_figure(d.d) + ", Cmin " +
-                        report_figure(d.cmin) + ", S " + report_figure(d.s) + ", wire radius " +
-                        report_figure(m.radius));
+  std::string cards =
+      comment_cards("varnolt-sim: disc-cone for Fmin " + report_figure(m.inputs.fmin) + " MHz, " +
+                    std::to_string(m.inputs.disc_radials) + " disc and " +
+                    std::to_string(m.inputs.cone_radials) + " cone radials");
+  cards += comment_cards("inches, scaled to metres by GS: Ls " + report_figure(d.ls) + ", Cmax " +
+                         report_figure(d.cmax) + ", D " + report_figure(d.d) + ", Cmin " +
+                         report_figure(d.cmin) + ", S " + report_figure(d.s) + ", wire radius " +
+                         report_figure(m.radius));
   if (!m.wire_size.empty()) {
-    deck += comment_cards("wire: " + m.wire_size + " tube or rod, " + m.wire_reason);
+    cards += comment_cards("wire: " + m.wire_size + " tube or rod, " + m.wire_reason);
   }
-  deck += comment_cards("cone height " + report_figure(m.cone_height) + " in, cone half-angle " +
-                        angle_text(m.half_angle) + " degrees");
+  cards += comment_cards("cone height " + report_figure(m.cone_height) + " in, cone half-angle " +
+                         angle_text(m.half_angle) + " degrees");
   const std::string where = m.ground.kind == GroundKind::free_space
                                 ? std::string("free space")
                                 : "over " + ground_text(m.ground);
   if (m.sectors == 1) {
-    deck +=
+    cards +=
         comment_cards(std::to_string(m.total_segments) + " segments, each at most S long, for " +
                       report_figure(m.top_mhz) + " MHz; source on the feed wire (tag 1); " + where);
   } else {
-    deck += comment_cards(std::to_string(m.sectors) + "-fold symmetric model: one sector of " +
-                          radials_text(m.inputs.disc_radials / m.sectors, "disc") + " and " +
-                          radials_text(m.inputs.cone_radials / m.sectors, "cone") +
-                          ", turned about the axis by GR, " + "its feed wire " +
-                          deck_number(m.feed_offset) +
-                          " in from the axis, a source on each sector's feed wire");
-    deck += comment_cards(std::to_string(m.total_segments) + " segments, " +
-                          (m.graded ? "graded from S up to a twentieth of a wavelength at "
-                                    : "each at most S long, for ") +
-                          report_figure(m.top_mhz) + " MHz; " + where);
+    cards += comment_cards(std::to_string(m.sectors) + "-fold symmetric model: one sector of " +
+                           radials_text(m.inputs.disc_radials / m.sectors, "disc") + " and " +
+                           radials_text(m.inputs.cone_radials / m.sectors, "cone") +
+                           ", turned about the axis by GR, " + "its feed wire " +
+                           deck_number(m.feed_offset) +
+                           " in from the axis, a source on each sector's feed wire");
+    cards += comment_cards(std::to_string(m.total_segments) + " segments, " +
+                           (m.graded ? "graded from S up to a twentieth of a wavelength at "
+                                     : "each at most S long, for ") +
+                           report_figure(m.top_mhz) + " MHz; " + where);
   }
   if (m.ground.kind != GroundKind::free_space) {
-    deck += comment_cards("the cone's tips " + report_figure(m.height) +
-                          " in above the ground: GM lifts the structure " +
-                          report_figure(m.height + m.cone_height) + " in");
+    cards += comment_cards("the cone's tips " + report_figure(m.height) +
+                           " in above the ground: GM lifts the structure " +
+                           report_figure(ground_lift(m)) + " in");
   }
-  line("CE");
+  return cards;
+}
+
+// The GW cards of the model's wires, in order, each graded one with its GC
+// card.
+std::string wire_cards(const WireModel& m) {
+  std::string cards;
   int tag = 1;
   for (const Wire& w : m.wires) {
     const bool graded = w.ratio != 1.0;
-    line("GW " + std::to_string(tag++) + " " + std::to_string(w.segments) + " " +
-         deck_number(w.start.x) + " " + deck_number(w.start.y) + " " + deck_number(w.start.z) +
-         " " + deck_number(w.end.x) + " " + deck_number(w.end.y) + " " + deck_number(w.end.z) +
-         " " + (graded ? "0" : deck_number(m.radius)));
+    cards += "GW " + std::to_string(tag++) + " " + std::to_string(w.segments) + " " +
+             deck_number(w.start.x) + " " + deck_number(w.start.y) + " " + deck_number(w.start.z) +
+             " " + deck_number(w.end.x) + " " + deck_number(w.end.y) + " " + deck_number(w.end.z) +
+             " " + (graded ? "0" : deck_number(m.radius)) + "\n";
     if (graded) {
-      line("GC 0 0 " + deck_number(w.ratio) + " " + deck_number(m.radius) + " " +
-           deck_number(m.radius));
+      cards += "GC 0 0 " + deck_number(w.ratio) + " " + deck_number(m.radius) + " " +
+               deck_number(m.radius) + "\n";
     }
   }
+  return cards;
+}
+
+}  // namespace
+
+std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std::size_t count) {
+  std::string deck = deck_comments(m);
+  auto line = [&deck](const std::string& text) {
+    deck += text;
+    deck += '\n';
+  };
+  line("CE");
+  deck += wire_cards(m);
   const bool over_ground = m.ground.kind != GroundKind::free_space;
   if (over_ground) {
     // The tips, at z = -cone_height, to the height above the plane z = 0.
-    line("GM 0 0 0 0 0 0 0 " + deck_number(m.height + m.cone_height));
+    line("GM 0 0 0 0 0 0 0 " + deck_number(ground_lift(m)));
   }
   if (m.sectors > 1) {
     line("GR " + std::to_string(m.wires.size()) + " " + std::to_string(m.sectors));

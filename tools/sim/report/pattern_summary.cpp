@@ -15,8 +15,6 @@ namespace {
 
 // nec2c prints -999.99 dB for a direction with no radiation at all.
 constexpr double no_radiation_dbi = -999.0;
-// Angles are printed to two decimals.
-constexpr double angle_tolerance = 0.005;
 
 double elevation_of(const PatternPoint& p) { return 90.0 - p.theta; }
 

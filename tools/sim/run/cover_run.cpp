@@ -64,12 +64,12 @@ std::string tube_text(const TrialOutcome& o) {
 // builds it: the tube is the one chosen again without --radius, or the one
 // the builder gave.
 std::string command_of(const SimOptions& options, const TrialOutcome& o) {
-  std::string command = "varnolt-sim --fmin " + exact_text(o.design.fmin);
-  if (o.design.cmin_entered != 0.0) {
-    command += " --cmin " + exact_text(o.design.cmin_entered);
+  std::string command = "varnolt-sim --fmin " + exact_text(o.inputs.fmin);
+  if (o.inputs.cmin_entered != 0.0) {
+    command += " --cmin " + exact_text(o.inputs.cmin_entered);
   }
-  command += " --disc " + std::to_string(o.design.disc_radials) + " --cone " +
-             std::to_string(o.design.cone_radials);
+  command += " --disc " + std::to_string(o.inputs.disc_radials) + " --cone " +
+             std::to_string(o.inputs.cone_radials);
   if (options.radius || !o.tube_chosen_alike) {
     command += " --radius " + exact_text(o.radius);
   }
@@ -152,7 +152,7 @@ std::string choice_row(const SearchResult& result, std::size_t i, double limit, 
 }
 
 std::string lengths_text(const TrialOutcome& o) {
-  const DesignResult d = compute_design(o.design);
+  const DesignResult d = compute_design(o.inputs);
   return "Ls = Cmax " + report_figure(d.ls) + " in, D " + report_figure(d.d) + " in, Cmin " +
          report_figure(d.cmin) + " in, S " + report_figure(d.s) + " in";
 }
@@ -250,17 +250,17 @@ std::string cover_report(const SimOptions& options, const SearchResult& result, 
   if (result.chosen) {
     const ChoiceResult& c = result.choices[*result.chosen];
     const TrialOutcome& o = *c.confirmed;
-    const DesignResult d = compute_design(o.design);
-    text += "Proposal: Fmin " + exact_text(o.design.fmin) + " MHz with " +
-            radials_in_words(o.design) + ", " + tube_text(o) + "\n";
-    text += "  Answers to give varnolt: minimum frequency " + exact_text(o.design.fmin) +
+    const DesignResult d = compute_design(o.inputs);
+    text += "Proposal: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
+            radials_in_words(o.inputs) + ", " + tube_text(o) + "\n";
+    text += "  Answers to give varnolt: minimum frequency " + exact_text(o.inputs.fmin) +
             ", Cmin " +
-            (o.design.cmin_entered == 0.0 ? std::string("blank (calculated)")
-                                          : exact_text(o.design.cmin_entered)) +
-            ", disc radials " + std::to_string(o.design.disc_radials) + ", cone radials " +
-            std::to_string(o.design.cone_radials) + "\n";
-    if (o.design.cmin_entered != 0.0) {
-      DesignInputs calculated = o.design;
+            (o.inputs.cmin_entered == 0.0 ? std::string("blank (calculated)")
+                                          : exact_text(o.inputs.cmin_entered)) +
+            ", disc radials " + std::to_string(o.inputs.disc_radials) + ", cone radials " +
+            std::to_string(o.inputs.cone_radials) + "\n";
+    if (o.inputs.cmin_entered != 0.0) {
+      DesignInputs calculated = o.inputs;
       calculated.cmin_entered = 0.0;
       text += "  (Cmin smaller than the calculated " +
               report_figure(compute_design(calculated).cmin) +
@@ -315,8 +315,8 @@ std::string cover_report(const SimOptions& options, const SearchResult& result, 
       const ChoiceResult& c = result.choices[*result.closest];
       const TrialOutcome& o = c.best ? *c.best : *c.first;
       const std::size_t n = result.coarse.frequencies.size();
-      text += "Closest: Fmin " + exact_text(o.design.fmin) + " MHz with " +
-              radials_in_words(o.design) + ", " + tube_text(o) + ": worst " +
+      text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
+              radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
               worst_text(o.points, 0, n, limit, decimals) + ", at or above " + limit_text(limit) +
               " at " + failing_text(o.points, 0, n, limit, decimals) + " (coarse grid)\n";
       text += "  Simulate it: " + command_of(options, o) + " --from " +
@@ -337,7 +337,7 @@ std::string cover_report(const SimOptions& options, const SearchResult& result, 
     const ChoiceResult& c = result.choices[*result.chosen];
     if (c.just_misses) {
       const TrialOutcome& m = *c.just_misses;
-      text += "A smaller antenna that just misses: Fmin " + exact_text(m.design.fmin) +
+      text += "A smaller antenna that just misses: Fmin " + exact_text(m.inputs.fmin) +
               " MHz with " + radials_text(c.radials) + " radials, VSWR " +
               vswr_text(m.points.front().vswr, limit) + " at " + mhz_text(request.low_mhz) +
               " MHz\n";
@@ -405,15 +405,15 @@ int run_cover(const SimOptions& options) {
     for (std::size_t i = 0; i < trials.size(); ++i) {
       TrialOutcome& o = outcomes[i];
       o.trial = trials[i];
-      o.design.fmin = trials[i].fmin;
-      o.design.disc_radials = trials[i].radials.disc_radials;
-      o.design.cone_radials = trials[i].radials.cone_radials;
+      o.inputs.fmin = trials[i].fmin;
+      o.inputs.disc_radials = trials[i].radials.disc_radials;
+      o.inputs.cone_radials = trials[i].radials.cone_radials;
       CoverDesign design = cover_design(trials[i], options.radius, grid.frequencies.back());
       if (!design.refusal.empty()) {
         o.refusal = design.refusal;
         continue;
       }
-      o.design = design.model.inputs;
+      o.inputs = design.model.inputs;
       o.radius = design.model.radius;
       o.wire_size = design.model.wire_size;
       o.tube_chosen_alike = design.tube_chosen_alike;
@@ -459,7 +459,7 @@ int run_cover(const SimOptions& options) {
         if (f.at.size() > 3) {
           at += " and " + std::to_string(f.at.size() - 3) + " more";
         }
-        say("nec2c failed at " + at + " MHz" + " (Fmin " + exact_text(o.design.fmin) + " MHz, " +
+        say("nec2c failed at " + at + " MHz" + " (Fmin " + exact_text(o.inputs.fmin) + " MHz, " +
             radials_text(o.trial.radials) + " radials): " + f.what);
         for (const std::string& line : f.diagnostics) {
           std::cerr << "  " << line << "\n";
@@ -523,20 +523,20 @@ int run_cover(const SimOptions& options) {
   }
   if (!options.svg.empty()) {
     const TrialOutcome& o = *result.choices[*result.chosen].confirmed;
-    const DesignResult d = compute_design(o.design);
+    const DesignResult d = compute_design(o.inputs);
     const std::string title = "VSWR of the disc-cone proposed for " + mhz_text(request.low_mhz) +
                               " to " + mhz_text(request.high_mhz) + " MHz";
     const std::string tube = o.wire_size.empty() ? "wire radius " + figure_text(o.radius) + " in"
                                                  : o.wire_size + " tube";
     const std::string subtitle =
-        "Fmin " + exact_text(o.design.fmin) + " MHz: Ls = Cmax " + report_figure(d.ls) + " in, D " +
+        "Fmin " + exact_text(o.inputs.fmin) + " MHz: Ls = Cmax " + report_figure(d.ls) + " in, D " +
         report_figure(d.d) + " in, Cmin " + report_figure(d.cmin) + " in, S " + report_figure(d.s) +
         " in, " + tube + "; free space, " + mhz_text(options.z0) + "-ohm line";
-    const PlotSeries series{std::to_string(o.design.disc_radials) + " disc / " +
-                                std::to_string(o.design.cone_radials) + " cone radials",
+    const PlotSeries series{std::to_string(o.inputs.disc_radials) + " disc / " +
+                                std::to_string(o.inputs.cone_radials) + " cone radials",
                             o.points};
     if (const int error = replace_file(
-            options.svg, svg_plot(title, subtitle, o.design.fmin, {series},
+            options.svg, svg_plot(title, subtitle, o.inputs.fmin, {series},
                                   PlotBand{request.low_mhz, request.high_mhz, request.max_vswr}));
         error != 0) {
       say("cannot write the plot to " + options.svg + ": " + std::strerror(error));

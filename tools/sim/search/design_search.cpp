@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "model/geometry.h"
+
 namespace varnolt::sim {
 namespace {
 
@@ -31,16 +33,6 @@ constexpr double full_steps_per_fmin = 20.0;
 // The full grid reaches down and up on its steps to about the design's own
 // default sweep, for the plot.
 constexpr double sweep_start_in_fmin = 0.8;
-
-// The multiples of Fmin the calculator gives: Fc and Ten Times Fmin.
-const DesignResult& per_mhz() {
-  static const DesignResult unit = [] {
-    DesignInputs inputs;
-    inputs.fmin = 1.0;
-    return compute_design(inputs);
-  }();
-  return unit;
-}
 
 bool below_limit(const TrialOutcome& o, std::size_t first, std::size_t count, double limit) {
   if (!o.refusal.empty() || o.points.size() < first + count) {
@@ -107,6 +99,129 @@ Sweep coarse_grid(double low, double high, double lowest_fmin) {
   return make_sweep(low, high, step_over(high - low, lowest_fmin / coarse_steps_per_fmin));
 }
 
+// Each choice's bracket: the highest Fmin below the limit at LOW, the
+// lowest not; its next trial, while it has one.
+struct Bracket {
+  double good = 0.0;
+  double bad = 0.0;
+  std::optional<double> next;
+};
+
+// What a round's outcome o of a trial of choice makes of its bracket b.
+void take_outcome(const TrialOutcome& o, bool first_round, double limit, ChoiceResult& choice,
+                  Bracket& b) {
+  if (first_round) {
+    choice.first = o;
+  }
+  if (below_limit(o, 0, 1, limit)) {
+    choice.best = o;
+    b.good = o.trial.fmin;
+  } else {
+    b.bad = o.trial.fmin;
+    if (o.refusal.empty()) {
+      choice.just_misses = o;
+    }
+  }
+  b.next.reset();
+  if (b.good > 0.0 && b.bad / b.good > resolution) {
+    const double ratio = b.bad / b.good;
+    b.next = roundest_between(b.good * std::pow(ratio, window_low),
+                              b.good * std::pow(ratio, window_high));
+  }
+}
+
+// The rounds of the bisection on the coarse grid, every choice at once,
+// until no bracket has a next trial; false when evaluate asked to stop.
+bool bisect(const CoverRequest& request, const Evaluate& evaluate, SearchResult& result) {
+  std::vector<Bracket> brackets(request.choices.size(),
+                                {0.0, result.highest_fmin, result.lowest_fmin});
+  for (bool first_round = true;; first_round = false) {
+    std::vector<Trial> trials;
+    std::vector<std::size_t> of;
+    for (std::size_t i = 0; i < brackets.size(); ++i) {
+      if (brackets[i].next) {
+        trials.push_back({*brackets[i].next, request.choices[i]});
+        of.push_back(i);
+      }
+    }
+    if (trials.empty()) {
+      return true;
+    }
+    const std::optional<std::vector<TrialOutcome>> outcomes = evaluate(trials, result.coarse);
+    if (!outcomes) {
+      return false;
+    }
+    for (std::size_t t = 0; t < trials.size(); ++t) {
+      const TrialOutcome& o = (*outcomes)[t];
+      result.designs_simulated += o.refusal.empty() ? 1U : 0U;
+      take_outcome(o, first_round, request.max_vswr, result.choices[of[t]], brackets[of[t]]);
+    }
+  }
+}
+
+// The full grid for a design of Fmin over LOW to HIGH, into result: from
+// about 0.8 Fmin to Ten Times Fmin on the steps that reach LOW and HIGH.
+void set_full_grid(double low, double high, double fmin, SearchResult& result) {
+  const double step = full_grid_step(low, high, fmin);
+  const auto below =
+      static_cast<std::size_t>(std::floor((low - sweep_start_in_fmin * fmin) / step + 1e-9));
+  const auto above = static_cast<std::size_t>(
+      std::max(0.0, std::floor((design_per_mhz().ten_fmin * fmin - high) / step + 1e-9)));
+  const auto band_steps = static_cast<std::size_t>(std::llround((high - low) / step));
+  const double from = low - static_cast<double>(below) * step;
+  result.full = make_sweep(from, high + static_cast<double>(above) * step, step);
+  result.band_first = below;
+  result.band_count = band_steps + 1;
+}
+
+// The candidates confirmed on the full grid in the order of the ranking,
+// until one holds: found (and chosen set), none, or stopped.
+SearchEnd confirm(const CoverRequest& request, const Evaluate& evaluate,
+                  std::vector<std::size_t> candidates, SearchResult& result) {
+  while (!candidates.empty()) {
+    const std::size_t pick = first_ranked(candidates, result.choices);
+    ChoiceResult& c = result.choices[pick];
+    set_full_grid(request.low_mhz, request.high_mhz, c.best->trial.fmin, result);
+    const std::optional<std::vector<TrialOutcome>> outcomes =
+        evaluate({c.best->trial}, result.full);
+    if (!outcomes) {
+      return SearchEnd::stopped;
+    }
+    c.confirmed = outcomes->front();
+    c.worst_confirmed = worst_point(c.confirmed->points, result.band_first, result.band_count);
+    result.designs_simulated += c.confirmed->refusal.empty() ? 1U : 0U;
+    if (below_limit(*c.confirmed, result.band_first, result.band_count, request.max_vswr)) {
+      result.chosen = pick;
+      return SearchEnd::found;
+    }
+    c.failed_confirmation = true;
+    candidates.erase(std::find(candidates.begin(), candidates.end(), pick));
+  }
+  return SearchEnd::none;
+}
+
+// The choice whose best (or first) trial has the lowest highest VSWR over
+// the coarse grid (of two as close, the one with fewer radials); none when
+// no trial was simulated.
+std::optional<std::size_t> closest_choice(const SearchResult& result) {
+  std::optional<std::size_t> closest;
+  double closest_vswr = 0.0;
+  for (std::size_t i = 0; i < result.choices.size(); ++i) {
+    const ChoiceResult& c = result.choices[i];
+    const std::optional<TrialOutcome>& o = c.best ? c.best : c.first;
+    if (!o || !o->refusal.empty()) {
+      continue;
+    }
+    const double worst = worst_point(o->points, 0, result.coarse.frequencies.size()).vswr;
+    if (!closest || worst < closest_vswr ||
+        (worst == closest_vswr && fewer_radials(c.radials, result.choices[*closest].radials))) {
+      closest = i;
+      closest_vswr = worst;
+    }
+  }
+  return closest;
+}
+
 }  // namespace
 
 const std::vector<RadialChoice>& builder_radial_choices() {
@@ -155,10 +270,10 @@ WorstPoint worst_point(const std::vector<SweepPoint>& points, std::size_t first,
 SearchSpace search_space(const CoverRequest& request) {
   const double low = request.low_mhz;
   const double high = request.high_mhz;
-  const double lowest = std::max(low / band_start_in_fmin, high / per_mhz().ten_fmin);
+  const double lowest = std::max(low / band_start_in_fmin, high / design_per_mhz().ten_fmin);
   SearchSpace space;
   space.lowest_fmin = roundest_between(lowest, lowest * std::sqrt(resolution));
-  space.highest_fmin = low / per_mhz().fc;
+  space.highest_fmin = low / design_per_mhz().fc;
   if (space.lowest_fmin < space.highest_fmin) {
     space.coarse = coarse_grid(low, high, space.lowest_fmin);
   }
@@ -167,9 +282,6 @@ SearchSpace search_space(const CoverRequest& request) {
 
 SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate) {
   SearchResult result;
-  const double low = request.low_mhz;
-  const double high = request.high_mhz;
-  const double limit = request.max_vswr;
   for (const RadialChoice& c : request.choices) {
     result.choices.push_back({c, {}, false, {}, {}, {}, {}, false});
   }
@@ -181,115 +293,22 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
     result.end = SearchEnd::too_wide;
     return result;
   }
-  const std::size_t coarse_count = result.coarse.frequencies.size();
-
-  // Each choice's bracket: the highest Fmin below the limit at LOW, the
-  // lowest not; its next trial, while it has one.
-  struct Bracket {
-    double good = 0.0;
-    double bad = 0.0;
-    std::optional<double> next;
-  };
-  std::vector<Bracket> brackets(request.choices.size(),
-                                {0.0, result.highest_fmin, result.lowest_fmin});
-  for (bool first_round = true;; first_round = false) {
-    std::vector<Trial> trials;
-    std::vector<std::size_t> of;
-    for (std::size_t i = 0; i < brackets.size(); ++i) {
-      if (brackets[i].next) {
-        trials.push_back({*brackets[i].next, request.choices[i]});
-        of.push_back(i);
-      }
-    }
-    if (trials.empty()) {
-      break;
-    }
-    const std::optional<std::vector<TrialOutcome>> outcomes = evaluate(trials, result.coarse);
-    if (!outcomes) {
-      result.end = SearchEnd::stopped;
-      return result;
-    }
-    for (std::size_t t = 0; t < trials.size(); ++t) {
-      const TrialOutcome& o = (*outcomes)[t];
-      ChoiceResult& choice = result.choices[of[t]];
-      Bracket& b = brackets[of[t]];
-      result.designs_simulated += o.refusal.empty() ? 1U : 0U;
-      if (first_round) {
-        choice.first = o;
-      }
-      if (below_limit(o, 0, 1, limit)) {
-        choice.best = o;
-        b.good = o.trial.fmin;
-      } else {
-        b.bad = o.trial.fmin;
-        if (o.refusal.empty()) {
-          choice.just_misses = o;
-        }
-      }
-      b.next.reset();
-      if (b.good > 0.0 && b.bad / b.good > resolution) {
-        const double ratio = b.bad / b.good;
-        b.next = roundest_between(b.good * std::pow(ratio, window_low),
-                                  b.good * std::pow(ratio, window_high));
-      }
-    }
+  if (!bisect(request, evaluate, result)) {
+    result.end = SearchEnd::stopped;
+    return result;
   }
-
+  const std::size_t coarse_count = result.coarse.frequencies.size();
   std::vector<std::size_t> candidates;
   for (std::size_t i = 0; i < result.choices.size(); ++i) {
     ChoiceResult& c = result.choices[i];
-    c.covers = c.best && below_limit(*c.best, 0, coarse_count, limit);
+    c.covers = c.best && below_limit(*c.best, 0, coarse_count, request.max_vswr);
     if (c.covers) {
       candidates.push_back(i);
     }
   }
-  while (!candidates.empty()) {
-    const std::size_t pick = first_ranked(candidates, result.choices);
-    ChoiceResult& c = result.choices[pick];
-    const double fmin = c.best->trial.fmin;
-    const double step = full_grid_step(low, high, fmin);
-    const auto below =
-        static_cast<std::size_t>(std::floor((low - sweep_start_in_fmin * fmin) / step + 1e-9));
-    const auto above = static_cast<std::size_t>(
-        std::max(0.0, std::floor((per_mhz().ten_fmin * fmin - high) / step + 1e-9)));
-    const auto band_steps = static_cast<std::size_t>(std::llround((high - low) / step));
-    const double from = low - static_cast<double>(below) * step;
-    result.full = make_sweep(from, high + static_cast<double>(above) * step, step);
-    result.band_first = below;
-    result.band_count = band_steps + 1;
-    const std::optional<std::vector<TrialOutcome>> outcomes =
-        evaluate({c.best->trial}, result.full);
-    if (!outcomes) {
-      result.end = SearchEnd::stopped;
-      return result;
-    }
-    c.confirmed = outcomes->front();
-    c.worst_confirmed = worst_point(c.confirmed->points, result.band_first, result.band_count);
-    result.designs_simulated += c.confirmed->refusal.empty() ? 1U : 0U;
-    if (below_limit(*c.confirmed, result.band_first, result.band_count, limit)) {
-      result.chosen = pick;
-      result.end = SearchEnd::found;
-      return result;
-    }
-    c.failed_confirmation = true;
-    candidates.erase(std::find(candidates.begin(), candidates.end(), pick));
-  }
-
-  result.end = SearchEnd::none;
-  double closest_vswr = 0.0;
-  for (std::size_t i = 0; i < result.choices.size(); ++i) {
-    const ChoiceResult& c = result.choices[i];
-    const std::optional<TrialOutcome>& o = c.best ? c.best : c.first;
-    if (!o || !o->refusal.empty()) {
-      continue;
-    }
-    const double worst = worst_point(o->points, 0, coarse_count).vswr;
-    if (!result.closest || worst < closest_vswr ||
-        (worst == closest_vswr &&
-         fewer_radials(c.radials, result.choices[*result.closest].radials))) {
-      result.closest = i;
-      closest_vswr = worst;
-    }
+  result.end = confirm(request, evaluate, candidates, result);
+  if (result.end == SearchEnd::none) {
+    result.closest = closest_choice(result);
   }
   return result;
 }

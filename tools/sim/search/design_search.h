@@ -66,7 +66,7 @@ struct RadialChoice {
 // The choices a builder makes from 4 to 24 radials, each solved fast by the
 // symmetric model: disc and cone counts sharing a factor of 4 or more, and at
 // most 16 cone radials (from about 20 on they stand so close on the apex
-// ring that the thickest tube between them leaves the feed gap S more than 4
+// ring that the thickest tube between them leaves the disc-to-cone space S more than 4
 // tube radii, where only the slow full model holds the design), in the order
 // of preference:
 // 4/4, 4/8, 6/6, 8/8, 6/12, 8/16, 12/12, 16/16, 24/12, 24/16.
@@ -91,7 +91,7 @@ struct TrialOutcome {
   std::string refusal;
   // The design as simulated: the trial's Fmin and radials, and its Cmin
   // (0 for the calculated one).
-  DesignInputs design;
+  DesignInputs inputs;
   double radius = 0.0;            // inches
   std::string wire_size;          // the common size chosen ("5 mm"), empty when given
   bool tube_chosen_alike = true;  // as varnolt-sim chooses it for the design alone

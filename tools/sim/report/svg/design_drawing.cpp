@@ -10,6 +10,7 @@
 #include <numbers>
 
 #include "design_report.h"
+#include "model/geometry.h"
 #include "model/vswr.h"
 #include "report/svg/svg_text.h"
 #include "text/message_figures.h"
@@ -36,7 +37,7 @@ std::string length_text(double inches) {
   return f + " in (" + millimetres(f) + " mm)";
 }
 
-struct Point {
+struct PagePoint {
   double x = 0.0;
   double y = 0.0;
 };
@@ -87,46 +88,46 @@ struct Svg {
             xml_escaped(mark) + "</tspan> " + xml_escaped(rest) + "</text>\n";
   }
 
-  void line(Point a, Point b, const std::string& style) {
+  void line(PagePoint a, PagePoint b, const std::string& style) {
     body += "<line x1=\"" + svg_number(a.x) + "\" y1=\"" + svg_number(a.y) + "\" x2=\"" +
             svg_number(b.x) + "\" y2=\"" + svg_number(b.y) + "\" " + style + "/>\n";
   }
 
-  void dimension_line(Point a, Point b) {
+  void dimension_line(PagePoint a, PagePoint b) {
     line(a, b,
          std::string("stroke=\"") + dimension +
              "\" stroke-width=\"1.5\" marker-start=\"url(#arrow)\" marker-end=\"url(#arrow)\"");
   }
 
-  void extension_line(Point a, Point b) {
+  void extension_line(PagePoint a, PagePoint b) {
     line(a, b,
          std::string("stroke=\"") + dimension + "\" stroke-width=\"1\" stroke-dasharray=\"3 3\"");
   }
 
-  void dot(Point c, double r, const char* colour) {
+  void dot(PagePoint c, double r, const char* colour) {
     body += "<circle cx=\"" + svg_number(c.x) + "\" cy=\"" + svg_number(c.y) + "\" r=\"" +
             svg_number(r) + "\" fill=\"" + colour + "\"/>\n";
   }
 
-  void circle(Point c, double r, const std::string& style) {
+  void circle(PagePoint c, double r, const std::string& style) {
     body += "<circle cx=\"" + svg_number(c.x) + "\" cy=\"" + svg_number(c.y) + "\" r=\"" +
             svg_number(r) + "\" " + style + "/>\n";
   }
 
-  void ellipse(Point c, double rx, double ry, const std::string& style) {
+  void ellipse(PagePoint c, double rx, double ry, const std::string& style) {
     body += "<ellipse cx=\"" + svg_number(c.x) + "\" cy=\"" + svg_number(c.y) + "\" rx=\"" +
             svg_number(rx) + "\" ry=\"" + svg_number(ry) + "\" " + style + "/>\n";
   }
 
   // The arc of the circle about c of radius r from angle a to angle b > a
   // (radians, y downwards), or the whole circle when b - a is a full turn.
-  void arc(Point c, double r, double a, double b, const std::string& style) {
+  void arc(PagePoint c, double r, double a, double b, const std::string& style) {
     if (b - a >= 2 * pi - 1e-9) {
       circle(c, r, "fill=\"none\" " + style);
       return;
     }
-    const Point from{c.x + r * std::cos(a), c.y + r * std::sin(a)};
-    const Point to{c.x + r * std::cos(b), c.y + r * std::sin(b)};
+    const PagePoint from{c.x + r * std::cos(a), c.y + r * std::sin(a)};
+    const PagePoint to{c.x + r * std::cos(b), c.y + r * std::sin(b)};
     body += "<path d=\"M " + svg_number(from.x) + " " + svg_number(from.y) + " A " + svg_number(r) +
             " " + svg_number(r) + " 0 " + (b - a > pi ? "1" : "0") + " 1 " + svg_number(to.x) +
             " " + svg_number(to.y) + "\" fill=\"none\" " + style + "/>\n";
@@ -176,28 +177,15 @@ std::string place_text(TubePlace place, int disc, int cone) {
   return "";
 }
 
-bool finite_design(const DesignResult& d) {
-  for (const double v : {d.lv, d.ls, d.cmax, d.d, d.cmin, d.s, d.circ_cmin, d.circ_cmax, d.circ_d,
-                         d.gap_cone_at_cmin, d.gap_cone_at_tips, d.gap_disc_at_tips}) {
-    if (!std::isfinite(v)) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// The angle of radial i of n, the first along +x.
-double azimuth(int i, int n) { return 2 * pi * i / n; }
-
 // The design as drawn: its figures and counts, the tube, and the cone as it
-// stands when built to Ls and Cmax on a ring of Cmin.
+// stands when built to Ls and Cmax on a ring of Cmin (design_geometry's).
 struct Drawn {
   DesignResult d;
   int disc = 0;
   int cone = 0;
-  double tube = 0.0;    // diameter, inches
-  double rim = 0.0;     // (Cmax - Cmin) / 2: how far out a cone radial reaches
-  double height = 0.0;  // from the apex ring down to the plane of the tips
+  double tube_diameter = 0.0;  // inches
+  double rim = 0.0;            // (Cmax - Cmin) / 2: how far out a cone radial reaches
+  double cone_height = 0.0;    // from the apex ring down to the plane of the tips
 };
 
 std::string dashed() {
@@ -209,7 +197,7 @@ void heading(Svg& svg, const Drawn& m, double fmin) {
            {20, "start", true, metal, false});
   svg.text(20, 54,
            std::to_string(m.disc) + " disc and " + std::to_string(m.cone) +
-               " cone radials of tube " + length_text(m.tube) + " across",
+               " cone radials of tube " + length_text(m.tube_diameter) + " across",
            {15, "start", false, metal, false});
   svg.text(20, 74,
            "Lengths in inches as the varnolt report prints them, millimetres (inches x 25.4) "
@@ -221,116 +209,138 @@ void heading(Svg& svg, const Drawn& m, double fmin) {
            {13, "start", false, note, false});
 }
 
-// The side view; returns where it ends.
-double side_view(Svg& svg, const Drawn& m) {
-  const DesignResult& d = m.d;
-  // Side view, seen from a little above so that the circles of tips open
-  // into ellipses: a point at radius r and azimuth phi stands r sin(phi)
-  // times tilt below its plane's line, in front when sin(phi) > 0.
-  const double s = 300.0 / d.cmax;  // units per inch
-  const double cx = 300.0;
-  const double tilt = 0.12;
-  const double least_drawn_s = 28.0;
-  const double drawn_s = std::max(d.s * s, least_drawn_s);
-  const double y_disc = 200.0;
-  const double y_apex = y_disc + drawn_s;
-  const double y_base = y_apex + m.height * s;
-  auto at = [&](double r, double phi, double y) {
-    return Point{cx + r * s * std::cos(phi), y + r * s * tilt * std::sin(phi)};
-  };
-  svg.text(20, 124, "Side view", {17, "start", true, metal, false});
-  svg.text(20, 142,
-           drawn_s > d.s * s ? "To scale, but for S, drawn larger: view A shows it to scale."
-                             : "To scale.",
-           {13, "start", false, note, false});
+// The side view, seen from a little above so that the circles of tips open
+// into ellipses: a point at radius r and azimuth u stands r u.sin times
+// tilt below its plane's line, in front when u.sin > 0.
+struct SideFrame {
+  double s = 0.0;  // units per inch
+  double cx = 300.0;
+  double tilt = 0.12;
+  double y_disc = 200.0;
+  double y_apex = 0.0;
+  double y_base = 0.0;
 
-  svg.ellipse({cx, y_disc}, d.d / 2 * s, d.d / 2 * s * tilt, dashed());
-  svg.ellipse({cx, y_base}, d.cmax / 2 * s, d.cmax / 2 * s * tilt, dashed());
-  // The coax comes up the axis to the apex.
-  svg.body += "<rect x=\"" + svg_number(cx - 4) + "\" y=\"" + svg_number(y_apex + 3) +
-              "\" width=\"8\" height=\"" + svg_number(y_base + 26 - y_apex - 3) +
-              "\" fill=\"#bbbbbb\"/>\n";
+  PagePoint at(double r, const Azimuth& u, double y) const {
+    return PagePoint{cx + r * s * u.cos, y + r * s * tilt * u.sin};
+  }
+};
+
+// The radials behind the axis first, grey, then those in front over them.
+void side_radials(Svg& svg, const Drawn& m, const SideFrame& f) {
+  const DesignResult& d = m.d;
   for (const bool front : {false, true}) {
+    const char* colour = front ? metal : behind;
+    const std::string radial_stroke =
+        stroke(colour, front ? 3.5 : 2.5, " stroke-linecap=\"round\"");
     for (int i = 0; i < m.cone; ++i) {
-      const double phi = azimuth(i, m.cone);
-      if ((std::sin(phi) > -1e-9) != front) {
+      const Azimuth u = radial_azimuth(i, m.cone);
+      if ((u.sin > -1e-9) != front) {
         continue;
       }
-      const Point a = at(d.cmin / 2, phi, y_apex);
-      const Point b = at(d.cmax / 2, phi, y_base);
-      svg.line(a, b,
-               "class=\"side-cone-radial\" " +
-                   stroke(front ? metal : behind, front ? 3.5 : 2.5, " stroke-linecap=\"round\""));
-      svg.dot(b, front ? 4 : 3, front ? metal : behind);
+      const PagePoint a = f.at(d.cmin / 2, u, f.y_apex);
+      const PagePoint b = f.at(d.cmax / 2, u, f.y_base);
+      svg.line(a, b, "class=\"side-cone-radial\" " + radial_stroke);
+      svg.dot(b, front ? 4 : 3, colour);
     }
     for (int i = 0; i < m.disc; ++i) {
-      const double phi = azimuth(i, m.disc);
-      if ((std::sin(phi) > -1e-9) != front) {
+      const Azimuth u = radial_azimuth(i, m.disc);
+      if ((u.sin > -1e-9) != front) {
         continue;
       }
-      const Point tip = at(d.d / 2, phi, y_disc);
-      svg.line({cx, y_disc}, tip,
-               "class=\"side-disc-radial\" " +
-                   stroke(front ? metal : behind, front ? 3.5 : 2.5, " stroke-linecap=\"round\""));
-      svg.dot(tip, front ? 4 : 3, front ? metal : behind);
+      const PagePoint tip = f.at(d.d / 2, u, f.y_disc);
+      svg.line({f.cx, f.y_disc}, tip, "class=\"side-disc-radial\" " + radial_stroke);
+      svg.dot(tip, front ? 4 : 3, colour);
     }
     if (!front) {
-      svg.ellipse({cx, y_apex}, d.cmin / 2 * s, d.cmin / 2 * s * tilt,
+      svg.ellipse({f.cx, f.y_apex}, d.cmin / 2 * f.s, d.cmin / 2 * f.s * f.tilt,
                   "fill=\"none\" " + stroke(metal, 3.5));
     }
   }
-  // The feed, and the circle that view A enlarges.
-  svg.line({cx, y_apex}, {cx, y_disc}, stroke(feed, 2.5));
-  svg.circle({cx, (y_disc + y_apex) / 2}, 24,
-             "fill=\"none\" " + stroke(feed, 1.5, " stroke-dasharray=\"4 3\""));
-  svg.text(cx - 26, (y_disc + y_apex) / 2 + 26, "A", {15, "end", true, feed, false});
+}
 
-  // D, above the disc.
-  const double half_d = d.d / 2 * s;
-  svg.extension_line({cx - half_d, y_disc - 6}, {cx - half_d, y_disc - 32});
-  svg.extension_line({cx + half_d, y_disc - 6}, {cx + half_d, y_disc - 32});
-  svg.dimension_line({cx - half_d, y_disc - 26}, {cx + half_d, y_disc - 26});
-  svg.marked(cx, y_disc - 33, "D", length_text(d.d), "middle");
+// D above the disc, and Lv on the left: from the plane of the apex ring
+// down a quarter wave at Fmin. The cone built to Ls and Cmax stands a little
+// lower (see the cut list).
+void side_d_and_lv(Svg& svg, const Drawn& m, const SideFrame& f) {
+  const DesignResult& d = m.d;
+  const double cx = f.cx;
+  const double half_d = d.d / 2 * f.s;
+  svg.extension_line({cx - half_d, f.y_disc - 6}, {cx - half_d, f.y_disc - 32});
+  svg.extension_line({cx + half_d, f.y_disc - 6}, {cx + half_d, f.y_disc - 32});
+  svg.dimension_line({cx - half_d, f.y_disc - 26}, {cx + half_d, f.y_disc - 26});
+  svg.marked(cx, f.y_disc - 33, "D", length_text(d.d), "middle");
 
-  // Lv, on the left: from the plane of the apex ring down a quarter wave at
-  // Fmin. The cone built to Ls and Cmax stands a little lower (see below).
-  const double x_lv = cx - d.cmax / 2 * s - 34;
-  const double y_lv = y_apex + d.lv * s;
-  svg.extension_line({cx - d.cmin / 2 * s - 5, y_apex}, {x_lv - 6, y_apex});
-  svg.extension_line({cx - d.cmax / 2 * s - 6, y_lv}, {x_lv - 6, y_lv});
-  svg.dimension_line({x_lv, y_apex}, {x_lv, y_lv});
-  const double y_lv_mid = (y_apex + y_lv) / 2;
+  const double x_lv = cx - d.cmax / 2 * f.s - 34;
+  const double y_lv = f.y_apex + d.lv * f.s;
+  svg.extension_line({cx - d.cmin / 2 * f.s - 5, f.y_apex}, {x_lv - 6, f.y_apex});
+  svg.extension_line({cx - d.cmax / 2 * f.s - 6, y_lv}, {x_lv - 6, y_lv});
+  svg.dimension_line({x_lv, f.y_apex}, {x_lv, y_lv});
+  const double y_lv_mid = (f.y_apex + y_lv) / 2;
   svg.text(x_lv - 8, y_lv_mid - 12, "Lv", {16, "end", true, dimension, false});
   svg.text(x_lv - 8, y_lv_mid + 6, report_figure(d.lv) + " in",
            {14, "end", false, dimension, false});
   svg.text(x_lv - 8, y_lv_mid + 23, millimetres(report_figure(d.lv)) + " mm",
            {14, "end", false, dimension, false});
+}
 
-  // Ls, along the front right cone radial, outside it.
-  {
-    const Point a{cx + d.cmin / 2 * s, y_apex};
-    const Point b{cx + d.cmax / 2 * s, y_base};
-    const double len = std::hypot(b.x - a.x, b.y - a.y);
-    const Point n{(b.y - a.y) / len, -(b.x - a.x) / len};  // outwards and up
-    auto off = [&](Point p, double k) { return Point{p.x + k * n.x, p.y + k * n.y}; };
-    svg.extension_line(off(a, 6), off(a, 28));
-    svg.extension_line(off(b, 6), off(b, 28));
-    svg.dimension_line(off(a, 22), off(b, 22));
-    const Point mid = off({(a.x + b.x) / 2, (a.y + b.y) / 2}, 34);
-    svg.text(mid.x, mid.y - 12, "Ls", {16, "start", true, dimension, false});
-    svg.text(mid.x, mid.y + 6, report_figure(d.ls) + " in", {14, "start", false, dimension, false});
-    svg.text(mid.x, mid.y + 23, millimetres(report_figure(d.ls)) + " mm",
-             {14, "start", false, dimension, false});
-  }
+// Ls along the front right cone radial, outside it, and Cmax below the
+// tips; returns where Cmax's mark ends.
+double side_ls_and_cmax(Svg& svg, const Drawn& m, const SideFrame& f) {
+  const DesignResult& d = m.d;
+  const double cx = f.cx;
+  const PagePoint a{cx + d.cmin / 2 * f.s, f.y_apex};
+  const PagePoint b{cx + d.cmax / 2 * f.s, f.y_base};
+  const double len = std::hypot(b.x - a.x, b.y - a.y);
+  const PagePoint n{(b.y - a.y) / len, -(b.x - a.x) / len};  // outwards and up
+  auto off = [&](PagePoint p, double k) { return PagePoint{p.x + k * n.x, p.y + k * n.y}; };
+  svg.extension_line(off(a, 6), off(a, 28));
+  svg.extension_line(off(b, 6), off(b, 28));
+  svg.dimension_line(off(a, 22), off(b, 22));
+  const PagePoint mid = off({(a.x + b.x) / 2, (a.y + b.y) / 2}, 34);
+  svg.text(mid.x, mid.y - 12, "Ls", {16, "start", true, dimension, false});
+  svg.text(mid.x, mid.y + 6, report_figure(d.ls) + " in", {14, "start", false, dimension, false});
+  svg.text(mid.x, mid.y + 23, millimetres(report_figure(d.ls)) + " mm",
+           {14, "start", false, dimension, false});
 
-  // Cmax, below the tips.
-  const double half_cmax = d.cmax / 2 * s;
-  const double y_cmax = y_base + d.cmax / 2 * s * tilt + 22;
-  svg.extension_line({cx - half_cmax, y_base + 6}, {cx - half_cmax, y_cmax + 6});
-  svg.extension_line({cx + half_cmax, y_base + 6}, {cx + half_cmax, y_cmax + 6});
+  const double half_cmax = d.cmax / 2 * f.s;
+  const double y_cmax = f.y_base + d.cmax / 2 * f.s * f.tilt + 22;
+  svg.extension_line({cx - half_cmax, f.y_base + 6}, {cx - half_cmax, y_cmax + 6});
+  svg.extension_line({cx + half_cmax, f.y_base + 6}, {cx + half_cmax, y_cmax + 6});
   svg.dimension_line({cx - half_cmax, y_cmax}, {cx + half_cmax, y_cmax});
   svg.marked(cx, y_cmax + 22, "Cmax", length_text(d.cmax), "middle");
   return y_cmax + 30;
+}
+
+// The side view; returns where it ends.
+double side_view(Svg& svg, const Drawn& m) {
+  const DesignResult& d = m.d;
+  SideFrame f;
+  f.s = 300.0 / d.cmax;
+  const double least_drawn_s = 28.0;
+  const double drawn_s = std::max(d.s * f.s, least_drawn_s);
+  f.y_apex = f.y_disc + drawn_s;
+  f.y_base = f.y_apex + m.cone_height * f.s;
+  const double cx = f.cx;
+  svg.text(20, 124, "Side view", {17, "start", true, metal, false});
+  svg.text(20, 142,
+           drawn_s > d.s * f.s ? "To scale, but for S, drawn larger: view A shows it to scale."
+                               : "To scale.",
+           {13, "start", false, note, false});
+
+  svg.ellipse({cx, f.y_disc}, d.d / 2 * f.s, d.d / 2 * f.s * f.tilt, dashed());
+  svg.ellipse({cx, f.y_base}, d.cmax / 2 * f.s, d.cmax / 2 * f.s * f.tilt, dashed());
+  // The coax comes up the axis to the apex.
+  svg.body += "<rect x=\"" + svg_number(cx - 4) + "\" y=\"" + svg_number(f.y_apex + 3) +
+              "\" width=\"8\" height=\"" + svg_number(f.y_base + 26 - f.y_apex - 3) +
+              "\" fill=\"#bbbbbb\"/>\n";
+  side_radials(svg, m, f);
+  // The feed, and the circle that view A enlarges.
+  svg.line({cx, f.y_apex}, {cx, f.y_disc}, stroke(feed, 2.5));
+  svg.circle({cx, (f.y_disc + f.y_apex) / 2}, 24,
+             "fill=\"none\" " + stroke(feed, 1.5, " stroke-dasharray=\"4 3\""));
+  svg.text(cx - 26, (f.y_disc + f.y_apex) / 2 + 26, "A", {15, "end", true, feed, false});
+  side_d_and_lv(svg, m, f);
+  return side_ls_and_cmax(svg, m, f);
 }
 
 // View A, the apex enlarged beside the side view; returns where it ends.
@@ -341,7 +351,7 @@ double apex_view(Svg& svg, const Drawn& m) {
   const double xc = 680;
   const double top = 108;
   const double t = 120.0 / d.cmin;
-  const double w_true = m.tube * t;
+  const double w_true = m.tube_diameter * t;
   const double w = std::clamp(w_true, 2.0, 34.0);
   const double yd = 200;
   const double yr = yd + d.s * t;
@@ -355,12 +365,12 @@ double apex_view(Svg& svg, const Drawn& m) {
               svg_number(yr + down - top) + "\"/></clipPath>\n<g clip-path=\"url(#apex-frame)\">\n";
   for (const bool front : {false, true}) {
     for (int i = 0; i < m.cone; ++i) {
-      const double phi = azimuth(i, m.cone);
-      if ((std::sin(phi) > -1e-9) != front) {
+      const Azimuth u = radial_azimuth(i, m.cone);
+      if ((u.sin > -1e-9) != front) {
         continue;
       }
-      const Point a{xc + d.cmin / 2 * t * std::cos(phi), yr};
-      const Point b{a.x + down * m.rim / m.height * std::cos(phi), yr + down};
+      const PagePoint a{xc + d.cmin / 2 * t * u.cos, yr};
+      const PagePoint b{a.x + down * m.rim / m.cone_height * u.cos, yr + down};
       svg.line(a, b,
                "class=\"detail-cone-radial\" " + stroke(front ? "#444444" : "#b0b0b0", w) +
                    " stroke-opacity=\"0.9\"");
@@ -391,9 +401,9 @@ double apex_view(Svg& svg, const Drawn& m) {
   const double x = left + 12;
   svg.marked(x, y, "S", length_text(d.s), "start");
   svg.marked(x, y += 20, "Cmin", length_text(d.cmin), "start");
-  if (d.s > m.tube) {
+  if (d.s > m.tube_diameter) {
     svg.text(x, y += 22, "Clear space under the disc:", {13, "start", false, note, false});
-    svg.text(x, y += 17, length_text(d.s - m.tube), {13, "start", false, note, false});
+    svg.text(x, y += 17, length_text(d.s - m.tube_diameter), {13, "start", false, note, false});
   } else {
     svg.text(x, y += 22, "No clear space under the disc:", {13, "start", true, warning, false});
     svg.text(x, y += 17, "the tubes overlap", {13, "start", true, warning, false});
@@ -440,12 +450,12 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
              {14, "middle", false, metal, false});
     svg.circle({x, cy}, r, dashed());
     for (int i = 0; i < m.disc; ++i) {
-      const double phi = azimuth(i, m.disc);
-      const Point tip{x + r * std::cos(phi), cy + r * std::sin(phi)};
+      const Azimuth u = radial_azimuth(i, m.disc);
+      const PagePoint tip{x + r * u.cos, cy + r * u.sin};
       svg.line({x, cy}, tip, "class=\"axis-disc-radial\" " + stroke(metal, 2.5));
       svg.dot(tip, 3.5, metal);
     }
-    svg.arc({x, cy}, r, 0, azimuth(1, m.disc), gap_style);
+    svg.arc({x, cy}, r, 0, radial_azimuth(1, m.disc).radians, gap_style);
     caption(x, "gap at disc tips", d.gap_disc_at_tips, "D", d.circ_d);
   }
   {
@@ -456,30 +466,30 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
     svg.circle({x, cy}, r_cone, dashed());
     svg.circle({x, cy}, r_ring, "fill=\"none\" " + stroke(metal, 2.5));
     for (int i = 0; i < m.cone; ++i) {
-      const double phi = azimuth(i, m.cone);
-      const Point a{x + r_ring * std::cos(phi), cy + r_ring * std::sin(phi)};
-      const Point tip{x + r_cone * std::cos(phi), cy + r_cone * std::sin(phi)};
+      const Azimuth u = radial_azimuth(i, m.cone);
+      const PagePoint a{x + r_ring * u.cos, cy + r_ring * u.sin};
+      const PagePoint tip{x + r_cone * u.cos, cy + r_cone * u.sin};
       svg.line(a, tip, "class=\"axis-cone-radial\" " + stroke(metal, 2.5));
       svg.dot(tip, 3.5, metal);
     }
-    svg.arc({x, cy}, r_cone, 0, azimuth(1, m.cone), gap_style);
+    svg.arc({x, cy}, r_cone, 0, radial_azimuth(1, m.cone).radians, gap_style);
     caption(x, "gap at cone tips", d.gap_cone_at_tips, "Cmax", d.circ_cmax);
   }
   {
     const double x = 660;
     const double r_ring = 50;
     const double t = r_ring / (d.cmin / 2);
-    const double w = std::clamp(m.tube * t, 2.0, 34.0);
+    const double w = std::clamp(m.tube_diameter * t, 2.0, 34.0);
     svg.text(x, y0 + 50, "Apex ring, enlarged, from below", {14, "middle", false, metal, false});
     for (int i = 0; i < m.cone; ++i) {
-      const double phi = azimuth(i, m.cone);
-      const Point a{x + r_ring * std::cos(phi), cy + r_ring * std::sin(phi)};
-      const Point b{x + r_cone * std::cos(phi), cy + r_cone * std::sin(phi)};
+      const Azimuth u = radial_azimuth(i, m.cone);
+      const PagePoint a{x + r_ring * u.cos, cy + r_ring * u.sin};
+      const PagePoint b{x + r_cone * u.cos, cy + r_cone * u.sin};
       svg.line(a, b,
                "class=\"axis-apex-radial\" " + stroke("#444444", w) + " stroke-opacity=\"0.85\"");
     }
     svg.circle({x, cy}, r_ring, "fill=\"none\" " + stroke(metal, w));
-    svg.arc({x, cy}, r_ring, 0, azimuth(1, m.cone), stroke(gap_colour, 4));
+    svg.arc({x, cy}, r_ring, 0, radial_azimuth(1, m.cone).radians, stroke(gap_colour, 4));
     caption(x, "gap at Cmin", d.gap_cone_at_cmin, "Cmin", d.circ_cmin);
   }
   return cy + r_cone + 34 + 55;
@@ -505,21 +515,22 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
                " of tube for the radials, plus what goes into their fixings",
            line_style);
   svg.text(20, y += 21,
-           "Built so, the cone stands " + length_text(m.height) +
+           "Built so, the cone stands " + length_text(m.cone_height) +
                " from the apex ring down to the plane of its tips;",
            line_style);
   svg.text(20, y += 19, "Lv is a quarter wave at Fmin, not a length to cut or to build to.",
            line_style);
 
-  const std::vector<TubeGap> close = close_tubes(d, m.disc, m.cone, m.tube);
+  const std::vector<TubeGap> close = close_tubes(d, m.disc, m.cone, m.tube_diameter);
   y += 14;
   if (close.empty()) {
     svg.text(20, y += 21,
              "Neighbouring tubes are everywhere at least one tube diameter, " +
-                 length_text(m.tube) + ", apart.",
+                 length_text(m.tube_diameter) + ", apart.",
              {14, "start", false, note, false});
   } else {
-    svg.text(20, y += 21, "Tubes closer than one tube diameter, " + length_text(m.tube) + ":",
+    svg.text(20, y += 21,
+             "Tubes closer than one tube diameter, " + length_text(m.tube_diameter) + ":",
              {14, "start", true, warning, false});
     for (const TubeGap& g : close) {
       std::string text = "- " + place_text(g.place, m.disc, m.cone) + ": ";
@@ -614,47 +625,38 @@ std::string millimetres(std::string_view figure) {
 }
 
 std::vector<TubeGap> close_tubes(const DesignResult& d, int disc_radials, int cone_radials,
-                                 double tube) {
+                                 double tube_diameter) {
   std::vector<TubeGap> close;
   auto check = [&](TubePlace place, double centres) {
-    if (centres - tube < tube) {
-      close.push_back({place, centres, centres - tube});
+    if (centres - tube_diameter < tube_diameter) {
+      close.push_back({place, centres, centres - tube_diameter});
     }
   };
-  // Neighbours among n radials on a circle of diameter c are a chord apart.
-  auto chord = [](double c, int n) { return c * std::sin(pi / n); };
   check(TubePlace::disc_over_apex_ring, d.s);
   if (cone_radials > 1) {
-    check(TubePlace::cone_radials_at_apex_ring, chord(d.cmin, cone_radials));
-    check(TubePlace::cone_radials_at_tips, chord(d.cmax, cone_radials));
+    check(TubePlace::cone_radials_at_apex_ring, neighbour_centres(d.cmin, cone_radials));
+    check(TubePlace::cone_radials_at_tips, neighbour_centres(d.cmax, cone_radials));
   }
   if (disc_radials > 1) {
-    check(TubePlace::disc_radials_at_tips, chord(d.d, disc_radials));
+    check(TubePlace::disc_radials_at_tips, neighbour_centres(d.d, disc_radials));
   }
   return close;
 }
 
-Drawing design_drawing(const DesignInputs& inputs, double tube) {
-  assert(inputs.disc_radials >= 1 && inputs.cone_radials >= 1 && tube > 0);
-  Drawn m;
-  m.d = compute_design(inputs);
-  m.disc = inputs.disc_radials;
-  m.cone = inputs.cone_radials;
-  m.tube = tube;
-  const DesignResult& d = m.d;
+Drawing design_drawing(const DesignInputs& inputs, double tube_diameter) {
+  assert(inputs.disc_radials >= 1 && inputs.cone_radials >= 1 && tube_diameter > 0);
   Drawing drawing;
-  if (!finite_design(d)) {
-    drawing.refusal = "the design's lengths are too large to draw (Ls is " + report_figure(d.ls) +
-                      "): give a higher --fmin.";
+  const GeometryOutcome built = design_geometry(inputs);
+  if (!built.geometry) {
+    drawing.refusal = built.rejection;
     return drawing;
   }
-  if (!(d.cmin > 0.0) || !(d.cmin < d.cmax)) {
-    drawing.refusal = "Cmin (" + report_figure(d.cmin) + " in) is not between zero and Cmax (" +
-                      report_figure(d.cmax) + " in): the cone would not open downwards.";
+  if (std::string rejection = radius_rejection(tube_diameter / 2.0); !rejection.empty()) {
+    drawing.refusal = std::move(rejection);
     return drawing;
   }
-  m.rim = (d.cmax - d.cmin) / 2.0;
-  m.height = std::sqrt(d.ls * d.ls - m.rim * m.rim);
+  const Drawn m{built.geometry->design, inputs.disc_radials, inputs.cone_radials,
+                tube_diameter,          built.geometry->rim, built.geometry->cone_height};
 
   Svg svg;
   heading(svg, m, inputs.fmin);

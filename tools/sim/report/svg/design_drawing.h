@@ -51,14 +51,14 @@ struct TubeGap {
   double clear = 0.0;    // centres minus one tube diameter
 };
 
-// The places where neighbouring tubes of diameter tube come closer than one
-// tube diameter (clear < tube), in the order of TubePlace: the disc above
+// The places where neighbouring tubes of diameter tube_diameter come closer
+// than one tube diameter (clear < tube_diameter), in the order of TubePlace: the disc above
 // the apex ring (S apart), the cone radials at the apex ring and at their
 // tips, the disc radials at their tips (neighbours Cmin sin(pi/N), Cmax
 // sin(pi/N) and D sin(pi/N) apart; a single radial has no neighbour). The
 // radials' meeting at the disc's centre is left to the builder's hub.
 std::vector<TubeGap> close_tubes(const DesignResult& design, int disc_radials, int cone_radials,
-                                 double tube);
+                                 double tube_diameter);
 
 struct Drawing {
   std::string svg;      // empty when refused
@@ -66,9 +66,12 @@ struct Drawing {
 };
 
 // The drawing of the design for inputs (compute_design's, radial counts from
-// 1 to 999) in tubes of diameter tube (inches, above zero). Refused, with a
-// message naming the figures: a Cmin not above zero or not below Cmax (the
-// cone would not open downwards), and lengths that are not finite.
-Drawing design_drawing(const DesignInputs& inputs, double tube);
+// 1 to 999) in tubes of diameter tube_diameter (inches, above zero), its
+// cone as design_geometry builds it. Refused, in the wire model's words,
+// what the model cannot represent: design_geometry's rejection (a length not
+// finite or not representable, Cmin not below Cmax), else the wire radius's
+// (radius_rejection of half the diameter). A tube that does not fit the
+// design is drawn, with the places where the tubes come too close.
+Drawing design_drawing(const DesignInputs& inputs, double tube_diameter);
 
 }  // namespace varnolt::sim

@@ -44,39 +44,34 @@ struct Polar {
   }
 };
 
-}  // namespace
-
-std::string pattern_plot(const std::string& title, const std::string& subtitle, bool over_ground,
-                         const std::vector<PatternCurve>& curves) {
+// The outer ring's gain: the smallest multiple of ring_db at or above the
+// highest finite gain of any curve (nec2c's -999.99 is no gain); 0 when
+// there is none, or when that multiple is beyond the largest double.
+double outer_ring_db(const std::vector<PatternCurve>& curves) {
   double highest = -HUGE_VAL;
   for (const PatternCurve& c : curves) {
     for (const PatternPoint& p : c.points) {
-      if (p.gain_dbi > -999.0) {
+      if (p.gain_dbi > -999.0 && std::isfinite(p.gain_dbi)) {
         highest = std::max(highest, p.gain_dbi);
       }
     }
   }
-  Polar polar;
-  polar.outer_db = std::isfinite(highest) ? ring_db * std::ceil(highest / ring_db) : 0.0;
-  if (over_ground) {
-    polar = {width / 2, 560.0, 330.0, polar.outer_db};
-  } else {
-    polar = {width / 2, 370.0, 230.0, polar.outer_db};
-  }
-  const double low = over_ground ? 0.0 : -90.0;
+  const double outer = ring_db * std::ceil(highest / ring_db);
+  return std::isfinite(outer) ? outer : 0.0;
+}
 
-  std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
-
-  if (over_ground) {
-    svg += "<rect x=\"20\" y=\"" + svg_number(polar.cy) + "\" width=\"760\" height=\"" +
-           svg_number(height - polar.cy - 40) + "\" fill=\"#e8dcc8\"/>\n";
-    svg += svg_text(polar.cx, polar.cy + 22, "middle", "ground", " fill=\"#6b5a3e\"");
-  }
-  // Rings every 10 dB, labelled along the horizon on the right.
-  for (double db = polar.outer_db; db > polar.outer_db - range_db + 1e-9; db -= ring_db) {
+// The rings every ring_db from the outer one down, labelled along the
+// zenith's spoke: range_db / ring_db of them whatever the gains, each gain
+// counted from the outer ring (a gain so large that a ring's step is below
+// its precision labels every ring alike, and ends all the same).
+std::string rings(const Polar& polar, bool over_ground) {
+  std::string svg;
+  constexpr int ring_count = static_cast<int>(range_db / ring_db);
+  for (int k = 0; k < ring_count; ++k) {
+    const double db = polar.outer_db - k * ring_db;
     const double rr = polar.r(db);
-    const std::string style = "fill=\"none\" stroke=\"" +
-                              std::string(db == polar.outer_db ? "#666666" : "#cccccc") + "\"";
+    const std::string style =
+        "fill=\"none\" stroke=\"" + std::string(k == 0 ? "#666666" : "#cccccc") + "\"";
     if (over_ground) {
       svg += "<path d=\"M " + svg_number(polar.cx - rr) + " " + svg_number(polar.cy) + " A " +
              svg_number(rr) + " " + svg_number(rr) + " 0 0 1 " + svg_number(polar.cx + rr) + " " +
@@ -85,14 +80,21 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
       svg += "<circle cx=\"" + svg_number(polar.cx) + "\" cy=\"" + svg_number(polar.cy) +
              "\" r=\"" + svg_number(rr) + "\" " + style + "/>\n";
     }
-    char label[32];
+    // Every digit of any double's whole part fits.
+    char label[400];
     std::snprintf(label, sizeof label, "%.0f dBi", db);
     // Along the zenith's spoke, where a disc-cone's pattern has its null.
     svg += svg_text(polar.cx + 4, polar.cy - rr + 13, "start", label,
                     " fill=\"#444444\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
   }
-  // Spokes every 15 degrees, labelled every 30 outside the rim, both sides.
-  for (int e = static_cast<int>(low); e <= 90; e += 15) {
+  return svg;
+}
+
+// Spokes every 15 degrees from low up to the zenith, labelled every 30
+// outside the rim, on both sides.
+std::string spokes(const Polar& polar, int low) {
+  std::string svg;
+  for (int e = low; e <= 90; e += 15) {
     for (const double side : {1.0, -1.0}) {
       if (side < 0 && (e == 90 || e == -90)) {
         continue;
@@ -108,9 +110,13 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
       }
     }
   }
-  svg +=
-      svg_text(polar.cx + polar.radius + 4, polar.cy + 16, "end", "horizon", " fill=\"#444444\"");
+  return svg;
+}
 
+// Each curve and its mirror, and its line of the legend in the top left
+// corner, clear of the pattern's rim.
+std::string curves_and_legend(const Polar& polar, const std::vector<PatternCurve>& curves) {
+  std::string svg;
   for (std::size_t i = 0; i < curves.size(); ++i) {
     const char* colour = colours[i % std::size(colours)];
     for (const double side : {1.0, -1.0}) {
@@ -125,12 +131,32 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
       svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
              "\" stroke-width=\"2\" points=\"" + points + "\"/>\n";
     }
-    // The legend in the top left corner, clear of the pattern's rim.
     const double y = 66 + 18 * static_cast<double>(i);
     svg +=
         svg_line(24, y - 4, 52, y - 4, "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"");
     svg += svg_text(58, y, "start", curves[i].label);
   }
+  return svg;
+}
+
+}  // namespace
+
+std::string pattern_plot(const std::string& title, const std::string& subtitle, bool over_ground,
+                         const std::vector<PatternCurve>& curves) {
+  const double outer_db = outer_ring_db(curves);
+  const Polar polar = over_ground ? Polar{width / 2, 560.0, 330.0, outer_db}
+                                  : Polar{width / 2, 370.0, 230.0, outer_db};
+  std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
+  if (over_ground) {
+    svg += "<rect x=\"20\" y=\"" + svg_number(polar.cy) + "\" width=\"760\" height=\"" +
+           svg_number(height - polar.cy - 40) + "\" fill=\"#e8dcc8\"/>\n";
+    svg += svg_text(polar.cx, polar.cy + 22, "middle", "ground", " fill=\"#6b5a3e\"");
+  }
+  svg += rings(polar, over_ground);
+  svg += spokes(polar, over_ground ? 0 : -90);
+  svg +=
+      svg_text(polar.cx + polar.radius + 4, polar.cy + 16, "end", "horizon", " fill=\"#444444\"");
+  svg += curves_and_legend(polar, curves);
   svg += svg_text(width - 24, height - 14, "end",
                   "total gain, dBi; rings every 10 dB; elevation in degrees above the horizon",
                   " fill=\"#444444\"");

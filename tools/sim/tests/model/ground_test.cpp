@@ -4,8 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string_view>
-
-#include "nec/deck.h"
+#include <vector>
 
 namespace varnolt::sim {
 namespace {
@@ -14,33 +13,46 @@ TEST(Mounting, GroundsByName) {
   struct Case {
     std::string_view name;
     std::string_view text;
-    std::string_view card;
+    std::string_view why;
   };
   const Case cases[] = {
-      {"free", "free space", ""},
-      {"perfect", "perfect ground", "GN 1\n"},
-      {"sea", "sea ground (permittivity 80, conductivity 5 S/m)", "GN 2 0 0 0 80 5\n"},
-      {"fresh", "fresh ground (permittivity 80, conductivity 0.001 S/m)", "GN 2 0 0 0 80 0.001\n"},
+      {"free", "free space", "no ground"},
+      {"perfect", "perfect ground", "its own image"},
+      {"sea", "sea ground (permittivity 80, conductivity 5 S/m)", "NEC2's usual table"},
+      {"fresh", "fresh ground (permittivity 80, conductivity 0.001 S/m)", "fresh water"},
       {"very-good", "very-good ground (permittivity 20, conductivity 0.0303 S/m)",
-       "GN 2 0 0 0 20 0.0303\n"},
-      {"average", "average ground (permittivity 13, conductivity 0.005 S/m)",
-       "GN 2 0 0 0 13 0.005\n"},
-      {"poor", "poor ground (permittivity 5, conductivity 0.001 S/m)", "GN 2 0 0 0 5 0.001\n"},
-      {"city", "city ground (permittivity 5, conductivity 0.001 S/m)", "GN 2 0 0 0 5 0.001\n"},
+       "rich farmland, marsh"},
+      {"average", "average ground (permittivity 13, conductivity 0.005 S/m)", "the usual one"},
+      {"poor", "poor ground (permittivity 5, conductivity 0.001 S/m)", "sandy, rocky"},
+      {"city", "city ground (permittivity 3, conductivity 0.001 S/m)",
+       "city and industrial ground, not a second poor ground"},
   };
   ASSERT_EQ(named_grounds().size(), std::size(cases));
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.why);
     const auto ground = ground_named(c.name);
     ASSERT_TRUE(ground);
     EXPECT_EQ(ground_text(*ground), c.text);
-    EXPECT_EQ(ground_card(*ground), c.card);
   }
   EXPECT_FALSE(ground_named("Average")) << "names are the builder's, as typed";
   EXPECT_FALSE(ground_named(""));
   const Ground own{GroundKind::real, "", 10.0, 0.0125};
   EXPECT_EQ(ground_text(own), "a ground of permittivity 10 and conductivity 0.0125 S/m");
-  EXPECT_EQ(ground_card(own), "GN 2 0 0 0 10 0.0125\n");
+}
+
+// A name stands for constants of its own: two names for one ground would
+// let a builder believe they compared two.
+TEST(Mounting, NoTwoRealGroundsAlike) {
+  const std::vector<Ground>& grounds = named_grounds();
+  for (std::size_t i = 0; i < grounds.size(); ++i) {
+    for (std::size_t j = i + 1; j < grounds.size(); ++j) {
+      if (grounds[i].kind == GroundKind::real && grounds[j].kind == GroundKind::real) {
+        EXPECT_FALSE(grounds[i].permittivity == grounds[j].permittivity &&
+                     grounds[i].conductivity == grounds[j].conductivity)
+            << grounds[i].name << " and " << grounds[j].name;
+      }
+    }
+  }
 }
 
 TEST(Mounting, HeightsInTheirUnits) {

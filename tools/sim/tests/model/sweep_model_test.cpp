@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "cli/sim_options.h"
-#include "nec/deck.h"
 
 namespace varnolt::sim {
 namespace {
@@ -124,8 +123,6 @@ TEST(SweepModel, BandsFollowTheSweep) {
   EXPECT_EQ(m.model.bands[2].first, 48U);
   EXPECT_EQ(m.model.bands[2].model.top_mhz, 400);
   EXPECT_EQ(m.model.bands[1].model.top_mhz, 347);
-  const std::string deck = band_deck(m.model.bands[1], m.sweep, 10, 3);
-  EXPECT_NE(deck.find("\nFR 0 3 0 0 310 1\n"), std::string::npos) << deck;
 }
 
 }  // namespace

@@ -236,19 +236,48 @@ TEST(Program, TheDrawingNeedsNoEngine) {
   EXPECT_NE(read_file(drawing).find(">Disc-cone for Fmin 100 MHz<"), std::string::npos);
 }
 
+// A design the model cannot represent is not drawn either, for the model's
+// own reason: the older drawing stays, and nothing reads "nan".
 TEST(Program, AFailedDrawingLeavesTheOlderOne) {
   const Folder tmp;
   const Folder nothing;
   const Folder out;
   const std::string drawing = out.path + "/d.svg";
-  std::ofstream(drawing) << "older";
-  const ProgramRun refused =
-      run({{"--fmin", "100", "--cmin", "40", "--drawing", drawing}, nothing.path, tmp.path, {}});
-  EXPECT_EQ(refused.status, 2);
-  EXPECT_EQ(refused.err,
-            "varnolt-sim: cannot draw the design: Cmin (40.000 in) is not between zero and Cmax "
-            "(31.909 in): the cone would not open downwards.\n");
-  EXPECT_EQ(read_file(drawing), "older");
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view reason;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--cmin", "40"},
+       "Cmin (40 in) is not smaller than Cmax (31.91 in): the cone would not open downwards.",
+       "an apex wider than the base"},
+      {{"--fmin", "1e-160"},
+       "its slant height Ls (3.191e+163 in) is outside the lengths nec2c can solve (1e-12 to "
+       "1e+100 in).",
+       "drawn with the cone's height NaN in 127 places, exit 0"},
+      {{"--fmin", "1e160"},
+       "its slant height Ls (3.191e-157 in) is outside the lengths nec2c can solve (1e-12 to "
+       "1e+100 in).",
+       "too small for the model, drawn all the same"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::ofstream(drawing) << "older";
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"--drawing", drawing});
+    const ProgramRun refused = run({args, nothing.path, tmp.path, {}});
+    EXPECT_EQ(refused.status, 2);
+    EXPECT_EQ(refused.err, "varnolt-sim: cannot draw the design: " + std::string(c.reason) + "\n");
+    EXPECT_EQ(read_file(drawing), "older");
+    args = c.args;
+    args.emplace_back("--deck");
+    const ProgramRun model = run({args, nothing.path, tmp.path, {}});
+    EXPECT_EQ(model.status, 2);
+    EXPECT_EQ(model.err,
+              "varnolt-sim: cannot model 4 disc / 8 cone radials: " + std::string(c.reason) + "\n")
+        << "the model's words";
+  }
 
   const std::string folder = out.path + "/folder.svg";
   std::filesystem::create_directory(folder);

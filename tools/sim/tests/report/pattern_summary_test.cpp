@@ -9,9 +9,6 @@
 #include <string_view>
 #include <vector>
 
-#include "nec/deck.h"
-#include "nec/output_checks.h"
-
 namespace varnolt::sim {
 namespace {
 
@@ -23,33 +20,6 @@ std::vector<PatternPoint> cut_of(const PatternCut& cut, const std::function<doub
     points.push_back({theta, cut.phi, gain(90.0 - theta)});
   }
   return points;
-}
-
-TEST(RadiationPattern, TheCutAndItsCard) {
-  const PatternCut free = pattern_cut(GroundKind::free_space);
-  EXPECT_EQ(pattern_card(free), "RP 0 181 1 1000 0 0 1 0\n") << "zenith to nadir, 1 degree";
-  const PatternCut ground = pattern_cut(GroundKind::real, 11.25);
-  EXPECT_EQ(pattern_card(ground), "RP 0 181 1 1000 0 11.25 0.5 0\n")
-      << "zenith to horizon, half a degree, at the azimuth asked";
-  EXPECT_EQ(ground.theta_first + (ground.count - 1) * ground.theta_step, 90.0);
-  EXPECT_EQ(free.theta_first + (free.count - 1) * free.theta_step, 180.0);
-}
-
-TEST(RadiationPattern, ADirectionNotAskedForIsAFault) {
-  const PatternCut cut = pattern_cut(GroundKind::real);
-  std::vector<PatternPoint> points = cut_of(cut, [](double) { return 0.0; });
-  EXPECT_EQ(cut_fault(points, cut), "");
-  points[3].theta = 1.496;  // within 0.005 of 1.5, as two decimals print it
-  EXPECT_EQ(cut_fault(points, cut), "");
-  points[3].theta = 2.0;
-  EXPECT_EQ(cut_fault(points, cut),
-            "its radiation pattern's direction 4 is theta 2, phi 0, not theta 1.5, phi 0");
-  points[3].theta = 1.5;
-  points[7].phi = 90.0;
-  EXPECT_EQ(cut_fault(points, cut),
-            "its radiation pattern's direction 8 is theta 3.5, phi 90, not theta 3.5, phi 0");
-  points.pop_back();
-  EXPECT_EQ(cut_fault(points, cut), "its radiation pattern has 180 directions, not 181");
 }
 
 TEST(RadiationPattern, ThePeakAndTheLowAngle) {

@@ -54,9 +54,9 @@ struct StandIn {
       for (const Trial& t : trials) {
         TrialOutcome o;
         o.trial = t;
-        o.design.fmin = t.fmin;
-        o.design.disc_radials = t.radials.disc_radials;
-        o.design.cone_radials = t.radials.cone_radials;
+        o.inputs.fmin = t.fmin;
+        o.inputs.disc_radials = t.radials.disc_radials;
+        o.inputs.cone_radials = t.radials.cone_radials;
         const std::pair<int, int> key{t.radials.disc_radials, t.radials.cone_radials};
         if (std::find(refused.begin(), refused.end(), key) != refused.end()) {
           o.refusal = "the cone radials touch at the apex ring";

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/wire_model.h"
 #include "support/occurrences.h"
 
 namespace varnolt::sim {
@@ -31,8 +32,8 @@ DesignInputs inputs(double fmin, int disc = 4, int cone = 8, double cmin = 0.0) 
   return in;
 }
 
-std::string drawing_of(const DesignInputs& in, double tube = 0.25) {
-  const Drawing d = design_drawing(in, tube);
+std::string drawing_of(const DesignInputs& in, double tube_diameter = 0.25) {
+  const Drawing d = design_drawing(in, tube_diameter);
   EXPECT_EQ(d.refusal, "");
   return d.svg;
 }
@@ -112,7 +113,7 @@ TEST(DesignDrawing, TubesCloserThanOneDiameter) {
     double fmin;
     int disc;
     int cone;
-    double tube;
+    double tube_diameter;
     std::vector<TubePlace> want;
     std::string_view why;
   };
@@ -143,12 +144,12 @@ TEST(DesignDrawing, TubesCloserThanOneDiameter) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const DesignResult d = compute_design(inputs(c.fmin, c.disc, c.cone));
-    const std::vector<TubeGap> close = close_tubes(d, c.disc, c.cone, c.tube);
+    const std::vector<TubeGap> close = close_tubes(d, c.disc, c.cone, c.tube_diameter);
     std::vector<TubePlace> places;
     for (const TubeGap& g : close) {
       places.push_back(g.place);
-      EXPECT_LT(g.clear, c.tube);
-      EXPECT_EQ(g.clear, g.centres - c.tube);
+      EXPECT_LT(g.clear, c.tube_diameter);
+      EXPECT_EQ(g.clear, g.centres - c.tube_diameter);
     }
     EXPECT_EQ(places, c.want);
   }
@@ -316,26 +317,57 @@ TEST(DesignDrawing, AWholeDocument) {
   EXPECT_TRUE(has(svg, ">4 disc and 8 cone radials of tube 0.125 in (3.2 mm) across<"));
 }
 
-TEST(DesignDrawing, RefusesWhatCannotBeDrawn) {
+// The drawing and the wire model share one rule for what the program can
+// represent: what the model refuses for its geometry the drawing refuses in
+// the same words, and what it draws has a figure at every coordinate.
+TEST(DesignDrawing, DrawsWhatTheModelCanRepresentAndRefusesTheRest) {
   struct Case {
     DesignInputs in;
-    std::string_view want;
+    double tube_diameter;
+    std::string_view refusal;
+    std::string_view why;
   };
   const Case cases[] = {
-      {inputs(100, 4, 8, 40.0),
-       "Cmin (40.000 in) is not between zero and Cmax (31.909 in): the cone would not open "
-       "downwards."},
-      {inputs(100, 4, 8, -1.0),
-       "Cmin (-1.000 in) is not between zero and Cmax (31.909 in): the cone would not open "
-       "downwards."},
-      {inputs(1e-320),
-       "the design's lengths are too large to draw (Ls is inf): give a higher "
-       "--fmin."},
+      {inputs(1e-160), 0.25,
+       "its slant height Ls (3.191e+163 in) is outside the lengths nec2c can solve (1e-12 to "
+       "1e+100 in).",
+       "Ls squared overflows: the cone's height was NaN in 127 places"},
+      {inputs(1e160), 0.25,
+       "its slant height Ls (3.191e-157 in) is outside the lengths nec2c can solve (1e-12 to "
+       "1e+100 in).",
+       "a structure too small for nec2c, drawn all the same before"},
+      {inputs(1e-320), 0.25, "its slant height Ls (inf in) is not a finite length.",
+       "lengths beyond the largest number"},
+      {inputs(100, 4, 8, 40.0), 0.25,
+       "Cmin (40 in) is not smaller than Cmax (31.91 in): the cone would not open downwards.",
+       "an apex wider than the base"},
+      {inputs(100, 4, 8, -1.0), 0.25,
+       "its apex diameter Cmin (-1 in) is outside the lengths nec2c can solve (1e-12 to 1e+100 "
+       "in).",
+       "a negative Cmin"},
+      {inputs(100), 2e-13,
+       "the wire radius (1e-13 in) is outside the lengths nec2c can solve (1e-12 to 1e+100 in).",
+       "a tube too thin for the model"},
+      {inputs(100), 0.25, "", "the 100 MHz design"},
+      {inputs(1e-96), 1e90, "", "lengths near the largest the model holds"},
+      {inputs(7.1, 16, 16), 0.25, "", "a 40-metre design, 16/16 radials"},
+      {inputs(1000, 1, 1), 0.02, "", "one radial each, a UHF design"},
+      {inputs(100, 3, 5, 1e-9), 2e-12, "",
+       "the thinnest tube, an apex a billionth of an inch across"},
   };
   for (const Case& c : cases) {
-    const Drawing d = design_drawing(c.in, 0.25);
-    EXPECT_EQ(d.svg, "");
-    EXPECT_EQ(d.refusal, c.want);
+    SCOPED_TRACE(c.why);
+    const Drawing d = design_drawing(c.in, c.tube_diameter);
+    EXPECT_EQ(d.refusal, c.refusal);
+    const ModelsOutcome model = build_wire_models({c.in}, c.tube_diameter / 2, c.in.fmin * 10);
+    if (!c.refusal.empty()) {
+      EXPECT_EQ(d.svg, "");
+      EXPECT_EQ(model.rejection, c.refusal) << "the model's own words";
+      continue;
+    }
+    ASSERT_NE(d.svg, "");
+    EXPECT_EQ(occurrences(d.svg, "nan"), 0U);
+    EXPECT_EQ(occurrences(d.svg, "inf"), 0U);
   }
 }
 

@@ -2,11 +2,16 @@
 #include "report/svg/pattern_plot.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstddef>
+#include <cstdlib>
+#include <iterator>
+#include <limits>
 #include <regex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varnolt::sim {
@@ -65,6 +70,48 @@ TEST(PatternPlot, OverGroundOnlyAboveIt) {
   EXPECT_NE(svg.find(">ground<"), std::string::npos);
   EXPECT_NE(svg.find(">a &amp; b<"), std::string::npos) << "labels are escaped";
   EXPECT_EQ(svg.find(">-30\xC2\xB0<"), std::string::npos);
+}
+
+// Whatever an engine wrote, the plot has its four rings and ends: a gain so
+// large that 10 dB is below its precision looped in the ring drawing,
+// growing without end. The child process stands in for a hang.
+TEST(PatternPlot, FourRingsWhateverTheGains) {
+  struct Case {
+    double gain;
+    std::string_view outer_label;
+    std::string_view why;
+  };
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {
+      {2e17, ">200000000000000000 dBi<", "10 dB less is the same double"},
+      {1e300, "", "a figure of 301 digits"},
+      {std::numeric_limits<double>::max(), "", "the largest double, its ring at or beyond it"},
+      {inf, ">0 dBi<", "no finite gain"},
+      {std::numeric_limits<double>::quiet_NaN(), ">0 dBi<", "not a number"},
+      {5000, ">5000 dBi<", "absurd but ordinary"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<PatternPoint> points = cut(181, 0.5, 2.0);
+    points[40].gain_dbi = c.gain;
+    for (const bool over_ground : {false, true}) {
+      EXPECT_EXIT(
+          {
+            alarm(20);  // a hang ends the child, and fails the test
+            const std::string svg = pattern_plot("T", "S", over_ground, {{"f", points}});
+            const std::regex ring_label("[0-9] dBi<");
+            const auto rings = std::distance(
+                std::sregex_iterator(svg.begin(), svg.end(), ring_label), std::sregex_iterator());
+            const bool outer =
+                c.outer_label.empty() || svg.find(c.outer_label) != std::string::npos;
+            const bool finite =
+                svg.find("nan") == std::string::npos && svg.find("inf") == std::string::npos;
+            std::exit(rings == 4 && outer && finite ? 0 : 1);
+          },
+          ::testing::ExitedWithCode(0), "")
+          << (over_ground ? "over ground" : "in free space");
+    }
+  }
 }
 
 }  // namespace

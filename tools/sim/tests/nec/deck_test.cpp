@@ -1,0 +1,548 @@
+// SPDX-License-Identifier: MIT
+// The deck is read back as nec2c reads it, and its wires are checked against
+// the design's geometry, not against a stored deck.
+#include "nec/deck.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <numbers>
+#include <numeric>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "cli/sim_options.h"
+#include "model/ground.h"
+#include "model/pattern_cut.h"
+#include "model/sweep.h"
+#include "model/sweep_model.h"
+#include "model/wire_model.h"
+
+namespace varnolt::sim {
+namespace {
+
+struct Card {
+  std::string name;
+  std::vector<double> fields;
+};
+
+std::vector<Card> cards_of(const std::string& deck) {
+  std::vector<Card> cards;
+  std::istringstream in(deck);
+  std::string line;
+  while (std::getline(in, line)) {
+    std::istringstream words(line);
+    Card card;
+    words >> card.name;
+    if (card.name != "CM") {
+      for (double v = 0; words >> v;) {
+        card.fields.push_back(v);
+      }
+    }
+    cards.push_back(card);
+  }
+  return cards;
+}
+
+struct DeckWire {
+  int tag = 0;
+  int segments = 0;
+  Point a;
+  Point b;
+  double radius = 0.0;
+  double length() const { return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z); }
+  double segment() const { return length() / segments; }
+};
+
+double radial_distance(const Point& p) { return std::hypot(p.x, p.y); }
+double azimuth(const Point& p) { return std::atan2(p.y, p.x); }
+double distance(const Point& p, const Point& q) {
+  return std::hypot(p.x - q.x, p.y - q.y, p.z - q.z);
+}
+
+// The comment value after label, e.g. "cone height " -> 28.038.
+double comment_figure(const std::string& deck, const std::string& label) {
+  const auto at = deck.find(label);
+  EXPECT_NE(at, std::string::npos) << label;
+  return at == std::string::npos ? 0.0 : std::stod(deck.substr(at + label.size()));
+}
+
+// Azimuths of the wires' outer ends, each expected at 2 pi k / n in order.
+void expect_equally_spaced(const std::vector<DeckWire>& wires, const char* what) {
+  SCOPED_TRACE(what);
+  const auto n = static_cast<double>(wires.size());
+  for (std::size_t k = 0; k < wires.size(); ++k) {
+    double want = 2.0 * std::numbers::pi * static_cast<double>(k) / n;
+    if (want > std::numbers::pi) {
+      want -= 2.0 * std::numbers::pi;
+    }
+    EXPECT_NEAR(azimuth(wires[k].b), want, 1e-7) << "radial " << k;
+  }
+}
+
+struct Design {
+  std::vector<std::string_view> args;
+  std::string_view why;
+};
+
+const Design designs[] = {
+    {{"--fmin", "100", "--disc", "16", "--cone", "16"}, "the 16/16 build of the 100 MHz design"},
+    {{"--fmin", "100"}, "the default radials"},
+    {{"--fmin", "7.1"}, "a 40-metre design, figures far from round"},
+    {{"--fmin", "100", "--cmin", "1", "--radius", "0.1", "--disc", "6", "--cone", "12"},
+     "a specified Cmin, thin wire"},
+    {{"--fmin", "100", "--to", "300", "--disc", "16", "--cone", "16"},
+     "a lower top frequency keeps segments at S"},
+    {{"--fmin", "1000", "--radius", "0.01", "--disc", "1", "--cone", "1"},
+     "one radial each, a UHF design"},
+    {{"--fmin", "146", "--disc", "3", "--cone", "5"}, "odd counts, a 2 m design in 6 mm rod"},
+    {{"--fmin", "1e11", "--radius", "1e-10"},
+     "lengths far below a billionth of an inch, none written as zero"},
+};
+
+// The deck's GW cards as wires, in order; a card without its nine fields
+// is a failure, and left out.
+std::vector<DeckWire> wires_of(const std::vector<Card>& cards) {
+  std::vector<DeckWire> wires;
+  for (const Card& card : cards) {
+    if (card.name != "GW") {
+      continue;
+    }
+    const auto& f = card.fields;
+    EXPECT_EQ(f.size(), 9U);
+    if (f.size() == 9U) {
+      wires.push_back({static_cast<int>(f[0]),
+                       static_cast<int>(f[1]),
+                       {f[2], f[3], f[4]},
+                       {f[5], f[6], f[7]},
+                       f[8]});
+    }
+  }
+  return wires;
+}
+
+// Structure, source and run cards of a full model in free space, each
+// exactly once; no ground and no extended kernel.
+void expect_free_space_run_cards(const std::vector<Card>& cards, const SimOptions& o,
+                                 std::size_t count) {
+  std::map<std::string, int> seen;
+  for (const Card& card : cards) {
+    ++seen[card.name];
+  }
+  for (const char* name : {"CE", "GS", "GE", "EX", "PT", "FR", "XQ", "EN"}) {
+    EXPECT_EQ(seen[name], 1) << name;
+  }
+  EXPECT_EQ(seen["GN"], 0);
+  EXPECT_EQ(seen["EK"], 0);
+  EXPECT_EQ(cards.back().name, "EN");
+  for (const Card& card : cards) {
+    if (card.name == "GS") {
+      EXPECT_EQ(card.fields, (std::vector<double>{0, 0, 0.0254})) << "inches to metres";
+    } else if (card.name == "GE") {
+      EXPECT_EQ(card.fields, std::vector<double>{0}) << "free space";
+    } else if (card.name == "EX") {
+      EXPECT_EQ(card.fields, (std::vector<double>{0, 1, 1, 0, 1, 0}))
+          << "a voltage source on tag 1, segment 1";
+    } else if (card.name == "FR") {
+      EXPECT_EQ(card.fields,
+                (std::vector<double>{0, static_cast<double>(count), 0, 0, o.from, o.step}));
+    }
+  }
+}
+
+// The full model's wires by part.
+struct FullWires {
+  DeckWire feed;
+  std::vector<DeckWire> disc;
+  std::vector<DeckWire> spokes;
+  std::vector<DeckWire> slants;
+};
+
+// The wires of a full model (1 + disc + 2 cone of them) against the
+// design's own lengths: the feed S up the axis, the disc radials D/2 flat
+// at z = S, each cone radial a spoke Cmin/2 and a slant wire Ls down to
+// Cmax, all equally spaced in azimuth.
+FullWires expect_the_design(const std::vector<DeckWire>& wires, const DesignResult& d,
+                            int disc_radials, int cone_radials) {
+  const double tolerance = 1e-7 * d.ls;
+  FullWires parts{wires[0], {}, {}, {}};
+  EXPECT_EQ(parts.feed.segments, 1);
+  EXPECT_NEAR(distance(parts.feed.a, {0, 0, 0}), 0.0, tolerance);
+  EXPECT_NEAR(distance(parts.feed.b, {0, 0, d.s}), 0.0, tolerance);
+  parts.disc.assign(wires.begin() + 1, wires.begin() + 1 + disc_radials);
+  for (const DeckWire& w : parts.disc) {
+    EXPECT_NEAR(distance(w.a, {0, 0, d.s}), 0.0, tolerance) << "from the disc's hub";
+    EXPECT_NEAR(w.b.z, d.s, tolerance) << "flat at z = S";
+    EXPECT_NEAR(w.length(), d.d / 2, tolerance) << "D/2 long";
+  }
+  expect_equally_spaced(parts.disc, "disc");
+  const std::size_t first_cone = 1 + static_cast<std::size_t>(disc_radials);
+  for (std::size_t k = 0; k < static_cast<std::size_t>(cone_radials); ++k) {
+    const DeckWire& spoke = wires[first_cone + 2 * k];
+    const DeckWire& slant = wires[first_cone + 2 * k + 1];
+    EXPECT_NEAR(distance(spoke.a, {0, 0, 0}), 0.0, tolerance) << "from the cone's hub";
+    EXPECT_NEAR(spoke.b.z, 0.0, tolerance);
+    EXPECT_NEAR(spoke.length(), d.cmin / 2, tolerance) << "Cmin/2 long";
+    EXPECT_NEAR(distance(slant.a, spoke.b), 0.0, tolerance) << "joined at the apex ring";
+    EXPECT_NEAR(slant.length(), d.ls, tolerance) << "each cone radial is Ls long";
+    EXPECT_NEAR(radial_distance(slant.b), d.cmax / 2, tolerance) << "ends on Cmax";
+    EXPECT_LT(slant.b.z, 0.0) << "down from the apex";
+    EXPECT_NEAR(azimuth(slant.b), azimuth(spoke.b), 1e-7) << "in the spoke's plane";
+    parts.spokes.push_back(spoke);
+    parts.slants.push_back(slant);
+  }
+  expect_equally_spaced(parts.spokes, "spokes");
+  expect_equally_spaced(parts.slants, "slants");
+  return parts;
+}
+
+TEST(Deck, MatchesTheDesignGeometry) {
+  for (const Design& c : designs) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse_command_line(c.args, 1);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    const SimOptions& o = p.options;
+    const ModelsOutcome outcome = build_wire_models(designs_of(o), o.radius, o.to);
+    ASSERT_EQ(outcome.models.size(), 1U) << outcome.rejection;
+    const WireModel& model = outcome.models.front();
+    const double radius = model.radius;
+    const DesignResult d = compute_design(designs_of(o).front());
+    const std::size_t count = make_sweep(o.from, o.to, o.step).frequencies.size();
+    const std::string deck = nec_deck(model, o.from, o.step, count);
+    const std::vector<Card> cards = cards_of(deck);
+    expect_free_space_run_cards(cards, o, count);
+
+    const std::vector<DeckWire> wires = wires_of(cards);
+    ASSERT_EQ(wires.size(), static_cast<std::size_t>(1 + o.disc_radials + 2 * o.cone_radials));
+    for (std::size_t i = 0; i < wires.size(); ++i) {
+      EXPECT_EQ(wires[i].tag, static_cast<int>(i + 1));
+      EXPECT_NEAR(wires[i].radius, radius, 5e-9 * radius) << "nine significant digits";
+    }
+    const FullWires parts = expect_the_design(wires, d, o.disc_radials, o.cone_radials);
+
+    const double rim = (d.cmax - d.cmin) / 2;
+    const double height = -parts.slants[0].b.z;
+    EXPECT_NEAR(height * height + rim * rim, d.ls * d.ls, 1e-6 * d.ls * d.ls);
+    EXPECT_NEAR(comment_figure(deck, "cone height "), height, std::max(0.0005, 1e-6 * height));
+    EXPECT_NEAR(comment_figure(deck, "cone half-angle "),
+                std::asin(rim / d.ls) * 180 / std::numbers::pi, 0.005);
+
+    // Segments: 20 or more per wavelength at the top of the sweep, none
+    // shorter than two radii, and similar lengths where wires meet.
+    const double twentieth = wavelength_inches(o.to) / 20;
+    int total = 0;
+    for (const DeckWire& w : wires) {
+      EXPECT_LE(w.segment(), twentieth * (1 + 1e-9)) << "tag " << w.tag;
+      EXPECT_GE(w.segment(), 2 * radius * (1 - 1e-9)) << "tag " << w.tag;
+      total += w.segments;
+    }
+    const auto count_line = deck.rfind("CM ", deck.find(" segments, each"));
+    EXPECT_EQ(std::stoi(deck.substr(count_line + 3)), total) << "the count in the comments";
+    auto similar = [](double a, double b) { return std::max(a, b) / std::min(a, b) <= 2.0; };
+    EXPECT_TRUE(similar(parts.feed.segment(), parts.disc[0].segment())) << "disc hub";
+    EXPECT_TRUE(similar(parts.feed.segment(), parts.spokes[0].segment())) << "cone hub";
+    EXPECT_TRUE(similar(parts.spokes[0].segment(), parts.slants[0].segment())) << "apex ring";
+  }
+}
+
+// One sector's wires (1 + disc + 2 cone of them, a sector's share of the
+// design's radials) against the design's own lengths: its feed S long and
+// parallel to the axis close to it, its radials from the feed's ends out to
+// D/2 and Cmin/2, its slant wires Ls down to Cmax, at the design's azimuths.
+void expect_one_sector(const std::vector<DeckWire>& wires, const DesignResult& d,
+                       const DesignInputs& design, int k, double radius, double shortest) {
+  const int disc_radials = design.disc_radials / k;
+  const int cone_radials = design.cone_radials / k;
+  const double tolerance = 1e-7 * d.ls;
+  const DeckWire& feed = wires[0];
+  const double r0 = feed.a.x;
+  EXPECT_EQ(feed.segments, 1);
+  EXPECT_NEAR(distance(feed.a, {r0, 0, 0}), 0.0, tolerance);
+  EXPECT_NEAR(distance(feed.b, {r0, 0, d.s}), 0.0, tolerance) << "parallel to the axis, S long";
+  EXPECT_GT(r0, 0.0);
+  EXPECT_LE(r0, radius / 10) << "close to the axis";
+  EXPECT_NEAR(feed.radius, radius, 5e-9 * radius) << "the wire's radius";
+  const double apart = 2 * r0 * std::sin(std::numbers::pi / k);
+  EXPECT_GE(apart, 5 * 1e-3 * shortest * (1 - 1e-6))
+      << "neighbouring feeds five junction tolerances apart";
+
+  for (int i = 0; i < disc_radials; ++i) {
+    const DeckWire& w = wires[static_cast<std::size_t>(1 + i)];
+    EXPECT_NEAR(distance(w.a, feed.b), 0.0, tolerance) << "from the feed's top";
+    EXPECT_NEAR(w.b.z, d.s, tolerance);
+    EXPECT_NEAR(radial_distance(w.b), d.d / 2, tolerance) << "out to D/2";
+    EXPECT_NEAR(azimuth(w.b), 2 * std::numbers::pi * i / design.disc_radials, 1e-7);
+  }
+  for (int i = 0; i < cone_radials; ++i) {
+    const DeckWire& spoke = wires[static_cast<std::size_t>(1 + disc_radials + 2 * i)];
+    const DeckWire& slant = wires[static_cast<std::size_t>(2 + disc_radials + 2 * i)];
+    EXPECT_NEAR(distance(spoke.a, feed.a), 0.0, tolerance) << "from the feed's bottom";
+    EXPECT_NEAR(radial_distance(spoke.b), d.cmin / 2, tolerance) << "to the apex ring";
+    EXPECT_NEAR(spoke.b.z, 0.0, tolerance);
+    EXPECT_NEAR(azimuth(spoke.b), 2 * std::numbers::pi * i / design.cone_radials, 1e-7);
+    EXPECT_NEAR(distance(slant.a, spoke.b), 0.0, tolerance);
+    EXPECT_NEAR(slant.length(), d.ls, tolerance);
+    EXPECT_NEAR(radial_distance(slant.b), d.cmax / 2, tolerance);
+  }
+}
+
+// The symmetric model's deck: one sector's wires, the GR card that turns
+// them about the axis, and a source on each sector's feed wire. Checked
+// against the design's geometry and against nec2c's rules read from the
+// deck itself: the feeds of neighbouring sectors stay well apart from where
+// nec2c would join their ends.
+TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
+  const Design symmetric_designs[] = {
+      {{"--fmin", "100", "--disc", "16", "--cone", "16"}, "16 sectors of one radial each"},
+      {{"--fmin", "100", "--disc", "6", "--cone", "12"}, "6 sectors, two cone radials in each"},
+      {{"--fmin", "100"}, "the default 4/8 radials: 4 sectors"},
+      {{"--fmin", "146", "--disc", "8", "--cone", "12"}, "2 disc and 3 cone radials a sector"},
+  };
+  for (const Design& c : symmetric_designs) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse_command_line(c.args, 1);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    const SimOptions& o = p.options;
+    const ModelsOutcome outcome = build_wire_models(designs_of(o), o.radius, o.to);
+    ASSERT_EQ(outcome.models.size(), 1U) << outcome.rejection;
+    const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
+    ASSERT_TRUE(symmetric.model) << symmetric.why_not;
+    const WireModel& model = *symmetric.model;
+    const DesignResult d = compute_design(designs_of(o).front());
+    const int k = std::gcd(static_cast<int>(o.disc_radials), static_cast<int>(o.cone_radials));
+    EXPECT_EQ(model.sectors, k);
+    const int disc_radials = o.disc_radials / k;
+    const int cone_radials = o.cone_radials / k;
+
+    const std::string deck = nec_deck(model, 80, 5, 3);
+    const std::vector<Card> cards = cards_of(deck);
+    const std::vector<DeckWire> wires = wires_of(cards);
+    std::vector<std::vector<double>> gr;
+    std::vector<std::vector<double>> ex;
+    for (const Card& card : cards) {
+      if (card.name == "GR") {
+        gr.push_back(card.fields);
+      } else if (card.name == "EX") {
+        ex.push_back(card.fields);
+      }
+    }
+    const auto wire_count = static_cast<double>(1 + disc_radials + 2 * cone_radials);
+    ASSERT_EQ(wires.size(), static_cast<std::size_t>(wire_count)) << "one sector's wires";
+    ASSERT_EQ(gr.size(), 1U);
+    EXPECT_EQ(gr[0], (std::vector<double>{wire_count, static_cast<double>(k)}))
+        << "tags go up by a sector's wires in each copy";
+    EXPECT_LT(deck.find("\nGR "), deck.find("\nGS ")) << "nothing is built after GR";
+
+    int segments = 0;
+    double shortest = HUGE_VAL;
+    for (const DeckWire& w : wires) {
+      segments += w.segments;
+      shortest = std::min(shortest, w.segment());
+      EXPECT_GE(w.segment(), 2 * model.radius) << "tag " << w.tag;
+      EXPECT_LE(w.segment(), d.s * (1 + 1e-9)) << "equal segments, as the full model's";
+    }
+    ASSERT_EQ(ex.size(), static_cast<std::size_t>(k)) << "a source in each sector";
+    const std::vector<FeedSource> sources = feed_sources(model);
+    ASSERT_EQ(sources.size(), ex.size());
+    for (int j = 0; j < k; ++j) {
+      const double tag = 1 + j * wire_count;
+      EXPECT_EQ(ex[static_cast<std::size_t>(j)], (std::vector<double>{0, tag, 1, 0, 1, 0}));
+      EXPECT_EQ(sources[static_cast<std::size_t>(j)].tag, static_cast<int>(tag));
+      EXPECT_EQ(sources[static_cast<std::size_t>(j)].segment, 1 + j * segments)
+          << "as nec2c numbers the segments of the copies";
+    }
+    EXPECT_EQ(model.total_segments, k * segments);
+    EXPECT_NE(deck.find("\nCM " + std::to_string(k * segments) + " segments"), std::string::npos);
+
+    expect_one_sector(wires, d, designs_of(o).front(), k, model.radius, shortest);
+  }
+}
+
+// Graded radials: from the hub or the apex ring out, S first and each
+// segment 1.1 times the one before while at most a twentieth of a
+// wavelength at the band's top, the rest equal and no shorter than S.
+TEST(Deck, GradedSegmentsGrowOutwards) {
+  const ParsedCommandLine p =
+      parse_command_line({"--fmin", "100", "--disc", "16", "--cone", "16"}, 1);
+  const ModelsOutcome outcome =
+      build_wire_models(designs_of(p.options), p.options.radius, p.options.to);
+  ASSERT_FALSE(outcome.models.empty());
+  const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
+  ASSERT_TRUE(symmetric.model);
+  const double s = symmetric.model->design.s;
+  for (const double top : {1000.0, 400.0, 120.0}) {
+    SCOPED_TRACE(top);
+    const WireModel graded = graded_model(*symmetric.model, top, 1.1);
+    EXPECT_TRUE(graded.graded);
+    EXPECT_LT(graded.total_segments, symmetric.model->total_segments);
+    const double twentieth = wavelength_inches(top) / 20;
+    const std::vector<Card> cards = cards_of(nec_deck(graded, top, 1, 1));
+    std::size_t graded_wires = 0;
+    Point last_end;
+    for (std::size_t i = 0; i < cards.size(); ++i) {
+      if (cards[i].name != "GW") {
+        continue;
+      }
+      const auto& f = cards[i].fields;
+      const DeckWire w{static_cast<int>(f[0]),
+                       static_cast<int>(f[1]),
+                       {f[2], f[3], f[4]},
+                       {f[5], f[6], f[7]},
+                       f[8]};
+      if (w.radius != 0) {
+        if (distance(w.a, last_end) < 1e-7 && w.tag > 1) {
+          EXPECT_LE(w.segment(), twentieth * (1 + 1e-9)) << "the rest of a graded radial";
+          EXPECT_GE(w.segment(), s * (1 - 1e-9));
+        }
+        last_end = w.b;
+        continue;
+      }
+      ++graded_wires;
+      ASSERT_EQ(cards[i + 1].name, "GC") << "a graded wire's ratio and radii follow it";
+      const double r = graded.radius;
+      EXPECT_EQ(cards[i + 1].fields, (std::vector<double>{0, 0, 1.1, r, r}));
+      const double first = w.length() * 0.1 / (std::pow(1.1, w.segments) - 1);
+      EXPECT_NEAR(first, s, 1e-7 * s) << "tag " << w.tag << ": S at the hub or apex ring";
+      EXPECT_LE(first * std::pow(1.1, w.segments - 1), twentieth * (1 + 1e-9));
+      last_end = w.b;
+    }
+    EXPECT_EQ(graded_wires, 2U) << "the disc radial and the slant wire";
+  }
+}
+
+// Over a ground the deck keeps the model's own coordinates and lifts the
+// whole by GM before GR turns it, so that the tips, the lowest points,
+// stand at the height asked; GE 1, the ground's GN card and the pattern's
+// RP card follow, RP in XQ's place since it solves as well.
+TEST(Deck, OverGroundTheTipsStandAtTheHeight) {
+  const ParsedCommandLine p =
+      parse_command_line({"--fmin", "100", "--disc", "16", "--cone", "16"}, 1);
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const ModelsOutcome built = build_wire_models(designs_of(p.options), std::nullopt, p.options.to);
+  ASSERT_EQ(built.models.size(), 1U);
+  const SymmetricOutcome symmetric = symmetric_model(built.models.front());
+  ASSERT_TRUE(symmetric.model);
+  const PlacedOutcome placed = place_over_ground(*symmetric.model, *ground_named("average"), 120.0);
+  ASSERT_TRUE(placed.model) << placed.rejection;
+  WireModel model = *placed.model;
+  model.pattern = pattern_cut(GroundKind::real);
+  const std::string deck = nec_deck(model, 100, 5, 2);
+  std::vector<std::string> order;
+  double lift = 0.0;
+  double lowest = HUGE_VAL;
+  for (const Card& card : cards_of(deck)) {
+    if (card.name == "GW") {
+      lowest = std::min({lowest, card.fields[4], card.fields[7]});
+    } else if (card.name == "GM") {
+      ASSERT_EQ(card.fields.size(), 8U);
+      EXPECT_EQ(std::vector<double>(card.fields.begin(), card.fields.end() - 1),
+                std::vector<double>(7, 0.0))
+          << "no copy, no turn, no shift sideways";
+      lift = card.fields.back();
+    }
+    if (card.name != "CM" && card.name != "GW" && card.name != "GC" && card.name != "EX") {
+      order.push_back(card.name);
+    }
+  }
+  EXPECT_EQ(order,
+            (std::vector<std::string>{"CE", "GM", "GR", "GS", "GE", "GN", "PT", "FR", "RP", "EN"}));
+  EXPECT_NEAR(lowest + lift, 120.0, 1e-6) << "the tips at the height";
+  EXPECT_NEAR(lowest, -model.cone_height, 1e-6);
+  EXPECT_NE(deck.find("\nGE 1\nGN 2 0 0 0 13 0.005\n"), std::string::npos);
+  EXPECT_NE(deck.find("\nRP 0 181 1 1000 0 0 0.5 0\nEN\n"), std::string::npos);
+  EXPECT_EQ(deck.find("XQ"), std::string::npos) << "RP solves; XQ would solve twice";
+  EXPECT_NE(deck.find("over average ground (permittivity 13, conductivity 0.005 S/m)"),
+            std::string::npos);
+
+  const PlacedOutcome perfect = place_over_ground(*symmetric.model, *ground_named("perfect"), 12.0);
+  ASSERT_TRUE(perfect.model);
+  const std::string perfect_deck = nec_deck(*perfect.model, 100, 5, 2);
+  EXPECT_NE(perfect_deck.find("\nGE 1\nGN 1\n"), std::string::npos);
+  EXPECT_NE(perfect_deck.find("\nXQ 0\n"), std::string::npos) << "no pattern asked: XQ";
+
+  const PlacedOutcome free = place_over_ground(*symmetric.model, Ground{}, 0.0);
+  ASSERT_TRUE(free.model);
+  EXPECT_EQ(nec_deck(*free.model, 100, 5, 2), nec_deck(*symmetric.model, 100, 5, 2))
+      << "free space is the deck as it was";
+  EXPECT_GT(frequency_seconds(model), 2.0 * frequency_seconds(*symmetric.model))
+      << "a real ground and a pattern cost more than free space";
+}
+
+// nec2c reads cards of at most 132 characters: comments of a design far
+// larger than any built are split, and every card fits.
+TEST(Deck, EveryCardFitsNec2csReader) {
+  for (const char* fmin : {"100", "1e-96", "3e-5"}) {
+    SCOPED_TRACE(fmin);
+    const ParsedCommandLine p =
+        parse_command_line({"--fmin", fmin, "--radius", "1e-6", "--disc", "16", "--deck"}, 1);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    const ModelsOutcome outcome =
+        build_wire_models(designs_of(p.options), p.options.radius, p.options.to);
+    ASSERT_FALSE(outcome.models.empty()) << outcome.rejection;
+    std::istringstream deck(nec_deck(outcome.models[0], p.options.from, p.options.step, 185));
+    std::size_t comments = 0;
+    for (std::string line; std::getline(deck, line);) {
+      EXPECT_LE(line.size(), 132U) << line;
+      comments += line.rfind("CM ", 0) == 0 ? 1U : 0U;
+    }
+    EXPECT_GE(comments, 4U);
+  }
+}
+
+// The ground's card follows GE, its figures as they were given.
+TEST(Deck, GroundCards) {
+  struct Case {
+    Ground ground;
+    std::string_view card;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {Ground{}, "", "free space has none"},
+      {*ground_named("perfect"), "GN 1\n", "a perfect ground"},
+      {*ground_named("sea"), "GN 2 0 0 0 80 5\n", "a named ground's constants"},
+      {*ground_named("very-good"), "GN 2 0 0 0 20 0.0303\n", "a conductivity of three digits"},
+      {*ground_named("average"), "GN 2 0 0 0 13 0.005\n", "the usual ground"},
+      {*ground_named("city"), "GN 2 0 0 0 3 0.001\n", "city and industrial ground"},
+      {Ground{GroundKind::real, "", 10.0, 0.0125}, "GN 2 0 0 0 10 0.0125\n",
+       "the builder's own constants"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(ground_card(c.ground), c.card);
+  }
+}
+
+TEST(Deck, TheCutAndItsCard) {
+  const PatternCut free = pattern_cut(GroundKind::free_space);
+  EXPECT_EQ(pattern_card(free), "RP 0 181 1 1000 0 0 1 0\n") << "zenith to nadir, 1 degree";
+  const PatternCut ground = pattern_cut(GroundKind::real, 11.25);
+  EXPECT_EQ(pattern_card(ground), "RP 0 181 1 1000 0 11.25 0.5 0\n")
+      << "zenith to horizon, half a degree, at the azimuth asked";
+  EXPECT_EQ(ground.theta_first + (ground.count - 1) * ground.theta_step, 90.0);
+  EXPECT_EQ(free.theta_first + (free.count - 1) * free.theta_step, 180.0);
+}
+
+// A band's deck solves its own frequencies of the sweep: from the one asked
+// for, on the sweep's step.
+TEST(Deck, ABandsDeckSolvesItsPartOfTheSweep) {
+  const ParsedCommandLine p = parse_command_line({"--fmin", "100", "--disc", "8", "--cone", "8",
+                                                  "--from", "300", "--to", "400", "--step", "1"},
+                                                 1);
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const SimOptions& o = p.options;
+  const ModelsOutcome built = build_wire_models(designs_of(o), o.radius, o.to);
+  ASSERT_FALSE(built.models.empty()) << built.rejection;
+  const Sweep sweep = make_sweep(o.from, o.to, o.step);
+  const SweepModel model = sweep_model(built.models.front(), sweep, o.model, o.segments);
+  ASSERT_EQ(model.bands.size(), 3U);
+  const std::string deck = band_deck(model.bands[1], sweep, 10, 3);
+  EXPECT_NE(deck.find("\nFR 0 3 0 0 310 1\n"), std::string::npos) << deck;
+  EXPECT_EQ(deck, nec_deck(model.bands[1].model, 310, 1, 3)) << "the band's own model";
+}
+
+}  // namespace
+}  // namespace varnolt::sim
