@@ -99,7 +99,8 @@ std::string choice_row(const SearchResult& result, std::size_t i, double limit, 
   const std::size_t n = result.coarse.frequencies.size();
   char head[64];
   const std::string fmin = c.best ? exact_text(c.best->trial.fmin) : "-";
-  std::snprintf(head, sizeof head, "  %-8s %9s  ", radial_choice_text(c.radials).c_str(), fmin.c_str());
+  std::snprintf(head, sizeof head, "  %-8s %9s  ", radial_choice_text(c.radials).c_str(),
+                fmin.c_str());
   std::string status;
   if (result.chosen == i) {
     status = "proposed, worst " + worst_text(c.worst_confirmed, limit, decimals);
@@ -173,9 +174,8 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   const TrialOutcome& o = *c.confirmed;
   const DesignResult d = compute_design(o.design);
   std::string text = "Proposal: Fmin " + exact_text(o.design.fmin) + " MHz with " +
-          radials_in_words(o.design) + ", " + tube_text(o) + "\n";
-  text += "  Answers to give varnolt: minimum frequency " + exact_text(o.design.fmin) +
-          ", Cmin " +
+                     radials_in_words(o.design) + ", " + tube_text(o) + "\n";
+  text += "  Answers to give varnolt: minimum frequency " + exact_text(o.design.fmin) + ", Cmin " +
           (o.design.cmin_entered == 0.0 ? std::string("blank (calculated)")
                                         : exact_text(o.design.cmin_entered)) +
           ", disc radials " + std::to_string(o.design.disc_radials) + ", cone radials " +
@@ -217,8 +217,7 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
     below_2 += (below_2.empty() ? "" : ", ") + mhz_text(r.from_mhz, decimals) +
                (r.to_mhz > r.from_mhz ? " to " + mhz_text(r.to_mhz, decimals) : "");
   }
-  text +=
-      "VSWR below 2:1: " + (below_2.empty() ? std::string("nowhere") : below_2 + " MHz") + "\n";
+  text += "VSWR below 2:1: " + (below_2.empty() ? std::string("nowhere") : below_2 + " MHz") + "\n";
   return text;
 }
 
@@ -228,7 +227,8 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
   const CoverRequest& request = *options.cover;
   const double limit = request.max_vswr;
   std::string text = "No design of the search covers " + mhz_text(request.low_mhz) + " to " +
-          mhz_text(request.high_mhz) + " MHz with VSWR below " + limit_text(limit) + ".\n";
+                     mhz_text(request.high_mhz) + " MHz with VSWR below " + limit_text(limit) +
+                     ".\n";
   DesignInputs unit;
   unit.fmin = 1.0;
   if (result.lowest_fmin * compute_design(unit).ten_fmin <= request.high_mhz * 1.01) {
@@ -247,8 +247,8 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
             radials_in_words(o.design) + ", " + tube_text(o) + ": worst " +
             worst_text(o.points, 0, n, limit, decimals) + ", at or above " + limit_text(limit) +
             " at " + failing_text(o.points, 0, n, limit, decimals) + " (coarse grid)\n";
-    text += "  Simulate it: " + command_of(options, o) + " --from " +
-            exact_text(request.low_mhz) + " --to " + exact_text(request.high_mhz) + "\n";
+    text += "  Simulate it: " + command_of(options, o) + " --from " + exact_text(request.low_mhz) +
+            " --to " + exact_text(request.high_mhz) + "\n";
   }
   return text;
 }
@@ -258,10 +258,11 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
 std::string choices_text(const SimOptions& options, const SearchResult& result, int decimals) {
   const CoverRequest& request = *options.cover;
   const double limit = request.max_vswr;
-  std::string text = "\nEach radial choice at the highest Fmin whose VSWR is below " + limit_text(limit) +
-          " at " + mhz_text(request.low_mhz) + " MHz (on the coarse grid, " +
-          std::to_string(result.coarse.frequencies.size()) + " points from " +
-          mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) + " MHz):\n";
+  std::string text = "\nEach radial choice at the highest Fmin whose VSWR is below " +
+                     limit_text(limit) + " at " + mhz_text(request.low_mhz) +
+                     " MHz (on the coarse grid, " +
+                     std::to_string(result.coarse.frequencies.size()) + " points from " +
+                     mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) + " MHz):\n";
   text += "  radials   Fmin MHz  from " + mhz_text(request.low_mhz) + " to " +
           mhz_text(request.high_mhz) + " MHz\n";
   for (std::size_t i = 0; i < result.choices.size(); ++i) {

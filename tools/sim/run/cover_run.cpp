@@ -93,8 +93,7 @@ RoundModels round_models(const SimOptions& options, const std::vector<Trial>& tr
 
 // Each engine failure of a round, with the first three frequencies where it
 // failed and the design's Fmin and radials.
-void say_round_failures(const SimulationResult& ran, const RoundModels& round,
-                        const Sweep& grid) {
+void say_round_failures(const SimulationResult& ran, const RoundModels& round, const Sweep& grid) {
   for (const EngineFailure& f : ran.failures) {
     const TrialOutcome& o = round.outcomes[round.of[f.model]];
     std::string at;
@@ -126,8 +125,7 @@ std::optional<std::vector<TrialOutcome>> evaluate_round(CoverSearch& search,
     left = std::max(*options.timeout_seconds - elapsed(search), 1e-3);
   }
   const bool confirming = grid.from < options.cover->low_mhz;
-  const FrameOf frame = [&](const std::vector<JobProgress>& jobs, unsigned slots,
-                            double seconds) {
+  const FrameOf frame = [&](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
     return (confirming ? "Confirming on the full grid, "
                        : "Search round " + std::to_string(search.round) + ", ") +
            std::to_string(search.designs) +
@@ -154,19 +152,18 @@ int write_proposal_plot(const SimOptions& options, const SearchResult& result) {
   const DesignResult d = compute_design(o.design);
   const std::string title = "VSWR of the disc-cone proposed for " + mhz_text(request.low_mhz) +
                             " to " + mhz_text(request.high_mhz) + " MHz";
-  const std::string tube = o.wire_size.empty() ? "wire radius " + figure_text(o.radius) + " in"
-                                               : o.wire_size + " tube";
-  const std::string subtitle =
-      "Fmin " + exact_text(o.design.fmin) + " MHz: Ls = Cmax " + report_figure(d.ls) + " in, D " +
-      report_figure(d.d) + " in, Cmin " + report_figure(d.cmin) + " in, S " + report_figure(d.s) +
-      " in, " + tube + "; free space, " + mhz_text(options.z0) + "-ohm line";
+  const std::string tube =
+      o.wire_size.empty() ? "wire radius " + figure_text(o.radius) + " in" : o.wire_size + " tube";
+  const std::string subtitle = "Fmin " + exact_text(o.design.fmin) + " MHz: Ls = Cmax " +
+                               report_figure(d.ls) + " in, D " + report_figure(d.d) + " in, Cmin " +
+                               report_figure(d.cmin) + " in, S " + report_figure(d.s) + " in, " +
+                               tube + "; free space, " + mhz_text(options.z0) + "-ohm line";
   const PlotSeries series{std::to_string(o.design.disc_radials) + " disc / " +
                               std::to_string(o.design.cone_radials) + " cone radials",
                           o.points};
-  return write_output_file(
-      options.svg, "the plot",
-      svg_plot(title, subtitle, o.design.fmin, {series},
-               PlotBand{request.low_mhz, request.high_mhz, request.max_vswr}));
+  return write_output_file(options.svg, "the plot",
+                           svg_plot(title, subtitle, o.design.fmin, {series},
+                                    PlotBand{request.low_mhz, request.high_mhz, request.max_vswr}));
 }
 
 // What an ended search writes: the report, and the proposal's plot.

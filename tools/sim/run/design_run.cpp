@@ -271,10 +271,9 @@ int print_decks_and_drawing(const SimOptions& options) {
 // The plots of a run whose whole sweep was solved.
 int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
                 const SimulationResult& result, const Sweep& sweep) {
-  const int plot = options.svg.empty()
-                       ? 0
-                       : write_plot(options, models.front(),
-                                    series_of(models, result, sweep, options.z0));
+  const int plot = options.svg.empty() ? 0
+                                       : write_plot(options, models.front(),
+                                                    series_of(models, result, sweep, options.z0));
   const int patterns_plot =
       options.pattern_svg.empty() ? 0 : write_pattern_plot(options, models.front(), result, sweep);
   return plot != 0 ? plot : patterns_plot;

@@ -52,8 +52,7 @@ void write(DesignTables& t, const std::string& text, bool to_stderr) {
 std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) {
   const SimOptions& o = *t.options;
   const FeedImpedance& z = *r.impedances[t.design][k];
-  const std::vector<SweepPoint> point{
-      {t.sweep->frequencies[k], z.r, z.x, vswr(z.r, z.x, o.z0)}};
+  const std::vector<SweepPoint> point{{t.sweep->frequencies[k], z.r, z.x, vswr(z.r, z.x, o.z0)}};
   MoreColumns more;
   if (o.pattern) {
     const CutSummary cut = summarize_cut(*r.patterns[t.design][k], o.low_angle);

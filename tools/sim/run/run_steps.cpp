@@ -132,8 +132,7 @@ void say_failure(const EngineFailure& failure, const std::string& at, const std:
   }
 }
 
-int say_end(const SimulationResult& result, const std::string& ran,
-            std::optional<double> timeout) {
+int say_end(const SimulationResult& result, const std::string& ran, std::optional<double> timeout) {
   switch (result.end) {
     case SimulationEnd::solved:
       return 0;

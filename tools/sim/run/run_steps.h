@@ -75,8 +75,8 @@ std::string progress_text(const std::vector<JobProgress>& jobs, unsigned slots, 
 
 // simulate, with each frame of line given by frame_of (from the jobs, as
 // ProgressWatch has them), and line erased once the run has ended.
-using FrameOf =
-    std::function<std::string(const std::vector<JobProgress>& jobs, unsigned slots, double seconds)>;
+using FrameOf = std::function<std::string(const std::vector<JobProgress>& jobs, unsigned slots,
+                                          double seconds)>;
 SimulationResult simulate_shown(const std::string& engine, const std::vector<SweepModel>& models,
                                 const Sweep& sweep, const SimulationLimits& limits,
                                 ProgressLine& line, const FrameOf& frame_of,
@@ -91,8 +91,7 @@ void say_failure(const EngineFailure& failure, const std::string& at, const std:
 // "stopped" and 128 + the signal; no folder, why, and run_failed; an engine
 // failure, nothing more (each was said) and run_failed; solved, nothing and
 // 0. ran is "run" or "search"; timeout is the --timeout given.
-int say_end(const SimulationResult& result, const std::string& ran,
-            std::optional<double> timeout);
+int say_end(const SimulationResult& result, const std::string& ran, std::optional<double> timeout);
 
 // The frequencies of the sweep whose impedance was solved, in order, with
 // their VSWR on a line of z0 ohms.

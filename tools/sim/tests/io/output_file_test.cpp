@@ -70,9 +70,9 @@ TEST(OutputFile, AnOutputKeepsWhatItIs) {
   const Folder elsewhere;
   const std::string& f = folder.path;
   struct Case {
-    std::string path;             // written to
-    std::string holder;           // where the text must be read back
-    mode_t mode;                  // of holder afterwards
+    std::string path;                // written to
+    std::string holder;              // where the text must be read back
+    mode_t mode;                     // of holder afterwards
     std::vector<std::string> links;  // names that must still be symbolic links
     std::string why;
   };
@@ -83,22 +83,34 @@ TEST(OutputFile, AnOutputKeepsWhatItIs) {
   std::filesystem::create_symlink(f + "/shared.svg", f + "/absolute-link.svg");
   std::ofstream(elsewhere.path + "/target.svg") << "an older and longer plot";
   chmod((elsewhere.path + "/target.svg").c_str(), 0640);
-  std::filesystem::create_symlink("../" + std::filesystem::path(elsewhere.path).filename().string() +
-                                      "/target.svg",
-                                  f + "/relative-link.svg");
+  std::filesystem::create_symlink(
+      "../" + std::filesystem::path(elsewhere.path).filename().string() + "/target.svg",
+      f + "/relative-link.svg");
   std::filesystem::create_symlink("relative-link.svg", f + "/link-to-link.svg");
   std::filesystem::create_symlink("not-yet.svg", f + "/dangling.svg");
   const Case cases[] = {
       {f + "/private.svg", f + "/private.svg", 0600, {}, "a file's own mode is kept, not 0644"},
       {f + "/shared.svg", f + "/shared.svg", 0664, {}, "nor made narrower"},
-      {f + "/absolute-link.svg", f + "/shared.svg", 0664, {f + "/absolute-link.svg"},
+      {f + "/absolute-link.svg",
+       f + "/shared.svg",
+       0664,
+       {f + "/absolute-link.svg"},
        "a symbolic link leads to the file written, and stays a link"},
-      {f + "/relative-link.svg", elsewhere.path + "/target.svg", 0640, {f + "/relative-link.svg"},
+      {f + "/relative-link.svg",
+       elsewhere.path + "/target.svg",
+       0640,
+       {f + "/relative-link.svg"},
        "a relative link is followed from its own folder, and the file it leads to is replaced "
        "in that folder (no temporary file is left there)"},
-      {f + "/link-to-link.svg", elsewhere.path + "/target.svg", 0640,
-       {f + "/link-to-link.svg", f + "/relative-link.svg"}, "links are followed to their end"},
-      {f + "/dangling.svg", f + "/not-yet.svg", 0644, {f + "/dangling.svg"},
+      {f + "/link-to-link.svg",
+       elsewhere.path + "/target.svg",
+       0640,
+       {f + "/link-to-link.svg", f + "/relative-link.svg"},
+       "links are followed to their end"},
+      {f + "/dangling.svg",
+       f + "/not-yet.svg",
+       0644,
+       {f + "/dangling.svg"},
        "a link to no file yet makes the file it names, as a shell's > does"},
   };
   const mode_t mask = umask(022);
