@@ -55,7 +55,8 @@ LinkEnd link_end(std::string path) {
       return {path, false, {}, n < 0 ? errno : ENAMETOOLONG};
     }
     const std::string to(target.data(), static_cast<std::size_t>(n));
-    path = to.starts_with('/') ? to : folder_of(path) + to;
+    // A relative link is read from the folder it is in.
+    path = to.starts_with('/') ? to : folder_of(path).append(to);
   }
   return {path, false, {}, ELOOP};
 }

@@ -131,10 +131,10 @@ DesignTables start_tables(const SimOptions& options, const std::vector<WireModel
 
 void write_solved(DesignTables& t, const SimulationResult& so_far) {
   const std::size_t count = t.sweep->frequencies.size();
-  while (t.design < t.models->size()) {
+  while (t.design < t.models->size() && t.design < so_far.impedances.size()) {
     const auto& solved = so_far.impedances[t.design];
     std::string rows;
-    for (; t.next < count && solved[t.next]; ++t.next) {
+    for (; t.next < count && t.next < solved.size() && solved[t.next]; ++t.next) {
       rows += row_text(t, so_far, t.next);
     }
     if (!rows.empty()) {

@@ -208,10 +208,13 @@ TEST(Program, AStoppedRunKeepsItsSolvedRows) {
     Started started;
     start({args, engine.path(), tmp.path, {"HANG_FROM=136", "ENGINE_PIDS=" + pids}}, started);
     const std::string solved =
-        csv ? "mhz,r_ohms,x_ohms,vswr\n126,62.6,-3.74,1.2641\n131,63.1,-3.69,1.2734\n"
-            : chosen_wire + "Model: 4-fold symmetric, graded segments\n" + table_heading +
-                  "   126.000          62.60          -3.74      1.26\n"
-                  "   131.000          63.10          -3.69      1.27\n";
+        csv ? std::string("mhz,r_ohms,x_ohms,vswr\n126,62.6,-3.74,1.2641\n131,63.1,-3.69,1.2734\n")
+            : std::string(chosen_wire)
+                  .append("Model: 4-fold symmetric, graded segments\n")
+                  .append(table_heading)
+                  .append(
+                      "   126.000          62.60          -3.74      1.26\n"
+                      "   131.000          63.10          -3.69      1.27\n");
     EXPECT_TRUE(eventually([&] { return read_file(started.io.path + "/out") == solved; }))
         << "the rows of the process that ended, while the other runs on:\n"
         << read_file(started.io.path + "/out");
@@ -249,6 +252,7 @@ TEST(Program, TheBarLeavesTheScreenToTheTable) {
     setenv("PATH", engine.path().c_str(), 1);
     setenv("TMPDIR", tmp.path.c_str(), 1);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args) {
       argv.push_back(a.data());
     }
