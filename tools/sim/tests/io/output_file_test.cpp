@@ -166,7 +166,8 @@ TEST(OutputFile, ADeviceOrAFifoIsWrittenInPlace) {
   // A device of the test's own, where one can be made (root): written
   // through its own name, not replaced by a file.
   const std::string device = folder.path + "/device";
-  if (mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0) {
+  const bool device_made = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (device_made) {
     EXPECT_EQ(check_writable(device), 0);
     EXPECT_EQ(write_output(device, "<svg/>\n"), 0);
     EXPECT_TRUE(S_ISCHR(status_of(device).st_mode));
@@ -191,7 +192,7 @@ TEST(OutputFile, ADeviceOrAFifoIsWrittenInPlace) {
   }
   EXPECT_EQ(read.get(), "<svg/>\n");
   EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
-  EXPECT_EQ(folder.entries(), 3U) << "no temporary file beside them";
+  EXPECT_EQ(folder.entries(), device_made ? 3U : 2U) << "no temporary file beside them";
 }
 
 TEST(OutputFile, AFolderIsNoOutput) {
