@@ -47,6 +47,16 @@ void write(DesignTables& t, const std::string& text, bool to_stderr) {
   });
 }
 
+// Whether the current design's row at frequency k is there to be written:
+// its impedance, and its pattern when the table shows it.
+bool row_solved(const DesignTables& t, const SimulationResult& r, std::size_t k) {
+  const auto there = [&](const auto& of_models) {
+    return t.design < of_models.size() && k < of_models[t.design].size() &&
+           of_models[t.design][k].has_value();
+  };
+  return there(r.impedances) && (!t.options->pattern || there(r.patterns));
+}
+
 // The row of the current design at frequency k, which was solved, with
 // the table's heading (and the design's label) before the first.
 std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) {
@@ -131,10 +141,9 @@ DesignTables start_tables(const SimOptions& options, const std::vector<WireModel
 
 void write_solved(DesignTables& t, const SimulationResult& so_far) {
   const std::size_t count = t.sweep->frequencies.size();
-  while (t.design < t.models->size() && t.design < so_far.impedances.size()) {
-    const auto& solved = so_far.impedances[t.design];
+  while (t.design < t.models->size()) {
     std::string rows;
-    for (; t.next < count && t.next < solved.size() && solved[t.next]; ++t.next) {
+    for (; t.next < count && row_solved(t, so_far, t.next); ++t.next) {
       rows += row_text(t, so_far, t.next);
     }
     if (!rows.empty()) {
@@ -156,7 +165,7 @@ int finish_tables(DesignTables& t, const SimulationResult& result) {
     bool whole = true;
     std::string rows;
     for (; t.next < count; ++t.next) {
-      if (result.impedances[t.design][t.next]) {
+      if (row_solved(t, result, t.next)) {
         rows += row_text(t, result, t.next);
       } else {
         whole = false;
