@@ -20,7 +20,8 @@
 #include "io/output_file.h"
 #include "run/cover_run.h"
 #include "run/design_run.h"
-#include "run/program_run.h"
+#include "run/exit_status.h"
+#include "run/run_steps.h"
 
 namespace {
 

@@ -217,7 +217,7 @@ FeedImpedance in_parallel(const std::vector<SourceRow>& rows) {
 
 SimulationResult simulate(const std::string& engine, const std::vector<SweepModel>& models,
                           const Sweep& sweep, const SimulationLimits& limits,
-                          const ProgressWatch& progress) {
+                          const ProgressWatch& progress, const SolvedWatch& solved_watch) {
   SimulationResult result;
   std::vector<CostedRun> runs;
   std::vector<std::pair<std::size_t, const ModelBand*>> run_bands;
@@ -315,6 +315,22 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
       failure.diagnostics.push_back(out.last_line);
     }
     failures.push_back(std::move(failure));
+  };
+  const auto watch_solved = [&] {
+    if (solved_watch) {
+      SimulationResult so_far;
+      for (std::size_t m = 0; m < models.size(); ++m) {
+        so_far.impedances.push_back(join_by_frequency(sweep.frequencies.size(), solved[m]));
+        so_far.patterns.push_back(join_by_frequency(sweep.frequencies.size(), solved_patterns[m]));
+      }
+      so_far.failures = failures;
+      solved_watch(so_far);
+    }
+  };
+  const auto judge_and_merge = std::move(watch.ended);
+  watch.ended = [&](std::size_t i, const JobOutcome& outcome, const JobPlace& place) {
+    judge_and_merge(i, outcome, place);
+    watch_solved();
   };
 
   PoolLimits pool;

@@ -65,6 +65,11 @@ struct SimulationResult {
 using ProgressWatch =
     std::function<void(const std::vector<JobProgress>& jobs, unsigned slots, double seconds)>;
 
+// Called each time an engine process's frequencies have been judged and
+// merged, with the result so far (impedances and patterns of what has been
+// solved, failures so far); the run goes on after it returns.
+using SolvedWatch = std::function<void(const SimulationResult& so_far)>;
+
 // The feed impedance of every model at every frequency of the sweep, with
 // engine (a path, as find_on_path gives it) run as "engine -i deck.nec -o
 // deck.out" in each job's private folder. Each band of each model is cut
@@ -80,6 +85,6 @@ using ProgressWatch =
 // ends the run at once, keeping what had been solved.
 SimulationResult simulate(const std::string& engine, const std::vector<SweepModel>& models,
                           const Sweep& sweep, const SimulationLimits& limits,
-                          const ProgressWatch& progress);
+                          const ProgressWatch& progress, const SolvedWatch& solved = {});
 
 }  // namespace varnolt::sim

@@ -6,17 +6,117 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 
 namespace varnolt::sim {
 namespace {
 
+// As Linux's own limit of links followed in one path (MAXSYMLINKS).
+constexpr int most_links_followed = 40;
+
+// The folder of path, with its slash: "plots/" for "plots/vswr.svg", "./"
+// for "vswr.svg", "/" for "/vswr.svg".
+std::string folder_of(const std::string& path) {
+  const auto slash = path.rfind('/');
+  return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
 // The name of a new file beside path, for mkstemp.
 std::string beside(const std::string& path) {
   const auto slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash + 1);
-  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
-  return (slash == std::string::npos ? folder + "/" : folder) + "." + name + ".XXXXXX";
+  return folder_of(path) + "." + (slash == std::string::npos ? path : path.substr(slash + 1)) +
+         ".XXXXXX";
+}
+
+// Where path's symbolic links lead, and what is there: the last path, which
+// is no link, with its status when it exists.
+struct LinkEnd {
+  std::string path;
+  bool exists = false;
+  struct stat info {};
+  int error = 0;  // of lstat or readlink, but ENOENT, which a new file may fill
+};
+
+LinkEnd link_end(std::string path) {
+  for (int links = 0; links <= most_links_followed; ++links) {
+    LinkEnd end{path, false, {}, 0};
+    if (lstat(path.c_str(), &end.info) != 0) {
+      end.error = errno == ENOENT ? 0 : errno;
+      return end;
+    }
+    if (!S_ISLNK(end.info.st_mode)) {
+      end.exists = true;
+      return end;
+    }
+    std::array<char, 4096> target{};
+    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
+      return {path, false, {}, n < 0 ? errno : ENAMETOOLONG};
+    }
+    const std::string to(target.data(), static_cast<std::size_t>(n));
+    // A relative link is read from the folder it is in.
+    path = to.starts_with('/') ? to : folder_of(path).append(to);
+  }
+  return {path, false, {}, ELOOP};
+}
+
+mode_t new_file_mode() {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// What has no name of its own to replace, or whose other names should see
+// the new text: written where it is. No wait for a FIFO's reader: opening
+// one that has none fails (ENXIO); the writes then block as usual.
+int write_in_place(const std::string& path, std::string_view text, bool regular) {
+  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return errno;
+  }
+  const int flags = fcntl(fd, F_GETFL);
+  int error = flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? errno : 0;
+  if (error == 0) {
+    error = write_all(fd, text);
+  }
+  if (error == 0 && regular && ftruncate(fd, static_cast<off_t>(text.size())) != 0) {
+    error = errno;
+  }
+  if (error == 0 && regular && fsync(fd) != 0) {
+    error = errno;
+  }
+  if (close(fd) != 0 && error == 0) {
+    error = errno;
+  }
+  return error;
+}
+
+int replace_file(const std::string& path, std::string_view text, mode_t mode) {
+  std::string temporary = beside(path);
+  const int fd = mkostemp(temporary.data(), O_CLOEXEC);
+  if (fd < 0) {
+    return errno;
+  }
+  int error = fchmod(fd, mode) == 0 ? 0 : errno;
+  if (error == 0) {
+    error = write_all(fd, text);
+  }
+  // On the disk before the rename, so that a crash cannot leave an empty
+  // file in the place of the older one.
+  if (error == 0 && fsync(fd) != 0) {
+    error = errno;
+  }
+  if (close(fd) != 0 && error == 0) {
+    error = errno;
+  }
+  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    unlink(temporary.c_str());
+  }
+  return error;
 }
 
 }  // namespace
@@ -46,44 +146,50 @@ int write_all(int fd, std::string_view text) {
   return 0;
 }
 
-int check_replaceable(const std::string& path) {
-  std::string probe = beside(path);
-  const int fd = mkstemp(probe.data());
+int write_output(const std::string& path, std::string_view text) {
+  // Followed as a whole first: a link such as /dev/stdout or /proc/self/fd/1
+  // leads to a pipe that has no path to read back.
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      return EISDIR;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_nlink > 1) {
+      return write_in_place(path, text, S_ISREG(info.st_mode));
+    }
+  }
+  const LinkEnd end = link_end(path);
+  if (end.error != 0) {
+    return end.error;
+  }
+  if (end.exists && S_ISDIR(end.info.st_mode)) {
+    return EISDIR;
+  }
+  return replace_file(end.path, text, end.exists ? end.info.st_mode & 07777 : new_file_mode());
+}
+
+int check_writable(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    if (S_ISDIR(info.st_mode)) {
+      return EISDIR;
+    }
+    if (!S_ISREG(info.st_mode) || info.st_nlink > 1) {
+      return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;
+    }
+  }
+  const LinkEnd end = link_end(path);
+  if (end.error != 0) {
+    return end.error;
+  }
+  std::string probe = beside(end.path);
+  const int fd = mkostemp(probe.data(), O_CLOEXEC);
   if (fd < 0) {
     return errno;
   }
   close(fd);
   unlink(probe.c_str());
   return 0;
-}
-
-int replace_file(const std::string& path, std::string_view text) {
-  std::string temporary = beside(path);
-  const int fd = mkstemp(temporary.data());
-  if (fd < 0) {
-    return errno;
-  }
-  const mode_t mask = umask(0);
-  umask(mask);
-  int error = fchmod(fd, 0666 & ~mask) == 0 ? 0 : errno;
-  if (error == 0) {
-    error = write_all(fd, text);
-  }
-  // On the disk before the rename, so that a crash cannot leave an empty
-  // file in the place of the older one.
-  if (error == 0 && fsync(fd) != 0) {
-    error = errno;
-  }
-  if (close(fd) != 0 && error == 0) {
-    error = errno;
-  }
-  if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    unlink(temporary.c_str());
-  }
-  return error;
 }
 
 }  // namespace varnolt::sim

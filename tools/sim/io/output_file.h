@@ -19,14 +19,30 @@ void occupy_closed_standard_streams();
 // ignored).
 int write_all(int fd, std::string_view text);
 
-// 0 when a file can be made in the folder of path, or the errno of why not;
-// it makes one there and removes it again.
-int check_replaceable(const std::string& path);
+// Writes text to the output named path, as the builder means it:
+//   - a regular file with one name, or none yet: a new file in the same
+//     folder (".NAME.XXXXXX") renamed over it once it is whole and closed,
+//     with the old file's permissions (a new file's, 0666 less the umask,
+//     when there was none); on a failure the new file is removed and the old
+//     one left as it was;
+//   - a symbolic link: the same for the file it leads to, in that file's
+//     folder, so that the link stays a link (followed as the system follows
+//     it, at most 40 links deep);
+//   - a regular file with several names (hard links): written in place, so
+//     that every name shows the new text, as an editor keeps such a file's
+//     links; replacing it would leave the other names with the old text.
+//     Here a write that fails halfway leaves the file part old, part new;
+//   - anything else that is not a folder (a device such as /dev/null, a
+//     FIFO): opened and written in place, no file is made. A FIFO that no
+//     one reads fails at once (ENXIO) rather than waiting for a reader.
+// 0, or the errno of what failed (EISDIR for a folder).
+int write_output(const std::string& path, std::string_view text);
 
-// Writes text to a new file in the folder of path (".NAME.XXXXXX") and
-// renames it over path once it is whole and closed; on a failure the new
-// file is removed and path left as it was. The file gets the permissions of
-// a new file (0666 less the umask). 0, or the errno of what failed.
-int replace_file(const std::string& path, std::string_view text);
+// 0 when write_output(path, ...) can be expected to succeed, or the errno of
+// why not: EISDIR for a folder, else what making a file in the folder that
+// would hold the new file gave, or, for what is written in place, whether
+// the program may write to it. It makes a file there and removes it again,
+// and opens nothing that is written in place.
+int check_writable(const std::string& path);
 
 }  // namespace varnolt::sim

@@ -1,72 +1,32 @@
 // SPDX-License-Identifier: MIT
 #include "run/design_run.h"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
-#include <string_view>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "engine/process_pool.h"
-#include "engine/progress_bar.h"
 #include "engine/simulation.h"
-#include "io/output_file.h"
 #include "model/ground.h"
 #include "model/sweep.h"
 #include "model/vswr.h"
 #include "model/wire_model.h"
-#include "nec/deck.h"
+#include "report/design_text.h"
 #include "report/pattern_summary.h"
 #include "report/svg/design_drawing.h"
 #include "report/svg/pattern_plot.h"
 #include "report/svg/svg_plot.h"
-#include "report/vswr_table.h"
-#include "run/program_run.h"
+#include "run/design_tables.h"
+#include "run/exit_status.h"
+#include "run/run_steps.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
 namespace {
-
-std::string radials_label(const WireModel& m) {
-  return std::to_string(m.inputs.disc_radials) + " disc / " +
-         std::to_string(m.inputs.cone_radials) + " cone radials";
-}
-
-// Standard output, where a reader that has gone ends the table and nothing
-// else; a write that fails otherwise is the run's failure.
-struct TableOutput {
-  bool reader_gone = false;
-  int error = 0;
-  void write(const std::string& text) {
-    if (reader_gone || error != 0) {
-      return;
-    }
-    const int e = write_all(STDOUT_FILENO, text);
-    if (e == EPIPE) {
-      reader_gone = true;
-    } else {
-      error = e;
-    }
-  }
-  int status() const {
-    if (error != 0) {
-      say(std::string("cannot write the table to standard output: ") + std::strerror(error));
-      return run_failed;
-    }
-    return 0;
-  }
-};
 
 // Frequencies as the table labels them, given by their indices in the
 // sweep, rising; consecutive sweep points joined: "126 MHz", "126, 131 MHz",
@@ -92,28 +52,6 @@ std::string frequencies_text(const std::vector<std::size_t>& at, const Sweep& sw
   return text + " MHz";
 }
 
-void show_progress(const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
-  std::size_t solved = 0;
-  std::size_t total = 0;
-  for (const JobProgress& j : jobs) {
-    solved += j.solved;
-    total += j.frequencies;
-  }
-  std::cerr << redrawn(progress_line(solved, total, seconds_left(jobs, slots, seconds), 30))
-            << std::flush;
-}
-
-// After the model's name: where it stands, when not in free space (", over
-// average ground (...), its cone's tips 10 ft (120 in) above it"), and the
-// line's break.
-std::string where_line(const SimOptions& options) {
-  if (options.ground.kind == GroundKind::free_space) {
-    return "\n";
-  }
-  return "; over " + ground_text(options.ground) + ", its cone's tips " +
-         height_text(options.height, options.height_unit) + " above it\n";
-}
-
 // Where the plots say the antenna stands, in short: "tips 10 ft (120 in)
 // above average ground", "... above a ground of 10, 0.01 S/m".
 std::string where_text(const SimOptions& options) {
@@ -126,11 +64,6 @@ std::string where_text(const SimOptions& options) {
                                                     ", " + figure_text(g.conductivity, 6) + " S/m"
                                               : g.name + " ground";
   return "tips " + height_text(options.height, options.height_unit) + " above " + ground;
-}
-
-std::string wire_line(const WireModel& m) {
-  return "Wire: " + m.wire_size + " tube or rod (radius " + figure_text(m.radius) + " in), " +
-         m.wire_reason + "; --radius sets another\n";
 }
 
 bool pattern_asked(const SimOptions& options) {
@@ -176,118 +109,27 @@ std::vector<SweepModel> sweep_models_of(const SimOptions& options,
   return sweep_models;
 }
 
-int print_decks(const std::vector<SweepModel>& models, const Sweep& sweep) {
-  TableOutput out;
-  for (const SweepModel& m : models) {
-    for (const ModelBand& band : m.bands) {
-      out.write(band_deck(band, sweep, band.first, band.count));
-    }
-  }
-  return out.status();
-}
-
 // What each model's sweep gave: its solved frequencies, with their VSWR.
 std::vector<PlotSeries> series_of(const std::vector<WireModel>& models,
                                   const SimulationResult& result, const Sweep& sweep, double z0) {
   std::vector<PlotSeries> series;
   for (std::size_t i = 0; i < models.size(); ++i) {
-    PlotSeries s{radials_label(models[i]), {}};
-    for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
-      if (const auto& z = result.impedances[i][k]) {
-        s.points.push_back({sweep.frequencies[k], z->r, z->x, vswr(z->r, z->x, z0)});
-      }
-    }
-    series.push_back(std::move(s));
+    series.push_back({radials_label(models[i]), solved_points(result.impedances[i], sweep, z0)});
   }
   return series;
 }
 
-// Each model's patterns summed up, for the frequencies it solved, in the
-// order of its series' points; empty where no pattern was asked for.
-std::vector<std::vector<PatternAt>> patterns_of(const SimOptions& options,
-                                                const SimulationResult& result,
-                                                const Sweep& sweep) {
-  std::vector<std::vector<PatternAt>> patterns(result.patterns.size());
-  if (!pattern_asked(options)) {
-    return patterns;
-  }
-  for (std::size_t i = 0; i < result.patterns.size(); ++i) {
-    for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
-      if (const auto& cut = result.patterns[i][k]) {
-        patterns[i].push_back({sweep.frequencies[k], summarize_cut(*cut, options.low_angle)});
-      }
-    }
-  }
-  return patterns;
-}
-
-// The table of every model (with --csv, one CSV), each with its summary
-// when the whole sweep was solved, with --pattern the pattern's columns and
-// summary too; the wire chosen, if the builder gave none, and the model
-// head what a builder reads: the table, or with --csv the summary.
-int print_tables(const SimOptions& options, const std::vector<WireModel>& models,
-                 const std::vector<SweepModel>& sweep_models, const std::vector<PlotSeries>& series,
-                 const std::vector<std::vector<PatternAt>>& patterns, const Sweep& sweep,
-                 bool complete) {
-  const bool several = models.size() > 1;
-  std::string wire = models.front().wire_size.empty() ? "" : wire_line(models.front());
-  TableOutput out;
-  bool first = true;
-  for (std::size_t i = 0; i < models.size(); ++i) {
-    const PlotSeries& s = series[i];
-    if (s.points.empty()) {
-      continue;
-    }
-    MoreColumns table_columns;
-    MoreColumns csv_columns;
-    std::string summary = complete ? summary_text(summarize(s.points), sweep.label_decimals) : "";
-    if (options.pattern) {
-      table_columns.heading = pattern_heading(options.low_angle);
-      csv_columns.heading = pattern_csv_heading();
-      for (const PatternAt& p : patterns[i]) {
-        table_columns.rows.push_back(pattern_row(p.cut));
-        csv_columns.rows.push_back(pattern_csv_row(p.cut, options.low_angle));
-      }
-      if (complete) {
-        summary += pattern_summary_text(patterns[i], options.fmin, options.low_angle,
-                                        sweep.label_decimals);
-      }
-    }
-    const std::string label = (several ? s.label + ":\n" : "") +
-                              "Model: " + sweep_models[i].description + where_line(options);
-    if (options.csv) {
-      const std::string radials = std::to_string(models[i].inputs.disc_radials) + "/" +
-                                  std::to_string(models[i].inputs.cone_radials);
-      out.write(
-          csv_text(s.points, first, several ? std::optional(radials) : std::nullopt, csv_columns));
-      if (complete) {
-        std::cerr << std::exchange(wire, "") << label << summary;
-      }
-    } else {
-      out.write((first ? std::exchange(wire, "") : "\n") + label +
-                table_text(s.points, sweep.label_decimals, table_columns) +
-                (complete ? "\n" + summary : ""));
-    }
-    first = false;
-  }
-  return out.status();
-}
-
-// Each engine failure with nec2c's own words, a timeout, and what was not
-// solved.
-void report_failures(const SimOptions& options, const std::vector<WireModel>& models,
-                     const SimulationResult& result, const Sweep& sweep) {
+// Each engine failure with nec2c's own words, how the run ended, and what
+// was not solved: the status of that end.
+int report_failures(const SimOptions& options, const std::vector<WireModel>& models,
+                    const SimulationResult& result, const Sweep& sweep) {
   const bool several = models.size() > 1;
   for (const EngineFailure& f : result.failures) {
-    say("nec2c failed at " + frequencies_text(f.at, sweep) +
-        (several ? " (" + radials_label(models[f.model]) + ")" : "") + ": " + f.what);
-    for (const std::string& line : f.diagnostics) {
-      std::cerr << "  " << line << "\n";
-    }
+    say_failure(f, frequencies_text(f.at, sweep), several ? radials_label(models[f.model]) : "");
   }
-  if (result.end == SimulationEnd::timed_out) {
-    say("stopped: the run took longer than --timeout " + exact_text(*options.timeout_seconds) +
-        " s");
+  const int status = say_end(result, "run", options.timeout_seconds);
+  if (result.end == SimulationEnd::no_folder) {
+    return status;  // nothing ran
   }
   for (std::size_t i = 0; i < models.size(); ++i) {
     std::vector<std::size_t> unsolved;
@@ -301,24 +143,18 @@ void report_failures(const SimOptions& options, const std::vector<WireModel>& mo
           frequencies_text(unsolved, sweep));
     }
   }
+  return status;
 }
 
 int write_plot(const SimOptions& options, const WireModel& m,
                const std::vector<PlotSeries>& series) {
-  const auto& d = m.design;
   const std::string title = "VSWR of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
   const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
-  const std::string subtitle = "Ls = Cmax " + report_figure(d.ls) + " in, D " + report_figure(d.d) +
-                               " in, Cmin " + report_figure(d.cmin) + " in, S " +
-                               report_figure(d.s) + " in, wire radius " + report_figure(m.radius) +
-                               " in" + wire + "; " + where_text(options) + ", " +
-                               mhz_text(options.z0) + "-ohm line";
-  if (const int error = replace_file(options.svg, svg_plot(title, subtitle, options.fmin, series));
-      error != 0) {
-    say("cannot write the plot to " + options.svg + ": " + std::strerror(error));
-    return run_failed;
-  }
-  return 0;
+  const std::string subtitle =
+      design_lengths_text(m.design, "wire radius " + report_figure(m.radius) + " in" + wire) +
+      "; " + where_text(options) + ", " + mhz_text(options.z0) + "-ohm line";
+  return write_output_file(options.svg, "the plot",
+                           svg_plot(title, subtitle, options.fmin, series));
 }
 
 // The sweep's frequency nearest to mhz, by index.
@@ -378,16 +214,14 @@ int write_pattern_plot(const SimOptions& options, const WireModel& m,
                                " in; " + where_text(options);
   const std::string svg =
       pattern_plot(title, subtitle, options.ground.kind != GroundKind::free_space, curves);
-  if (const int error = replace_file(options.pattern_svg, svg); error != 0) {
-    say("cannot write the pattern's plot to " + options.pattern_svg + ": " + std::strerror(error));
-    return run_failed;
-  }
-  return 0;
+  return write_output_file(options.pattern_svg, "the pattern's plot", svg);
 }
 
-// The design drawn to options.drawing; no engine is needed. The tube is the
-// one the simulation would use: the radius given, else the size chosen for
-// the design, else (for a design the wire model refuses) 1/4-inch tubing.
+// The design drawn to options.drawing, and a line naming the file (on
+// standard error when standard output carries the deck); no engine is
+// needed. The tube is the one the simulation would use: the radius given,
+// else the size chosen for the design, else (for a design the wire model
+// refuses) 1/4-inch tubing.
 int write_drawing(const SimOptions& options) {
   const std::vector<varnolt::DesignInputs> designs = designs_of(options);
   double tube = common_wire_sizes().front().diameter;
@@ -402,20 +236,55 @@ int write_drawing(const SimOptions& options) {
     say("cannot draw the design: " + drawing.refusal);
     return cannot_model;
   }
-  if (const int error = replace_file(options.drawing, drawing.svg); error != 0) {
-    say("cannot write the drawing to " + options.drawing + ": " + std::strerror(error));
-    return run_failed;
+  if (const int status = write_output_file(options.drawing, "the drawing", drawing.svg);
+      status != 0) {
+    return status;
   }
-  return 0;
+  const std::string written = "Drawing written to " + options.drawing + "\n";
+  if (options.deck) {
+    std::cerr << written;
+    return 0;
+  }
+  StandardOutput out{"the drawing's line"};
+  write_out(out, written);
+  return output_status(out);
+}
+
+// The decks alone, and with --drawing the drawing: nothing is written
+// when a model cannot be made.
+int print_decks_and_drawing(const SimOptions& options) {
+  const std::optional<std::vector<WireModel>> models = models_of(options);
+  if (!models) {
+    return cannot_model;
+  }
+  const Sweep sweep = make_sweep(options.from, options.to, options.step);
+  if (!options.drawing.empty()) {
+    if (const int status = write_drawing(options); status != 0) {
+      return status;
+    }
+  }
+  return print_decks(sweep_models_of(options, *models, sweep), sweep);
+}
+
+// The plots of a run whose whole sweep was solved.
+int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
+                const SimulationResult& result, const Sweep& sweep) {
+  const int plot = options.svg.empty() ? 0
+                                       : write_plot(options, models.front(),
+                                                    series_of(models, result, sweep, options.z0));
+  const int patterns_plot =
+      options.pattern_svg.empty() ? 0 : write_pattern_plot(options, models.front(), result, sweep);
+  return plot != 0 ? plot : patterns_plot;
 }
 
 }  // namespace
 
 int run_simulation(const SimOptions& options) {
+  if (options.deck) {
+    return print_decks_and_drawing(options);
+  }
   if (!options.drawing.empty()) {
-    if (const int status = write_drawing(options); status != 0 || !options.deck) {
-      return status;
-    }
+    return write_drawing(options);
   }
   const std::optional<std::vector<WireModel>> models = models_of(options);
   if (!models) {
@@ -423,13 +292,9 @@ int run_simulation(const SimOptions& options) {
   }
   const Sweep sweep = make_sweep(options.from, options.to, options.step);
   const std::vector<SweepModel> sweep_models = sweep_models_of(options, *models, sweep);
-  if (options.deck) {
-    return print_decks(sweep_models, sweep);
-  }
   if (models->front().design.ratio_too_small) {
     say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
   }
-
   const std::string engine = engine_or_explain();
   if (engine.empty()) {
     return no_engine;
@@ -438,34 +303,20 @@ int run_simulation(const SimOptions& options) {
       !output_place_writable(options.pattern_svg, "the pattern's plot")) {
     return run_failed;
   }
-  const bool on_terminal = isatty(STDERR_FILENO) == 1;
-  const SimulationResult result =
-      simulate(engine, sweep_models, sweep, {options.jobs, options.timeout_seconds, 2.0},
-               on_terminal ? ProgressWatch(show_progress) : ProgressWatch());
-  if (on_terminal) {
-    std::cerr << "\n";
+  ProgressLine progress = progress_line_on_stderr();
+  DesignTables tables = start_tables(options, *models, sweep_models, sweep, progress);
+  const SimulationResult result = simulate_shown(
+      engine, sweep_models, sweep, {options.jobs, options.timeout_seconds, 2.0}, progress,
+      [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
+        return progress_text(jobs, slots, seconds, 30);
+      },
+      [&tables](const SimulationResult& so_far) { write_solved(tables, so_far); });
+  const int table = finish_tables(tables, result);
+  if (const int status = report_failures(options, *models, result, sweep); status != 0) {
+    return status;
   }
-  if (result.end == SimulationEnd::stopped) {
-    say("stopped");
-    return 128 + result.signal;
-  }
-  if (result.end == SimulationEnd::no_folder) {
-    say(result.error);
-    return run_failed;
-  }
-
-  const bool complete = result.end == SimulationEnd::solved;
-  const std::vector<PlotSeries> series = series_of(*models, result, sweep, options.z0);
-  const std::vector<std::vector<PatternAt>> patterns = patterns_of(options, result, sweep);
-  const int table = print_tables(options, *models, sweep_models, series, patterns, sweep, complete);
-  report_failures(options, *models, result, sweep);
-  if (!complete) {
-    return run_failed;
-  }
-  const int plot = options.svg.empty() ? 0 : write_plot(options, models->front(), series);
-  const int patterns_plot =
-      options.pattern_svg.empty() ? 0 : write_pattern_plot(options, models->front(), result, sweep);
-  return table != 0 ? table : plot != 0 ? plot : patterns_plot;
+  const int plots = write_plots(options, *models, result, sweep);
+  return table != 0 ? table : plots;
 }
 
 }  // namespace varnolt::sim

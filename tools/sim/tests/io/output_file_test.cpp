@@ -6,12 +6,14 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <string>
 
@@ -23,42 +25,188 @@ namespace {
 
 using varnolt_test::read_file;
 
+struct stat status_of(const std::string& path) {
+  struct stat info {};
+  EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
+  return info;
+}
+
 TEST(OutputFile, ReplacesOnlyAWholeFile) {
   const Folder folder;
   const std::string plot = folder.path + "/vswr.svg";
   std::ofstream(plot) << "old\n";
-  EXPECT_EQ(check_replaceable(plot), 0);
+  EXPECT_EQ(check_writable(plot), 0);
   EXPECT_EQ(read_file(plot), "old\n") << "the check touches nothing";
   EXPECT_EQ(folder.entries(), 1U);
 
+  const std::string fresh = folder.path + "/fresh.svg";
   const mode_t mask = umask(022);
-  EXPECT_EQ(replace_file(plot, "<svg/>\n"), 0);
+  EXPECT_EQ(write_output(plot, "<svg/>\n"), 0);
+  EXPECT_EQ(write_output(fresh, "<svg/>\n"), 0);
   umask(mask);
   EXPECT_EQ(read_file(plot), "<svg/>\n");
-  EXPECT_EQ(folder.entries(), 1U) << "nothing left beside it";
-  struct stat info {};
-  ASSERT_EQ(stat(plot.c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0644U) << "a new file's permissions, not mkstemp's 0600";
+  EXPECT_EQ(folder.entries(), 2U) << "nothing left beside them";
+  EXPECT_EQ(status_of(fresh).st_mode & 07777, 0644U)
+      << "a new file's permissions, not mkstemp's 0600";
 
-  // A folder where the plot should be: the rename fails, the new file goes.
-  const std::string taken = folder.path + "/taken.svg";
-  std::filesystem::create_directory(taken);
-  EXPECT_EQ(replace_file(taken, "<svg/>\n"), EISDIR);
-  EXPECT_TRUE(std::filesystem::is_directory(taken));
-  EXPECT_EQ(folder.entries(), 2U);
-
-  EXPECT_EQ(check_replaceable(folder.path + "/no/such/folder.svg"), ENOENT);
-  EXPECT_EQ(replace_file(folder.path + "/no/such/folder.svg", "x"), ENOENT);
+  EXPECT_EQ(check_writable(folder.path + "/no/such/folder.svg"), ENOENT);
+  EXPECT_EQ(write_output(folder.path + "/no/such/folder.svg", "x"), ENOENT);
 }
 
 TEST(OutputFile, AFileNameWithoutAFolderIsInTheCurrentOne) {
   const Folder folder;
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(folder.path);
-  EXPECT_EQ(replace_file("plot.svg", "<svg/>\n"), 0);
+  EXPECT_EQ(check_writable("plot.svg"), 0);
+  EXPECT_EQ(write_output("plot.svg", "<svg/>\n"), 0);
   std::filesystem::current_path(here);
   EXPECT_EQ(read_file(folder.path + "/plot.svg"), "<svg/>\n");
   EXPECT_EQ(folder.entries(), 1U);
+}
+
+// What the builder named stays what it was, and gets the text.
+TEST(OutputFile, AnOutputKeepsWhatItIs) {
+  const Folder folder;
+  const Folder elsewhere;
+  const std::string& f = folder.path;
+  struct Case {
+    std::string path;                // written to
+    std::string holder;              // where the text must be read back
+    mode_t mode;                     // of holder afterwards
+    std::vector<std::string> links;  // names that must still be symbolic links
+    std::string why;
+  };
+  std::ofstream(f + "/private.svg") << "old";
+  chmod((f + "/private.svg").c_str(), 0600);
+  std::ofstream(f + "/shared.svg") << "old";
+  chmod((f + "/shared.svg").c_str(), 0664);
+  std::filesystem::create_symlink(f + "/shared.svg", f + "/absolute-link.svg");
+  std::ofstream(elsewhere.path + "/target.svg") << "an older and longer plot";
+  chmod((elsewhere.path + "/target.svg").c_str(), 0640);
+  std::filesystem::create_symlink(
+      "../" + std::filesystem::path(elsewhere.path).filename().string() + "/target.svg",
+      f + "/relative-link.svg");
+  std::filesystem::create_symlink("relative-link.svg", f + "/link-to-link.svg");
+  std::filesystem::create_symlink("not-yet.svg", f + "/dangling.svg");
+  const Case cases[] = {
+      {f + "/private.svg", f + "/private.svg", 0600, {}, "a file's own mode is kept, not 0644"},
+      {f + "/shared.svg", f + "/shared.svg", 0664, {}, "nor made narrower"},
+      {f + "/absolute-link.svg",
+       f + "/shared.svg",
+       0664,
+       {f + "/absolute-link.svg"},
+       "a symbolic link leads to the file written, and stays a link"},
+      {f + "/relative-link.svg",
+       elsewhere.path + "/target.svg",
+       0640,
+       {f + "/relative-link.svg"},
+       "a relative link is followed from its own folder, and the file it leads to is replaced "
+       "in that folder (no temporary file is left there)"},
+      {f + "/link-to-link.svg",
+       elsewhere.path + "/target.svg",
+       0640,
+       {f + "/link-to-link.svg", f + "/relative-link.svg"},
+       "links are followed to their end"},
+      {f + "/dangling.svg",
+       f + "/not-yet.svg",
+       0644,
+       {f + "/dangling.svg"},
+       "a link to no file yet makes the file it names, as a shell's > does"},
+  };
+  const mode_t mask = umask(022);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(check_writable(c.path), 0);
+    EXPECT_EQ(write_output(c.path, "<svg/>\n"), 0);
+    EXPECT_EQ(read_file(c.holder), "<svg/>\n");
+    const struct stat holder = status_of(c.holder);
+    EXPECT_TRUE(S_ISREG(holder.st_mode));
+    EXPECT_EQ(holder.st_mode & 07777, c.mode);
+    for (const std::string& link : c.links) {
+      EXPECT_TRUE(S_ISLNK(status_of(link).st_mode)) << link;
+    }
+  }
+  umask(mask);
+  EXPECT_EQ(elsewhere.entries(), 1U);
+
+  std::filesystem::create_symlink("loop-b.svg", f + "/loop-a.svg");
+  std::filesystem::create_symlink("loop-a.svg", f + "/loop-b.svg");
+  EXPECT_EQ(check_writable(f + "/loop-a.svg"), ELOOP);
+  EXPECT_EQ(write_output(f + "/loop-a.svg", "x"), ELOOP);
+}
+
+// A file with two names: both show the new text, and stay one file.
+TEST(OutputFile, AHardLinkIsWrittenInPlace) {
+  const Folder folder;
+  const std::string plot = folder.path + "/vswr.svg";
+  const std::string other = folder.path + "/also.svg";
+  std::ofstream(plot) << "an older plot, longer than the new one";
+  ASSERT_EQ(link(plot.c_str(), other.c_str()), 0);
+  const ino_t inode = status_of(plot).st_ino;
+  EXPECT_EQ(check_writable(plot), 0);
+  EXPECT_EQ(write_output(plot, "<svg/>\n"), 0);
+  EXPECT_EQ(read_file(plot), "<svg/>\n") << "what was longer is cut";
+  EXPECT_EQ(read_file(other), "<svg/>\n");
+  EXPECT_EQ(status_of(plot).st_ino, inode);
+  EXPECT_EQ(status_of(plot).st_nlink, 2U);
+  EXPECT_EQ(folder.entries(), 2U);
+}
+
+// Devices and FIFOs are written, never replaced: as root, a replaced
+// /dev/null would be a regular file that every program then writes to.
+TEST(OutputFile, ADeviceOrAFifoIsWrittenInPlace) {
+  const Folder folder;
+  const std::string null_link = folder.path + "/null.svg";
+  std::filesystem::create_symlink("/dev/null", null_link);
+  EXPECT_EQ(check_writable(null_link), 0);
+  EXPECT_EQ(write_output(null_link, "<svg/>\n"), 0);
+  EXPECT_TRUE(S_ISLNK(status_of(null_link).st_mode));
+  EXPECT_TRUE(S_ISCHR(status_of("/dev/null").st_mode));
+
+  // A device of the test's own, where one can be made (root): written
+  // through its own name, not replaced by a file.
+  const std::string device = folder.path + "/device";
+  const bool device_made = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+  if (device_made) {
+    EXPECT_EQ(check_writable(device), 0);
+    EXPECT_EQ(write_output(device, "<svg/>\n"), 0);
+    EXPECT_TRUE(S_ISCHR(status_of(device).st_mode));
+  }
+
+  const std::string fifo = folder.path + "/fifo.svg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(check_writable(fifo), 0) << "checked without opening it";
+  EXPECT_EQ(write_output(fifo, "<svg/>\n"), ENXIO) << "no reader: refused, not waited for";
+  auto read = std::async(std::launch::async, [&fifo] { return read_file(fifo); });
+  // The reader opens the FIFO when it opens; the writer retries until then.
+  int error = ENXIO;
+  for (int tries = 0; tries < 2000 && error == ENXIO; ++tries) {
+    error = write_output(fifo, "<svg/>\n");
+    if (error == ENXIO) {
+      usleep(10000);
+    }
+  }
+  EXPECT_EQ(error, 0);
+  if (error != 0) {
+    close(open(fifo.c_str(), O_WRONLY));  // lets the reader go
+  }
+  EXPECT_EQ(read.get(), "<svg/>\n");
+  EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
+  EXPECT_EQ(folder.entries(), device_made ? 3U : 2U) << "no temporary file beside them";
+}
+
+TEST(OutputFile, AFolderIsNoOutput) {
+  const Folder folder;
+  const std::string plots = folder.path + "/plots";
+  std::filesystem::create_directory(plots);
+  std::filesystem::create_symlink(plots, folder.path + "/link");
+  for (const std::string& path : {plots, folder.path + "/link", plots + "/"}) {
+    SCOPED_TRACE(path);
+    EXPECT_EQ(check_writable(path), EISDIR) << "refused before any work is done";
+    EXPECT_EQ(write_output(path, "<svg/>\n"), EISDIR);
+  }
+  EXPECT_TRUE(std::filesystem::is_empty(plots));
+  EXPECT_EQ(folder.entries(), 2U);
 }
 
 TEST(OutputFile, EveryWriteIsChecked) {
@@ -66,6 +214,7 @@ TEST(OutputFile, EveryWriteIsChecked) {
   ASSERT_GE(full, 0);
   EXPECT_EQ(write_all(full, "a table"), ENOSPC);
   close(full);
+  EXPECT_EQ(write_output("/dev/full", "a plot"), ENOSPC) << "a device's failed write too";
 
   std::array<int, 2> ends{};
   ASSERT_EQ(pipe(ends.data()), 0);

@@ -218,7 +218,7 @@ TEST(Program, TheDrawingNeedsNoEngine) {
   const std::string drawing = out.path + "/d.svg";
   const ProgramRun r = run({{"--fmin", "146", "--drawing", drawing}, nothing.path, tmp.path, {}});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.out, "Drawing written to " + drawing + "\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(read_file(drawing).rfind("<svg xmlns=\"http://www.w3.org/2000/svg\"", 0), 0U);
   EXPECT_NE(read_file(drawing).find(">Disc-cone for Fmin 146 MHz<"), std::string::npos);
@@ -233,6 +233,7 @@ TEST(Program, TheDrawingNeedsNoEngine) {
       run({{"--fmin", "100", "--drawing", drawing, "--deck"}, nothing.path, tmp.path, {}});
   EXPECT_EQ(both.status, 0) << both.err;
   EXPECT_EQ(both.out.rfind("CM varnolt-sim: disc-cone for Fmin 100.000 MHz", 0), 0U);
+  EXPECT_EQ(both.err, "Drawing written to " + drawing + "\n") << "apart from the deck";
   EXPECT_NE(read_file(drawing).find(">Disc-cone for Fmin 100 MHz<"), std::string::npos);
 }
 

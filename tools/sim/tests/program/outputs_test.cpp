@@ -117,4 +117,250 @@ TEST(Program, FrequencyLabelsCarryTheStepsDecimals) {
   EXPECT_NE(r.out.find("VSWR below 2:1: 100 to 100.001 MHz\n"), std::string::npos) << r.out;
 }
 
+const std::string chosen_wire =
+    "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n";
+const std::string table_heading = "       MHz         R ohms         X ohms      VSWR\n";
+
+// A reader that has gone ends what goes to standard output, and nothing
+// else: the deck alone, or the table with the plot still written, exit 0.
+TEST(Program, AReaderThatHasGoneEndsStandardOutputAlone) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const Folder plots;
+  const std::string svg = plots.path + "/vswr.svg";
+  struct Case {
+    std::vector<std::string> args;
+    bool plot;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--deck"}, false, "the decks"},
+      {{"--fmin", "100", "--deck", "--compare", "16/16"}, false, "more decks than a pipe holds"},
+      {{"--fmin", "100", "--jobs", "2", "--from", "126", "--to", "131", "--step", "5", "--svg",
+        svg},
+       true,
+       "the table, and the plot after it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::filesystem::remove(svg);
+    const ProgramRun r = run({c.args, engine.path(), tmp.path, {}, Stdout::reader_gone});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(std::filesystem::exists(svg), c.plot);
+  }
+}
+
+// Two designs: the first one's table and summary, then the second's, as
+// they would be were all written at the end, whichever engine ends first.
+TEST(Program, ACompareRunKeepsItsOrder) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "2", "--compare", "16/16"};
+  args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+  const std::string rows =
+      "   126.000          62.60          -3.74      1.26\n"
+      "   131.000          63.10          -3.69      1.27\n";
+  const std::string summary =
+      "VSWR stays below 2:1 from 126 MHz to the end of the sweep\n"
+      "VSWR stays below 3:1 from 126 MHz to the end of the sweep\n"
+      "VSWR below 2:1: 126 to 131 MHz\n"
+      "VSWR below 3:1: 126 to 131 MHz\n"
+      "Worst VSWR inside the band, past the fall from its lower edge (126 MHz): 1.27 at 131 "
+      "MHz\n";
+  const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, chosen_wire +
+                       "4 disc / 8 cone radials:\nModel: 4-fold symmetric, graded segments\n" +
+                       table_heading + rows + "\n" + summary +
+                       "\n16 disc / 16 cone radials:\nModel: 16-fold symmetric, graded segments\n" +
+                       table_heading + rows + "\n" + summary);
+  EXPECT_EQ(r.err, "");
+
+  args.emplace_back("--csv");
+  const ProgramRun csv = run({args, engine.path(), tmp.path, {}});
+  ASSERT_EQ(csv.status, 0) << csv.err;
+  EXPECT_EQ(csv.out,
+            "radials,mhz,r_ohms,x_ohms,vswr\n"
+            "4/8,126,62.6,-3.74,1.2641\n4/8,131,63.1,-3.69,1.2734\n"
+            "16/16,126,62.6,-3.74,1.2641\n16/16,131,63.1,-3.69,1.2734\n");
+  EXPECT_EQ(csv.err, chosen_wire +
+                         "4 disc / 8 cone radials:\nModel: 4-fold symmetric, graded segments\n" +
+                         summary +
+                         "16 disc / 16 cone radials:\nModel: 16-fold symmetric, graded segments\n" +
+                         summary);
+}
+
+// A run stopped by a signal writes what it solved, each row as soon as it
+// and those before it were, as a failed run does, and names the rest.
+TEST(Program, AStoppedRunKeepsItsSolvedRows) {
+  const EngineOnPath engine("hangs-from.sh");
+  const Folder tmp;
+  const Folder notes;
+  const std::string pids = notes.path + "/pids";
+  for (const bool csv : {false, true}) {
+    SCOPED_TRACE(csv ? "CSV" : "the table");
+    std::vector<std::string> args{"--fmin", "100",    "--from", "126",    "--to",
+                                  "141",    "--step", "5",      "--jobs", "2"};
+    if (csv) {
+      args.emplace_back("--csv");
+    }
+    Started started;
+    start({args, engine.path(), tmp.path, {"HANG_FROM=136", "ENGINE_PIDS=" + pids}}, started);
+    const std::string solved =
+        csv ? std::string("mhz,r_ohms,x_ohms,vswr\n126,62.6,-3.74,1.2641\n131,63.1,-3.69,1.2734\n")
+            : std::string(chosen_wire)
+                  .append("Model: 4-fold symmetric, graded segments\n")
+                  .append(table_heading)
+                  .append(
+                      "   126.000          62.60          -3.74      1.26\n"
+                      "   131.000          63.10          -3.69      1.27\n");
+    EXPECT_TRUE(eventually([&] { return read_file(started.io.path + "/out") == solved; }))
+        << "the rows of the process that ended, while the other runs on:\n"
+        << read_file(started.io.path + "/out");
+    kill(started.pid, SIGTERM);
+    const ProgramRun r = finish(started);
+    EXPECT_EQ(r.status, 128 + SIGTERM);
+    EXPECT_EQ(r.out, solved);
+    EXPECT_EQ(r.err, "varnolt-sim: stopped\nvarnolt-sim: not solved: 136, 141 MHz\n");
+    EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); }));
+  }
+}
+
+// Standard output and error on one terminal: the rows are written between
+// frames of the bar, never into one, and the bar is erased at the end, so
+// that the screen shows what a file would hold.
+TEST(Program, TheBarLeavesTheScreenToTheTable) {
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  ASSERT_GE(terminal, 0);
+  ASSERT_EQ(grantpt(terminal), 0);
+  ASSERT_EQ(unlockpt(terminal), 0);
+  const std::string side = ptsname(terminal);
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  std::vector<std::string> args{"--fmin", "100",    "--from", "126",    "--to",
+                                "141",    "--step", "5",      "--jobs", "2"};
+  const ProgramRun in_file = run({args, engine.path(), tmp.path, {}});
+  ASSERT_EQ(in_file.status, 0) << in_file.err;
+  args.insert(args.begin(), VARNOLT_SIM_PROGRAM);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int screen = open(side.c_str(), O_WRONLY | O_NOCTTY);
+    if (screen < 0 || dup2(screen, 1) < 0 || dup2(screen, 2) < 0) {
+      _exit(127);
+    }
+    setenv("PATH", engine.path().c_str(), 1);
+    setenv("TMPDIR", tmp.path.c_str(), 1);
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& a : args) {
+      argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  ASSERT_GT(pid, 0);
+  std::string written;
+  int status = 0;
+  std::array<char, 4096> buffer{};
+  for (bool ended = false; !ended;) {
+    ended = waitpid(pid, &status, WNOHANG) == pid;
+    for (;;) {
+      pollfd wanted{terminal, POLLIN, 0};
+      if (poll(&wanted, 1, ended ? 0 : 20) <= 0) {
+        break;
+      }
+      const ssize_t n = read(terminal, buffer.data(), buffer.size());
+      if (n <= 0) {
+        break;
+      }
+      written.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+  }
+  close(terminal);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << written;
+  EXPECT_NE(written.find("frequencies"), std::string::npos) << "the bar was shown";
+  EXPECT_EQ(screen_lines(written), screen_lines(in_file.out)) << written;
+}
+
+// Outputs that cannot be written are refused before any engine starts: a
+// folder where a plot should be, as a folder that is not there.
+TEST(Program, AnUnwritablePlotIsRefusedFirst) {
+  const EngineOnPath hanging("hangs.sh");
+  const Folder tmp;
+  const Folder plots;
+  const Folder notes;
+  const std::string pids = notes.path + "/pids";
+  // A folder whose name ends in .svg, as a plot's name must.
+  const std::string folder = plots.path + "/plot.svg";
+  std::filesystem::create_directory(folder);
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--svg", folder}, "varnolt-sim: cannot write the plot to " + folder + ": Is a directory\n"},
+      {{"--pattern-svg", folder},
+       "varnolt-sim: cannot write the pattern's plot to " + folder + ": Is a directory\n"},
+      {{"--svg", plots.path + "/no/such/folder.svg"},
+       "varnolt-sim: cannot write the plot to " + plots.path +
+           "/no/such/folder.svg: No such file or directory\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.err);
+    std::vector<std::string> args{"--fmin", "100"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun r = run({args, hanging.path(), tmp.path, {"ENGINE_PIDS=" + pids}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_FALSE(std::filesystem::exists(pids)) << "no engine was started";
+  }
+}
+
+// --drawing with --deck writes nothing when the model refuses the design,
+// so that a run that fails leaves the older drawing.
+TEST(Program, ADrawingWithARefusedDeckIsNotWritten) {
+  const Folder tmp;
+  const Folder nothing;
+  const Folder out;
+  const std::string drawing = out.path + "/d.svg";
+  std::ofstream(drawing) << "older";
+  const ProgramRun r = run({{"--fmin", "100", "--radius", "0.5", "--drawing", drawing, "--deck"},
+                            nothing.path,
+                            tmp.path,
+                            {}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err.rfind("varnolt-sim: cannot model 4 disc / 8 cone radials: ", 0), 0U) << r.err;
+  EXPECT_EQ(read_file(drawing), "older");
+  EXPECT_EQ(out.entries(), 1U);
+}
+
+// The plot written through what its path names: a link stays a link, a
+// file keeps its mode, and a device is written, not replaced.
+TEST(Program, APlotKeepsWhatItsPathNames) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const Folder plots;
+  const std::string target = plots.path + "/vswr.svg";
+  const std::string link = plots.path + "/latest.svg";
+  std::ofstream(target) << "older";
+  chmod(target.c_str(), 0600);
+  std::filesystem::create_symlink("vswr.svg", link);
+  std::filesystem::create_symlink("/dev/null", plots.path + "/null.svg");
+  for (const std::string& svg : {link, plots.path + "/null.svg"}) {
+    SCOPED_TRACE(svg);
+    std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--svg", svg};
+    args.insert(args.end(), at_126.begin(), at_126.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(std::filesystem::is_symlink(svg));
+  }
+  EXPECT_EQ(read_file(target).rfind("<svg xmlns=", 0), 0U);
+  EXPECT_EQ(std::filesystem::status(target).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(plots.entries(), 3U);
+}
+
 }  // namespace

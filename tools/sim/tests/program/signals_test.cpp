@@ -17,12 +17,14 @@ TEST(Program, NoEngineOutlivesTheProgram) {
     int status;
     std::string_view err;
   };
+  const std::string_view stopped =
+      "varnolt-sim: stopped\nvarnolt-sim: not solved: 126 to 141 MHz\n";
   const Case cases[] = {
       {SIGKILL, "hangs.sh", 128 + SIGKILL, ""},
-      {SIGHUP, "hangs.sh", 128 + SIGHUP, "varnolt-sim: stopped\n"},
-      {SIGQUIT, "hangs.sh", 128 + SIGQUIT, "varnolt-sim: stopped\n"},
-      {SIGTERM, "ignores-term.sh", 128 + SIGTERM, "varnolt-sim: stopped\n"},
-      {SIGINT, "ignores-term.sh", 128 + SIGINT, "varnolt-sim: stopped\n"},
+      {SIGHUP, "hangs.sh", 128 + SIGHUP, stopped},
+      {SIGQUIT, "hangs.sh", 128 + SIGQUIT, stopped},
+      {SIGTERM, "ignores-term.sh", 128 + SIGTERM, stopped},
+      {SIGINT, "ignores-term.sh", 128 + SIGINT, stopped},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.engine) + ", signal " + std::to_string(c.signal));
@@ -91,7 +93,9 @@ TEST(Program, TimeoutEndsTheRun) {
   args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
   const ProgramRun r = run({args, engine.path(), tmp.path, {"ENGINE_PIDS=" + pids}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.out,
+            "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n"
+            "Model: 4-fold symmetric, graded segments\n");
   EXPECT_EQ(r.err,
             "varnolt-sim: stopped: the run took longer than --timeout 0.5 s\n"
             "varnolt-sim: not solved: 126, 131 MHz\n");
@@ -150,7 +154,8 @@ TEST(Program, TheProgressBarLeavesNoStaleCharacters) {
   }
   close(terminal);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
-  std::vector<std::string> lines = screen_lines(screen);
+  // The last frame, before the bar is erased at the end.
+  std::vector<std::string> lines = screen_lines(screen.substr(0, screen.rfind("\r\x1b[K")));
   std::string bar;
   for (const std::string& line : lines) {
     if (line.find("frequencies") != std::string::npos) {

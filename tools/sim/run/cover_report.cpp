@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: MIT
+#include "run/cover_report.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "model/geometry.h"
+#include "model/vswr.h"
+#include "report/design_text.h"
+#include "report/vswr_table.h"
+#include "text/message_figures.h"
+
+namespace varnolt::sim {
+namespace {
+
+std::string radials_in_words(const DesignInputs& d) {
+  return std::to_string(d.disc_radials) + " disc and " + std::to_string(d.cone_radials) +
+         " cone radials";
+}
+
+// v with two decimals, or with as many more, up to four, as keep it from
+// reading as the limit itself: "2.996" and "3.004", not "3.00".
+std::string vswr_text(double v, double limit) {
+  if (!std::isfinite(v)) {
+    return "inf";
+  }
+  char text[32];
+  char limit_figure[32];
+  for (int decimals = 2;; ++decimals) {
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+    std::snprintf(limit_figure, sizeof limit_figure, "%.*f", decimals, limit);
+    if (decimals == 4 || std::string(text) != limit_figure) {
+      return text;
+    }
+  }
+}
+
+std::string limit_text(double limit) { return mhz_text(limit, 2) + ":1"; }
+
+std::string tube_text(const TrialOutcome& o) {
+  const std::string radius = "radius " + figure_text(o.radius) + " in";
+  return o.wire_size.empty() ? "wire " + radius : o.wire_size + " tube or rod (" + radius + ")";
+}
+
+// The command line that simulates the outcome's design as the program
+// builds it: the tube is the one chosen again without --radius, or the one
+// the builder gave.
+std::string command_of(const SimOptions& options, const TrialOutcome& o) {
+  std::string command = "varnolt-sim --fmin " + exact_text(o.inputs.fmin);
+  if (o.inputs.cmin_entered != 0.0) {
+    command += " --cmin " + exact_text(o.inputs.cmin_entered);
+  }
+  command += " --disc " + std::to_string(o.inputs.disc_radials) + " --cone " +
+             std::to_string(o.inputs.cone_radials);
+  if (options.radius || !o.tube_chosen_alike) {
+    command += " --radius " + exact_text(o.radius);
+  }
+  if (options.z0 != 50.0) {
+    command += " --z0 " + exact_text(options.z0);
+  }
+  return command;
+}
+
+// Runs of consecutive points at or above the limit, as "144 to 150, 300 MHz".
+std::string failing_text(const std::vector<SweepPoint>& points, std::size_t first,
+                         std::size_t count, double limit, int decimals) {
+  std::string text;
+  for (std::size_t k = first; k < first + count && k < points.size();) {
+    if (points[k].vswr < limit) {
+      ++k;
+      continue;
+    }
+    std::size_t last = k;
+    while (last + 1 < first + count && last + 1 < points.size() &&
+           !(points[last + 1].vswr < limit)) {
+      ++last;
+    }
+    text += (text.empty() ? "" : ", ") + mhz_text(points[k].mhz, decimals);
+    if (last > k) {
+      text += " to " + mhz_text(points[last].mhz, decimals);
+    }
+    k = last + 1;
+  }
+  return text + " MHz";
+}
+
+std::string worst_text(const WorstPoint& w, double limit, int decimals) {
+  return vswr_text(w.vswr, limit) + " at " + mhz_text(w.mhz, decimals) + " MHz";
+}
+
+std::string worst_text(const std::vector<SweepPoint>& points, std::size_t first, std::size_t count,
+                       double limit, int decimals) {
+  return worst_text(worst_point(points, first, count), limit, decimals);
+}
+
+// One row of the table of radial choices.
+std::string choice_row(const SearchResult& result, std::size_t i, double limit, double low,
+                       int decimals) {
+  const ChoiceResult& c = result.choices[i];
+  const std::size_t n = result.coarse.frequencies.size();
+  char head[64];
+  const std::string fmin = c.best ? exact_text(c.best->trial.fmin) : "-";
+  std::snprintf(head, sizeof head, "  %-8s %9s  ", radial_choice_text(c.radials).c_str(),
+                fmin.c_str());
+  std::string status;
+  if (result.chosen == i) {
+    status = "proposed, worst " + worst_text(c.worst_confirmed, limit, decimals);
+  } else if (c.covers && c.failed_confirmation) {
+    status = c.confirmed->refusal.empty()
+                 ? "covers on the coarse grid, not on the full one: " +
+                       worst_text(c.worst_confirmed, limit, decimals)
+                 : "covers on the coarse grid; on the full one: " + c.confirmed->refusal;
+  } else if (c.covers) {
+    status = "covers, worst " + worst_text(c.best->points, 0, n, limit, decimals);
+    if (result.chosen) {
+      const ChoiceResult& chosen = result.choices[*result.chosen];
+      const double ratio = c.best->trial.fmin / chosen.best->trial.fmin;
+      status += ratio * 1.01 >= 1.0 ? ": as small (its Fmin within 1 % of the proposal's), with "
+                                      "more radials"
+                                    : ": a larger antenna, its Fmin " +
+                                          figure_text((1.0 - ratio) * 100.0, 2) + " % lower";
+    }
+  } else if (c.best) {
+    status = "fails: " + worst_text(c.best->points, 0, n, limit, decimals) + ", at or above " +
+             limit_text(limit) + " at " + failing_text(c.best->points, 0, n, limit, decimals);
+  } else if (c.first && c.first->refusal.empty()) {
+    status = "not below " + limit_text(limit) + " at " + mhz_text(low, decimals) +
+             " MHz even at Fmin " + exact_text(c.first->trial.fmin) + ": " +
+             vswr_text(c.first->points.front().vswr, limit);
+  } else if (c.first) {
+    status =
+        "cannot be modelled at Fmin " + exact_text(c.first->trial.fmin) + ": " + c.first->refusal;
+  }
+  return head + status + "\n";
+}
+
+std::string lengths_text(const TrialOutcome& o) {
+  return design_lengths_text(compute_design(o.inputs));
+}
+
+// The band, what was searched, and what it cost, with a blank line after.
+std::string search_text(const SimOptions& options, const SearchResult& result, double seconds) {
+  const CoverRequest& request = *options.cover;
+  const double limit = request.max_vswr;
+  std::string choices_list;
+  for (const RadialChoice& c : request.choices) {
+    choices_list += (choices_list.empty() ? "" : ", ") + radial_choice_text(c);
+  }
+  std::string text = "Band: " + mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) +
+                     " MHz, VSWR below " + limit_text(limit) + " on a " + mhz_text(options.z0) +
+                     "-ohm line\n";
+  text += "Searched: Fmin from " + exact_text(result.lowest_fmin) + " MHz up to " +
+          figure_text(result.highest_fmin) + " MHz (where " + mhz_text(request.low_mhz) +
+          " MHz is the cutoff), radials " + choices_list + ", " +
+          (options.radius ? "wire radius " + exact_text(*options.radius) + " in"
+                          : std::string("the tube chosen for each design")) +
+          "\n";
+  char timing[160];
+  std::snprintf(timing, sizeof timing,
+                "Simulated %zu designs in %.1f s, up to %u nec2c processes at once\n",
+                result.designs_simulated, seconds, options.jobs);
+  text += timing;
+  text += "\n";
+  return text;
+}
+
+// The proposal: the design, what to give varnolt, how to simulate it, what
+// to cut, and its VSWR over the band.
+std::string proposal_text(const SimOptions& options, const SearchResult& result, int decimals) {
+  const CoverRequest& request = *options.cover;
+  const double limit = request.max_vswr;
+  const ChoiceResult& c = result.choices[*result.chosen];
+  const TrialOutcome& o = *c.confirmed;
+  const DesignResult d = compute_design(o.inputs);
+  std::string text = "Proposal: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
+                     radials_in_words(o.inputs) + ", " + tube_text(o) + "\n";
+  text += "  Answers to give varnolt: minimum frequency " + exact_text(o.inputs.fmin) + ", Cmin " +
+          (o.inputs.cmin_entered == 0.0 ? std::string("blank (calculated)")
+                                        : exact_text(o.inputs.cmin_entered)) +
+          ", disc radials " + std::to_string(o.inputs.disc_radials) + ", cone radials " +
+          std::to_string(o.inputs.cone_radials) + "\n";
+  if (o.inputs.cmin_entered != 0.0) {
+    DesignInputs calculated = o.inputs;
+    calculated.cmin_entered = 0.0;
+    text += "  (Cmin smaller than the calculated " +
+            report_figure(compute_design(calculated).cmin) +
+            " in, so that S is at most 4 tube radii, where the symmetric model holds)\n";
+  }
+  if (!o.tube_chosen_alike) {
+    text += "  (" + o.wire_size +
+            " tube, thinner than the one varnolt-sim chooses for this design by itself, "
+            "where only the full model holds it: hence --radius below)\n";
+  }
+  const std::string command = command_of(options, o);
+  text += "  Simulate it: " + command + "\n";
+  text += "  Its band alone, on the grid it was confirmed on: " + command + " --from " +
+          exact_text(request.low_mhz) + " --to " + exact_text(request.high_mhz) + " --step " +
+          exact_text(result.full.step) + "\n";
+  text += "  Model: " + o.model_description + "\n";
+  text += "  To cut: " + lengths_text(o) + "; each disc radial " + report_figure(d.d / 2.0) +
+          " in from the disc's centre, each cone radial Ls from the apex ring, all of " +
+          (o.wire_size.empty() ? "wire of radius " + figure_text(o.radius) + " in"
+                               : o.wire_size + " tube or rod") +
+          "\n\n";
+  const std::vector<SweepPoint> band(
+      o.points.begin() + static_cast<std::ptrdiff_t>(result.band_first),
+      o.points.begin() + static_cast<std::ptrdiff_t>(result.band_first + result.band_count));
+  text += table_text(band, decimals) + "\n";
+  text += "VSWR from " + mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) +
+          " MHz, in steps of " + mhz_text(result.full.step, decimals) + " MHz: below " +
+          limit_text(limit) + " all through, worst " +
+          worst_text(band, 0, band.size(), limit, decimals) + "\n";
+  const SweepSummary summary = summarize(band);
+  std::string below_2;
+  for (const FrequencyRange& r : summary.below_2) {
+    below_2 += (below_2.empty() ? "" : ", ") + mhz_text(r.from_mhz, decimals) +
+               (r.to_mhz > r.from_mhz ? " to " + mhz_text(r.to_mhz, decimals) : "");
+  }
+  text += "VSWR below 2:1: " + (below_2.empty() ? std::string("nowhere") : below_2 + " MHz") + "\n";
+  return text;
+}
+
+// That no design covers the band, why when it is too wide for the search's
+// range, and the closest.
+std::string none_text(const SimOptions& options, const SearchResult& result, int decimals) {
+  const CoverRequest& request = *options.cover;
+  const double limit = request.max_vswr;
+  std::string text = "No design of the search covers " + mhz_text(request.low_mhz) + " to " +
+                     mhz_text(request.high_mhz) + " MHz with VSWR below " + limit_text(limit) +
+                     ".\n";
+  if (result.lowest_fmin * design_per_mhz().ten_fmin <= request.high_mhz * 1.01) {
+    text += "The band is " + figure_text(request.high_mhz / request.low_mhz, 3) +
+            ":1: a design is searched over its 10:1 range at most (to Ten Times Fmin), so "
+            "the largest antenna of the search, Fmin " +
+            exact_text(result.lowest_fmin) + " MHz, puts " + mhz_text(request.low_mhz) +
+            " MHz at " + figure_text(request.low_mhz / result.lowest_fmin, 3) +
+            " Fmin, where its VSWR is only falling towards its band.\n";
+  }
+  if (result.closest) {
+    const ChoiceResult& c = result.choices[*result.closest];
+    const TrialOutcome& o = c.best ? *c.best : *c.first;
+    const std::size_t n = result.coarse.frequencies.size();
+    text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
+            radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
+            worst_text(o.points, 0, n, limit, decimals) + ", at or above " + limit_text(limit) +
+            " at " + failing_text(o.points, 0, n, limit, decimals) + " (coarse grid)\n";
+    text += "  Simulate it: " + command_of(options, o) + " --from " + exact_text(request.low_mhz) +
+            " --to " + exact_text(request.high_mhz) + "\n";
+  }
+  return text;
+}
+
+// Every radial choice at the highest Fmin it reached, and the smaller
+// antenna that just misses.
+std::string choices_text(const SimOptions& options, const SearchResult& result, int decimals) {
+  const CoverRequest& request = *options.cover;
+  const double limit = request.max_vswr;
+  std::string text = "\nEach radial choice at the highest Fmin whose VSWR is below " +
+                     limit_text(limit) + " at " + mhz_text(request.low_mhz) +
+                     " MHz (on the coarse grid, " +
+                     std::to_string(result.coarse.frequencies.size()) + " points from " +
+                     mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) + " MHz):\n";
+  text += "  radials   Fmin MHz  from " + mhz_text(request.low_mhz) + " to " +
+          mhz_text(request.high_mhz) + " MHz\n";
+  for (std::size_t i = 0; i < result.choices.size(); ++i) {
+    text += choice_row(result, i, limit, request.low_mhz, decimals);
+  }
+  if (result.chosen) {
+    const ChoiceResult& c = result.choices[*result.chosen];
+    if (c.just_misses) {
+      const TrialOutcome& m = *c.just_misses;
+      text += "A smaller antenna that just misses: Fmin " + exact_text(m.inputs.fmin) +
+              " MHz with " + radial_choice_text(c.radials) + " radials, VSWR " +
+              vswr_text(m.points.front().vswr, limit) + " at " + mhz_text(request.low_mhz) +
+              " MHz\n";
+    }
+  }
+  return text;
+}
+
+}  // namespace
+
+std::string radial_choice_text(const RadialChoice& choice) {
+  return std::to_string(choice.disc_radials) + "/" + std::to_string(choice.cone_radials);
+}
+
+std::string too_wide_text(const CoverRequest& request, const SearchResult& result) {
+  const DesignResult& per_mhz = design_per_mhz();
+  return mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) + " MHz is " +
+         figure_text(request.high_mhz / request.low_mhz, 3) +
+         ":1, wider than any disc-cone design holds: from its cutoff (" +
+         figure_text(per_mhz.fc, 6) +
+         " Fmin), the lowest frequency its band could start at, to its Ten Times Fmin, a design "
+         "spans " +
+         figure_text(per_mhz.ten_fmin / per_mhz.fc, 3) + ":1 at most (here Fmin would have to be " +
+         "at least " + figure_text(result.lowest_fmin) + " MHz for " + mhz_text(request.high_mhz) +
+         " MHz, and below " + figure_text(result.highest_fmin) + " MHz for " +
+         mhz_text(request.low_mhz) + " MHz). Cover the band with two antennas.";
+}
+
+std::string cover_report(const SimOptions& options, const SearchResult& result, double seconds) {
+  const int decimals = std::max(result.coarse.label_decimals, result.full.label_decimals);
+  return search_text(options, result, seconds) +
+         (result.chosen ? proposal_text(options, result, decimals)
+                        : none_text(options, result, decimals)) +
+         choices_text(options, result, decimals);
+}
+
+}  // namespace varnolt::sim

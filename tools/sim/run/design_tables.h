@@ -1,0 +1,61 @@
+// SPDX-License-Identifier: MIT
+// What the design run writes of its sweep while it is solved. On standard
+// output: the wire chosen for the design, when the builder gave none, and
+// the first design's model, before the run starts; then each design's
+// table, each row as soon as it and every row before it are solved, and
+// its summary as soon as the whole of that design's sweep is. The next
+// design's table follows once the one before it is whole, so that the
+// output is the same as if it had all been written when the run ended;
+// what is left when the run ends (the rows after one that was not solved,
+// the designs after it) follows then, without the summary of a design whose
+// sweep is not whole. With --csv, one CSV on standard output (a first
+// column of radials with --compare), and on standard error the wire, the
+// model and the summary of each design once it is whole. With --pattern,
+// the pattern's columns and summary too.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "cli/sim_options.h"
+#include "engine/simulation.h"
+#include "model/sweep.h"
+#include "model/sweep_model.h"
+#include "model/wire_model.h"
+#include "run/run_steps.h"
+
+namespace varnolt::sim {
+
+// "4 disc / 8 cone radials".
+std::string radials_label(const WireModel& m);
+
+// The run's designs and where their tables stand. The records pointed to
+// outlive it; the progress line is erased while a line is written.
+struct DesignTables {
+  const SimOptions* options = nullptr;
+  const std::vector<WireModel>* models = nullptr;
+  const std::vector<SweepModel>* sweep_models = nullptr;  // one per model
+  const Sweep* sweep = nullptr;
+  ProgressLine* progress = nullptr;
+  StandardOutput out{"the table"};
+  std::string wire;            // the wire's line, until it is written
+  std::size_t design = 0;      // the one whose rows are being written
+  std::size_t next = 0;        // the index of its next frequency
+  bool table_started = false;  // its heading written
+  bool csv_started = false;    // the CSV's heading written
+};
+
+// The tables, with what comes before the run written.
+DesignTables start_tables(const SimOptions& options, const std::vector<WireModel>& models,
+                          const std::vector<SweepModel>& sweep_models, const Sweep& sweep,
+                          ProgressLine& progress);
+
+// What can be written of so_far (as simulate's SolvedWatch has it).
+void write_solved(DesignTables& tables, const SimulationResult& so_far);
+
+// The rest of what the run solved, once it has ended: 0, or run_failed
+// after saying why standard output could not be written.
+int finish_tables(DesignTables& tables, const SimulationResult& result);
+
+}  // namespace varnolt::sim
