@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: MIT
-// The wire model of a disc-cone design and the NEC2 deck that describes it.
+// The wire model of a disc-cone design: its wires and their segments, as
+// nec/deck writes them for the engine. The design's own geometry (the cone's
+// height, the radials' azimuths, the lengths that can be represented) is
+// model/geometry's.
 //
-// Lengths are in inches, as the calculator reports them; the deck keeps them
-// in inches and scales the whole structure to metres with its GS card
-// (0.0254), so every figure in a GW card can be read against the report.
+// Lengths are in inches, as the calculator reports them.
 //
 // The model, with z up:
 //   - the feed: one wire of one segment on the axis from the cone's hub at

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The radiation pattern in the terms of a builder who wants a low angle all
-// round: the elevation cut the deck asks nec2c for, each frequency's peak
+// round: of each frequency's elevation cut (model/pattern_cut), its peak
 // gain, where it points and the gain near the horizon, and how far up the
 // sweep the low angle holds.
 //
