@@ -11,12 +11,14 @@
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "cli/sim_options.h"
+#include "engine/stop_signals.h"
 #include "io/output_file.h"
 #include "run/cover_run.h"
 #include "run/design_run.h"
@@ -37,13 +39,7 @@ int print(const std::string& text) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  occupy_closed_standard_streams();
-  // A reader of the table that goes away ends the table (EPIPE), not the
-  // run, so that the plot is still written.
-  signal(SIGPIPE, SIG_IGN);
+int run_program(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   const ParsedCommandLine parsed = parse_command_line(args, std::thread::hardware_concurrency());
   switch (parsed.request) {
@@ -58,4 +54,24 @@ int main(int argc, char** argv) {
       break;
   }
   return parsed.options.cover ? run_cover(parsed.options) : run_simulation(parsed.options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  occupy_closed_standard_streams();
+  // A reader of the table that goes away ends the table (EPIPE), not the
+  // run, so that the plot is still written.
+  signal(SIGPIPE, SIG_IGN);
+  // For the whole program: a stop signal between two runs of the engines
+  // stops the next one, and no signal ignored at the start is caught.
+  const StopSignals stop_signals;
+  try {
+    return run_program(argc, argv);
+  } catch (const std::bad_alloc&) {
+    // Nothing that allocates: the message is written as it stands.
+    constexpr std::string_view message = "varnolt-sim: out of memory\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message.data(), message.size());
+    return run_failed;
+  }
 }

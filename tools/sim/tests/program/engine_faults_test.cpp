@@ -72,7 +72,7 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
        at_126,
        "varnolt-sim: nec2c failed at 126 MHz: the table in its place is for 1.2700E+02 MHz\n",
        "a frequency that was not asked for"},
-      {"s/1\\.2600E+02 MHz/X/;s/1\\.3100E+02 MHz/1.2600E+02 MHz/;s/X/1.3100E+02 MHz/",
+      {"s/1\\.2600E+02 MHz/@/;s/1\\.3100E+02 MHz/1.2600E+02 MHz/;s/@/1.3100E+02 MHz/",
        {},
        at_126_and_131,
        "varnolt-sim: nec2c failed at 126 MHz: the table in its place is for 1.3100E+02 MHz\n",
