@@ -208,7 +208,9 @@ SimulationResult simulated(StandIn& stand_in, const Design& d, unsigned processe
 std::string failures_text(const SimulationResult& r) {
   std::string text;
   for (const EngineFailure& f : r.failures) {
-    text += "model " + std::to_string(f.model) + " at";
+    text += "model ";
+    text += std::to_string(f.model);
+    text += " at";
     for (const std::size_t at : f.at) {
       text += " " + std::to_string(at);
     }
