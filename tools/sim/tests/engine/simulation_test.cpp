@@ -212,9 +212,12 @@ std::string failures_text(const SimulationResult& r) {
     text += std::to_string(f.model);
     text += " at";
     for (const std::size_t at : f.at) {
-      text += " " + std::to_string(at);
+      text += ' ';
+      text += std::to_string(at);
     }
-    text += ": " + f.what + "\n";
+    text += ": ";
+    text += f.what;
+    text += '\n';
   }
   return text;
 }
