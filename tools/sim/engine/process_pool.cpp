@@ -591,6 +591,11 @@ PoolResult run_jobs(const std::vector<ProcessJob>& jobs, const PoolLimits& limit
       sleep_a_little();
     }
   }
+  // What came while the last job's end was being watched.
+  if (const std::optional<PoolEnd> end = early_end(limits, start)) {
+    result.end = *end;
+    result.signal = *end == PoolEnd::interrupted ? stop_signal() : 0;
+  }
   return result;
 }
 
