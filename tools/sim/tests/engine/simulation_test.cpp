@@ -222,16 +222,16 @@ std::string failures_text(const SimulationResult& r) {
   return text;
 }
 
-// What is believed of one process's output, and what is an engine failure,
-// and where.
-TEST(Simulation, JudgesEachOutput) {
-  struct Case {
-    Played played;
-    bool pattern;
-    std::string_view failures;  // "" when both frequencies are solved
-    std::string_view why;
-  };
-  const auto spoil = [](std::string from, std::string to) {
+// Outputs and ends of one process, and what is believed of them.
+struct JudgedCase {
+  Played played;
+  bool pattern;
+  std::string_view failures;  // "" when both frequencies are solved
+  std::string_view why;
+};
+
+std::vector<JudgedCase> judged_cases() {
+  const auto spoil = [](const std::string& from, const std::string& to) {
     Played p;
     p.output = [from, to](const std::string& good) { return replaced(good, from, to); };
     return p;
@@ -243,7 +243,7 @@ TEST(Simulation, JudgesEachOutput) {
   };
   Played fifo;
   fifo.fifo = true;
-  const Case cases[] = {
+  return {
       {{}, false, "", "a whole and sane output"},
       {{}, true, "", "with the cut asked for"},
       {ended({JobEnd::exited, 8, "ended with status 8"}), false,
@@ -300,7 +300,12 @@ TEST(Simulation, JudgesEachOutput) {
        "a cut missing"},
       {{}, true, "", "a pattern asked for"},
   };
-  for (const Case& c : cases) {
+}
+
+// What is believed of one process's output, and what is an engine failure,
+// and where.
+TEST(Simulation, JudgesEachOutput) {
+  for (const JudgedCase& c : judged_cases()) {
     SCOPED_TRACE(c.why);
     const Design d = design(at_126_and_131, c.pattern);
     StandIn stand_in;
