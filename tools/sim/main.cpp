@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: MIT
 // varnolt-sim: the VSWR of a varnolt design, simulated with nec2c before any
 // metal is cut. Exit status: 0 done; 1 nec2c failed, the run took longer
-// than --timeout, or an output could not be written; 2 bad options or a
-// design the wire model cannot hold; 3 nec2c is not on the PATH; 4 no design
-// covers the band of --cover; 128 + the signal's number when stopped by
-// SIGINT, SIGTERM, SIGHUP or SIGQUIT.
+// than --timeout, an output could not be written, or memory ran out; 2 bad
+// options or a design the wire model cannot hold; 3 nec2c is not on the
+// PATH; 4 no design covers the band of --cover; 128 + the signal's number
+// when stopped by SIGINT, SIGTERM, SIGHUP or SIGQUIT.
 #include <signal.h>
 #include <unistd.h>
 
@@ -67,7 +67,10 @@ int main(int argc, char** argv) {
   // stops the next one, and no signal ignored at the start is caught.
   const StopSignals stop_signals;
   try {
-    return run_program(argc, argv);
+    const int status = run_program(argc, argv);
+    // A stop signal that came after the last run of the engines, which no
+    // run was left to act on, still ends the program as stopped.
+    return stop_signal() != 0 && status < 128 ? 128 + stop_signal() : status;
   } catch (const std::bad_alloc&) {
     // Nothing that allocates: the message is written as it stands.
     constexpr std::string_view message = "varnolt-sim: out of memory\n";
