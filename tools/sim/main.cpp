@@ -1,22 +1,24 @@
 // SPDX-License-Identifier: MIT
 // varnolt-sim: the VSWR of a varnolt design, simulated with nec2c before any
 // metal is cut. Exit status: 0 done; 1 nec2c failed, the run took longer
-// than --timeout, or an output could not be written; 2 bad options or a
-// design the wire model cannot hold; 3 nec2c is not on the PATH; 4 no design
-// covers the band of --cover; 128 + the signal's number when stopped by
-// SIGINT, SIGTERM, SIGHUP or SIGQUIT.
+// than --timeout, an output could not be written, or memory ran out; 2 bad
+// options or a design the wire model cannot hold; 3 nec2c is not on the
+// PATH; 4 no design covers the band of --cover; 128 + the signal's number
+// when stopped by SIGINT, SIGTERM, SIGHUP or SIGQUIT.
 #include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <iostream>
+#include <new>
 #include <string>
 #include <string_view>
 #include <thread>
 #include <vector>
 
 #include "cli/sim_options.h"
+#include "engine/stop_signals.h"
 #include "io/output_file.h"
 #include "run/cover_run.h"
 #include "run/design_run.h"
@@ -38,13 +40,7 @@ int print(const std::string& text) {
   return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  occupy_closed_standard_streams();
-  // A reader of the table that goes away ends the table (EPIPE), not the
-  // run, so that the plot is still written.
-  signal(SIGPIPE, SIG_IGN);
+int run_program(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   const ParsedCommandLine parsed = parse_command_line(args, std::thread::hardware_concurrency());
   switch (parsed.request) {
@@ -59,4 +55,27 @@ int main(int argc, char** argv) {
       break;
   }
   return parsed.options.cover ? run_cover(parsed.options) : run_simulation(parsed.options);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  occupy_closed_standard_streams();
+  // A reader of the table that goes away ends the table (EPIPE), not the
+  // run, so that the plot is still written.
+  signal(SIGPIPE, SIG_IGN);
+  // For the whole program: a stop signal between two runs of the engines
+  // stops the next one, and no signal ignored at the start is caught.
+  const StopSignals stop_signals;
+  try {
+    const int status = run_program(argc, argv);
+    // A stop signal that came after the last run of the engines, which no
+    // run was left to act on, still ends the program as stopped.
+    return stop_signal() != 0 && status < 128 ? 128 + stop_signal() : status;
+  } catch (const std::bad_alloc&) {
+    // Nothing that allocates: the message is written as it stands.
+    constexpr std::string_view message = "varnolt-sim: out of memory\n";
+    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message.data(), message.size());
+    return run_failed;
+  }
 }

@@ -6,6 +6,8 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include "engine/stop_signals.h"
 #if defined(__linux__)
 #include <sys/prctl.h>
 #endif
@@ -16,6 +18,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 namespace varnolt::sim {
@@ -25,16 +28,10 @@ using Clock = std::chrono::steady_clock;
 
 constexpr auto poll_interval = std::chrono::milliseconds(10);
 constexpr auto tick_interval = std::chrono::milliseconds(250);
-constexpr int stop_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+// The cleaner closes the descriptors it inherited up to this one.
+constexpr long most_descriptors_closed = 65536;
 
-volatile sig_atomic_t stop_signal = 0;
-volatile sig_atomic_t stop_count = 0;
 volatile sig_atomic_t pause_requested = 0;
-
-extern "C" void request_stop(int signal) {
-  stop_signal = signal;
-  stop_count = stop_count + 1;
-}
 
 extern "C" void request_pause(int /*signal*/) { pause_requested = 1; }
 
@@ -45,7 +42,7 @@ double seconds_since(Clock::time_point start) {
 void sleep_a_little() { std::this_thread::sleep_for(poll_interval); }
 
 // Every byte of text to fd; false with errno set when a write fails.
-bool write_all(int fd, std::string_view text) {
+bool write_whole(int fd, std::string_view text) {
   while (!text.empty()) {
     const ssize_t n = write(fd, text.data(), text.size());
     if (n < 0 && errno == EINTR) {
@@ -66,46 +63,58 @@ void set_disposition(int signal, void (*handler)(int), struct sigaction* old = n
   sigaction(signal, &action, old);
 }
 
-// In a new process: every signal as a program expects to find it.
-void default_signals() {
-  for (const int s : stop_signals) {
-    set_disposition(s, SIG_DFL);
-  }
-  set_disposition(SIGPIPE, SIG_DFL);
-  set_disposition(SIGTSTP, SIG_DFL);
+// In a new process: every signal as a program expects to find it, but for
+// those the program was started with ignored.
+void default_signals(bool pipe_ignored, bool pause_ignored) {
+  stop_signals_for_new_program();
+  set_disposition(SIGPIPE, pipe_ignored ? SIG_IGN : SIG_DFL);
+  set_disposition(SIGTSTP, pause_ignored ? SIG_IGN : SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
-void close_on_exec(int fd) { fcntl(fd, F_SETFD, fcntl(fd, F_GETFD) | FD_CLOEXEC); }
-
-// The stop and pause handlers and the ignored SIGPIPE for the length of a
-// run; the previous dispositions come back afterwards.
-struct StopHandlers {
-  struct sigaction old[std::size(stop_signals)]{};
+// The stop handlers (the program's, or the run's own when the program has
+// none), the pause handler and the ignored SIGPIPE for the length of a run;
+// the previous dispositions of the last two come back afterwards. A SIGTSTP
+// that was ignored stays ignored.
+struct RunSignals {
+  std::optional<StopSignals> own_stop;
   struct sigaction old_pipe {};
   struct sigaction old_pause {};
-  StopHandlers() {
-    stop_signal = 0;
-    stop_count = 0;
-    pause_requested = 0;
-    for (std::size_t i = 0; i < std::size(stop_signals); ++i) {
-      set_disposition(stop_signals[i], request_stop, &old[i]);
+  RunSignals() {
+    if (!stop_signals_installed()) {
+      own_stop.emplace();
     }
+    pause_requested = 0;
     set_disposition(SIGPIPE, SIG_IGN, &old_pipe);
     set_disposition(SIGTSTP, request_pause, &old_pause);
-  }
-  StopHandlers(const StopHandlers&) = delete;
-  StopHandlers& operator=(const StopHandlers&) = delete;
-  ~StopHandlers() {
-    for (std::size_t i = 0; i < std::size(stop_signals); ++i) {
-      sigaction(stop_signals[i], &old[i], nullptr);
+    if (old_pause.sa_handler == SIG_IGN) {
+      sigaction(SIGTSTP, &old_pause, nullptr);
     }
+  }
+  RunSignals(const RunSignals&) = delete;
+  RunSignals& operator=(const RunSignals&) = delete;
+  ~RunSignals() {
     sigaction(SIGPIPE, &old_pipe, nullptr);
     sigaction(SIGTSTP, &old_pause, nullptr);
   }
+  bool pipe_ignored() const { return old_pipe.sa_handler == SIG_IGN; }
+  bool pause_ignored() const { return old_pause.sa_handler == SIG_IGN; }
 };
+
+// Every descriptor but keep, from 3 up: the cleaner holds nothing of the
+// program's open.
+void close_all_but(int keep) {
+  const long open_max = sysconf(_SC_OPEN_MAX);
+  const long last =
+      open_max < 0 ? most_descriptors_closed : std::min(open_max, most_descriptors_closed);
+  for (int fd = 3; fd < last; ++fd) {
+    if (fd != keep) {
+      close(fd);
+    }
+  }
+}
 
 // The cleaner: a process of its own that outlives the program if the
 // program is killed outright, then ends the process groups it was told of
@@ -114,15 +123,22 @@ struct StopHandlers {
 // after itself; the end of its pipe with no "done" means the program is gone.
 [[noreturn]] void clean_after_program(int from_program, const std::string& folder) {
   setpgid(0, 0);  // out of the terminal's reach, like the jobs
-  for (const int s : stop_signals) {
+  for (const int s : stop_signal_numbers) {
     set_disposition(s, SIG_IGN);
   }
   set_disposition(SIGPIPE, SIG_IGN);
   // Holding none of the program's output open, so that a reader of it sees
-  // its end when the program ends.
+  // its end when the program ends, and none of its other files, so that it
+  // has descriptors to remove the folder with when the program had none.
+  close_all_but(from_program);
   const int null = open("/dev/null", O_RDWR);
   for (int fd = 0; fd <= 2; ++fd) {
-    dup2(null, fd);
+    if (fd != null) {
+      dup2(null, fd);
+    }
+  }
+  if (null > 2) {
+    close(null);
   }
   std::vector<pid_t> groups;
   std::string told;
@@ -176,11 +192,9 @@ struct Cleaner {
 
   explicit Cleaner(const std::string& private_folder) : folder(private_folder) {
     int ends[2];
-    if (pipe(ends) != 0) {
+    if (pipe2(ends, O_CLOEXEC) != 0) {
       return;
     }
-    close_on_exec(ends[0]);
-    close_on_exec(ends[1]);
     pid = fork();
     if (pid == 0) {
       close(ends[1]);
@@ -196,12 +210,16 @@ struct Cleaner {
   Cleaner(const Cleaner&) = delete;
   Cleaner& operator=(const Cleaner&) = delete;
   // The folder goes before the cleaner is told that all is done, so that a
-  // program killed in between leaves nothing behind.
+  // program killed in between leaves nothing behind; when the program
+  // cannot remove it (out of descriptors), the cleaner, told nothing, does.
   ~Cleaner() {
     std::error_code ignored;
     std::filesystem::remove_all(folder, ignored);
+    const bool removed = !std::filesystem::exists(folder, ignored) && !ignored;
     if (to_cleaner >= 0) {
-      write_all(to_cleaner, "done\n");
+      if (removed) {
+        write_whole(to_cleaner, "done\n");
+      }
       close(to_cleaner);
     }
     if (pid > 0) {
@@ -211,7 +229,7 @@ struct Cleaner {
   }
   void tell(char what, pid_t job) const {
     if (to_cleaner >= 0) {
-      write_all(to_cleaner, what + std::to_string(job) + "\n");
+      write_whole(to_cleaner, what + std::to_string(job) + "\n");
     }
   }
 };
@@ -246,7 +264,7 @@ struct PrivateFolder {
 // In the new process of a job, between fork and exec: only calls that are
 // safe there.
 [[noreturn]] void become_job(pid_t program, const char* folder, const char* console,
-                             char* const* argv, int exec_error) {
+                             char* const* argv, int exec_error, const RunSignals& signals) {
   setpgid(0, 0);
 #if defined(__linux__)
   prctl(PR_SET_PDEATHSIG, SIGKILL);
@@ -254,20 +272,18 @@ struct PrivateFolder {
   if (getppid() != program) {
     _exit(127);  // the program is already gone
   }
-  default_signals();
-  const int in = open("/dev/null", O_RDONLY);
-  const int out = open(console, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  default_signals(signals.pipe_ignored(), signals.pause_ignored());
+  const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
+  const int out = open(console, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   int error = 0;
   if (in < 0 || out < 0 || dup2(in, 0) < 0 || dup2(out, 1) < 0 || dup2(out, 2) < 0 ||
       chdir(folder) != 0) {
     error = errno;
   } else {
-    close(in);
-    close(out);
     execv(argv[0], argv);
     error = errno;
   }
-  write_all(exec_error, std::string_view(reinterpret_cast<const char*>(&error), sizeof error));
+  write_whole(exec_error, std::string_view(reinterpret_cast<const char*>(&error), sizeof error));
   _exit(127);
 }
 
@@ -278,11 +294,11 @@ int prepare(const ProcessJob& job, const JobPlace& place) {
   }
   for (const InputFile& input : job.inputs) {
     const std::string path = place.folder + "/" + input.name;
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
       return errno;
     }
-    const bool written = write_all(fd, input.text);
+    const bool written = write_whole(fd, input.text);
     const int error = written ? 0 : errno;
     if (close(fd) != 0 && written) {
       return errno;
@@ -295,7 +311,8 @@ int prepare(const ProcessJob& job, const JobPlace& place) {
 }
 
 // Starts the job's process; 0 or the errno of what failed.
-int spawn(const ProcessJob& job, const JobPlace& place, const Cleaner& cleaner, pid_t& pid) {
+int spawn(const ProcessJob& job, const JobPlace& place, const Cleaner& cleaner,
+          const RunSignals& signals, pid_t& pid) {
   if (const int error = prepare(job, place); error != 0) {
     return error;
   }
@@ -314,16 +331,15 @@ int spawn(const ProcessJob& job, const JobPlace& place, const Cleaner& cleaner, 
   }
   argv.push_back(nullptr);
   int exec_error[2];
-  if (pipe(exec_error) != 0) {
+  if (pipe2(exec_error, O_CLOEXEC) != 0) {
     return errno;
   }
-  close_on_exec(exec_error[0]);
-  close_on_exec(exec_error[1]);
   const pid_t program = getpid();
   pid = fork();
   if (pid == 0) {
     close(exec_error[0]);
-    become_job(program, place.folder.c_str(), place.console.c_str(), argv.data(), exec_error[1]);
+    become_job(program, place.folder.c_str(), place.console.c_str(), argv.data(), exec_error[1],
+               signals);
   }
   close(exec_error[1]);
   if (pid < 0) {
@@ -403,7 +419,7 @@ void stop_all(std::vector<Running>& running, double grace_seconds, const Cleaner
       kill(r.pid, SIGTERM);  // not yet the leader of its group
     }
   }
-  const sig_atomic_t signals_seen = stop_count;
+  const int signals_seen = stop_signals_caught();
   const auto give_up =
       Clock::now() + std::chrono::duration_cast<Clock::duration>(
                          std::chrono::duration<double>(std::max(0.0, grace_seconds)));
@@ -423,7 +439,7 @@ void stop_all(std::vector<Running>& running, double grace_seconds, const Cleaner
       r = running.erase(r);
     }
   };
-  while (!running.empty() && Clock::now() < give_up && stop_count == signals_seen) {
+  while (!running.empty() && Clock::now() < give_up && stop_signals_caught() == signals_seen) {
     reap(false);
     if (!running.empty()) {
       sleep_a_little();
@@ -434,6 +450,84 @@ void stop_all(std::vector<Running>& running, double grace_seconds, const Cleaner
     kill(r.pid, SIGKILL);
   }
   reap(true);
+}
+
+JobPlace place_of(const std::string& folder, std::size_t job) {
+  return JobPlace{folder + "/" + std::to_string(job),
+                  folder + "/" + std::to_string(job) + ".console"};
+}
+
+// What a run shares among the steps of its loop.
+struct PoolRun {
+  const std::vector<ProcessJob>& jobs;
+  const PoolLimits& limits;
+  const PoolWatch& watch;
+  const std::string& folder;
+  const RunSignals& signals;
+  const Cleaner& cleaner;
+  std::vector<Running>& running;
+  PoolResult& result;
+  std::size_t next = 0;
+};
+
+// Starts jobs in their order while fewer than limits.processes run.
+void start_jobs(PoolRun& run) {
+  const std::size_t processes = std::max(run.limits.processes, 1U);
+  while (run.next < run.jobs.size() && run.running.size() < processes) {
+    const std::size_t job = run.next++;
+    const JobPlace place = place_of(run.folder, job);
+    pid_t pid = -1;
+    if (const int error = spawn(run.jobs[job], place, run.cleaner, run.signals, pid); error != 0) {
+      run.result.jobs[job] = {JobEnd::not_startable, error,
+                              std::string("cannot be started: ") + std::strerror(error)};
+      if (run.watch.ended) {
+        run.watch.ended(job, run.result.jobs[job], place);
+      }
+      continue;
+    }
+    run.running.push_back({job, pid});
+    if (run.watch.started) {
+      run.watch.started(job, place);
+    }
+  }
+}
+
+// Reaps the processes that have ended by themselves; whether any had.
+bool reap_ended(PoolRun& run) {
+  bool reaped = false;
+  for (auto r = run.running.begin(); r != run.running.end();) {
+    int status = 0;
+    const pid_t got = waitpid(r->pid, &status, WNOHANG);
+    if (got != r->pid) {
+      ++r;
+      continue;
+    }
+    kill(-r->pid, SIGKILL);  // whatever it started and left behind
+    run.cleaner.tell('-', r->pid);
+    JobOutcome& outcome = run.result.jobs[r->job];
+    outcome.end = WIFSIGNALED(status) ? JobEnd::signalled : JobEnd::exited;
+    outcome.code = WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status);
+    outcome.description = describe(status);
+    const std::size_t job = r->job;
+    r = run.running.erase(r);
+    reaped = true;
+    if (run.watch.ended) {
+      run.watch.ended(job, outcome, place_of(run.folder, job));
+    }
+  }
+  return reaped;
+}
+
+// Whether the run is to stop early, and why: a stop signal (one that came
+// before the run began too), or the timeout.
+std::optional<PoolEnd> early_end(const PoolLimits& limits, Clock::time_point start) {
+  if (stop_signal() != 0) {
+    return PoolEnd::interrupted;
+  }
+  if (limits.timeout_seconds && seconds_since(start) >= *limits.timeout_seconds) {
+    return PoolEnd::timed_out;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -469,81 +563,38 @@ PoolResult run_jobs(const std::vector<ProcessJob>& jobs, const PoolLimits& limit
   }
   // The handlers first: the cleaner's pipe is written with SIGPIPE ignored
   // for as long as it lasts.
-  const StopHandlers handlers;
+  const RunSignals signals;
   const Cleaner cleaner(folder.path);
   const auto start = Clock::now();
-  auto place_of = [&folder](std::size_t job) {
-    return JobPlace{folder.path + "/" + std::to_string(job),
-                    folder.path + "/" + std::to_string(job) + ".console"};
-  };
-
-  const std::size_t slots = std::max(limits.processes, 1U);
-  RunningJobs runs;
-  std::vector<Running>& running = runs.list;
-  std::size_t next = 0;
+  RunningJobs running;
+  PoolRun run{jobs, limits, watch, folder.path, signals, cleaner, running.list, result};
   auto last_tick = start;
-  while (next < jobs.size() || !running.empty()) {
-    if (stop_signal != 0) {
-      stop_all(running, limits.grace_seconds, cleaner, result.jobs);
-      result.end = PoolEnd::interrupted;
-      result.signal = stop_signal;
+  while (run.next < jobs.size() || !running.list.empty()) {
+    if (const std::optional<PoolEnd> end = early_end(limits, start)) {
+      stop_all(running.list, limits.grace_seconds, cleaner, result.jobs);
+      result.end = *end;
+      result.signal = *end == PoolEnd::interrupted ? stop_signal() : 0;
       return result;
     }
     if (pause_requested != 0) {
-      pause_with(running);
+      pause_with(running.list);
     }
-    if (limits.timeout_seconds && seconds_since(start) >= *limits.timeout_seconds) {
-      stop_all(running, limits.grace_seconds, cleaner, result.jobs);
-      result.end = PoolEnd::timed_out;
-      return result;
-    }
-    while (next < jobs.size() && running.size() < slots) {
-      const std::size_t job = next++;
-      const JobPlace place = place_of(job);
-      pid_t pid = -1;
-      if (const int error = spawn(jobs[job], place, cleaner, pid); error != 0) {
-        result.jobs[job] = {JobEnd::not_startable, error,
-                            std::string("cannot be started: ") + std::strerror(error)};
-        if (watch.ended) {
-          watch.ended(job, result.jobs[job], place);
-        }
-        continue;
-      }
-      running.push_back({job, pid});
-      if (watch.started) {
-        watch.started(job, place);
-      }
-    }
-    bool reaped = false;
-    for (auto r = running.begin(); r != running.end();) {
-      int status = 0;
-      const pid_t got = waitpid(r->pid, &status, WNOHANG);
-      if (got != r->pid) {
-        ++r;
-        continue;
-      }
-      kill(-r->pid, SIGKILL);  // whatever it started and left behind
-      cleaner.tell('-', r->pid);
-      JobOutcome& outcome = result.jobs[r->job];
-      outcome.end = WIFSIGNALED(status) ? JobEnd::signalled : JobEnd::exited;
-      outcome.code = WIFSIGNALED(status) ? WTERMSIG(status) : WEXITSTATUS(status);
-      outcome.description = describe(status);
-      const std::size_t job = r->job;
-      r = running.erase(r);
-      reaped = true;
-      if (watch.ended) {
-        watch.ended(job, outcome, place_of(job));
-      }
-    }
+    start_jobs(run);
+    const bool reaped = reap_ended(run);
     if (Clock::now() - last_tick >= tick_interval) {
       last_tick = Clock::now();
       if (watch.tick) {
         watch.tick(seconds_since(start));
       }
     }
-    if (!reaped && !running.empty()) {
+    if (!reaped && !running.list.empty()) {
       sleep_a_little();
     }
+  }
+  // What came while the last job's end was being watched.
+  if (const std::optional<PoolEnd> end = early_end(limits, start)) {
+    result.end = *end;
+    result.signal = *end == PoolEnd::interrupted ? stop_signal() : 0;
   }
   return result;
 }

@@ -16,11 +16,18 @@
 //   - dies with the program (on Linux through PR_SET_PDEATHSIG, set before
 //     it starts the job's program; elsewhere by the cleaner, which ends the
 //     process groups that are still there when the program is gone).
-// A run stops early on SIGINT, SIGTERM, SIGHUP or SIGQUIT, and when its
-// timeout passes: every process gets SIGTERM, and SIGKILL once the grace
-// period has passed (or at a second signal). On SIGTSTP (Ctrl-Z) the
-// processes are stopped with the program, and continued with it. SIGPIPE is
-// ignored while a run lasts.
+// A run stops early on SIGINT, SIGTERM, SIGHUP or SIGQUIT (through
+// stop_signals: the program's guard, or the run's own where the program has
+// none; with the program's, a signal that came before the run stops it at
+// once), and when its timeout passes: every process gets SIGTERM, and
+// SIGKILL once the grace period has passed (or at a second signal). On
+// SIGTSTP (Ctrl-Z) the processes are stopped with the program, and
+// continued with it. SIGPIPE is ignored while a run lasts. A signal the
+// program was started with ignored stays ignored, in its processes too.
+//
+// Every descriptor the pool opens is closed on exec, so that no process
+// holds another's files; when the program cannot remove the private folder
+// (it has no descriptors left to do it with), the cleaner does.
 //
 // For a single-threaded program: the processes are started with fork.
 #pragma once

@@ -6,7 +6,7 @@
 
 namespace varnolt::sim {
 
-std::optional<double> seconds_left(const std::vector<JobProgress>& jobs, unsigned slots,
+std::optional<double> seconds_left(const std::vector<JobProgress>& jobs, unsigned processes,
                                    double now) {
   double busy = 0.0;
   double cost_solved = 0.0;
@@ -32,7 +32,7 @@ std::optional<double> seconds_left(const std::vector<JobProgress>& jobs, unsigne
       free_at.push_back(now + left);
     }
   }
-  free_at.resize(std::max<std::size_t>(free_at.size(), std::max(slots, 1U)), now);
+  free_at.resize(std::max<std::size_t>(free_at.size(), std::max(processes, 1U)), now);
   for (const JobProgress& j : jobs) {
     if (!j.started && !j.ended) {
       const auto first_free = std::min_element(free_at.begin(), free_at.end());

@@ -21,14 +21,14 @@ struct JobProgress {
   bool ended = false;             // whether it succeeded or not
 };
 
-// The seconds until every job has ended, with at most slots processes at
+// The seconds until every job has ended, with at most processes at
 // once (>= 1). The seconds per unit of cost are those the jobs have taken
 // so far: the time from each one's start to its latest table, summed, over
 // the cost of those tables. From there, each running job has the rest of
 // its frequencies to go, less what it has spent on the one it is solving;
-// each waiting job, in order, takes the first slot that frees. Empty until a
+// each waiting job, in order, takes the first process that frees. Empty until a
 // frequency has been solved; never below 0.
-std::optional<double> seconds_left(const std::vector<JobProgress>& jobs, unsigned slots,
+std::optional<double> seconds_left(const std::vector<JobProgress>& jobs, unsigned processes,
                                    double now);
 
 // One line without line break: a bar of width characters, "solved/total

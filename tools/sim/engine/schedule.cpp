@@ -34,11 +34,11 @@ std::vector<EnginePart> parts_within(const std::vector<CostedRun>& runs, double 
   return parts;
 }
 
-// The parts that fill one process slot after another up to most each, the
-// costliest run first, what does not fit in a slot going on in the next
+// The parts that fill one process after another up to most each, the
+// costliest run first, what does not fit in a process going on in the next
 // (McNaughton's wrap-around rule), in the order of their planned starts;
-// empty when jobs slots are not enough.
-std::vector<EnginePart> wrapped_within(const std::vector<CostedRun>& runs, unsigned jobs,
+// empty when that many processes are not enough.
+std::vector<EnginePart> wrapped_within(const std::vector<CostedRun>& runs, unsigned processes,
                                        double most) {
   std::vector<std::size_t> order;
   for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -53,20 +53,20 @@ std::vector<EnginePart> wrapped_within(const std::vector<CostedRun>& runs, unsig
   std::stable_sort(order.begin(), order.end(),
                    [&whole](std::size_t a, std::size_t b) { return whole(a) > whole(b); });
   std::vector<std::pair<double, EnginePart>> planned;
-  unsigned slot = 0;
+  unsigned process = 0;
   double used = 0.0;
   for (const std::size_t r : order) {
     const CostedRun& run = runs[r];
     std::size_t next = run.frequencies.first;
     std::size_t left = run.frequencies.count;
     while (left > 0) {
-      if (slot >= jobs) {
+      if (process >= processes) {
         return {};
       }
       const double fit =
           std::floor((most - used - run.start_cost) / run.frequency_cost * (1.0 + 1e-12));
       if (fit < 1.0 && used > 0.0) {
-        ++slot;
+        ++process;
         used = 0.0;
         continue;
       }
@@ -78,7 +78,7 @@ std::vector<EnginePart> wrapped_within(const std::vector<CostedRun>& runs, unsig
       next += count;
       left -= count;
       if (left > 0) {
-        ++slot;
+        ++process;
         used = 0.0;
       }
     }
@@ -95,9 +95,9 @@ std::vector<EnginePart> wrapped_within(const std::vector<CostedRun>& runs, unsig
 
 }  // namespace
 
-std::vector<SweepPart> split_sweep(std::size_t count, unsigned jobs) {
+std::vector<SweepPart> split_sweep(std::size_t count, unsigned processes) {
   std::vector<SweepPart> parts;
-  const std::size_t n = std::min<std::size_t>(std::max(jobs, 1U), count);
+  const std::size_t n = std::min<std::size_t>(std::max(processes, 1U), count);
   std::size_t first = 0;
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t size = count / n + (i < count % n ? 1 : 0);
@@ -107,9 +107,9 @@ std::vector<SweepPart> split_sweep(std::size_t count, unsigned jobs) {
   return parts;
 }
 
-double pool_end(const std::vector<EnginePart>& parts, unsigned jobs) {
+double pool_end(const std::vector<EnginePart>& parts, unsigned processes) {
   std::priority_queue<double, std::vector<double>, std::greater<>> free_at;
-  for (unsigned i = 0; i < std::max(jobs, 1U); ++i) {
+  for (unsigned i = 0; i < std::max(processes, 1U); ++i) {
     free_at.push(0.0);
   }
   double end = 0.0;
@@ -122,8 +122,8 @@ double pool_end(const std::vector<EnginePart>& parts, unsigned jobs) {
   return end;
 }
 
-std::vector<EnginePart> share_by_cost(const std::vector<CostedRun>& runs, unsigned jobs) {
-  jobs = std::max(jobs, 1U);
+std::vector<EnginePart> share_by_cost(const std::vector<CostedRun>& runs, unsigned processes) {
+  processes = std::max(processes, 1U);
   // The most a part may cost: each run's possible part sizes give the
   // candidates, from the least that could keep every process busy up.
   double total = 0.0;
@@ -134,7 +134,7 @@ std::vector<EnginePart> share_by_cost(const std::vector<CostedRun>& runs, unsign
       least = std::max(least, run.start_cost + run.frequency_cost);
     }
   }
-  least = std::max(least, total / jobs);
+  least = std::max(least, total / processes);
   std::vector<double> candidates{least};
   for (const CostedRun& run : runs) {
     for (std::size_t size = 1; size <= run.frequencies.count; ++size) {
@@ -158,7 +158,7 @@ std::vector<EnginePart> share_by_cost(const std::vector<CostedRun>& runs, unsign
       break;  // parts that large only end later
     }
     Tried t{parts_within(runs, candidates[i]), 0.0};
-    t.end = pool_end(t.parts, jobs);
+    t.end = pool_end(t.parts, processes);
     soonest = std::min(soonest, t.end);
     tried.push_back(std::move(t));
   }
@@ -171,17 +171,17 @@ std::vector<EnginePart> share_by_cost(const std::vector<CostedRun>& runs, unsign
   if (chosen == nullptr) {
     return {};
   }
-  // Equal parts of each run cannot fill the slots when runs differ much in
-  // cost; parts that fill slot after slot can, at the least slot length the
-  // slots hold.
+  // Equal parts of each run cannot fill the processes when runs differ much
+  // in cost; parts that fill process after process can, at the least length
+  // of a process's work that the processes hold.
   double low = least;
   double high = chosen->end;
   for (int halving = 0; halving < 50 && high - low > 1e-6 * high; ++halving) {
     const double middle = (low + high) / 2.0;
-    (wrapped_within(runs, jobs, middle).empty() ? low : high) = middle;
+    (wrapped_within(runs, processes, middle).empty() ? low : high) = middle;
   }
-  std::vector<EnginePart> wrapped = wrapped_within(runs, jobs, high);
-  if (!wrapped.empty() && pool_end(wrapped, jobs) < chosen->end * 0.99) {
+  std::vector<EnginePart> wrapped = wrapped_within(runs, processes, high);
+  if (!wrapped.empty() && pool_end(wrapped, processes) < chosen->end * 0.99) {
     return wrapped;
   }
   return chosen->parts;

@@ -2,6 +2,7 @@
 #include "engine/simulation.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +16,7 @@
 
 #include "engine/process_pool.h"
 #include "engine/schedule.h"
+#include "engine/stop_signals.h"
 #include "nec/deck.h"
 #include "nec/nec_output.h"
 #include "nec/output_checks.h"
@@ -27,12 +29,20 @@ constexpr const char* output_name = "deck.out";
 constexpr std::size_t console_tail_bytes = 4096;
 constexpr std::size_t console_tail_lines = 10;
 
+// Read at most this much of a running engine's output at each tick, and
+// this much at a time at its end, between looks at the clock and the stop
+// signals.
+constexpr std::size_t most_read_per_tick = std::size_t{16} << 20;
+constexpr std::size_t read_piece = 65536;
+
 struct Job {
   std::size_t model = 0;
   const ModelBand* band = nullptr;
   SweepPart part;
+  std::string deck;
   NecOutput output;
-  int fd = -1;  // the output file, read on from where the last read stopped
+  int fd = -1;               // the output file, read on from where the last read stopped
+  bool not_regular = false;  // what stands at the output's name is no regular file
   JobProgress progress;
 
   Job() = default;
@@ -42,36 +52,64 @@ struct Job {
       : model(other.model),
         band(other.band),
         part(other.part),
+        deck(std::move(other.deck)),
         output(std::move(other.output)),
         fd(std::exchange(other.fd, -1)),
+        not_regular(other.not_regular),
         progress(other.progress) {}
   Job& operator=(Job&&) = delete;
-  ~Job() {
+  ~Job() { close_output(); }
+  void close_output() {
     if (fd >= 0) {
       close(fd);
+      fd = -1;
     }
   }
 };
 
-// Reads what the job's engine has added to its output since the last time.
-void read_on(Job& job, const JobPlace& place) {
-  if (job.fd < 0) {
-    job.fd = open((place.folder + "/" + output_name).c_str(), O_RDONLY);
-    if (job.fd < 0) {
-      return;  // not written yet
-    }
+// Opens the job's output once it is there, without waiting on it: a FIFO
+// opened for reading waits for a writer, unless opened non-blocking.
+bool open_output(Job& job, const JobPlace& place) {
+  if (job.fd >= 0) {
+    return true;
   }
-  std::array<char, 65536> buffer{};
-  for (;;) {
+  if (job.not_regular) {
+    return false;
+  }
+  job.fd = open((place.folder + "/" + output_name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (job.fd < 0) {
+    return false;  // not written yet
+  }
+  struct stat info {};
+  if (fstat(job.fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    job.not_regular = true;
+    job.close_output();
+    return false;
+  }
+  return true;
+}
+
+// Reads at most most bytes of what the job's engine has added to its output
+// since the last time, or, with go_on, up to its end while go_on() holds;
+// whether it got to the end.
+bool read_on(Job& job, const JobPlace& place, std::size_t most,
+             const std::function<bool()>& go_on = {}) {
+  if (!open_output(job, place)) {
+    return true;
+  }
+  std::array<char, read_piece> buffer{};
+  for (std::size_t got = 0; go_on ? go_on() : got < most;) {
     const ssize_t n = read(job.fd, buffer.data(), buffer.size());
     if (n < 0 && errno == EINTR) {
       continue;
     }
     if (n <= 0) {
-      return;
+      return true;
     }
+    got += static_cast<std::size_t>(n);
     read_nec_output(job.output, std::string_view(buffer.data(), static_cast<std::size_t>(n)));
   }
+  return false;
 }
 
 void note_tables(Job& job, double seconds) {
@@ -85,7 +123,7 @@ void note_tables(Job& job, double seconds) {
 // The last lines of what the engine wrote to its console.
 std::vector<std::string> console_tail(const std::string& path) {
   std::vector<std::string> lines;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
   if (file == nullptr) {
     return lines;
   }
@@ -132,65 +170,93 @@ std::string label_text(double mhz) {
   return buffer;
 }
 
-// What is wrong with a job whose process exited with status 0: its fault
-// and where, or an empty what when its output is to be believed.
-std::pair<std::vector<std::size_t>, std::string> judge(const Job& job, const Sweep& sweep) {
-  const NecOutput& out = job.output;
-  const auto asked = [&](std::size_t k) { return sweep.frequencies[job.part.first + k]; };
-  const auto at = [&](std::size_t k) { return std::vector<std::size_t>{job.part.first + k}; };
-  const std::vector<std::size_t> whole = every_frequency_of(job.part);
-  const std::size_t count = job.part.count;
-  const std::vector<FeedSource> feeds = feed_sources(job.band->model);
-  for (std::size_t k = 0; k < out.tables.size(); ++k) {
-    if (k >= count) {
-      return {whole, "its output has " + std::to_string(out.tables.size()) + " tables for " +
-                         std::to_string(count) + (count == 1 ? " frequency" : " frequencies")};
-    }
-    if (!labels_frequency(out.tables[k].mhz, asked(k))) {
-      return {at(k), "the table in its place is for " + label_text(out.tables[k].mhz) + " MHz"};
-    }
-    const std::vector<SourceRow>& rows = out.tables[k].sources;
-    if (rows.size() != feeds.size()) {
-      return {at(k), "its table has " + std::to_string(rows.size()) + " source rows, not " +
-                         (feeds.size() == 1 ? std::string("the one on the feed wire")
-                                            : "one on each of the " + std::to_string(feeds.size()) +
-                                                  " sectors' feed wires")};
-    }
-    for (std::size_t j = 0; j < feeds.size(); ++j) {
-      if (rows[j].tag != feeds[j].tag || rows[j].segment != feeds[j].segment) {
-        return {at(k), "its table's source is on tag " + std::to_string(rows[j].tag) +
-                           ", segment " + std::to_string(rows[j].segment) + ", not on the " +
-                           (feeds.size() == 1 ? std::string("feed wire")
-                                              : "feed wire of sector " + std::to_string(j + 1)) +
-                           " (tag " + std::to_string(feeds[j].tag) + ", segment " +
-                           std::to_string(feeds[j].segment) + ")"};
-      }
+using Judged = std::pair<std::vector<std::size_t>, std::string>;
+
+// What is wrong with a table's source rows: empty when they are the deck's
+// sources, in order.
+std::string sources_fault(const std::vector<SourceRow>& rows,
+                          const std::vector<FeedSource>& feeds) {
+  if (rows.size() != feeds.size()) {
+    return "its table has " + std::to_string(rows.size()) + " source rows, not " +
+           (feeds.size() == 1
+                ? std::string("the one on the feed wire")
+                : "one on each of the " + std::to_string(feeds.size()) + " sectors' feed wires");
+  }
+  for (std::size_t j = 0; j < feeds.size(); ++j) {
+    if (rows[j].tag != feeds[j].tag || rows[j].segment != feeds[j].segment) {
+      return "its table's source is on tag " + std::to_string(rows[j].tag) + ", segment " +
+             std::to_string(rows[j].segment) + ", not on the " +
+             (feeds.size() == 1 ? std::string("feed wire")
+                                : "feed wire of sector " + std::to_string(j + 1)) +
+             " (tag " + std::to_string(feeds[j].tag) + ", segment " +
+             std::to_string(feeds[j].segment) + ")";
     }
   }
+  return {};
+}
+
+// What is wrong with the tables read, each against its frequency and the
+// deck's sources and cut; an empty what when none is.
+Judged tables_fault(const Job& job, const Sweep& sweep) {
+  const NecOutput& out = job.output;
+  const auto at = [&](std::size_t k) { return std::vector<std::size_t>{job.part.first + k}; };
+  const std::size_t count = job.part.count;
+  const std::vector<FeedSource> feeds = feed_sources(job.band->model);
   const std::optional<PatternCut>& cut = job.band->model.pattern;
-  for (std::size_t k = 0; k < std::min(out.tables.size(), count); ++k) {
-    const std::vector<PatternPoint>& pattern = out.tables[k].pattern;
+  if (out.tables.size() > count) {
+    return {every_frequency_of(job.part), "its output has " + std::to_string(out.tables.size()) +
+                                              " tables for " + std::to_string(count) +
+                                              (count == 1 ? " frequency" : " frequencies")};
+  }
+  for (std::size_t k = 0; k < out.tables.size(); ++k) {
+    const FrequencyTable& table = out.tables[k];
+    if (!labels_frequency(table.mhz, sweep.frequencies[job.part.first + k])) {
+      return {at(k), "the table in its place is for " + label_text(table.mhz) + " MHz"};
+    }
+    if (std::string fault = sources_fault(table.sources, feeds); !fault.empty()) {
+      return {at(k), fault};
+    }
     // The last table's pattern may be the one nec2c was writing when the
     // output stopped: that is the fault's, or the closing line's, to tell.
     const bool last = k + 1 == out.tables.size();
-    if (cut && pattern.empty() && !(last && (out.fault || !out.complete))) {
+    if (cut && table.pattern.empty() && !(last && (out.fault || !out.complete))) {
       return {at(k), "its output has no radiation pattern for it"};
     }
-    if (cut && !pattern.empty()) {
-      if (const std::string fault = cut_fault(pattern, *cut); !fault.empty()) {
+    if (cut && !table.pattern.empty()) {
+      if (std::string fault = cut_fault(table.pattern, *cut); !fault.empty()) {
         return {at(k), fault};
       }
     }
-    if (!cut && !pattern.empty()) {
+    if (!cut && !table.pattern.empty()) {
       return {at(k), "its output has a radiation pattern that was not asked for"};
     }
   }
+  return {{}, {}};
+}
+
+// What is wrong with a job whose process exited with status 0: its fault
+// and where, or an empty what when its output is to be believed. A fault of
+// the whole output (not the deck's structure, not a regular file, no
+// closing line) is every frequency's.
+Judged judge(const Job& job, const Sweep& sweep) {
+  const NecOutput& out = job.output;
+  const std::vector<std::size_t> whole = every_frequency_of(job.part);
+  if (job.not_regular) {
+    return {whole, std::string("its output ") + output_name + " is not a regular file"};
+  }
+  if (Judged judged = tables_fault(job, sweep); !judged.second.empty()) {
+    return judged;
+  }
+  const std::size_t count = job.part.count;
   if (out.fault) {
     const std::size_t k = out.tables.size();
-    return {k < count ? at(k) : whole, out.fault->what};
+    return {k < count ? std::vector<std::size_t>{job.part.first + k} : whole, out.fault->what};
+  }
+  if (std::string fault = geometry_fault(out, job.deck); !fault.empty()) {
+    return {whole, fault};
   }
   if (out.tables.size() < count) {
-    return {at(out.tables.size()),
+    return {{job.part.first + out.tables.size()},
             out.complete ? "its output has no table for it" : "its output stops before its table"};
   }
   if (!out.complete) {
@@ -213,163 +279,193 @@ FeedImpedance in_parallel(const std::vector<SourceRow>& rows) {
   return {z.real(), z.imag()};
 }
 
-}  // namespace
-
-SimulationResult simulate(const std::string& engine, const std::vector<SweepModel>& models,
-                          const Sweep& sweep, const SimulationLimits& limits,
-                          const ProgressWatch& progress, const SolvedWatch& solved_watch) {
-  SimulationResult result;
-  std::vector<CostedRun> runs;
-  std::vector<std::pair<std::size_t, const ModelBand*>> run_bands;
-  for (std::size_t m = 0; m < models.size(); ++m) {
-    for (const ModelBand& band : models[m].bands) {
-      runs.push_back(
-          {{band.first, band.count}, frequency_seconds(band.model), setup_seconds(band.model)});
-      run_bands.emplace_back(m, &band);
-    }
-  }
+// A run of the engine processes as far as it has got.
+struct Simulation {
+  const std::vector<SweepModel>& models;
+  const Sweep& sweep;
+  const SimulationLimits& limits;
   std::vector<Job> jobs;
   std::vector<ProcessJob> processes;
-  for (const EnginePart& part : share_by_cost(runs, limits.jobs)) {
+  std::vector<std::optional<JobPlace>> places;
+  SimulationResult result;
+  std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
+  double now = 0.0;
+  double elapsed() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+  }
+  // Whether to go on reading an output: not once the run is to end.
+  bool may_go_on() const {
+    return stop_signal() == 0 && !(limits.timeout_seconds && elapsed() >= *limits.timeout_seconds);
+  }
+};
+
+// Each band of each model cut into engine processes by cost, each with its
+// deck.
+void plan(Simulation& run, const std::string& engine) {
+  std::vector<CostedRun> costed;
+  std::vector<std::pair<std::size_t, const ModelBand*>> bands;
+  for (std::size_t m = 0; m < run.models.size(); ++m) {
+    for (const ModelBand& band : run.models[m].bands) {
+      costed.push_back(
+          {{band.first, band.count}, frequency_seconds(band.model), setup_seconds(band.model)});
+      bands.emplace_back(m, &band);
+    }
+  }
+  for (const EnginePart& part : share_by_cost(costed, run.limits.processes)) {
     Job job;
-    job.model = run_bands[part.run].first;
-    job.band = run_bands[part.run].second;
+    job.model = bands[part.run].first;
+    job.band = bands[part.run].second;
     job.part = part.part;
     job.progress.frequencies = part.part.count;
-    job.progress.cost = runs[part.run].frequency_cost;
-    processes.push_back(
-        {{engine, "-i", deck_name, "-o", output_name},
-         {{deck_name, band_deck(*job.band, sweep, part.part.first, part.part.count)}}});
-    jobs.push_back(std::move(job));
+    job.progress.cost = costed[part.run].frequency_cost;
+    job.deck = band_deck(*job.band, run.sweep, part.part.first, part.part.count);
+    run.processes.push_back(
+        {{engine, "-i", deck_name, "-o", output_name}, {{deck_name, job.deck}}});
+    run.jobs.push_back(std::move(job));
   }
+  run.places.resize(run.jobs.size());
+  const std::size_t count = run.sweep.frequencies.size();
+  run.result.impedances.assign(run.models.size(), std::vector<std::optional<FeedImpedance>>(count));
+  run.result.patterns.assign(run.models.size(),
+                             std::vector<std::optional<std::vector<PatternPoint>>>(count));
+}
 
-  std::vector<std::vector<std::pair<std::size_t, FeedImpedance>>> solved(models.size());
-  std::vector<std::vector<std::pair<std::size_t, std::vector<PatternPoint>>>> solved_patterns(
-      models.size());
-  std::vector<EngineFailure> failures;
-  std::vector<std::optional<JobPlace>> places(jobs.size());
-  std::vector<JobProgress> standing(jobs.size());
-  const auto began = std::chrono::steady_clock::now();
-  double now = 0.0;
-  auto elapsed = [&began] {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-  };
-  auto report = [&] {
-    if (progress) {
-      for (std::size_t i = 0; i < jobs.size(); ++i) {
-        standing[i] = jobs[i].progress;
-      }
-      progress(standing, std::max(limits.jobs, 1U), now);
+void report(Simulation& run, const ProgressWatch& progress) {
+  if (progress) {
+    std::vector<JobProgress> standing(run.jobs.size());
+    for (std::size_t i = 0; i < run.jobs.size(); ++i) {
+      standing[i] = run.jobs[i].progress;
     }
-  };
+    progress(standing, std::max(run.limits.processes, 1U), run.now);
+  }
+}
 
+void add_failure(SimulationResult& result, EngineFailure failure) {
+  const auto later = [](const EngineFailure& a, const EngineFailure& b) {
+    return std::tie(a.model, a.at) < std::tie(b.model, b.at);
+  };
+  result.failures.insert(
+      std::upper_bound(result.failures.begin(), result.failures.end(), failure, later),
+      std::move(failure));
+}
+
+// A job's tables into the result, by frequency.
+void merge(SimulationResult& result, Job& job) {
+  for (std::size_t k = 0; k < job.part.count; ++k) {
+    const std::size_t at = job.part.first + k;
+    result.impedances[job.model][at] = in_parallel(job.output.tables[k].sources);
+    if (job.band->model.pattern) {
+      result.patterns[job.model][at] = std::move(job.output.tables[k].pattern);
+    }
+  }
+}
+
+// A job whose process has ended, judged, and merged or failed.
+void end_job(Simulation& run, std::size_t i, const JobOutcome& outcome, const JobPlace& place) {
+  run.now = run.elapsed();
+  Job& job = run.jobs[i];
+  const bool whole = read_on(job, place, 0, [&run] { return run.may_go_on(); });
+  job.close_output();
+  job.progress.ended = true;
+  if (!whole) {
+    return;  // the run ends now; its frequencies are left unsolved
+  }
+  end_nec_output(job.output);
+  note_tables(job, run.now);
+  EngineFailure failure;
+  failure.model = job.model;
+  const bool process_failed = outcome.end != JobEnd::exited || outcome.code != 0;
+  if (process_failed) {
+    failure.at = every_frequency_of(job.part);
+    failure.what = "it " + outcome.description;
+  } else {
+    std::tie(failure.at, failure.what) = judge(job, run.sweep);
+  }
+  if (failure.what.empty()) {
+    merge(run.result, job);
+    return;
+  }
+  failure.diagnostics = console_tail(place.console);
+  const NecOutput& out = job.output;
+  failure.diagnostics.insert(failure.diagnostics.end(), out.error_lines.begin(),
+                             out.error_lines.end());
+  if (out.error_lines.empty() && process_failed && !out.last_line.empty()) {
+    failure.diagnostics.push_back(out.last_line);
+  }
+  add_failure(run.result, std::move(failure));
+}
+
+PoolWatch watch_of(Simulation& run, const ProgressWatch& progress, const SolvedWatch& solved) {
   PoolWatch watch;
-  watch.started = [&](std::size_t i, const JobPlace& place) {
-    now = elapsed();
-    places[i] = place;
-    jobs[i].progress.started = now;
-    jobs[i].progress.last_solved = now;
+  watch.started = [&run](std::size_t i, const JobPlace& place) {
+    run.now = run.elapsed();
+    run.places[i] = place;
+    run.jobs[i].progress.started = run.now;
+    run.jobs[i].progress.last_solved = run.now;
   };
-  watch.tick = [&](double /*seconds*/) {
-    now = elapsed();
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-      if (places[i] && !jobs[i].progress.ended) {
-        read_on(jobs[i], *places[i]);
-        note_tables(jobs[i], now);
+  watch.tick = [&run, &progress](double /*seconds*/) {
+    run.now = run.elapsed();
+    for (std::size_t i = 0; i < run.jobs.size(); ++i) {
+      if (run.places[i] && !run.jobs[i].progress.ended) {
+        read_on(run.jobs[i], *run.places[i], most_read_per_tick);
+        note_tables(run.jobs[i], run.now);
       }
     }
-    report();
+    report(run, progress);
   };
-  watch.ended = [&](std::size_t i, const JobOutcome& outcome, const JobPlace& place) {
-    now = elapsed();
-    Job& job = jobs[i];
-    read_on(job, place);
-    end_nec_output(job.output);
-    note_tables(job, now);
-    job.progress.ended = true;
-    EngineFailure failure;
-    failure.model = job.model;
-    if (outcome.end != JobEnd::exited || outcome.code != 0) {
-      failure.at = every_frequency_of(job.part);
-      failure.what = "it " + outcome.description;
-    } else {
-      std::tie(failure.at, failure.what) = judge(job, sweep);
-    }
-    if (failure.what.empty()) {
-      for (std::size_t k = 0; k < job.part.count; ++k) {
-        solved[job.model].emplace_back(job.part.first + k,
-                                       in_parallel(job.output.tables[k].sources));
-        if (job.band->model.pattern) {
-          solved_patterns[job.model].emplace_back(job.part.first + k,
-                                                  std::move(job.output.tables[k].pattern));
-        }
-      }
-      return;
-    }
-    failure.diagnostics = console_tail(place.console);
-    const NecOutput& out = job.output;
-    failure.diagnostics.insert(failure.diagnostics.end(), out.error_lines.begin(),
-                               out.error_lines.end());
-    const bool process_failed = outcome.end != JobEnd::exited || outcome.code != 0;
-    if (out.error_lines.empty() && process_failed && !out.last_line.empty()) {
-      failure.diagnostics.push_back(out.last_line);
-    }
-    failures.push_back(std::move(failure));
-  };
-  const auto watch_solved = [&] {
-    if (solved_watch) {
-      SimulationResult so_far;
-      for (std::size_t m = 0; m < models.size(); ++m) {
-        so_far.impedances.push_back(join_by_frequency(sweep.frequencies.size(), solved[m]));
-        so_far.patterns.push_back(join_by_frequency(sweep.frequencies.size(), solved_patterns[m]));
-      }
-      so_far.failures = failures;
-      solved_watch(so_far);
+  watch.ended = [&run, &solved](std::size_t i, const JobOutcome& outcome, const JobPlace& place) {
+    end_job(run, i, outcome, place);
+    if (solved) {
+      solved(run.result);
     }
   };
-  const auto judge_and_merge = std::move(watch.ended);
-  watch.ended = [&](std::size_t i, const JobOutcome& outcome, const JobPlace& place) {
-    judge_and_merge(i, outcome, place);
-    watch_solved();
-  };
+  return watch;
+}
 
+SimulationEnd end_of(const PoolResult& ran, const SimulationResult& result) {
+  switch (ran.end) {
+    case PoolEnd::finished:
+      return result.failures.empty() ? SimulationEnd::solved : SimulationEnd::engine_failed;
+    case PoolEnd::interrupted:
+      return SimulationEnd::stopped;
+    case PoolEnd::timed_out:
+      return SimulationEnd::timed_out;
+    case PoolEnd::no_folder:
+      return SimulationEnd::no_folder;
+  }
+  return SimulationEnd::no_folder;
+}
+
+}  // namespace
+
+SimulationResult simulate_through(const EngineRunner& runner, const std::string& engine,
+                                  const std::vector<SweepModel>& models, const Sweep& sweep,
+                                  const SimulationLimits& limits, const ProgressWatch& progress,
+                                  const SolvedWatch& solved) {
+  Simulation run{models, sweep, limits, {}, {}, {}, {}};
+  plan(run, engine);
   PoolLimits pool;
-  pool.processes = limits.jobs;
+  pool.processes = limits.processes;
   pool.timeout_seconds = limits.timeout_seconds;
   pool.grace_seconds = limits.grace_seconds;
   pool.folder_prefix = "varnolt-sim-";
-  const PoolResult ran = run_jobs(processes, pool, watch);
-  for (Job& job : jobs) {
+  const PoolResult ran = runner(run.processes, pool, watch_of(run, progress, solved));
+  for (Job& job : run.jobs) {
     job.progress.ended = true;  // stopped or not, none runs now
+    job.close_output();
   }
-  now = elapsed();
-  report();
+  run.now = run.elapsed();
+  report(run, progress);
+  run.result.end = end_of(ran, run.result);
+  run.result.signal = ran.end == PoolEnd::interrupted ? ran.signal : 0;
+  run.result.error = ran.end == PoolEnd::no_folder ? ran.error : std::string();
+  return std::move(run.result);
+}
 
-  for (std::size_t m = 0; m < models.size(); ++m) {
-    result.impedances.push_back(join_by_frequency(sweep.frequencies.size(), solved[m]));
-    result.patterns.push_back(join_by_frequency(sweep.frequencies.size(), solved_patterns[m]));
-  }
-  std::sort(failures.begin(), failures.end(), [](const EngineFailure& a, const EngineFailure& b) {
-    return std::tie(a.model, a.at) < std::tie(b.model, b.at);
-  });
-  result.failures = std::move(failures);
-  switch (ran.end) {
-    case PoolEnd::finished:
-      result.end = result.failures.empty() ? SimulationEnd::solved : SimulationEnd::engine_failed;
-      break;
-    case PoolEnd::interrupted:
-      result.end = SimulationEnd::stopped;
-      result.signal = ran.signal;
-      break;
-    case PoolEnd::timed_out:
-      result.end = SimulationEnd::timed_out;
-      break;
-    case PoolEnd::no_folder:
-      result.end = SimulationEnd::no_folder;
-      result.error = ran.error;
-      break;
-  }
-  return result;
+SimulationResult simulate(const std::string& engine, const std::vector<SweepModel>& models,
+                          const Sweep& sweep, const SimulationLimits& limits,
+                          const ProgressWatch& progress, const SolvedWatch& solved) {
+  return simulate_through(run_jobs, engine, models, sweep, limits, progress, solved);
 }
 
 }  // namespace varnolt::sim

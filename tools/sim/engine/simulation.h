@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/process_pool.h"
 #include "engine/progress_bar.h"
 #include "model/sweep.h"
 #include "model/sweep_model.h"
@@ -27,7 +28,7 @@ struct FeedImpedance {
 };
 
 struct SimulationLimits {
-  unsigned jobs = 1;                      // engine processes at once
+  unsigned processes = 1;                 // engine processes at once
   std::optional<double> timeout_seconds;  // for the whole run
   double grace_seconds = 2.0;             // from SIGTERM to SIGKILL when stopping
 };
@@ -61,30 +62,49 @@ struct SimulationResult {
 };
 
 // Called about every quarter of a second while the run lasts, and once at
-// its end, with where each job stands.
+// its end, with where each job stands and the most processes at once.
 using ProgressWatch =
-    std::function<void(const std::vector<JobProgress>& jobs, unsigned slots, double seconds)>;
+    std::function<void(const std::vector<JobProgress>& jobs, unsigned processes, double seconds)>;
 
 // Called each time an engine process's frequencies have been judged and
 // merged, with the result so far (impedances and patterns of what has been
 // solved, failures so far); the run goes on after it returns.
 using SolvedWatch = std::function<void(const SimulationResult& so_far)>;
 
+// What runs the engine processes: run_jobs, or a test's stand-in that plays
+// their outcomes and writes their outputs into the places it reports.
+using EngineRunner = std::function<PoolResult(const std::vector<ProcessJob>& jobs,
+                                              const PoolLimits& limits, const PoolWatch& watch)>;
+
 // The feed impedance of every model at every frequency of the sweep, with
 // engine (a path, as find_on_path gives it) run as "engine -i deck.nec -o
 // deck.out" in each job's private folder. Each band of each model is cut
 // into engine processes by cost (share_by_cost, with frequency_seconds and
 // setup_seconds), each on a deck of its own for its frequencies, and the
-// costliest start first, at most limits.jobs at once. An engine process's
-// frequencies are solved only when it ended with status 0 and its output
-// ends as nec2c ends a run, with a whole and sane table for each frequency
-// asked, in the order asked, labelled with that frequency, whose rows are
-// the deck's sources (feed_sources), in order, and, where the band's model
-// asks for a pattern, followed by that pattern's cut. Any other outcome is an
-// engine failure; the other processes run on. A timeout or a stop signal
-// ends the run at once, keeping what had been solved.
+// costliest start first, at most limits.processes at once. An engine
+// process's frequencies are solved only when it ended with status 0 and its
+// output echoes the deck's structure (geometry_fault) and ends as nec2c ends
+// a run, with a whole and sane table for each frequency asked, in the order
+// asked, labelled with that frequency, whose rows are the deck's sources
+// (feed_sources), in order, and, where the band's model asks for a pattern,
+// followed by that pattern's cut. Any other outcome is an engine failure;
+// the other processes run on. A timeout or a stop signal ends the run at
+// once, keeping what had been solved.
+//
+// An output is opened without waiting (a FIFO in its place does not hold
+// the run), read only when it is a regular file (else its process fails),
+// and at most 16 MiB of it each quarter second while its process runs, so
+// that an output that never ends holds neither the clock nor a stop signal
+// back; once its process has ended, it is read to its end unless the
+// timeout passes or a stop signal comes first.
 SimulationResult simulate(const std::string& engine, const std::vector<SweepModel>& models,
                           const Sweep& sweep, const SimulationLimits& limits,
                           const ProgressWatch& progress, const SolvedWatch& solved = {});
+
+// The same, with the processes run by runner instead of run_jobs.
+SimulationResult simulate_through(const EngineRunner& runner, const std::string& engine,
+                                  const std::vector<SweepModel>& models, const Sweep& sweep,
+                                  const SimulationLimits& limits, const ProgressWatch& progress,
+                                  const SolvedWatch& solved = {});
 
 }  // namespace varnolt::sim

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "nec/nec_output.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,8 @@ constexpr std::size_t row_fields = 11;
 constexpr std::size_t pattern_fields = 12;
 constexpr std::size_t pattern_sense = 7;  // the field of the polarization's sense, a word
 constexpr int pattern_header_lines = 3;
+constexpr std::size_t wire_fields = 12;
+constexpr std::size_t most_wires = 10000;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -61,6 +64,15 @@ std::vector<std::string_view> fields(std::string_view line) {
 void fail(NecOutput& out, std::optional<double> mhz, std::string what) {
   if (!out.fault) {
     out.fault = OutputFault{mhz, std::move(what)};
+  }
+}
+
+// A fault in the pattern being read is its table's frequency's: that table
+// is not kept.
+void fail_pattern(NecOutput& out, std::string what) {
+  if (!out.fault) {
+    out.fault = OutputFault{out.tables.back().mhz, std::move(what)};
+    out.tables.pop_back();
   }
 }
 
@@ -148,9 +160,8 @@ void end_table(NecOutput& out) {
 // one.
 bool read_pattern_row(NecOutput& out, std::string_view line, bool overlong) {
   NecOutput::Reading& r = out.reading;
-  const std::optional<double> at = out.tables.back().mhz;
   if (overlong) {
-    fail(out, at, "a row of its radiation pattern is too long to be nec2c's");
+    fail_pattern(out, "a row of its radiation pattern is too long to be nec2c's");
     return false;
   }
   std::vector<std::string_view> f = fields(line);
@@ -159,17 +170,15 @@ bool read_pattern_row(NecOutput& out, std::string_view line, bool overlong) {
     f.insert(f.begin() + pattern_sense, "LINEAR");
   }
   if (f.size() != pattern_fields) {
-    fail(out, at,
-         f.size() < pattern_fields ? "a row of its radiation pattern is cut short (" +
-                                         std::to_string(f.size()) + " of 12 fields)"
-                                   : "a row of its radiation pattern has " +
-                                         std::to_string(f.size()) + " fields, not 12");
+    fail_pattern(out, f.size() < pattern_fields ? "a row of its radiation pattern is cut short (" +
+                                                      std::to_string(f.size()) + " of 12 fields)"
+                                                : "a row of its radiation pattern has " +
+                                                      std::to_string(f.size()) + " fields, not 12");
     return false;
   }
   if (f[pattern_sense] != "LINEAR" && f[pattern_sense] != "RIGHT" && f[pattern_sense] != "LEFT") {
-    fail(out, at,
-         "a row of its radiation pattern has \"" + std::string(f[pattern_sense]) +
-             "\" where nec2c writes the polarization's sense");
+    fail_pattern(out, "a row of its radiation pattern has \"" + std::string(f[pattern_sense]) +
+                          "\" where nec2c writes the polarization's sense");
     return false;
   }
   std::vector<double> figures;
@@ -181,17 +190,26 @@ bool read_pattern_row(NecOutput& out, std::string_view line, bool overlong) {
     }
     const auto value = read_figure(f[i]);
     if (!value) {
-      fail(
-          out, at,
-          "a row of its radiation pattern has an unreadable figure, \"" + std::string(f[i]) + "\"");
+      fail_pattern(out, "a row of its radiation pattern has an unreadable figure, \"" +
+                            std::string(f[i]) + "\"");
       return false;
     }
     if (!std::isfinite(*value)) {
-      fail(out, at,
-           "its radiation pattern has a figure that is not a finite number, " + std::string(f[i]));
+      fail_pattern(out, "its radiation pattern has a figure that is not a finite number, " +
+                            std::string(f[i]));
       return false;
     }
     figures.push_back(*value);
+  }
+  for (const std::size_t i : {2U, 3U, 4U}) {
+    if (figures[i] > most_gain_dbi || figures[i] < no_radiation_dbi) {
+      fail_pattern(out, "its radiation pattern has a gain of " + std::string(f[i]) +
+                            " dBi at theta " + std::string(f[0]) +
+                            (figures[i] > most_gain_dbi
+                                 ? ", more than this antenna can have (40 dBi at most)"
+                                 : ", below nec2c's least, -999.99 dB"));
+      return false;
+    }
   }
   r.pattern.push_back({figures[0], figures[1], figures[4]});
   return true;
@@ -204,7 +222,12 @@ void end_pattern(NecOutput& out) {
     return;
   }
   if (r.pattern.empty()) {
-    fail(out, out.tables.back().mhz, "its radiation pattern has no rows");
+    fail_pattern(out, "its radiation pattern has no rows");
+    return;
+  }
+  if (std::all_of(r.pattern.begin(), r.pattern.end(),
+                  [](const PatternPoint& p) { return p.gain_dbi <= no_radiation_dbi; })) {
+    fail_pattern(out, "its radiation pattern radiates in no direction (every gain -999.99 dB)");
     return;
   }
   out.tables.back().pattern = std::move(r.pattern);
@@ -220,62 +243,137 @@ bool starts_a_row(std::string_view line) {
   return c >= '0' && c <= '9';
 }
 
-void read_line(NecOutput& out, std::string_view raw, bool overlong) {
-  NecOutput::Reading& r = out.reading;
-  const std::string_view line = trimmed(raw);
-  if (line.empty()) {
-    if (r.expect == Expect::rows) {
-      end_table(out);
-    } else if (r.expect == Expect::pattern_rows) {
-      end_pattern(out);
-    }
+// A row of the structure's wire table, kept as the deck's GW card echoed.
+void read_wire_row(NecOutput& out, std::string_view line, bool overlong) {
+  const std::vector<std::string_view> f = fields(line);
+  if (overlong || f.size() != wire_fields) {
+    fail(out, std::nullopt,
+         "a row of its structure's wire table has " + std::to_string(f.size()) + " fields, not 12");
     return;
   }
-  out.complete = false;
-  out.last_line.assign(line.substr(0, 200));
+  std::array<double, wire_fields> figures{};
+  for (std::size_t i = 0; i < wire_fields; ++i) {
+    const auto value = read_figure(f[i]);
+    if (!value || !std::isfinite(*value)) {
+      fail(out, std::nullopt,
+           "a row of its structure's wire table has an unreadable figure, \"" + std::string(f[i]) +
+               "\"");
+      return;
+    }
+    figures[i] = *value;
+  }
+  for (const std::size_t i : {0U, 8U, 9U, 10U, 11U}) {
+    if (figures[i] != std::floor(figures[i]) || std::abs(figures[i]) > 1e9) {
+      fail(out, std::nullopt,
+           "a row of its structure's wire table has a count that is not a whole number, \"" +
+               std::string(f[i]) + "\"");
+      return;
+    }
+  }
+  if (out.wires.size() == most_wires) {
+    fail(out, std::nullopt, "its structure's wire table has more than 10000 wires");
+    return;
+  }
+  EchoedWire wire;
+  wire.tag = static_cast<int>(figures[11]);
+  wire.segments = static_cast<int>(figures[8]);
+  std::copy(figures.begin() + 1, figures.begin() + 8, wire.figures.begin());
+  out.wires.push_back(wire);
+}
 
+bool starts_with_digit(std::string_view line) { return line.front() >= '0' && line.front() <= '9'; }
+
+// A line inside one of the parts the reader expects (a table's header or
+// rows, a pattern's, the wire table's): false when the line ended that part
+// and is to be read as any other line.
+bool read_expected(NecOutput& out, std::string_view line, bool overlong) {
+  NecOutput::Reading& r = out.reading;
   switch (r.expect) {
     case Expect::first_header:
       r.expect = Expect::second_header;
       if (line.find("IMPEDANCE (OHMS)") == std::string_view::npos) {
         fail(out, r.table.mhz, "its input-parameter table's header is not nec2c's");
       }
-      return;
+      return true;
     case Expect::second_header:
       r.expect = Expect::rows;
-      return;
+      return true;
     case Expect::rows:
-      if (line.front() >= '0' && line.front() <= '9') {
+      if (starts_with_digit(line)) {
         if (!out.fault) {
           read_row(out, line, overlong);
         }
-        return;
+        return true;
       }
       end_table(out);
-      break;
+      return false;
     case Expect::pattern_header:
       if (++r.pattern_headers == 2 && (line.find("THETA") == std::string_view::npos ||
                                        line.find("PHI") == std::string_view::npos ||
                                        line.find("TOTAL") == std::string_view::npos)) {
-        fail(out, out.tables.back().mhz, "its radiation pattern's header is not nec2c's");
+        fail_pattern(out, "its radiation pattern's header is not nec2c's");
       }
       if (r.pattern_headers == pattern_header_lines) {
         r.expect = Expect::pattern_rows;
       }
-      return;
+      return true;
     case Expect::pattern_rows:
       if (starts_a_row(line)) {
         if (!out.fault) {
           read_pattern_row(out, line, overlong);
         }
-        return;
+        return true;
       }
       end_pattern(out);
-      break;
+      return false;
+    case Expect::wire_header:
+      r.expect = Expect::wire_rows;
+      if (line.find("X1") == std::string_view::npos ||
+          line.find("RADIUS") == std::string_view::npos) {
+        fail(out, std::nullopt, "its structure's wire table's header is not nec2c's");
+      }
+      return true;
+    case Expect::wire_rows:
+      if (starts_with_digit(line)) {
+        if (!out.fault) {
+          read_wire_row(out, line, overlong);
+        }
+        return true;
+      }
+      if (line.starts_with("ABOVE WIRE IS TAPERED") || line.starts_with("RADIUS FROM")) {
+        return true;
+      }
+      r.expect = Expect::anything;
+      return false;
     case Expect::anything:
-      break;
+      return false;
   }
+  return false;
+}
 
+// The title of a radiation pattern: it belongs to the table just read.
+void start_pattern(NecOutput& out) {
+  NecOutput::Reading& r = out.reading;
+  if (!r.pattern_allowed) {
+    if (!out.tables.empty() && !out.tables.back().pattern.empty()) {
+      fail_pattern(out,
+                   "it has a radiation pattern with no input-parameter table of its own "
+                   "before it");
+    } else {
+      fail(out, out.tables.empty() ? std::nullopt : std::optional(out.tables.back().mhz),
+           "it has a radiation pattern with no input-parameter table of its own before it");
+    }
+    return;
+  }
+  r.expect = Expect::pattern_header;
+  r.pattern_headers = 0;
+  r.pattern.clear();
+}
+
+// A line outside the parts read above: a label, a title, the structure's
+// heading and total, the closing line, nec2c's own errors.
+void read_free_line(NecOutput& out, std::string_view line) {
+  NecOutput::Reading& r = out.reading;
   if (line.starts_with("FREQUENCY :")) {
     const auto f = fields(line.substr(std::strlen("FREQUENCY :")));
     const auto label = f.empty() ? std::nullopt : read_figure(f.front());
@@ -298,14 +396,21 @@ void read_line(NecOutput& out, std::string_view raw, bool overlong) {
     return;
   }
   if (line.front() == '-' && line.find("RADIATION PATTERNS") != std::string_view::npos) {
-    if (!r.pattern_allowed) {
-      fail(out, out.tables.empty() ? std::nullopt : std::optional(out.tables.back().mhz),
-           "it has a radiation pattern with no input-parameter table of its own before it");
+    start_pattern(out);
+    return;
+  }
+  if (line.starts_with("WIRE") && line.find("TAG") != std::string_view::npos) {
+    r.expect = Expect::wire_header;
+    return;
+  }
+  if (line.starts_with("TOTAL SEGMENTS USED:")) {
+    const auto f = fields(line.substr(std::strlen("TOTAL SEGMENTS USED:")));
+    const auto total = f.empty() ? std::nullopt : read_figure(f.front());
+    if (!total || *total != std::floor(*total) || !(std::abs(*total) <= 1e9)) {
+      fail(out, std::nullopt, "its segment total \"" + std::string(line) + "\" cannot be read");
       return;
     }
-    r.expect = Expect::pattern_header;
-    r.pattern_headers = 0;
-    r.pattern.clear();
+    out.total_segments = static_cast<long>(*total);
     return;
   }
   if (line.starts_with("TOTAL RUN TIME")) {
@@ -316,6 +421,26 @@ void read_line(NecOutput& out, std::string_view raw, bool overlong) {
   if (words && out.error_lines.size() < most_error_lines &&
       line.find("ERROR") != std::string_view::npos) {
     out.error_lines.emplace_back(line.substr(0, 200));
+  }
+}
+
+void read_line(NecOutput& out, std::string_view raw, bool overlong) {
+  NecOutput::Reading& r = out.reading;
+  const std::string_view line = trimmed(raw);
+  if (line.empty()) {
+    if (r.expect == Expect::rows) {
+      end_table(out);
+    } else if (r.expect == Expect::pattern_rows) {
+      end_pattern(out);
+    } else if (r.expect == Expect::wire_rows) {
+      r.expect = Expect::anything;
+    }
+    return;
+  }
+  out.complete = false;
+  out.last_line.assign(line.substr(0, 200));
+  if (!read_expected(out, line, overlong)) {
+    read_free_line(out, line);
   }
 }
 
@@ -357,9 +482,12 @@ void end_nec_output(NecOutput& out) {
   } else if (r.expect == Expect::pattern_rows) {
     end_pattern(out);
   } else if (r.expect == Expect::pattern_header) {
-    fail(out, out.tables.back().mhz, "its output ends inside the header of its radiation pattern");
+    fail_pattern(out, "its output ends inside the header of its radiation pattern");
     r.expect = Expect::anything;
-  } else if (r.expect != Expect::anything) {
+  } else if (r.expect == Expect::wire_header) {
+    fail(out, std::nullopt, "its output ends inside the header of its structure's wire table");
+    r.expect = Expect::anything;
+  } else if (r.expect == Expect::first_header || r.expect == Expect::second_header) {
     fail(out, r.table.mhz, "its output ends inside the header of its input-parameter table");
     r.expect = Expect::anything;
   }

@@ -6,6 +6,7 @@
 // comes: a table is believed only when it is whole and sane.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -28,17 +29,47 @@ struct SourceRow {
 // power gains (the total third), polarization and fields; the angles and
 // the total gain are kept.
 struct PatternPoint {
-  double theta = 0.0;     // degrees from the zenith, as printed (two decimals)
-  double phi = 0.0;       // degrees, as printed
-  double gain_dbi = 0.0;  // total power gain, dBi, finite; -999.99 where there is no radiation
+  double theta = 0.0;  // degrees from the zenith, as printed (two decimals)
+  double phi = 0.0;    // degrees, as printed
+  // Total power gain, dBi, from no_radiation_dbi (where there is none) to
+  // most_gain_dbi.
+  double gain_dbi = 0.0;
+};
+
+// The most a total gain can be in a cut of this program's antenna, dBi. A
+// lossless antenna inside a sphere of radius a has a directivity of at most
+// about (ka)^2 + 2ka (Harrington's bound, for currents that are not
+// superdirective). The disc-cone fits in a sphere of a fifth of a wavelength
+// at Fmin (21 in for the 100 MHz design, whose wavelength is 118 in), and its
+// feed segment S, at most a twentieth of a wavelength at the top of the
+// sweep, keeps that top below about 14 Fmin (S is 0.433 in at 100 MHz): a
+// < 2.8 wavelengths, ka < 17.6, a directivity of at most 345, 25.4 dBi; a
+// ground's image can double the field (+6 dB): 31.4 dBi. A gain above 40 dBi
+// is no figure of this antenna but a fault of the engine.
+inline constexpr double most_gain_dbi = 40.0;
+
+// What nec2c prints for a direction with no radiation at all, and the least
+// gain it prints.
+inline constexpr double no_radiation_dbi = -999.99;
+
+// One wire of nec2c's echo of the structure before it solves: a GW card as
+// the deck gave it (before GM, GR and GS change the structure).
+struct EchoedWire {
+  int tag = 0;
+  int segments = 0;
+  // x1, y1, z1, x2, y2, z2 and the radius, in the deck's units, as printed
+  // (five decimals); the radius is 0 for a graded wire (GC).
+  std::array<double, 7> figures{};
 };
 
 // The input-parameter table of one frequency, with one row per source, and
 // the radiation pattern that nec2c wrote after it, if any.
 struct FrequencyTable {
   double mhz = 0.0;  // the frequency's label as nec2c prints it (%.4E: five significant digits)
-  std::vector<SourceRow> sources;     // at least one
-  std::vector<PatternPoint> pattern;  // in the order printed; empty when none was written
+  std::vector<SourceRow> sources;  // at least one
+  // In the order printed, with at least one direction that radiates; empty
+  // when none was written.
+  std::vector<PatternPoint> pattern;
 };
 
 // The first thing wrong in an output: at the frequency whose label it
@@ -51,8 +82,13 @@ struct OutputFault {
 // An output as far as it has been read. Start from {} and give every byte
 // to read_nec_output, then call end_nec_output once.
 struct NecOutput {
-  // Every table read before the first fault, whole and sane, in the order
-  // of the output.
+  // The echo of the structure: its wire table, in order, and the segment
+  // total it gives (after GR's copies), where the output has them.
+  std::vector<EchoedWire> wires;
+  std::optional<long> total_segments;
+  // Every table read before the first fault, whole and sane with its
+  // pattern, in the order of the output. A table whose pattern is faulty is
+  // not kept: the fault is its frequency's.
   std::vector<FrequencyTable> tables;
   std::optional<OutputFault> fault;
   // The output ends with nec2c's closing line ("TOTAL RUN TIME: ..."),
@@ -74,7 +110,9 @@ struct NecOutput {
       second_header,
       rows,
       pattern_header,
-      pattern_rows
+      pattern_rows,
+      wire_header,
+      wire_rows
     } expect = Expect::anything;
     int pattern_headers = 0;       // header lines of the pattern read so far
     bool pattern_allowed = false;  // a table has been read since the last label, without a pattern
@@ -98,13 +136,23 @@ struct NecOutput {
 //   rows of 12 fields (theta, phi, three gains, axial ratio, tilt, a sense
 //   word: LINEAR, RIGHT or LEFT, then four figures; 11 where the sense is
 //   left blank, as it is where there is no field), ended by a blank line.
-// Faults: a table without a frequency before it, or two tables after one;
+// The structure's echo comes before the tables:
+//   WIRE ... SEG FIRST LAST TAG               (the heading)
+//   a header line naming X1 and RADIUS
+//   rows of 12 figures (wire, x1 y1 z1 x2 y2 z2 radius, segments, first and
+//   last segment, tag), among them nec2c's notes on tapered wires (ABOVE
+//   WIRE IS TAPERED, RADIUS FROM), ended by a blank line or any other line;
+//   and later TOTAL SEGMENTS USED: N.
+// Faults: a wire row that is not 12 figures, its counts whole numbers; more
+// than 10,000 wires; a table without a frequency before it, or two tables after one;
 // a pattern without a table of its own frequency before it, or two;
 // an unreadable frequency; a header that is not nec2c's; a table without
 // rows; a row of fewer or more than 11 fields (cut short, as by a full disk),
 // an unreadable figure, a tag or segment that is not a whole number, a
 // resistance below zero, any figure not finite; the same for a pattern's
-// rows (the sense a word, the rest figures). After a fault no more tables
+// rows (the sense a word, the rest figures), a gain above most_gain_dbi or
+// below no_radiation_dbi, and a pattern whose every direction is at
+// no_radiation_dbi (one that radiates nowhere). After a fault no more tables
 // are read.
 void read_nec_output(NecOutput& output, std::string_view bytes);
 

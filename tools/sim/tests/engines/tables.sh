@@ -1,6 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: MIT
-# A well-behaved stand-in for nec2c that solves nothing: for each frequency of
+# A well-behaved stand-in for nec2c that solves nothing: it echoes the deck's
+# structure as nec2c does (the wire table of its GW cards, GC's notes, the
+# segment total with GR's sectors), then, for each frequency of
 # the deck's FR card it writes the frequency and the input-parameter table as
 # nec2c 1.3 lays them out, a row for each EX card, its segment numbered over
 # the whole structure (the GR card's sectors included), each row's impedance
@@ -25,11 +27,24 @@ for name in "$2" "$4"; do
   fi
 done
 awk -v extra="${EXTRA_TABLES:-0}" -v less="${PATTERN_LESS:-0}" '
-$1 == "GW" { before[$2] = segments; segments += $3; wires = $2 }
+$1 == "GW" {
+  before[$2] = segments; segments += $3; wires = $2
+  echo[++lines] = sprintf("%6d %11.5f %10.5f %10.5f %10.5f %10.5f %10.5f %10.5f %5d %5d %5d %4d", $2, $4, $5, $6, $7, $8, $9, $10, $3, segments - $3 + 1, segments, $2)
+}
+$1 == "GC" {
+  echo[++lines] = sprintf("  ABOVE WIRE IS TAPERED.  SEGMENT LENGTH RATIO: %9.5f", $4)
+  echo[++lines] = sprintf("                                 RADIUS FROM: %9.5f TO: %9.5f", $5, $6)
+}
+$1 == "GR" { sectors = $3 }
 $1 == "RP" { directions = $3; theta0 = $6; phi = $7; dtheta = $8 }
 $1 == "EX" { sources++; tag[sources] = $3 }
 $1 == "FR" { count = $3; first = $6; step = $7 }
 END {
+  printf "\n                               -------- STRUCTURE SPECIFICATION --------\n\n"
+  printf "  WIRE                                                                                 SEG FIRST  LAST  TAG\n"
+  printf "   No:        X1         Y1         Z1         X2         Y2         Z2       RADIUS   No:   SEG   SEG  No:\n"
+  for (i = 1; i <= lines; i++) print echo[i]
+  printf "\n     TOTAL SEGMENTS USED: %d   SEGMENTS IN A SYMMETRIC CELL: %d   SYMMETRY FLAG: -1\n\n", segments * (sectors ? sectors : 1), segments
   for (k = 0; k < count + extra; k++) {
     mhz = first + k * step
     printf "\n                               --------- FREQUENCY --------\n"

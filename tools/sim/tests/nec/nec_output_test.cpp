@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -171,7 +172,8 @@ TEST(NecOutput, WhatIsWrongIsAFault) {
 
 // nec2c 1.3's output for the 100 MHz design with 4 disc and 8 cone radials,
 // its tips 2 m above average ground, at 126 and 555 MHz, with an elevation
-// cut every 15 degrees (the geometry listing and its heading cut). Its
+// cut every 15 degrees, for the deck beside it (whole: the structure's echo
+// too, which output_checks_test holds against the deck). Its
 // zenith row has the sense RIGHT, its horizon row none at all, as nec2c
 // leaves it where the space wave vanishes over a real ground.
 TEST(NecOutput, ReadsEachFrequencysPatternWithItsTable) {
@@ -216,54 +218,180 @@ std::string pattern_row(const std::string& total, const std::string& sense = "LI
 }
 const std::string table = frequency + header + good_row + "\n";
 
+std::string pattern_row_of(const std::string& theta, const std::string& total) {
+  return "   " + theta + "      0.00      1.22  -999.99  " + total +
+         "      0.0000      0.00 LINEAR  1.0000E-01      0.00  0.0000E+00      0.00\n";
+}
+
+// A fault in a frequency's pattern is that frequency's: its table is not
+// kept, so the fault is not taken for the next frequency's.
 TEST(NecOutput, WhatIsWrongWithAPatternIsAFault) {
   struct Case {
     std::string text;
-    std::size_t tables;  // read whole before the fault
+    std::optional<double> at;
     std::string_view what;
     std::string_view why;
   };
+  const std::string horizon_dead =
+      "   90.00      0.00   -999.99  -999.99  -999.99      0.0000"
+      "      0.00         4.8382E-11      0.33  4.9483E-17   -150.69\n";
   const Case cases[] = {
-      {pattern_title + pattern_row("1.22") + closing, 0,
+      {pattern_title + pattern_row("1.22") + closing, std::nullopt,
        "it has a radiation pattern with no input-parameter table of its own before it",
        "a pattern must follow its frequency's table"},
       {table + pattern_title + pattern_row("1.22") + "\n" + pattern_title + pattern_row("1.22") +
            closing,
-       1, "it has a radiation pattern with no input-parameter table of its own before it",
+       126.0, "it has a radiation pattern with no input-parameter table of its own before it",
        "nor may a table have two"},
-      {table + pattern_title + pattern_row("nan") + closing, 1,
+      {table + pattern_title + pattern_row("nan") + closing, 126.0,
        "its radiation pattern has a figure that is not a finite number, nan", "a nan gain"},
-      {table + pattern_title + pattern_row("1.2x") + closing, 1,
+      {table + pattern_title + pattern_row("1.2x") + closing, 126.0,
        "a row of its radiation pattern has an unreadable figure, \"1.2x\"", "a garbled gain"},
-      {table + pattern_title + pattern_row("1.22", "SIDEWAYS") + closing, 1,
+      {table + pattern_title + pattern_row("1.22", "SIDEWAYS") + closing, 126.0,
        "a row of its radiation pattern has \"SIDEWAYS\" where nec2c writes the polarization's "
        "sense",
        "a word that nec2c does not write"},
-      {table + pattern_title + "   90.00      0.00      1.22  -999.99    1.2" + closing, 1,
+      {table + pattern_title + "   90.00      0.00      1.22  -999.99    1.2" + closing, 126.0,
        "a row of its radiation pattern is cut short (5 of 12 fields)", "cut by a full disk"},
-      {table + pattern_title + pattern_row("1.22 7") + closing, 1,
+      {table + pattern_title + pattern_row("1.22 7") + closing, 126.0,
        "a row of its radiation pattern has 13 fields, not 12", "a field too many"},
       {table + pattern_title.substr(0, pattern_title.find("THETA")) + "  WHAT IS THIS\n" +
            " DEGREES\n" + pattern_row("1.22") + closing,
-       1, "its radiation pattern's header is not nec2c's", "other columns than nec2c's"},
-      {table + pattern_title + "\n" + closing, 1, "its radiation pattern has no rows",
+       126.0, "its radiation pattern's header is not nec2c's", "other columns than nec2c's"},
+      {table + pattern_title + "\n" + closing, 126.0, "its radiation pattern has no rows",
        "a pattern without a row"},
-      {table + pattern_title.substr(0, pattern_title.find(" DEGREES")), 1,
+      {table + pattern_title.substr(0, pattern_title.find(" DEGREES")), 126.0,
        "its output ends inside the header of its radiation pattern", "cut in the header"},
+      {table + pattern_title + pattern_row_of("0.00", "1.22") + pattern_row_of("90.00", "2.0E17") +
+           closing,
+       126.0,
+       "its radiation pattern has a gain of 2.0E17 dBi at theta 90.00, more than this antenna "
+       "can have (40 dBi at most)",
+       "an absurd gain, which drew rings without end"},
+      {table + pattern_title + pattern_row("5000.00") + closing, 126.0,
+       "its radiation pattern has a gain of 5000.00 dBi at theta 90.00, more than this antenna "
+       "can have (40 dBi at most)",
+       "a gain no antenna of this size has"},
+      {table + pattern_title + pattern_row("1e300") + closing, 126.0,
+       "its radiation pattern has a gain of 1e300 dBi at theta 90.00, more than this antenna can "
+       "have (40 dBi at most)",
+       "finite, but absurd"},
+      {table + pattern_title + pattern_row("40.01") + closing, 126.0,
+       "its radiation pattern has a gain of 40.01 dBi at theta 90.00, more than this antenna can "
+       "have (40 dBi at most)",
+       "just past the bound"},
+      {table + pattern_title + pattern_row("-1000.00") + closing, 126.0,
+       "its radiation pattern has a gain of -1000.00 dBi at theta 90.00, below nec2c's least, "
+       "-999.99 dB",
+       "below what nec2c prints for no radiation"},
+      {table + pattern_title + horizon_dead + horizon_dead + closing, 126.0,
+       "its radiation pattern radiates in no direction (every gain -999.99 dB)",
+       "a cut with no direction that radiates"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const NecOutput out = read_whole(c.text);
     ASSERT_TRUE(out.fault);
-    EXPECT_EQ(out.tables.size(), c.tables);
+    EXPECT_EQ(out.fault->mhz, c.at);
     EXPECT_EQ(out.fault->what, c.what);
-    // A faulty pattern is kept by no table; only the first, sane one of two.
-    const bool two =
-        c.what.find("no input-parameter table") != std::string_view::npos && c.tables == 1;
-    for (const FrequencyTable& t : out.tables) {
-      EXPECT_EQ(t.pattern.size(), two ? 1U : 0U);
-    }
+    EXPECT_TRUE(out.tables.empty()) << "the frequency of a faulty pattern keeps no table";
   }
+  // The bound itself, and a cut where some directions radiate, are figures.
+  const NecOutput out =
+      read_whole(table + pattern_title + pattern_row("40.00") + horizon_dead + "\n" + closing);
+  ASSERT_FALSE(out.fault) << out.fault->what;
+  ASSERT_EQ(out.tables.size(), 1U);
+  EXPECT_EQ(out.tables[0].pattern.size(), 2U);
+}
+
+// A fault in the pattern of the first of two frequencies leaves none of the
+// tables kept, so the one at fault is the first: not the next.
+TEST(NecOutput, APatternsFaultIsItsOwnFrequencys) {
+  const std::string second = "                                FREQUENCY : 1.3100E+02 MHz\n";
+  const NecOutput out =
+      read_whole(table + pattern_title + pattern_row("nan") + "\n" + second + header + good_row +
+                 "\n" + pattern_title + pattern_row("1.22") + closing);
+  ASSERT_TRUE(out.fault);
+  EXPECT_EQ(out.fault->mhz, 126.0);
+  EXPECT_TRUE(out.tables.empty());
+}
+
+const std::string wire_heading =
+    "  WIRE                                                                                 SEG "
+    "FIRST  LAST  TAG\n"
+    "   No:        X1         Y1         Z1         X2         Y2         Z2       RADIUS   No:   "
+    "SEG   SEG  No:\n";
+const std::string wire_one =
+    "     1     0.00128    0.00000    0.00000    0.00128    0.00000    0.43315    0.12500     1"
+    "     1     1    1\n";
+const std::string wire_two =
+    "     2     0.00128    0.00000    0.43315   10.62330    0.00000    0.43315    0.00000    13"
+    "     2    14    2\n"
+    "  ABOVE WIRE IS TAPERED.  SEGMENT LENGTH RATIO:   1.10000\n"
+    "                                 RADIUS FROM:   0.12500 TO:   0.12500\n";
+const std::string moved =
+    "     THE STRUCTURE HAS BEEN MOVED, MOVE DATA CARD IS:\n"
+    "     0     0    0.00000    0.00000    0.00000    0.00000    0.00000  106.77819    0.00000\n";
+const std::string total = "\n     TOTAL SEGMENTS USED: 56   SEGMENTS IN A SYMMETRIC CELL: 14\n";
+
+TEST(NecOutput, ReadsTheEchoOfTheStructure) {
+  const NecOutput out =
+      read_whole(wire_heading + wire_one + wire_two + moved + total + table + closing);
+  ASSERT_FALSE(out.fault) << out.fault->what;
+  ASSERT_EQ(out.wires.size(), 2U) << "GC's notes and GM's move are no wires";
+  EXPECT_EQ(out.wires[0].tag, 1);
+  EXPECT_EQ(out.wires[0].segments, 1);
+  EXPECT_EQ(out.wires[0].figures,
+            (std::array<double, 7>{0.00128, 0, 0, 0.00128, 0, 0.43315, 0.125}));
+  EXPECT_EQ(out.wires[1].tag, 2);
+  EXPECT_EQ(out.wires[1].segments, 13);
+  EXPECT_EQ(out.wires[1].figures[3], 10.6233);
+  EXPECT_EQ(out.total_segments, 56);
+  EXPECT_EQ(out.tables.size(), 1U);
+
+  struct Case {
+    std::string text;
+    std::string_view what;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {wire_heading + "     1     0.00128    0.00000    0.00000    0.00128\n" + total + table +
+           closing,
+       "a row of its structure's wire table has 5 fields, not 12", "a row cut short"},
+      {wire_heading +
+           "     1     0.00128    0.00000    0.00000    0.00128    0.00000    nan    "
+           "0.12500     1     1     1    1\n" +
+           total + table + closing,
+       "a row of its structure's wire table has an unreadable figure, \"nan\"",
+       "no figure of the structure may be other than finite"},
+      {wire_heading +
+           "     1     0.00128    0.00000    0.00000    0.00128    0.00000    0.43315 "
+           "   0.12500   1.5     1     1    1\n" +
+           total + table + closing,
+       "a row of its structure's wire table has a count that is not a whole number, \"1.5\"",
+       "half a segment"},
+      {wire_heading.substr(0, wire_heading.find('\n') + 1) + "  WHAT IS THIS\n" + wire_one + total +
+           table + closing,
+       "its structure's wire table's header is not nec2c's", "other columns than nec2c's"},
+      {"\n     TOTAL SEGMENTS USED: many\n" + table + closing,
+       "its segment total \"TOTAL SEGMENTS USED: many\" cannot be read", "a garbled total"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const NecOutput faulty = read_whole(c.text);
+    ASSERT_TRUE(faulty.fault);
+    EXPECT_EQ(faulty.fault->mhz, std::nullopt);
+    EXPECT_EQ(faulty.fault->what, c.what);
+    EXPECT_TRUE(faulty.tables.empty());
+  }
+  std::string flood = wire_heading;
+  for (int i = 0; i < 10001; ++i) {
+    flood += wire_one;
+  }
+  const NecOutput flooded = read_whole(flood);
+  ASSERT_TRUE(flooded.fault);
+  EXPECT_EQ(flooded.fault->what, "its structure's wire table has more than 10000 wires");
+  EXPECT_EQ(flooded.wires.size(), 10000U) << "memory stays bounded";
 }
 
 TEST(NecOutput, ATableWithoutAPatternKeepsNone) {

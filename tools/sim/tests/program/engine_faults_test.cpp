@@ -2,6 +2,10 @@
 // varnolt-sim as a builder runs it. A missing engine, and engines whose output is spoiled,
 // incomplete or not the deck's: each a failure with the engine's own words, and what was solved
 // kept.
+#include <sys/resource.h>
+
+#include <set>
+
 #include "program/program_harness.h"
 
 namespace {
@@ -72,7 +76,7 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
        at_126,
        "varnolt-sim: nec2c failed at 126 MHz: the table in its place is for 1.2700E+02 MHz\n",
        "a frequency that was not asked for"},
-      {"s/1\\.2600E+02 MHz/X/;s/1\\.3100E+02 MHz/1.2600E+02 MHz/;s/X/1.3100E+02 MHz/",
+      {"s/1\\.2600E+02 MHz/@/;s/1\\.3100E+02 MHz/1.2600E+02 MHz/;s/@/1.3100E+02 MHz/",
        {},
        at_126_and_131,
        "varnolt-sim: nec2c failed at 126 MHz: the table in its place is for 1.3100E+02 MHz\n",
@@ -192,6 +196,201 @@ TEST(Program, FinishedWorkSurvivesAFailedProcess) {
             "  nec2c: floating point exception\n"
             "varnolt-sim: not solved: 136, 141 MHz\n");
   EXPECT_TRUE(empty_folder(tmp.path));
+}
+
+// An output that is implausible, or that is another deck's, is an engine
+// failure at the frequency it is in, not a figure to show.
+TEST(Program, ImplausibleOrForeignOutputIsAFailure) {
+  // The total gain of the horizon's row, at theta 90 (tables.sh writes
+  // theta, phi, vertical, horizontal and total gains).
+  const std::string horizon = "^\\(   90\\.00      0\\.00  .\\{8\\}  -999\\.99  \\).\\{8\\}";
+  const std::vector<std::string> patterns_at_126{"--from", "126", "--to", "126", "--pattern"};
+  const std::vector<std::string> patterns_at_126_and_131{"--from", "126", "--to",     "131",
+                                                         "--step", "5",   "--pattern"};
+  const Spoiled cases[] = {
+      {"s/" + horizon + "/\\1  2.0E17/",
+       {},
+       patterns_at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its radiation pattern has a gain of 2.0E17 dBi at "
+       "theta 90.00, more than this antenna can have (40 dBi at most)\n"
+       "varnolt-sim: not solved: 126 MHz\n",
+       "an absurd gain, which drew the plot's rings without end"},
+      {"s/" + horizon + "/\\1 5000.00/",
+       {},
+       patterns_at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its radiation pattern has a gain of 5000.00 dBi at "
+       "theta 90.00, more than this antenna can have (40 dBi at most)\n"
+       "varnolt-sim: not solved: 126 MHz\n",
+       "a gain no antenna of its size has"},
+      {"s/^\\(.\\{8\\}  .\\{8\\}  \\).\\{8\\}  -999\\.99  .\\{8\\}/\\1 -999.99  -999.99   -999.99/",
+       {},
+       patterns_at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its radiation pattern radiates in no direction "
+       "(every gain -999.99 dB)\n"
+       "varnolt-sim: not solved: 126 MHz\n",
+       "a cut that radiates nowhere: no peak, no angle"},
+      {"/^   90\\.00      0\\.00 /{s/" + horizon + "/\\1     nan/;:a;n;ba}",
+       {},
+       patterns_at_126_and_131,
+       "varnolt-sim: nec2c failed at 126 MHz: its radiation pattern has a figure that is not a "
+       "finite number, nan\n"
+       "varnolt-sim: not solved: 126, 131 MHz\n",
+       "a fault in the first frequency's cut is the first frequency's, not the next one's"},
+      {"s/TOTAL SEGMENTS USED: 713/TOTAL SEGMENTS USED: 1426/",
+       {},
+       at_126_and_131,
+       "varnolt-sim: nec2c failed at 126, 131 MHz: its echo of the structure has 1426 segments, "
+       "not the deck's 713\n"
+       "varnolt-sim: not solved: 126, 131 MHz\n",
+       "the output of a deck with twice the segments"},
+      {"s/^\\(     2     0\\.00000    0\\.00000    0\\.43315\\)   11\\.16806/\\1   22.33612/",
+       {},
+       at_126_and_131,
+       "varnolt-sim: nec2c failed at 126, 131 MHz: its echo of the deck's wire 2 has x2 = "
+       "22.33612, not 11.168059\n"
+       "varnolt-sim: not solved: 126, 131 MHz\n",
+       "the output of a deck whose disc radial is twice as long"},
+      {"/STRUCTURE SPECIFICATION/,/TOTAL SEGMENTS/d",
+       {},
+       at_126_and_131,
+       "varnolt-sim: nec2c failed at 126, 131 MHz: its output has no echo of the deck's "
+       "structure\n"
+       "varnolt-sim: not solved: 126, 131 MHz\n",
+       "an output that does not say which structure it solved"},
+  };
+  for (const Spoiled& c : cases) {
+    SCOPED_TRACE(c.why);
+    const EngineOnPath engine("spoil.sh");
+    const Folder tmp;
+    std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--model", "full"};
+    args.insert(args.end(), c.sweep.begin(), c.sweep.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {"SPOIL=" + c.spoil}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out,
+              "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n"
+              "Model: full (--model full)\n")
+        << "no row of a failed run is shown, only what came before the run";
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// The program started with a resource limit of the test's choosing, set in
+// the new process before it becomes the program.
+ProgramRun run_limited(int resource, rlim_t limit, const Launch& launch) {
+  std::vector<std::string> all{VARNOLT_SIM_PROGRAM};
+  all.insert(all.end(), launch.args.begin(), launch.args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  std::vector<std::string> env{"PATH=" + launch.path, "TMPDIR=" + launch.tmpdir,
+                               "STAND_INS=" + std::string(VARNOLT_SIM_STAND_INS)};
+  env.insert(env.end(), launch.env.begin(), launch.env.end());
+  std::vector<char*> envp;
+  for (std::string& e : env) {
+    envp.push_back(e.data());
+  }
+  envp.push_back(nullptr);
+  Started started;
+  const std::string out = started.io.path + "/out";
+  const std::string err = started.io.path + "/err";
+  started.pid = fork();
+  if (started.pid == 0) {
+    const int in_fd = open("/dev/null", O_RDONLY);
+    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in_fd < 0 || out_fd < 0 || err_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 ||
+        dup2(err_fd, 2) < 0) {
+      _exit(126);
+    }
+    for (int fd = 3; fd < 1024; ++fd) {
+      close(fd);
+    }
+    const struct rlimit bound { limit, limit };
+    if (setrlimit(resource, &bound) != 0) {
+      _exit(126);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
+  return finish(started);
+}
+
+// With few descriptors, every job's output is closed when the job ends and
+// none is inherited: the run of twelve engine processes, one after another,
+// is whole, and its private folder goes.
+TEST(Program, FewDescriptorsAreEnough) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const ProgramRun r = run_limited(RLIMIT_NOFILE, 12,
+                                   {{"--fmin", "100", "--jobs", "1"}, engine.path(), tmp.path, {}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("\n  1000.000 "), std::string::npos) << "every row, to the sweep's end";
+  EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); })) << "the folder stays";
+}
+
+// An engine holds no file of the program's private folder but its own
+// console: not another job's output or console.
+TEST(Program, EnginesInheritNoOtherDescriptors) {
+  const EngineOnPath engine("lists-descriptors.sh");
+  const Folder tmp;
+  const Folder notes;
+  const std::string fds = notes.path + "/fds";
+  const ProgramRun r =
+      run({{"--fmin", "100", "--jobs", "2"}, engine.path(), tmp.path, {"ENGINE_FDS=" + fds}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  std::istringstream lines(read_file(fds));
+  std::set<std::string> engines;
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    std::string folder;
+    std::string fd;
+    std::string target;
+    fields >> folder >> fd >> target;
+    engines.insert(folder);
+    if (target.starts_with(tmp.path)) {
+      EXPECT_EQ(target, folder + ".console") << line;
+    }
+  }
+  EXPECT_GT(engines.size(), 10U) << "the default sweep's engine processes, one after another";
+}
+
+// Out of memory, the program says so in one line and ends with status 1,
+// wherever it ran out. Each limit of a ladder from where the program cannot
+// even be loaded to where it finishes: the run either is not loaded (127),
+// fails in its engines, finishes, or says it is out of memory; at least one
+// of them does say so.
+TEST(Program, OutOfMemoryIsSaidInOneLine) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "the address sanitizer reserves more address space than any limit here";
+#endif
+#endif
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const Folder plots;
+  std::size_t said = 0;
+  for (rlim_t kib = 4096; kib <= 32768; kib += 512) {
+    SCOPED_TRACE("a limit of " + std::to_string(kib) + " KiB");
+    const ProgramRun r = run_limited(RLIMIT_AS, kib << 10,
+                                     {{"--fmin", "100", "--pattern", "--pattern-svg",
+                                       plots.path + "/p.svg", "--svg", plots.path + "/s.svg"},
+                                      engine.path(),
+                                      tmp.path,
+                                      {}});
+    EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 127) << r.status << "\n" << r.err;
+    EXPECT_EQ(r.err.find("terminate called"), std::string::npos) << r.err;
+    if (r.err.find("memory") != std::string::npos) {
+      EXPECT_EQ(r.err, "varnolt-sim: out of memory\n");
+      EXPECT_EQ(r.status, 1);
+      ++said;
+    }
+  }
+  EXPECT_GT(said, 0U) << "no limit of the ladder ran the program out of memory";
 }
 
 }  // namespace

@@ -165,4 +165,91 @@ TEST(Program, TheProgressBarLeavesNoStaleCharacters) {
   EXPECT_EQ(bar, "[##############################] 2/2 frequencies, 0 s left") << screen;
 }
 
+// An engine whose output never ends holds neither the clock nor a stop
+// signal back: the run ends by its timeout, or by SIGTERM, within a generous
+// bound, with its status, and no engine runs on.
+TEST(Program, AnOutputWithoutEndHoldsNothingBack) {
+  struct Case {
+    std::string_view kind;
+    int signal;  // 0: the timeout ends it
+    int status;
+  };
+  const Case cases[] = {
+      {"fifo", 0, 1},  {"fifo", SIGTERM, 128 + SIGTERM},
+      {"zero", 0, 1},  {"zero", SIGTERM, 128 + SIGTERM},
+      {"grows", 0, 1}, {"grows", SIGTERM, 128 + SIGTERM},
+      {"huge", 0, 1},  {"huge", SIGTERM, 128 + SIGTERM},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.kind) + (c.signal != 0 ? ", SIGTERM" : ", --timeout 2"));
+    const EngineOnPath engine("endless-output.sh");
+    const Folder tmp;
+    const Folder notes;
+    const std::string pids = notes.path + "/pids";
+    std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--model", "full"};
+    args.insert(args.end(), at_126.begin(), at_126.end());
+    if (c.signal == 0) {
+      args.insert(args.end(), {"--timeout", "2"});
+    }
+    Started started;
+    start({args,
+           engine.path(),
+           tmp.path,
+           {"ENGINE_PIDS=" + pids, "OUTPUT_KIND=" + std::string(c.kind)}},
+          started);
+    if (c.signal != 0) {
+      ASSERT_TRUE(eventually([&] { return pids_in(pids).size() == 1; })) << "the engine started";
+      std::this_thread::sleep_for(std::chrono::milliseconds(500));  // into its output
+      kill(started.pid, c.signal);
+    }
+    const ProgramRun r = finish(started, std::chrono::seconds(20));
+    EXPECT_EQ(r.status, c.status) << r.err;
+    for (const pid_t pid : pids_in(pids)) {
+      EXPECT_TRUE(eventually([pid] { return !running(pid); })) << "engine " << pid << " runs on";
+    }
+    EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); })) << "the folder stays";
+  }
+}
+
+// Started with SIGHUP ignored, as nohup starts it, the program and its
+// engines keep ignoring it: a hangup ends neither, and the run finishes.
+TEST(Program, ASignalIgnoredAtTheStartStaysIgnored) {
+  const EngineOnPath engine("slow.sh");
+  const Folder tmp;
+  const Folder notes;
+  const std::string pids = notes.path + "/pids";
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--model", "full", "--csv"};
+  args.insert(args.end(), at_126.begin(), at_126.end());
+  Started started;
+  struct sigaction ignore {};
+  struct sigaction before {};
+  ignore.sa_handler = SIG_IGN;
+  sigaction(SIGHUP, &ignore, &before);
+  start({args, engine.path(), tmp.path, {"ENGINE_PIDS=" + pids}}, started);
+  sigaction(SIGHUP, &before, nullptr);
+  ASSERT_TRUE(eventually([&] { return pids_in(pids).size() == 1; })) << "the engine started";
+  const pid_t engine_pid = pids_in(pids).front();
+  kill(started.pid, SIGHUP);
+  kill(-engine_pid, SIGHUP);
+  const ProgramRun r = finish(started);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "mhz,r_ohms,x_ohms,vswr\n126,62.6,-3.74,1.2641\n");
+}
+
+// A stop signal that comes between two rounds of a --cover search, when no
+// engine runs, is not lost, nor does it end the program unannounced: the
+// next round stops at once, and the search with 128 + its number.
+TEST(Program, ASignalBetweenCoverRoundsStopsTheSearch) {
+  const EngineOnPath engine("signals-after-its-run.sh");
+  const Folder tmp;
+  const Folder notes;
+  const ProgramRun r = run({{"--cover", "144-148", "--radials", "8/8,16/16", "--jobs", "1"},
+                            engine.path(),
+                            tmp.path,
+                            {"NOTES=" + notes.path, "SIGNAL=HUP"}});
+  EXPECT_EQ(r.status, 128 + SIGHUP) << r.err;
+  EXPECT_NE(r.err.find("varnolt-sim: stopped"), std::string::npos) << r.err;
+  EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); })) << "the folder stays";
+}
+
 }  // namespace
