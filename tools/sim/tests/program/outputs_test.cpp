@@ -231,55 +231,15 @@ TEST(Program, AStoppedRunKeepsItsSolvedRows) {
 // frames of the bar, never into one, and the bar is erased at the end, so
 // that the screen shows what a file would hold.
 TEST(Program, TheBarLeavesTheScreenToTheTable) {
-  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  ASSERT_EQ(grantpt(terminal), 0);
-  ASSERT_EQ(unlockpt(terminal), 0);
-  const std::string side = ptsname(terminal);
   const EngineOnPath engine("tables.sh");
   const Folder tmp;
-  std::vector<std::string> args{"--fmin", "100",    "--from", "126",    "--to",
-                                "141",    "--step", "5",      "--jobs", "2"};
+  const std::vector<std::string> args{"--fmin", "100",    "--from", "126",    "--to",
+                                      "141",    "--step", "5",      "--jobs", "2"};
   const ProgramRun in_file = run({args, engine.path(), tmp.path, {}});
   ASSERT_EQ(in_file.status, 0) << in_file.err;
-  args.insert(args.begin(), VARNOLT_SIM_PROGRAM);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int screen = open(side.c_str(), O_WRONLY | O_NOCTTY);
-    if (screen < 0 || dup2(screen, 1) < 0 || dup2(screen, 2) < 0) {
-      _exit(127);
-    }
-    setenv("PATH", engine.path().c_str(), 1);
-    setenv("TMPDIR", tmp.path.c_str(), 1);
-    std::vector<char*> argv;
-    argv.reserve(args.size() + 1);
-    for (std::string& a : args) {
-      argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  ASSERT_GT(pid, 0);
-  std::string written;
-  int status = 0;
-  std::array<char, 4096> buffer{};
-  for (bool ended = false; !ended;) {
-    ended = waitpid(pid, &status, WNOHANG) == pid;
-    for (;;) {
-      pollfd wanted{terminal, POLLIN, 0};
-      if (poll(&wanted, 1, ended ? 0 : 20) <= 0) {
-        break;
-      }
-      const ssize_t n = read(terminal, buffer.data(), buffer.size());
-      if (n <= 0) {
-        break;
-      }
-      written.append(buffer.data(), static_cast<std::size_t>(n));
-    }
-  }
-  close(terminal);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << written;
+  const TerminalRun on_terminal = run_on_terminal(args, engine.path(), tmp.path, true);
+  const std::string& written = on_terminal.screen;
+  ASSERT_TRUE(WIFEXITED(on_terminal.status) && WEXITSTATUS(on_terminal.status) == 0) << written;
   EXPECT_NE(written.find("frequencies"), std::string::npos) << "the bar was shown";
   EXPECT_EQ(screen_lines(written), screen_lines(in_file.out)) << written;
 }

@@ -20,6 +20,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -343,6 +344,62 @@ inline char state_of(pid_t pid) {
   const auto close_paren = stat.rfind(')');
   return close_paren == std::string::npos || close_paren + 2 >= stat.size() ? '?'
                                                                             : stat[close_paren + 2];
+}
+
+// What a run wrote to a terminal: its exit status and every byte the
+// terminal received. Standard error goes to the terminal, and standard
+// output too when out_on_terminal, else to /dev/null.
+struct TerminalRun {
+  int status = -1;  // as waitpid gives it
+  std::string screen;
+};
+
+inline TerminalRun run_on_terminal(std::vector<std::string> args, const std::string& path,
+                                   const std::string& tmpdir, bool out_on_terminal) {
+  TerminalRun run;
+  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
+  if (terminal < 0 || grantpt(terminal) != 0 || unlockpt(terminal) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal: " << std::strerror(errno);
+    return run;
+  }
+  const std::string side = ptsname(terminal);
+  args.insert(args.begin(), VARNOLT_SIM_PROGRAM);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int screen = open(side.c_str(), O_WRONLY | O_NOCTTY);
+    const int out = out_on_terminal ? screen : open("/dev/null", O_WRONLY);
+    if (screen < 0 || out < 0 || dup2(out, 1) < 0 || dup2(screen, 2) < 0) {
+      _exit(127);
+    }
+    setenv("PATH", path.c_str(), 1);
+    setenv("TMPDIR", tmpdir.c_str(), 1);
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& a : args) {
+      argv.push_back(a.data());
+    }
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+    _exit(127);
+  }
+  EXPECT_GT(pid, 0);
+  std::array<char, 4096> buffer{};
+  for (bool ended = pid <= 0; !ended;) {
+    ended = waitpid(pid, &run.status, WNOHANG) == pid;
+    for (;;) {
+      pollfd wanted{terminal, POLLIN, 0};
+      if (poll(&wanted, 1, ended ? 0 : 20) <= 0) {
+        break;
+      }
+      const ssize_t n = read(terminal, buffer.data(), buffer.size());
+      if (n <= 0) {
+        break;
+      }
+      run.screen.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+  }
+  close(terminal);
+  return run;
 }
 
 // 126 MHz, and 126 and 131 MHz, on the 100 MHz design.

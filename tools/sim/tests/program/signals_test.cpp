@@ -108,52 +108,13 @@ TEST(Program, TimeoutEndsTheRun) {
 // The progress bar on a terminal: each redraw erases what is left of the
 // one before, so the last line reads as written.
 TEST(Program, TheProgressBarLeavesNoStaleCharacters) {
-  const int terminal = posix_openpt(O_RDWR | O_NOCTTY);
-  ASSERT_GE(terminal, 0);
-  ASSERT_EQ(grantpt(terminal), 0);
-  ASSERT_EQ(unlockpt(terminal), 0);
-  const std::string side = ptsname(terminal);
   const EngineOnPath engine("tables.sh");
   const Folder tmp;
-  std::vector<std::string> args{VARNOLT_SIM_PROGRAM, "--fmin", "100", "--jobs", "1", "--csv"};
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--csv"};
   args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int err = open(side.c_str(), O_WRONLY | O_NOCTTY);
-    const int out = open("/dev/null", O_WRONLY);
-    if (err < 0 || out < 0 || dup2(err, 2) < 0 || dup2(out, 1) < 0) {
-      _exit(127);
-    }
-    setenv("PATH", engine.path().c_str(), 1);
-    setenv("TMPDIR", tmp.path.c_str(), 1);
-    std::vector<char*> argv;
-    for (std::string& a : args) {
-      argv.push_back(a.data());
-    }
-    argv.push_back(nullptr);
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  ASSERT_GT(pid, 0);
-  std::string screen;
-  int status = 0;
-  std::array<char, 4096> buffer{};
-  for (bool ended = false; !ended;) {
-    ended = waitpid(pid, &status, WNOHANG) == pid;
-    for (;;) {
-      pollfd wanted{terminal, POLLIN, 0};
-      if (poll(&wanted, 1, ended ? 0 : 20) <= 0) {
-        break;
-      }
-      const ssize_t n = read(terminal, buffer.data(), buffer.size());
-      if (n <= 0) {
-        break;
-      }
-      screen.append(buffer.data(), static_cast<std::size_t>(n));
-    }
-  }
-  close(terminal);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+  const TerminalRun on_terminal = run_on_terminal(args, engine.path(), tmp.path, false);
+  const std::string& screen = on_terminal.screen;
+  ASSERT_TRUE(WIFEXITED(on_terminal.status) && WEXITSTATUS(on_terminal.status) == 0) << screen;
   // The last frame, before the bar is erased at the end.
   std::vector<std::string> lines = screen_lines(screen.substr(0, screen.rfind("\r\x1b[K")));
   std::string bar;
