@@ -148,35 +148,6 @@ TEST(Program, CoverSaysWhatStoppedIt) {
   EXPECT_NE(decks.out.find("\nFR 0 2 0 0 144 4\n"), std::string::npos) << "the coarse grid";
 }
 
-// A reader that has gone ends the decks or the report, silently, as in a
-// design run; the proposal's plot is still written.
-TEST(Program, CoverWithAReaderThatHasGone) {
-  const EngineOnPath engine("tables.sh");
-  const Folder tmp;
-  const Folder plots;
-  const std::string svg = plots.path + "/cover.svg";
-  struct Case {
-    std::vector<std::string> args;
-    bool plot;
-    std::string_view why;
-  };
-  const Case cases[] = {
-      {{"--cover", "144-148", "--radials", "8/8,16/16", "--deck"}, false, "the decks"},
-      {{"--cover", "144-150", "--radials", "4/8", "--max-vswr", "1.35", "--radius", "0.0625",
-        "--jobs", "2", "--svg", svg},
-       true,
-       "the report, and the plot after it"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    const ProgramRun r = run({c.args, engine.path(), tmp.path, {}, Stdout::reader_gone});
-    EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.err, "");
-    EXPECT_EQ(read_file(svg).rfind("<svg xmlns=", 0) == 0, c.plot);
-    EXPECT_TRUE(empty_folder(tmp.path));
-  }
-}
-
 // A plot that cannot be written is refused before the search starts, not
 // after it: a folder in its place, or a folder that is not there.
 TEST(Program, CoverRefusesAnUnwritablePlotFirst) {

@@ -122,7 +122,8 @@ const std::string chosen_wire =
 const std::string table_heading = "       MHz         R ohms         X ohms      VSWR\n";
 
 // A reader that has gone ends what goes to standard output, and nothing
-// else: the deck alone, or the table with the plot still written, exit 0.
+// else, silently, in a design run and in --cover alike: the decks alone, or
+// the table or the report with the plot still written, exit 0.
 TEST(Program, AReaderThatHasGoneEndsStandardOutputAlone) {
   const EngineOnPath engine("tables.sh");
   const Folder tmp;
@@ -140,6 +141,11 @@ TEST(Program, AReaderThatHasGoneEndsStandardOutputAlone) {
         svg},
        true,
        "the table, and the plot after it"},
+      {{"--cover", "144-148", "--radials", "8/8,16/16", "--deck"}, false, "the search's decks"},
+      {{"--cover", "144-150", "--radials", "4/8", "--max-vswr", "1.35", "--radius", "0.0625",
+        "--jobs", "2", "--svg", svg},
+       true,
+       "the search's report, and the plot after it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -147,7 +153,8 @@ TEST(Program, AReaderThatHasGoneEndsStandardOutputAlone) {
     const ProgramRun r = run({c.args, engine.path(), tmp.path, {}, Stdout::reader_gone});
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.err, "");
-    EXPECT_EQ(std::filesystem::exists(svg), c.plot);
+    EXPECT_EQ(read_file(svg).rfind("<svg xmlns=", 0) == 0, c.plot);
+    EXPECT_TRUE(empty_folder(tmp.path));
   }
 }
 

@@ -9,18 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "pattern_cuts.h"
+
 namespace varnolt::sim {
 namespace {
-
-// A cut of pattern_cut with each direction's gain given by elevation.
-std::vector<PatternPoint> cut_of(const PatternCut& cut, const std::function<double(double)>& gain) {
-  std::vector<PatternPoint> points;
-  for (int i = 0; i < cut.count; ++i) {
-    const double theta = cut.theta_first + i * cut.theta_step;
-    points.push_back({theta, cut.phi, gain(90.0 - theta)});
-  }
-  return points;
-}
 
 TEST(RadiationPattern, ThePeakAndTheLowAngle) {
   const PatternCut free = pattern_cut(GroundKind::free_space);
