@@ -346,6 +346,15 @@ inline char state_of(pid_t pid) {
                                                                             : stat[close_paren + 2];
 }
 
+// Every engine whose pid is in the file pids has ended, soon, and the
+// program's private folders under tmpdir have gone with them.
+inline void expect_engines_gone(const std::string& pids, const std::string& tmpdir) {
+  for (const pid_t pid : pids_in(pids)) {
+    EXPECT_TRUE(eventually([pid] { return !running(pid); })) << "engine " << pid << " runs on";
+  }
+  EXPECT_TRUE(eventually([&] { return empty_folder(tmpdir); })) << "the folder stays";
+}
+
 // What a run wrote to a terminal: its exit status and every byte the
 // terminal received. Standard error goes to the terminal, and standard
 // output too when out_on_terminal, else to /dev/null.

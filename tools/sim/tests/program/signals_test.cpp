@@ -43,10 +43,7 @@ TEST(Program, NoEngineOutlivesTheProgram) {
     const ProgramRun r = finish(started);
     EXPECT_EQ(r.status, c.status);
     EXPECT_EQ(r.err, c.err);
-    for (const pid_t pid : pids_in(pids)) {
-      EXPECT_TRUE(eventually([pid] { return !running(pid); })) << "engine " << pid << " runs on";
-    }
-    EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); })) << "the folder stays";
+    expect_engines_gone(pids, tmp.path);
   }
 }
 
@@ -165,10 +162,7 @@ TEST(Program, AnOutputWithoutEndHoldsNothingBack) {
     }
     const ProgramRun r = finish(started, std::chrono::seconds(20));
     EXPECT_EQ(r.status, c.status) << r.err;
-    for (const pid_t pid : pids_in(pids)) {
-      EXPECT_TRUE(eventually([pid] { return !running(pid); })) << "engine " << pid << " runs on";
-    }
-    EXPECT_TRUE(eventually([&] { return empty_folder(tmp.path); })) << "the folder stays";
+    expect_engines_gone(pids, tmp.path);
   }
 }
 
