@@ -16,7 +16,7 @@ namespace varnolt::sim {
 // The design a trial stands for, as `varnolt-sim --fmin F --disc D --cone
 // C` (with --radius when given) builds it, except where only the slow full
 // model would hold it although its counts share a factor of 4 or more:
-//   - when its feed gap S is more than symmetric_longest_gap_in_radii tube
+//   - when its disc-to-cone space S is more than symmetric_longest_gap_in_radii tube
 //     radii, the largest Cmin of three decimals that brings S to that many
 //     radii of the same tube, if the design holds the tube with it and the
 //     symmetric model then stands for it (a smaller Cmin narrows the band in
