@@ -107,12 +107,12 @@ def parse_output(text):
     return results
 
 
-def input_impedance(sources):
-    """Sources on one tag in series, the tags' branches in parallel."""
-    by_tag = {}
-    for tag, z in sources:
-        by_tag[tag] = by_tag.get(tag, 0) + z
-    y = sum(1 / z for z in by_tag.values())
+def input_impedance(sources, series=1):
+    """Each `series` consecutive sources in series (one feed's pieces),
+    the feeds in parallel."""
+    y = 0
+    for i in range(0, len(sources), series):
+        y += 1 / sum(z for _, z in sources[i:i + series])
     return 1 / y
 
 
@@ -146,12 +146,14 @@ def with_frequencies(deck_text, mhzs, agt=True):
 def solve(deck_text, mhzs, agt=True):
     """[(mhz, z, vswr, agt)], seconds."""
     out, secs = run_nec(with_frequencies(deck_text, mhzs, agt))
+    m = re.search(r"^CM sources in series: (\d+)", deck_text, re.M)
+    series = int(m.group(1)) if m else 1
     res = []
     parsed = [r for r in parse_output(out) if r["sources"]]
     if len(parsed) != len(mhzs):
         raise RuntimeError("nec2c gave %d results for %d frequencies" % (len(parsed), len(mhzs)))
     for f, r in zip(mhzs, parsed):
-        z = input_impedance(r["sources"])
+        z = input_impedance(r["sources"], series)
         res.append((f, z, vswr(z), r["agt"]))
     return res, secs
 
@@ -334,6 +336,7 @@ RECIPES = {
     # name: parameters (see build_deck)
     "feed3": dict(nf=3, q=1.3),
     "cage3": dict(nf=3, q=1.3, cage=2, cage_eq=True),
+    "hub8": dict(nf=3, q=1.3, hub_k=8, cage=2, cage_eq=True),
     "equal3": dict(nf=3, feed_ratio=None, q=1.0, K=None),
     "thinfeed3": dict(nf=3, feed_ratio=16, q=1.3, K=None),
     "taper3": dict(nf=3, feed_ratio=16, q=1.3, K=8),
@@ -355,13 +358,32 @@ def build_deck(fig, disc, cone, top_mhz, model, recipe, density=1):
     d1, the first segment of every wire at a hub, is the feed's, S / nf."""
     r = dict(nf=1, feed_ratio=None, q=1.0, K=None, dmax=20, ek=False,
              sym_feed_scale=1.0, hub_a=None, hub_r=1.0, feed_a=None, tube=None,
-             cage=None, cage_eq=False, full_cage=False)
+             cage=None, cage_eq=False, full_cage=False, hub_k=None)
     r.update(recipe)
     S, a_t = fig["S"], fig["a"]
     if r["tube"] is not None:
         a_t = r["tube"]  # another tube's radius, inches
     nf = r["nf"]
     d1 = S / nf
+    feed = [d1] * nf
+    if r["hub_k"] is not None and r["hub_k"] * a_t < d1 and nf == 3:
+        # the feed graded from both hubs: m segments growing by q from
+        # each end, three equal ones in the middle (the source on the
+        # middle one), all scaled by f to fill S; the m whose f is nearest 1
+        want = r["hub_k"] * a_t
+        qq = r["q"]
+        best = None
+        for m in range(0, 200):
+            f = S / (want * (2 * (qq ** m - 1) / (qq - 1) + 3 * qq ** m))
+            if best is None or abs(math.log(f)) < abs(math.log(best[1])):
+                best = (m, f)
+            if f < 0.5:
+                break
+        m, f = best
+        grow = [f * want * qq ** i for i in range(m)]
+        mid = f * want * qq ** m
+        feed = grow + [mid] * 3 + grow[::-1]
+        d1 = feed[0]
     a_f = a_t if r["feed_ratio"] is None else min(a_t, d1 / r["feed_ratio"])
     if r["feed_a"] is not None:
         a_f = r["feed_a"] * a_t  # the feed's radius over the tube's
@@ -401,8 +423,18 @@ def build_deck(fig, disc, cone, top_mhz, model, recipe, density=1):
     hub_top = (r0, 0.0, S)
     hub_bot = (r0, 0.0, 0.0)
     wires = []  # (segments, p0, p1, radius)
-    nfd = nf * density
-    wires.append((nfd, hub_bot, hub_top, a_f * (r["sym_feed_scale"] if k > 1 else 1)))
+    a_feed = a_f * (r["sym_feed_scale"] if k > 1 else 1)
+    z = 0.0
+    feed_segs = []
+    for fl in feed:
+        feed_segs.append(((r0, 0.0, z), (r0, 0.0, z + fl), z + fl / 2))
+        z += fl
+    feed_segs = split(feed_segs, density)
+    # the source: the base's middle segment, in `density` pieces
+    src = list(range(len(feed) // 2 * density, (len(feed) // 2 + 1) * density))
+    for a, b, sm in feed_segs:
+        wires.append((1, a, b, a_feed))
+    nfeed = len(feed_segs)
     for j in range(disc // k):
         phi = 2 * math.pi * j / disc
         tip = (fig["D"] / 2 * math.cos(phi), fig["D"] / 2 * math.sin(phi), S)
@@ -444,7 +476,8 @@ def build_deck(fig, disc, cone, top_mhz, model, recipe, density=1):
     lines += ["CM %s %s" % (key, r[key]) for key in sorted(r)]
     lines += ["CM Ls %.3f Cmax %.3f D %.3f Cmin %.3f S %.3f radius %.3f in"
               % (fig["Ls"], fig["Cmax"], fig["D"], fig["Cmin"], S, a_t),
-              "CM %d segments" % (total * k), "CE"]
+              "CM %d segments" % (total * k),
+              "CM sources in series: %d" % len(src), "CE"]
     lines += cards
     if unroll:
         lines.append("GM %d %d 0 0 %.12g 0 0 0" % (ntags, k - 1, 360.0 / k))
@@ -453,13 +486,18 @@ def build_deck(fig, disc, cone, top_mhz, model, recipe, density=1):
     lines += ["GS 0 0 0.0254", "GE 0"]
     if r["ek"]:
         lines.append("EK 0")
+    # the tag and segment of each source piece, from the merged cards
+    where = []
+    for i in src:
+        seen = 0
+        for t, (n, a, b, rad, _) in enumerate(merged):
+            if seen + n > i:
+                where.append((t + 1, i - seen + 1))
+                break
+            seen += n
     for j in range(k):
-        tag = 1 + j * ntags
-        if nfd % 2:
-            lines.append("EX 0 %d %d 0 1 0" % (tag, (nfd + 1) // 2))
-        else:
-            lines.append("EX 0 %d %d 0 0.5 0" % (tag, nfd // 2))
-            lines.append("EX 0 %d %d 0 0.5 0" % (tag, nfd // 2 + 1))
+        for tag, seg in where:
+            lines.append("EX 0 %d %d 0 %.9g 0" % (tag + j * ntags, seg, 1.0 / len(where)))
     lines += ["PT -1 0 0 0", "FR 0 1 0 0 %g 0" % top_mhz, "XQ 0", "EN"]
     return "\n".join(lines) + "\n", total * k
 
@@ -640,6 +678,44 @@ def main(argv):
             build, fig = recipe_builder(d, recipe)
             res = evaluate(d, build)
             summary(d, res, "%s %s (S %.3f in, %.1f radii)" % (name, spec, fig["S"], fig["S"] / fig["a"]))
+        return 0
+    if cmd == "time":
+        # engine seconds per frequency (XQ, no pattern), today's decks as
+        # varnolt-sim solves the design against each recipe's symmetric and
+        # full decks, every deck at the same frequencies, run one at a time
+        names = os.environ.get("RECIPE_LIST", "feed3,cage3").split(",")
+        specs = argv[1:] or DESIGNS
+        for spec in specs:
+            d = parse_design_spec(spec)
+            fmin = d["fmin"]
+            fs = [fmin, 2 * fmin, 4 * fmin, 10 * fmin]
+            tb, _ = today_builder(d)
+            cases = [("today symmetric", lambda m, dn, b: tb("symmetric", 1, b)),
+                     ("today full", lambda m, dn, b: tb("full", 1, b))]
+            for n in names:
+                rb, _ = recipe_builder(d, RECIPES[n])
+                cases.append((n + " symmetric", lambda m, dn, b, rb=rb: rb("symmetric", 1, b)))
+                cases.append((n + " full", lambda m, dn, b, rb=rb: rb("full", 1, b)))
+            secs = {}
+            for label, build in cases:
+                tot = 0.0
+                ok = True
+                for f in fs:
+                    band = [b for b in bands(fmin) if b[0] - 1e-6 <= f <= b[1] + 1e-6][0]
+                    text = build(None, 1, band)
+                    if text is None:
+                        ok = False
+                        break
+                    _, t = solve(text, [f], agt=False)
+                    tot += t
+                if ok:
+                    secs[label] = tot / len(fs)
+            base = secs.get("today symmetric", secs["today full"])
+            print("%s: engine s per frequency (mean of %s MHz), ratio to today's" %
+                  (spec, ", ".join("%g" % f for f in fs)))
+            for label, t in secs.items():
+                print("  %-22s %7.3f s  x%.2f" % (label, t, t / base))
+            sys.stdout.flush()
         return 0
     print(__doc__)
     return 2
