@@ -677,7 +677,8 @@ def main(argv):
             d = parse_design_spec(spec)
             build, fig = recipe_builder(d, recipe)
             res = evaluate(d, build)
-            summary(d, res, "%s %s (S %.3f in, %.1f radii)" % (name, spec, fig["S"], fig["S"] / fig["a"]))
+            a = recipe.get("tube") or fig["a"]
+            summary(d, res, "%s %s (S %.3f in, %.1f radii of %.4f in)" % (name, spec, fig["S"], fig["S"] / a, a))
         return 0
     if cmd == "time":
         # engine seconds per frequency (XQ, no pattern), today's decks as
