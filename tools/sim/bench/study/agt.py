@@ -19,7 +19,8 @@ Run from the repository's root after building varnolt-sim
       the same for the decks of a recipe (see RECIPES), built here from the
       design's own lengths (the CM line of varnolt-sim's deck)
   python3 tools/sim/bench/study/agt.py time [DESIGN ...]
-      the engine time per frequency of today's deck and of each recipe's, as
+      the engine time per frequency of today's deck and of each recipe's
+      (RECIPE_LIST, default hub4; several as "hub4;hub4,tube=0.03125"), as
       ratios within the one run
 
 Every run uses at most JOBS (4) nec2c processes at once. Environment:
@@ -337,6 +338,8 @@ RECIPES = {
     "feed3": dict(nf=3, q=1.3),
     "cage3": dict(nf=3, q=1.3, cage=2, cage_eq=True),
     "hub8": dict(nf=3, q=1.3, hub_k=8, cage=2, cage_eq=True),
+    "hub4": dict(nf=3, q=1.3, hub_k=4, cage=2, cage_eq=True),
+    "hub2": dict(nf=3, q=1.3, hub_k=2, cage=2, cage_eq=True),
     "equal3": dict(nf=3, feed_ratio=None, q=1.0, K=None),
     "thinfeed3": dict(nf=3, feed_ratio=16, q=1.3, K=None),
     "taper3": dict(nf=3, feed_ratio=16, q=1.3, K=8),
@@ -671,7 +674,13 @@ def main(argv):
         return 0
     if cmd == "recipe":
         name = argv[1]
-        recipe = RECIPES[name] if name in RECIPES else eval("dict(%s)" % name)
+        # a recipe's name, or NAME,key=value,... (a recipe with changes),
+        # or key=value,...
+        parts = name.split(",")
+        recipe = dict(RECIPES[parts[0]]) if parts[0] in RECIPES else {}
+        for kv in parts[1 if parts[0] in RECIPES else 0:]:
+            key, val = kv.split("=")
+            recipe[key] = eval(val)
         specs = argv[2:] or DESIGNS
         for spec in specs:
             d = parse_design_spec(spec)
@@ -684,7 +693,7 @@ def main(argv):
         # engine seconds per frequency (XQ, no pattern), today's decks as
         # varnolt-sim solves the design against each recipe's symmetric and
         # full decks, every deck at the same frequencies, run one at a time
-        names = os.environ.get("RECIPE_LIST", "feed3,cage3").split(",")
+        names = os.environ.get("RECIPE_LIST", "hub4").split(";")
         specs = argv[1:] or DESIGNS
         for spec in specs:
             d = parse_design_spec(spec)
@@ -694,7 +703,12 @@ def main(argv):
             cases = [("today symmetric", lambda m, dn, b: tb("symmetric", 1, b)),
                      ("today full", lambda m, dn, b: tb("full", 1, b))]
             for n in names:
-                rb, _ = recipe_builder(d, RECIPES[n])
+                parts = n.split(",")
+                rec = dict(RECIPES[parts[0]])
+                for kv in parts[1:]:
+                    key, val = kv.split("=")
+                    rec[key] = eval(val)
+                rb, _ = recipe_builder(d, rec)
                 cases.append((n + " symmetric", lambda m, dn, b, rb=rb: rb("symmetric", 1, b)))
                 cases.append((n + " full", lambda m, dn, b, rb=rb: rb("full", 1, b)))
             secs = {}
