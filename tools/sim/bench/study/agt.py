@@ -721,8 +721,10 @@ def main(argv):
                     if text is None:
                         ok = False
                         break
-                    _, t = solve(text, [f], agt=False)
-                    tot += t
+                    # eight frequencies 10 kHz apart: the engine's time,
+                    # not the process start, dominates
+                    _, t = solve(text, [f + 0.01 * i for i in range(8)], agt=False)
+                    tot += t / 8
                 if ok:
                     secs[label] = tot / len(fs)
             base = secs.get("today symmetric", secs["today full"])
