@@ -27,6 +27,12 @@ Every run uses at most JOBS (4) nec2c processes at once. Environment:
 VARNOLT_SIM (default build/tools/sim/varnolt-sim), NEC2C (default nec2c).
 
 A design is "FMIN/DISC/CONE[/RADIUS_IN]", e.g. 100/16/16 or 7/8/8/0.03937.
+A recipe is a name of RECIPES (hub2 is the one that passes), a name with
+changes ("hub2,tube=0.03125": another wire radius, inches) or a list of
+build_deck's keys ("nf=3,q=1.3"); see build_deck for what each key does.
+
+  python3 tools/sim/bench/study/tables.py tools/sim/bench/study/logs/*.txt
+      the logs of these runs as markdown tables (RESULTS.md's)
 
 The symmetric model's input admittance is the sum of its sectors'; sources
 on one tag are in series (a source split over the two middle segments of a
@@ -358,10 +364,17 @@ def build_deck(fig, disc, cone, top_mhz, model, recipe, density=1):
                   tube's radius throughout)
       dmax        longest segment, as a fraction of the wavelength at top_mhz
       ek          the extended kernel
-    d1, the first segment of every wire at a hub, is the feed's, S / nf."""
+      hub_k       the segments at the hubs hub_k wire radii long: the feed
+                  graded from both ends towards three equal middle
+                  segments (when S / 3 is longer than that)
+      cage, cage_eq  the symmetric model's feed as a cage of k wires
+                  (see below); full_cage: the full model the same cage,
+                  its sectors copied by GM; ring: the cage's ends joined
+      feed_a, hub_a, hub_r, feed_ratio, tube  other radii (see the code)
+    d1, the first segment of every wire at a hub, is the feed's end one."""
     r = dict(nf=1, feed_ratio=None, q=1.0, K=None, dmax=20, ek=False,
              sym_feed_scale=1.0, hub_a=None, hub_r=1.0, feed_a=None, tube=None,
-             cage=None, cage_eq=False, full_cage=False, hub_k=None)
+             cage=None, cage_eq=False, full_cage=False, hub_k=None, ring=False)
     r.update(recipe)
     S, a_t = fig["S"], fig["a"]
     if r["tube"] is not None:
@@ -438,6 +451,15 @@ def build_deck(fig, disc, cone, top_mhz, model, recipe, density=1):
     for a, b, sm in feed_segs:
         wires.append((1, a, b, a_feed))
     nfeed = len(feed_segs)
+    if cage and r["ring"]:
+        # the cage's ends joined: a wire from this sector's feed end to the
+        # next sector's, at the top and at the bottom, of the cage's radius
+        nxt = 2 * math.pi / k
+        for zz in (0.0, S):
+            p0 = (r0, 0.0, zz)
+            p1 = (r0 * math.cos(nxt), r0 * math.sin(nxt), zz)
+            for a, b, sm in split([(p0, p1, 0.0)], density):
+                wires.append((1, a, b, a_feed))
     for j in range(disc // k):
         phi = 2 * math.pi * j / disc
         tip = (fig["D"] / 2 * math.cos(phi), fig["D"] / 2 * math.sin(phi), S)
