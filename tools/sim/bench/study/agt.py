@@ -346,6 +346,9 @@ RECIPES = {
     "hub8": dict(nf=3, q=1.3, hub_k=8, cage=2, cage_eq=True),
     "hub4": dict(nf=3, q=1.3, hub_k=4, cage=2, cage_eq=True),
     "hub2": dict(nf=3, q=1.3, hub_k=2, cage=2, cage_eq=True),
+    # hub2 with the symmetric model's feeds of the tube's radius, all
+    # within 0.05 radii of the axis: the recipe that passes
+    "hub2c": dict(nf=3, q=1.3, hub_k=2, r0_a=0.05),
     "equal3": dict(nf=3, feed_ratio=None, q=1.0, K=None),
     "thinfeed3": dict(nf=3, feed_ratio=16, q=1.3, K=None),
     "taper3": dict(nf=3, feed_ratio=16, q=1.3, K=8),
@@ -374,7 +377,8 @@ def build_deck(fig, disc, cone, top_mhz, model, recipe, density=1):
     d1, the first segment of every wire at a hub, is the feed's end one."""
     r = dict(nf=1, feed_ratio=None, q=1.0, K=None, dmax=20, ek=False,
              sym_feed_scale=1.0, hub_a=None, hub_r=1.0, feed_a=None, tube=None,
-             cage=None, cage_eq=False, full_cage=False, hub_k=None, ring=False)
+             cage=None, cage_eq=False, full_cage=False, hub_k=None, ring=False,
+             r0_a=None)
     r.update(recipe)
     S, a_t = fig["S"], fig["a"]
     if r["tube"] is not None:
@@ -430,6 +434,8 @@ def build_deck(fig, disc, cone, top_mhz, model, recipe, density=1):
         if r["cage_eq"]:
             a_f = a_f / ((r["cage"] / sn) * (k * sn / r["cage"]) ** (1.0 / k))
         r0 = r["cage"] * a_f / sn
+    elif k > 1 and r["r0_a"] is not None:
+        r0 = r["r0_a"] * a_f  # the coincident feeds' distance from the axis
     elif k > 1:
         # the sectors' feeds as close to the axis as the engine keeps apart:
         # six junction tolerances (a thousandth of the shortest segment)
@@ -707,7 +713,8 @@ def main(argv):
         for spec in specs:
             d = parse_design_spec(spec)
             build, fig = recipe_builder(d, recipe)
-            res = evaluate(d, build)
+            models = tuple(os.environ.get("MODELS", "symmetric,full").split(","))
+            res = evaluate(d, build, models=models)
             a = recipe.get("tube") or fig["a"]
             summary(d, res, "%s %s (S %.3f in, %.1f radii of %.4f in)" % (name, spec, fig["S"], fig["S"] / a, a))
         return 0

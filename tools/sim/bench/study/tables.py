@@ -3,6 +3,9 @@
 """Markdown tables from the logs of agt.py's "before" and "recipe" runs.
 
   python3 tools/sim/bench/study/tables.py LOG ...
+  python3 tools/sim/bench/study/tables.py --merge SYMLOG,... FULLLOG,...
+      the symmetric rows of the first logs against the full rows of the
+      second (hub2c's symmetric model against hub2's full: the same decks)
 
 One row per design and model: the AGT range over the ends of the bands, the
 VSWR at Fmin, 1.05 Fmin and 2 Fmin (and 10 Fmin), the same at twice the
@@ -60,5 +63,43 @@ def main(paths):
                 r["design"], r["model"], r["agt"], v, x2v, x2c, extra, sf))
 
 
+
+
+def merged(sym_logs, full_logs):
+    """The symmetric rows of some logs against the full rows of others
+    (hub2c's symmetric model against hub2's full model: the full decks of
+    the two recipes are the same)."""
+    def key(design):
+        # "hub2c,tube=0.03125 100/16/16" -> ("tube=0.03125", "100/16/16")
+        name, spec = design.rsplit(" ", 1)
+        extra = name.split(",", 1)[1] if "," in name else ""
+        return extra, spec
+    fulls = {key(r["design"]): r for p in full_logs for r in rows(p) if r["model"] == "full"}
+    print("| design | model | AGT, dB | VSWR at Fmin, 1.05, 2, 10 Fmin | x2 | largest x2 change | sym against full |")
+    print("| --- | --- | --- | --- | --- | ---: | ---: |")
+    for p in sym_logs:
+        for r in rows(p):
+            if r["model"] != "symmetric":
+                continue
+            f = fulls.get(key(r["design"]))
+            for row in (r, f):
+                if row is None:
+                    continue
+                v = " / ".join(row["v"][i] for i in COLS)
+                x2 = [d for d in row["dens"] if d[0] == "2"]
+                x2v = " / ".join(x2[0][1][i] for i in COLS) if x2 else "-"
+                x2c = (x2[0][2] + " %") if x2 else "-"
+                sf = ""
+                if row is r and f is not None:
+                    d = [100 * (float(a) - float(b)) / float(b) for a, b in zip(r["v"], f["v"])]
+                    sf = "%+.1f %%" % max(d, key=abs)
+                print("| %s | %s | %s | %s | %s | %s | %s |" % (
+                    key(r["design"])[1] + (" " + key(r["design"])[0] if key(r["design"])[0] else ""),
+                    row["model"], row["agt"], v, x2v, x2c, sf))
+
+
 if __name__ == "__main__":
-    main(sys.argv[1:])
+    if sys.argv[1:2] == ["--merge"]:
+        merged(sys.argv[2].split(","), sys.argv[3].split(","))
+    else:
+        main(sys.argv[1:])
