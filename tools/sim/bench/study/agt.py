@@ -20,23 +20,28 @@ Run from the repository's root after building varnolt-sim
       design's own lengths (the CM line of varnolt-sim's deck)
   python3 tools/sim/bench/study/agt.py time [DESIGN ...]
       the engine time per frequency of today's deck and of each recipe's
-      (RECIPE_LIST, default hub4; several as "hub4;hub4,tube=0.03125"), as
+      (RECIPE_LIST, default hub2c; several as "hub2c;hub2c,tube=0.03125"), as
       ratios within the one run
 
-Every run uses at most JOBS (4) nec2c processes at once. Environment:
-VARNOLT_SIM (default build/tools/sim/varnolt-sim), NEC2C (default nec2c).
+Environment: VARNOLT_SIM (default build/tools/sim/varnolt-sim), NEC2C
+(default nec2c).
 
 A design is "FMIN/DISC/CONE[/RADIUS_IN]", e.g. 100/16/16 or 7/8/8/0.03937.
-A recipe is a name of RECIPES (hub2 is the one that passes), a name with
-changes ("hub2,tube=0.03125": another wire radius, inches) or a list of
+A recipe is a name of RECIPES (hub2c is the one that passes), a name with
+changes ("hub2c,tube=0.03125": another wire radius, inches) or a list of
 build_deck's keys ("nf=3,q=1.3"); see build_deck for what each key does.
 
   python3 tools/sim/bench/study/tables.py tools/sim/bench/study/logs/*.txt
       the logs of these runs as markdown tables (RESULTS.md's)
 
-The symmetric model's input admittance is the sum of its sectors'; sources
-on one tag are in series (a source split over the two middle segments of a
-feed that twice the segment density cut in two).
+Every run uses at most JOBS (default 4) nec2c processes at once; MODELS
+(default "symmetric,full") limits the recipe runs to one model; POINTS
+(e.g. "1,10") solves only those multiples of Fmin, for a quick look.
+
+The symmetric model's input admittance is the sum of its sectors'. A
+recipe's deck says in a "CM sources in series: N" card how many
+consecutive sources make one feed (the source segment cut in two at twice
+the segment density: two sources of half the voltage each, in series).
 """
 
 import concurrent.futures
@@ -722,7 +727,7 @@ def main(argv):
         # engine seconds per frequency (XQ, no pattern), today's decks as
         # varnolt-sim solves the design against each recipe's symmetric and
         # full decks, every deck at the same frequencies, run one at a time
-        names = os.environ.get("RECIPE_LIST", "hub4").split(";")
+        names = os.environ.get("RECIPE_LIST", "hub2c").split(";")
         specs = argv[1:] or DESIGNS
         for spec in specs:
             d = parse_design_spec(spec)
