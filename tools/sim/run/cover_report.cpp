@@ -196,7 +196,7 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   text += "  Simulate it: " + command + "\n";
   text += "  Its band alone, on the grid it was confirmed on: " + command + " --from " +
           exact_text(request.low_mhz) + " --to " + exact_text(request.high_mhz) + " --step " +
-          exact_text(result.full.step) + "\n";
+          figure_text(result.full.step, 15) + "\n";
   text += "  Model: " + o.model_description + "\n";
   text += "  To cut: " + lengths_text(o) + "; each disc radial " + report_figure(d.d / 2.0) +
           " in from the disc's centre, each cone radial Ls from the apex ring, all of " +
@@ -207,10 +207,10 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
       o.points.begin() + static_cast<std::ptrdiff_t>(result.band_first),
       o.points.begin() + static_cast<std::ptrdiff_t>(result.band_first + result.band_count));
   text += table_text(band, decimals) + "\n";
-  text += "VSWR from " + mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) +
-          " MHz, in steps of " + mhz_text(result.full.step, decimals) + " MHz: below " +
-          limit_text(limit) + " all through, worst " +
-          worst_text(band, 0, band.size(), limit, decimals) + "\n";
+  text += "VSWR from " + mhz_text(request.low_mhz, decimals) + " to " +
+          mhz_text(request.high_mhz, decimals) + " MHz, in steps of " +
+          mhz_text(result.full.step, decimals) + " MHz: below " + limit_text(limit) +
+          " all through, worst " + worst_text(band, 0, band.size(), limit, decimals) + "\n";
   const SweepSummary summary = summarize(band);
   std::string below_2;
   for (const FrequencyRange& r : summary.below_2) {

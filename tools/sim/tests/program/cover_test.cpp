@@ -94,6 +94,21 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
   }
 }
 
+// A grid step that the search computed is written as the builder would type
+// it, and the band's ends with the decimals its labels need: 1.0001, not the
+// 1.0001000000000033 that 101.0001 - 100 is as a double.
+TEST(Program, CoverWritesItsGridAsTyped) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const ProgramRun r =
+      run({{"--cover", "100-101.0001", "--radials", "8/8"}, engine.path(), tmp.path, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(" --from 100 --to 101.0001 --step 1.0001\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nVSWR from 100 to 101.0001 MHz, in steps of 1.0001 MHz:"),
+            std::string::npos)
+      << r.out;
+}
+
 TEST(Program, CoverSaysWhatStoppedIt) {
   const Folder nothing;
   const EngineOnPath failing("fails-from.sh");
