@@ -2,15 +2,15 @@
 # cmake -DROOT=<source tree> -P check_licence_lines.cmake
 # Every source file (C++, CMake, shell, Python, manual pages, CI scripts)
 # must carry "SPDX-License-Identifier: MIT" in its first two lines (the
-# second when the first is a #! line). Expected outputs, seeds, fixtures and
-# documents in Markdown or SVG are data, not source.
+# second when the first is a #! line). Expected outputs, seeds, fixtures, a
+# study's logs and documents in Markdown or SVG are data, not source.
 file(GLOB_RECURSE candidates RELATIVE ${ROOT}
   ${ROOT}/CMakeLists.txt ${ROOT}/.ci/*
   ${ROOT}/src/* ${ROOT}/tests/* ${ROOT}/fuzz/* ${ROOT}/bench/* ${ROOT}/cmake/*
   ${ROOT}/tools/* ${ROOT}/docs/*)
 set(missing)
 foreach(file IN LISTS candidates)
-  if(file MATCHES "^tests/transcripts/|^fuzz/seeds/|/fixtures/|^build"
+  if(file MATCHES "^tests/transcripts/|^fuzz/seeds/|/fixtures/|/study/logs/|^build"
      OR NOT file MATCHES "(\\.(cpp|h|in|txt|cmake|sh|py|1)|^\\.ci/run)$"
      OR file MATCHES "^tests/transcripts/.*\\.in$")
     continue()
