@@ -163,35 +163,4 @@ TEST(Program, CoverSaysWhatStoppedIt) {
   EXPECT_NE(decks.out.find("\nFR 0 2 0 0 144 4\n"), std::string::npos) << "the coarse grid";
 }
 
-// A plot that cannot be written is refused before the search starts, not
-// after it: a folder in its place, or a folder that is not there.
-TEST(Program, CoverRefusesAnUnwritablePlotFirst) {
-  const EngineOnPath hanging("hangs.sh");
-  const Folder tmp;
-  const Folder plots;
-  const Folder notes;
-  const std::string pids = notes.path + "/pids";
-  // A folder whose name ends in .svg, as a plot's name must.
-  const std::string folder = plots.path + "/plot.svg";
-  std::filesystem::create_directory(folder);
-  const struct {
-    std::string svg;
-    std::string reason;
-  } cases[] = {
-      {folder, "Is a directory"},
-      {plots.path + "/no/such/folder.svg", "No such file or directory"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.svg);
-    const ProgramRun r = run({{"--cover", "144-148", "--svg", c.svg},
-                              hanging.path(),
-                              tmp.path,
-                              {"ENGINE_PIDS=" + pids}});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "");
-    EXPECT_EQ(r.err, "varnolt-sim: cannot write the plot to " + c.svg + ": " + c.reason + "\n");
-    EXPECT_FALSE(std::filesystem::exists(pids)) << "no engine was started";
-  }
-}
-
 }  // namespace

@@ -251,8 +251,9 @@ TEST(Program, TheBarLeavesTheScreenToTheTable) {
   EXPECT_EQ(screen_lines(written), screen_lines(in_file.out)) << written;
 }
 
-// Outputs that cannot be written are refused before any engine starts: a
-// folder where a plot should be, as a folder that is not there.
+// Outputs that cannot be written are refused before any engine starts, in
+// a design run and before a --cover search alike: a folder where a plot
+// should be, as a folder that is not there.
 TEST(Program, AnUnwritablePlotIsRefusedFirst) {
   const EngineOnPath hanging("hangs.sh");
   const Folder tmp;
@@ -266,18 +267,22 @@ TEST(Program, AnUnwritablePlotIsRefusedFirst) {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"--svg", folder}, "varnolt-sim: cannot write the plot to " + folder + ": Is a directory\n"},
-      {{"--pattern-svg", folder},
+      {{"--fmin", "100", "--svg", folder},
+       "varnolt-sim: cannot write the plot to " + folder + ": Is a directory\n"},
+      {{"--fmin", "100", "--pattern-svg", folder},
        "varnolt-sim: cannot write the pattern's plot to " + folder + ": Is a directory\n"},
-      {{"--svg", plots.path + "/no/such/folder.svg"},
+      {{"--fmin", "100", "--svg", plots.path + "/no/such/folder.svg"},
+       "varnolt-sim: cannot write the plot to " + plots.path +
+           "/no/such/folder.svg: No such file or directory\n"},
+      {{"--cover", "144-148", "--svg", folder},
+       "varnolt-sim: cannot write the plot to " + folder + ": Is a directory\n"},
+      {{"--cover", "144-148", "--svg", plots.path + "/no/such/folder.svg"},
        "varnolt-sim: cannot write the plot to " + plots.path +
            "/no/such/folder.svg: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
-    std::vector<std::string> args{"--fmin", "100"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const ProgramRun r = run({args, hanging.path(), tmp.path, {"ENGINE_PIDS=" + pids}});
+    const ProgramRun r = run({c.args, hanging.path(), tmp.path, {"ENGINE_PIDS=" + pids}});
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err, c.err);
