@@ -31,6 +31,20 @@ struct Spoiled {
   std::string_view why;
 };
 
+// The 100 MHz design's full model, whose one source row the sed scripts
+// spoil, through the stand-in engine that spoils its output.
+ProgramRun run_spoiled(const Spoiled& c) {
+  const EngineOnPath engine("spoil.sh");
+  const Folder tmp;
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--model", "full"};
+  args.insert(args.end(), c.sweep.begin(), c.sweep.end());
+  std::vector<std::string> env{"SPOIL=" + c.spoil};
+  env.insert(env.end(), c.env.begin(), c.env.end());
+  ProgramRun r = run({args, engine.path(), tmp.path, env});
+  EXPECT_TRUE(empty_folder(tmp.path)) << "the private folder is removed after a failure too";
+  return r;
+}
+
 TEST(Program, SpoiledEngineOutputIsAFailure) {
   const Spoiled cases[] = {
       {"/-3\\.7400E+00/{s/\\(-3\\.7\\).*/\\1/;q}",
@@ -94,14 +108,7 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
   };
   for (const Spoiled& c : cases) {
     SCOPED_TRACE(c.why);
-    const EngineOnPath engine("spoil.sh");
-    const Folder tmp;
-    // The full model's one source row, which the sed scripts spoil.
-    std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--model", "full"};
-    args.insert(args.end(), c.sweep.begin(), c.sweep.end());
-    std::vector<std::string> env{"SPOIL=" + c.spoil};
-    env.insert(env.end(), c.env.begin(), c.env.end());
-    const ProgramRun r = run({args, engine.path(), tmp.path, env});
+    const ProgramRun r = run_spoiled(c);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
               "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n"
@@ -110,7 +117,6 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
     const std::string not_solved = c.sweep.size() == 4 ? "varnolt-sim: not solved: 126 MHz\n"
                                                        : "varnolt-sim: not solved: 126, 131 MHz\n";
     EXPECT_EQ(r.err, std::string(c.err) + not_solved);
-    EXPECT_TRUE(empty_folder(tmp.path)) << "the private folder is removed after a failure too";
   }
 }
 
@@ -260,11 +266,7 @@ TEST(Program, ImplausibleOrForeignOutputIsAFailure) {
   };
   for (const Spoiled& c : cases) {
     SCOPED_TRACE(c.why);
-    const EngineOnPath engine("spoil.sh");
-    const Folder tmp;
-    std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--model", "full"};
-    args.insert(args.end(), c.sweep.begin(), c.sweep.end());
-    const ProgramRun r = run({args, engine.path(), tmp.path, {"SPOIL=" + c.spoil}});
+    const ProgramRun r = run_spoiled(c);
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out,
               "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n"
