@@ -176,8 +176,8 @@ def pool():
 # ---------------------------------------------------------------- today's decks
 
 
-def parse_design_spec(spec):
-    p = spec.split("/")
+def parse_design(design):
+    p = design.split("/")
     d = {"fmin": float(p[0]), "disc": int(p[1]), "cone": int(p[2])}
     d["radius"] = float(p[3]) if len(p) > 3 else None
     return d
@@ -698,12 +698,12 @@ def main(argv):
         print("%.2f s" % secs)
         return 0
     if cmd == "before":
-        specs = argv[1:] or DESIGNS
-        for spec in specs:
-            d = parse_design_spec(spec)
+        designs = argv[1:] or DESIGNS
+        for design in designs:
+            d = parse_design(design)
             build, _ = today_builder(d)
             res = evaluate(d, build, densities=(1, 2, 3))
-            summary(d, res, "today " + spec)
+            summary(d, res, "today " + design)
         return 0
     if cmd == "recipe":
         name = argv[1]
@@ -714,23 +714,23 @@ def main(argv):
         for kv in parts[1 if parts[0] in RECIPES else 0:]:
             key, val = kv.split("=")
             recipe[key] = eval(val)
-        specs = argv[2:] or DESIGNS
-        for spec in specs:
-            d = parse_design_spec(spec)
+        designs = argv[2:] or DESIGNS
+        for design in designs:
+            d = parse_design(design)
             build, fig = recipe_builder(d, recipe)
             models = tuple(os.environ.get("MODELS", "symmetric,full").split(","))
             res = evaluate(d, build, models=models)
             a = recipe.get("tube") or fig["a"]
-            summary(d, res, "%s %s (S %.3f in, %.1f radii of %.4f in)" % (name, spec, fig["S"], fig["S"] / a, a))
+            summary(d, res, "%s %s (S %.3f in, %.1f radii of %.4f in)" % (name, design, fig["S"], fig["S"] / a, a))
         return 0
     if cmd == "time":
         # engine seconds per frequency (XQ, no pattern), today's decks as
         # varnolt-sim solves the design against each recipe's symmetric and
         # full decks, every deck at the same frequencies, run one at a time
         names = os.environ.get("RECIPE_LIST", "hub2c").split(";")
-        specs = argv[1:] or DESIGNS
-        for spec in specs:
-            d = parse_design_spec(spec)
+        designs = argv[1:] or DESIGNS
+        for design in designs:
+            d = parse_design(design)
             fmin = d["fmin"]
             fs = [fmin, 2 * fmin, 4 * fmin, 10 * fmin]
             tb, _ = today_builder(d)
@@ -763,7 +763,7 @@ def main(argv):
                     secs[label] = tot / len(fs)
             base = secs.get("today symmetric", secs["today full"])
             print("%s: engine s per frequency (mean of %s MHz), ratio to today's" %
-                  (spec, ", ".join("%g" % f for f in fs)))
+                  (design, ", ".join("%g" % f for f in fs)))
             for label, t in secs.items():
                 print("  %-22s %7.3f s  x%.2f" % (label, t, t / base))
             sys.stdout.flush()

@@ -71,9 +71,9 @@ def merged(sym_logs, full_logs):
     the two recipes are the same)."""
     def key(design):
         # "hub2c,tube=0.03125 100/16/16" -> ("tube=0.03125", "100/16/16")
-        name, spec = design.rsplit(" ", 1)
+        name, design = design.rsplit(" ", 1)
         extra = name.split(",", 1)[1] if "," in name else ""
-        return extra, spec
+        return extra, design
     fulls = {key(r["design"]): r for p in full_logs for r in rows(p) if r["model"] == "full"}
     print("| design | model | AGT, dB | VSWR at Fmin, 1.05, 2, 10 Fmin | x2 | largest x2 change | sym against full |")
     print("| --- | --- | --- | --- | --- | ---: | ---: |")
