@@ -187,8 +187,7 @@ TEST(Program, TheModelIsNamedAboveTheTable) {
        "Model: full, since 3 disc radials and 6 cone radials make only 3 like sectors, and it "
        "takes 4 or more to picture the hub\n"},
   };
-  const std::string wire =
-      "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n";
+  const std::string& wire = chosen_wire;
   const std::string table =
       "       MHz         R ohms         X ohms      VSWR\n"
       "   126.000          62.60          -3.74      1.26\n"

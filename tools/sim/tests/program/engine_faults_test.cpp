@@ -110,9 +110,7 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
     SCOPED_TRACE(c.why);
     const ProgramRun r = run_spoiled(c);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out,
-              "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n"
-              "Model: full (--model full)\n")
+    EXPECT_EQ(r.out, chosen_wire + "Model: full (--model full)\n")
         << "no row of a spoiled run is shown, only what came before the run";
     const std::string not_solved = c.sweep.size() == 4 ? "varnolt-sim: not solved: 126 MHz\n"
                                                        : "varnolt-sim: not solved: 126, 131 MHz\n";
@@ -151,9 +149,7 @@ TEST(Program, EverySectorsSourceIsInItsTable) {
     args.insert(args.end(), c.sweep.begin(), c.sweep.end());
     const ProgramRun r = run({args, engine.path(), tmp.path, {"SPOIL=" + c.spoil}});
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out,
-              "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n"
-              "Model: 4-fold symmetric, graded segments\n");
+    EXPECT_EQ(r.out, chosen_wire + "Model: 4-fold symmetric, graded segments\n");
     EXPECT_EQ(r.err, std::string(c.err) + "varnolt-sim: not solved: 126 MHz\n");
   }
 }
@@ -172,9 +168,7 @@ TEST(Program, TheEnginesOwnDiagnosticIsShown) {
            {"SPOIL=s/.*FREQUENCY : 1\\.2600E+02 MHz/  GEOMETRY DATA CARD \"GX\" ERROR:/;/TOTAL/d",
             "SPOIL_SAYS=nec2c: Error reading input file - aborting", "SPOIL_STATUS=255"}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out,
-            "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n"
-            "Model: full (--model full)\n");
+  EXPECT_EQ(r.out, chosen_wire + "Model: full (--model full)\n");
   EXPECT_EQ(r.err,
             "varnolt-sim: nec2c failed at 126 MHz: it ended with status 255\n"
             "  nec2c: Error reading input file - aborting\n"
@@ -268,9 +262,7 @@ TEST(Program, ImplausibleOrForeignOutputIsAFailure) {
     SCOPED_TRACE(c.why);
     const ProgramRun r = run_spoiled(c);
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out,
-              "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n"
-              "Model: full (--model full)\n")
+    EXPECT_EQ(r.out, chosen_wire + "Model: full (--model full)\n")
         << "no row of a failed run is shown, only what came before the run";
     EXPECT_EQ(r.err, c.err);
   }

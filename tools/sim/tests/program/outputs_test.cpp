@@ -117,8 +117,6 @@ TEST(Program, FrequencyLabelsCarryTheStepsDecimals) {
   EXPECT_NE(r.out.find("VSWR below 2:1: 100 to 100.001 MHz\n"), std::string::npos) << r.out;
 }
 
-const std::string chosen_wire =
-    "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n";
 const std::string table_heading = "       MHz         R ohms         X ohms      VSWR\n";
 
 // A reader that has gone ends what goes to standard output, and nothing

@@ -90,9 +90,7 @@ TEST(Program, TimeoutEndsTheRun) {
   args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
   const ProgramRun r = run({args, engine.path(), tmp.path, {"ENGINE_PIDS=" + pids}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out,
-            "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n"
-            "Model: 4-fold symmetric, graded segments\n");
+  EXPECT_EQ(r.out, chosen_wire + "Model: 4-fold symmetric, graded segments\n");
   EXPECT_EQ(r.err,
             "varnolt-sim: stopped: the run took longer than --timeout 0.5 s\n"
             "varnolt-sim: not solved: 126, 131 MHz\n");
