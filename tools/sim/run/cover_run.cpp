@@ -92,19 +92,12 @@ RoundModels round_models(const SimOptions& options, const std::vector<Trial>& tr
   return round;
 }
 
-// Each engine failure of a round, with the first three frequencies where it
-// failed and the design's Fmin and radials.
+// Each engine failure of a round, with where it failed and the design's
+// Fmin and radials.
 void say_round_failures(const SimulationResult& ran, const RoundModels& round, const Sweep& grid) {
   for (const EngineFailure& f : ran.failures) {
     const TrialOutcome& o = round.outcomes[round.of[f.model]];
-    std::string at;
-    for (std::size_t k = 0; k < f.at.size() && k < 3; ++k) {
-      at += (k == 0 ? "" : ", ") + mhz_text(grid.frequencies[f.at[k]], grid.label_decimals);
-    }
-    if (f.at.size() > 3) {
-      at += " and " + std::to_string(f.at.size() - 3) + " more";
-    }
-    say_failure(f, at + " MHz",
+    say_failure(f, frequencies_text(f.at, grid),
                 "Fmin " + exact_text(o.inputs.fmin) + " MHz, " +
                     radial_choice_text(o.trial.radials) + " radials");
   }

@@ -28,30 +28,6 @@
 namespace varnolt::sim {
 namespace {
 
-// Frequencies as the table labels them, given by their indices in the
-// sweep, rising; consecutive sweep points joined: "126 MHz", "126, 131 MHz",
-// "126 to 141 MHz", "80, 85, 300 to 310 MHz".
-std::string frequencies_text(const std::vector<std::size_t>& at, const Sweep& sweep) {
-  auto label = [&](std::size_t i) {
-    return mhz_text(sweep.frequencies[at[i]], sweep.label_decimals);
-  };
-  std::string text;
-  for (std::size_t i = 0; i < at.size();) {
-    std::size_t j = i;
-    while (j + 1 < at.size() && at[j + 1] == at[j] + 1) {
-      ++j;
-    }
-    text += (text.empty() ? "" : ", ") + label(i);
-    if (j == i + 1) {
-      text += ", " + label(j);
-    } else if (j > i + 1) {
-      text += " to " + label(j);
-    }
-    i = j + 1;
-  }
-  return text + " MHz";
-}
-
 // Where the plots say the antenna stands, in short: "tips 10 ft (120 in)
 // above average ground", "... above a ground of 10, 0.01 S/m".
 std::string where_text(const SimOptions& options) {

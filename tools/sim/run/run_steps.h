@@ -82,6 +82,11 @@ SimulationResult simulate_shown(const std::string& engine, const std::vector<Swe
                                 ProgressLine& line, const FrameOf& frame_of,
                                 const SolvedWatch& solved = {});
 
+// Frequencies as the table labels them, given by their indices in the
+// sweep, rising; consecutive sweep points joined: "126 MHz", "126, 131 MHz",
+// "126 to 141 MHz", "80, 85, 300 to 310 MHz".
+std::string frequencies_text(const std::vector<std::size_t>& at, const Sweep& sweep);
+
 // "nec2c failed at AT (WHOSE): what", without the parentheses for an empty
 // whose, and under it nec2c's own words, each line indented by two spaces.
 void say_failure(const EngineFailure& failure, const std::string& at, const std::string& whose);
