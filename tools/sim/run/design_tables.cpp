@@ -61,8 +61,8 @@ bool row_solved(const DesignTables& t, const SimulationResult& r, std::size_t k)
 // the table's heading (and the design's label) before the first.
 std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) {
   const SimOptions& o = *t.options;
-  const FeedImpedance& z = *r.impedances[t.design][k];
-  const std::vector<SweepPoint> point{{t.sweep->frequencies[k], z.r, z.x, vswr(z.r, z.x, o.z0)}};
+  const std::vector<SweepPoint> point{
+      solved_point(t.sweep->frequencies[k], *r.impedances[t.design][k], o.z0)};
   MoreColumns more;
   if (o.pattern) {
     const CutSummary cut = summarize_cut(*r.patterns[t.design][k], o.low_angle);

@@ -173,12 +173,16 @@ int say_end(const SimulationResult& result, const std::string& ran, std::optiona
   return run_failed;
 }
 
+SweepPoint solved_point(double mhz, const FeedImpedance& z, double z0) {
+  return {mhz, z.r, z.x, vswr(z.r, z.x, z0)};
+}
+
 std::vector<SweepPoint> solved_points(const std::vector<std::optional<FeedImpedance>>& impedances,
                                       const Sweep& sweep, double z0) {
   std::vector<SweepPoint> points;
   for (std::size_t k = 0; k < sweep.frequencies.size() && k < impedances.size(); ++k) {
     if (const auto& z = impedances[k]) {
-      points.push_back({sweep.frequencies[k], z->r, z->x, vswr(z->r, z->x, z0)});
+      points.push_back(solved_point(sweep.frequencies[k], *z, z0));
     }
   }
   return points;

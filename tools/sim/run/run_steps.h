@@ -98,6 +98,9 @@ void say_failure(const EngineFailure& failure, const std::string& at, const std:
 // 0. ran is "run" or "search"; timeout is the --timeout given.
 int say_end(const SimulationResult& result, const std::string& ran, std::optional<double> timeout);
 
+// A frequency whose impedance was solved, with its VSWR on a line of z0 ohms.
+SweepPoint solved_point(double mhz, const FeedImpedance& z, double z0);
+
 // The frequencies of the sweep whose impedance was solved, in order, with
 // their VSWR on a line of z0 ohms.
 std::vector<SweepPoint> solved_points(const std::vector<std::optional<FeedImpedance>>& impedances,
