@@ -4,20 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "nec_outputs.h"
+
 namespace varnolt::sim {
 namespace {
-
-std::string fixture(const char* name) {
-  std::ifstream in(std::string(VARNOLT_SIM_FIXTURES) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 // The whole of text, read in pieces of the given sizes (the last one
 // repeated to the end).
@@ -31,8 +26,6 @@ NecOutput read_in_pieces(std::string_view text, const std::vector<std::size_t>& 
   end_nec_output(out);
   return out;
 }
-
-NecOutput read_whole(std::string_view text) { return read_in_pieces(text, {text.size() + 1}); }
 
 // nec2c 1.3's output for the 100 MHz design with 4 disc and 8 cone radials at
 // 126 and 555 MHz: its banner and comments, then everything from the data

@@ -3,14 +3,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/pattern_cut.h"
+#include "nec_outputs.h"
 #include "pattern_cuts.h"
 
 namespace varnolt::sim {
@@ -31,18 +30,6 @@ TEST(OutputChecks, ADirectionNotAskedForIsAFault) {
             "its radiation pattern's direction 8 is theta 3.5, phi 90, not theta 3.5, phi 0");
   points.pop_back();
   EXPECT_EQ(cut_fault(points, cut), "its radiation pattern has 180 directions, not 181");
-}
-
-std::string fixture(const char* name) {
-  std::ifstream in(std::string(VARNOLT_SIM_FIXTURES) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-NecOutput read_whole(std::string_view text) {
-  NecOutput out;
-  read_nec_output(out, text);
-  end_nec_output(out);
-  return out;
 }
 
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
