@@ -73,7 +73,7 @@ struct SimOptions {
   std::optional<CoverRequest> cover;
 };
 
-enum class Request { run, help, version, usage_error };
+enum class Request { run, help, version, bands, usage_error };
 
 struct ParsedCommandLine {
   Request request = Request::usage_error;
@@ -83,6 +83,9 @@ struct ParsedCommandLine {
   // an option meant by one that is not ("unknown option \"--fmni\"; did you
   // mean --fmin?"), or one given twice.
   std::string error;
+  // bands: the list of named bands to print (--bands, in the region of
+  // --region).
+  std::string band_list;
 };
 
 // args excludes the program name. Numbers are read whole ("100MHz" is an

@@ -212,6 +212,16 @@ std::string svg_plot(const std::string& title, const std::string& subtitle, doub
 
 std::string svg_plot(const std::string& title, const std::string& subtitle, double fmin,
                      const std::vector<PlotSeries>& series, const std::optional<PlotBand>& band) {
+  std::vector<PlotBand> bands;
+  if (band) {
+    bands.push_back(*band);
+  }
+  return svg_plot_bands(title, subtitle, fmin, series, bands);
+}
+
+std::string svg_plot_bands(const std::string& title, const std::string& subtitle, double fmin,
+                           const std::vector<PlotSeries>& series,
+                           const std::vector<PlotBand>& bands) {
   const Span span = span_of(series);
   Axes axes;
   if (span.any) {
@@ -225,8 +235,10 @@ std::string svg_plot(const std::string& title, const std::string& subtitle, doub
     svg += frequency_grid(axes, span);
   }
   svg += vswr_grid(axes);
-  if (span.any && band) {
-    svg += band_marks(axes, span, *band);
+  for (const PlotBand& band : bands) {
+    if (span.any) {
+      svg += band_marks(axes, span, band);
+    }
   }
   if (span.any && span.holds(fmin)) {
     svg += fmin_marker(axes, fmin);
