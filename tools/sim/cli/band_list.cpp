@@ -189,14 +189,12 @@ BandListRead read_band_list(std::string_view option, std::string_view text, int 
     const std::string_view item = rest.substr(0, comma);
     ++n;
     if (item.empty()) {
-      read.error = std::string(option) + " " + quoted(text) + ": its " + ordinal(n) +
-                   " band is empty";
-      return read;
+      return {{}, std::string(option) + " " + quoted(text) + ": its " + ordinal(n) +
+                      " band is empty"};
     }
     CoverBand band;
     if (std::string error = read_item(option, item, region, limit, band); !error.empty()) {
-      read.error = error;
-      return read;
+      return {{}, error};
     }
     read.bands.push_back(band);
     if (comma == std::string_view::npos) {
@@ -205,7 +203,10 @@ BandListRead read_band_list(std::string_view option, std::string_view text, int 
     rest.remove_prefix(comma + 1);
   }
   std::stable_sort(read.bands.begin(), read.bands.end(),
-                   [](const CoverBand& a, const CoverBand& b) { return a.low_mhz < b.low_mhz; });
+                   [](const CoverBand& a, const CoverBand& b) {
+                     return a.low_mhz != b.low_mhz ? a.low_mhz < b.low_mhz
+                                                   : a.high_mhz < b.high_mhz;
+                   });
   for (std::size_t b = 1; b < read.bands.size(); ++b) {
     if (read.bands[b].low_mhz <= read.bands[b - 1].high_mhz) {
       read.error = std::string(option) + ": " + band_words(read.bands[b - 1]) + " and " +
