@@ -103,9 +103,13 @@ RoundModels round_models(const SimOptions& options, const std::vector<Trial>& tr
     o.radius = design.model.radius;
     o.wire_size = design.model.wire_size;
     o.tube_chosen_alike = design.tube_chosen_alike;
-    o.model_description =
-        sweep_model(design.model, grids.front(), ModelRequest::symmetric, Segmentation::graded)
-            .description;
+    const SweepModel solved =
+        sweep_model(design.model, grids.front(), ModelRequest::symmetric, Segmentation::graded);
+    if (std::string why = solved_size_rejection(solved); !why.empty()) {
+      o.refusal = std::move(why);
+      continue;
+    }
+    o.model_description = solved.description;
     round.designs.push_back(design.model);
     round.of.push_back(i);
   }

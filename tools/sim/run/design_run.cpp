@@ -292,6 +292,13 @@ int run_simulation(const SimOptions& options) {
   }
   const Sweep sweep = make_sweep(options.from, options.to, options.step);
   const std::vector<SweepModel> sweep_models = sweep_models_of(options, *models, sweep);
+  for (std::size_t i = 0; i < models->size(); ++i) {
+    if (const std::string why = solved_size_rejection(sweep_models[i]); !why.empty()) {
+      say("cannot model " + std::to_string((*models)[i].inputs.disc_radials) + " disc / " +
+          std::to_string((*models)[i].inputs.cone_radials) + " cone radials: " + why);
+      return cannot_model;
+    }
+  }
   if (models->front().design.ratio_too_small) {
     say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
   }
