@@ -2,6 +2,7 @@
 #include "run/cover_run.h"
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -57,6 +58,49 @@ int print_first_decks(const SimOptions& options, const SearchSpace& space) {
     }
   }
   return 0;
+}
+
+// What a search is expected to take: its first round (each choice at the
+// lowest Fmin, the largest antennas of the search) on the coarse grids, as
+// many times as the bisection of the bracket to 0.5 % takes rounds, and one
+// of those designs, the costliest, on full grids; said first when that is
+// more than long_run_seconds.
+void say_search_estimate(const SimOptions& options, const SearchSpace& space) {
+  std::vector<WireModel> designs;
+  for (const RadialChoice& c : options.cover->choices) {
+    const CoverDesign design =
+        cover_design({space.lowest_fmin, c}, options.radius, top_of(space.coarse));
+    if (design.refusal.empty()) {
+      designs.push_back(design.model);
+    }
+  }
+  double round = 0.0;
+  double costliest = 0.0;
+  std::vector<SweepModel> all;
+  for (const Sweep& grid : space.coarse) {
+    std::vector<SweepModel> models;
+    for (const WireModel& d : designs) {
+      models.push_back(sweep_model(d, grid, ModelRequest::symmetric, Segmentation::graded));
+      costliest = std::max(costliest, planned_seconds({models.back()}, 1));
+    }
+    round += planned_seconds(models, options.jobs);
+    all.insert(all.end(), models.begin(), models.end());
+  }
+  // The bracket shrinks to 0.6 of itself, on a log scale, each round.
+  const double rounds =
+      1.0 + std::ceil(std::log(std::log(space.highest_fmin / space.lowest_fmin) /
+                               std::log(1.005)) /
+                      std::log(1.0 / 0.6));
+  // A full grid is about twenty times the coarse one's points.
+  const double seconds = rounds * round + 20.0 * costliest / options.jobs;
+  if (designs.empty() || !(seconds > long_run_seconds)) {
+    return;
+  }
+  say("the search is expected to take " + duration_text(seconds) + ": about " +
+      figure_text(rounds) + " rounds of up to " + std::to_string(designs.size()) +
+      " designs, the largest " + largest_model_text(all) + ", then its confirmation, on " +
+      std::to_string(options.jobs) + " nec2c process" + (options.jobs == 1 ? "" : "es") +
+      " at once");
 }
 
 // A search under way: what its rounds share, and why it stopped, when it
@@ -252,6 +296,7 @@ int run_cover(const SimOptions& options) {
   if (!output_place_writable(options.svg, "the plot")) {
     return run_failed;
   }
+  say_search_estimate(options, space);
   search.progress = progress_line_on_stderr();
   const SearchResult result = search_designs(
       request, [&search](const std::vector<Trial>& trials, const std::vector<Sweep>& grids) {

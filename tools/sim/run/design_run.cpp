@@ -310,6 +310,7 @@ int run_simulation(const SimOptions& options) {
       !output_place_writable(options.pattern_svg, "the pattern's plot")) {
     return run_failed;
   }
+  say_estimate(sweep_models, sweep.frequencies.size(), options.jobs);
   ProgressLine progress = progress_line_on_stderr();
   DesignTables tables = start_tables(options, *models, sweep_models, sweep, progress);
   const SimulationResult result = simulate_shown(
