@@ -308,7 +308,14 @@ constexpr OptionRow rows[] = {
      "--bands, with its own limit after a colon if wanted"},
     {"--max-vswr", "", "V", Runs::cover, false, read_max_vswr,
      "the VSWR a band must stay below when it gives no limit of its own (default 3)"},
-    {"--region", "", "1|2|3", Runs::cover, false, read_region,
+    {"--bands", "", "LIST", Runs::design, false,
+     [](V, V v, L& l) {
+       l.bands_text = v;
+       return std::string();
+     },
+     "mark bands (a list as --cover takes, such as 2m,70cm) on the plot, and give each one's "
+     "worst VSWR in the summary; alone, list the bands known by name and exit"},
+    {"--region", "", "1|2|3", Runs::both, false, read_region,
      "the ITU region whose edges the bands' names stand for (default 1: 2m is 144-146; 144-148 "
      "in 2 and 3)"},
     {"--radials", "", "DISC/CONE,...", Runs::cover, false, read_radials,
@@ -316,9 +323,7 @@ constexpr OptionRow rows[] = {
      "4/4,4/8,6/6,8/8,6/12,8/16,12/12,16/16,24/12,24/16)"},
     {"--help", "-h", "", Runs::neither, false, nullptr, "write this usage and exit"},
     {"--version", "", "", Runs::neither, false, nullptr, "write the version and exit"},
-    {"--bands", "", "", Runs::neither, false, nullptr,
-     "list the bands --cover knows by name, with their edges in the region of --region, and "
-     "exit"},
+
 };
 
 }  // namespace

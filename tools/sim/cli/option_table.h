@@ -30,6 +30,7 @@ struct CommandLine {
   // --cover's list as typed, read once the whole line is (its names need
   // --region, its limits --max-vswr); the region of --region.
   std::string_view cover_text;
+  std::string_view bands_text;  // --bands LIST on a design run, read as --cover's is
   int region = default_region;
 };
 

@@ -36,7 +36,11 @@ std::optional<Request> information_request(const std::vector<std::string_view>& 
       return Request::help;
     }
     version = version || (row != nullptr && row->name == "--version");
-    bands = bands || (row != nullptr && row->name == "--bands");
+  }
+  // --bands with no list after it (nothing, or another option) lists them.
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    bands = bands ||
+            (args[k] == "--bands" && (k + 1 == args.size() || args[k + 1].starts_with('-')));
   }
   if (version) {
     return Request::version;
@@ -276,6 +280,7 @@ std::string usage_text() {
       information += (information.ends_with("sim") ? " " : " | ") + std::string(row.name);
     }
   }
+  information += " | --bands [--region 1|2|3]";
   return synopsis(Runs::design, "usage: varnolt-sim ") +
          synopsis(Runs::cover, "       varnolt-sim ") + information +
          "\n"
@@ -319,6 +324,11 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
       parsed.error = read_cover(line);
     } else {
       parsed.error = check_design_line(line);
+      if (parsed.error.empty() && !line.bands_text.empty()) {
+        const BandListRead read = read_band_list("--bands", line.bands_text, line.region, 3.0);
+        parsed.error = read.error;
+        line.options.bands = read.bands;
+      }
     }
   }
   parsed.options = std::move(line.options);

@@ -71,6 +71,9 @@ struct SimOptions {
   // that covers the band instead of simulating one (fmin, cmin_entered, the
   // radial counts and the sweep are then unused); absent unless asked for.
   std::optional<CoverRequest> cover;
+  // --bands LIST on a design run: bands shaded on the plot, each with its
+  // worst VSWR in the summary (max_vswr unused); empty for none.
+  std::vector<CoverBand> bands;
 };
 
 enum class Request { run, help, version, bands, usage_error };

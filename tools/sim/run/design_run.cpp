@@ -153,8 +153,12 @@ int write_plot(const SimOptions& options, const WireModel& m,
   const std::string subtitle =
       design_lengths_text(m.design, "wire radius " + report_figure(m.radius) + " in" + wire) +
       "; " + where_text(options) + ", " + mhz_text(options.z0) + "-ohm line";
+  std::vector<PlotBand> bands;
+  for (const CoverBand& b : options.bands) {
+    bands.push_back({b.low_mhz, b.high_mhz, 3.0});
+  }
   return write_output_file(options.svg, "the plot",
-                           svg_plot(title, subtitle, options.fmin, series));
+                           svg_plot_bands(title, subtitle, options.fmin, series, bands));
 }
 
 // The sweep's frequency nearest to mhz, by index.

@@ -167,8 +167,17 @@ TEST(BandList, TheCommandLineReadsTheListWithItsRegionAndLimit) {
             "--cover is given twice (\"144-148\", then \"430-440\"): give it once");
   EXPECT_EQ(parse_command_line({"--cover", "2m", "--region", "4"}, 4).error,
             "--region takes an ITU region, 1, 2 or 3, not \"4\"");
-  EXPECT_EQ(parse_command_line({"--fmin", "100", "--region", "2"}, 4).error,
-            "--region goes with --cover BANDS");
+  const ParsedCommandLine design =
+      parse_command_line({"--fmin", "100", "--bands", "70cm,2m", "--region", "2"}, 4);
+  ASSERT_EQ(design.error, "") << "--bands LIST marks bands on a design run";
+  ASSERT_EQ(design.options.bands.size(), 2U);
+  EXPECT_EQ(design.options.bands[0].high_mhz, 148.0);
+  EXPECT_EQ(design.options.bands[1].low_mhz, 420.0);
+  EXPECT_EQ(parse_command_line({"--fmin", "100", "--bands", "2m,,70cm"}, 4).error,
+            "--bands \"2m,,70cm\": its 2nd band is empty");
+  EXPECT_EQ(parse_command_line({"--cover", "2m", "--bands", "70cm"}, 4).error,
+            "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its "
+            "band: it takes no --bands");
   const ParsedCommandLine list = parse_command_line({"--bands", "--region", "2"}, 4);
   EXPECT_EQ(list.request, Request::bands);
   EXPECT_EQ(list.band_list, named_bands_text(2));
