@@ -95,8 +95,7 @@ std::string ordinal(std::size_t n) {
 // exponent's e.
 std::string read_numeric(std::string_view option, std::string_view item, CoverBand& band) {
   const std::string usage = std::string(option) + " takes bands LOW-HIGH in MHz or by name " +
-                            "(see varnolt-sim --bands), such as 144-148,70cm, not " +
-                            quoted(item);
+                            "(see varnolt-sim --bands), such as 144-148,70cm, not " + quoted(item);
   std::size_t dash = std::string_view::npos;
   for (std::size_t i = 1; i < item.size() && dash == std::string_view::npos; ++i) {
     if (item[i] == '-' && item[i - 1] != 'e' && item[i - 1] != 'E') {
@@ -113,9 +112,8 @@ std::string read_numeric(std::string_view option, std::string_view item, CoverBa
     return usage;
   }
   if (high.value < low.value) {
-    return std::string(option) + " " + typed_text(item) + ": its top (" +
-           exact_text(high.value) + " MHz) is below its bottom (" + exact_text(low.value) +
-           " MHz)";
+    return std::string(option) + " " + typed_text(item) + ": its top (" + exact_text(high.value) +
+           " MHz) is below its bottom (" + exact_text(low.value) + " MHz)";
   }
   band.low_mhz = low.value;
   band.high_mhz = high.value;
@@ -189,8 +187,8 @@ BandListRead read_band_list(std::string_view option, std::string_view text, int 
     const std::string_view item = rest.substr(0, comma);
     ++n;
     if (item.empty()) {
-      return {{}, std::string(option) + " " + quoted(text) + ": its " + ordinal(n) +
-                      " band is empty"};
+      return {{},
+              std::string(option) + " " + quoted(text) + ": its " + ordinal(n) + " band is empty"};
     }
     CoverBand band;
     if (std::string error = read_item(option, item, region, limit, band); !error.empty()) {
@@ -202,11 +200,10 @@ BandListRead read_band_list(std::string_view option, std::string_view text, int 
     }
     rest.remove_prefix(comma + 1);
   }
-  std::stable_sort(read.bands.begin(), read.bands.end(),
-                   [](const CoverBand& a, const CoverBand& b) {
-                     return a.low_mhz != b.low_mhz ? a.low_mhz < b.low_mhz
-                                                   : a.high_mhz < b.high_mhz;
-                   });
+  std::stable_sort(
+      read.bands.begin(), read.bands.end(), [](const CoverBand& a, const CoverBand& b) {
+        return a.low_mhz != b.low_mhz ? a.low_mhz < b.low_mhz : a.high_mhz < b.high_mhz;
+      });
   for (std::size_t b = 1; b < read.bands.size(); ++b) {
     if (read.bands[b].low_mhz <= read.bands[b - 1].high_mhz) {
       read.error = std::string(option) + ": " + band_words(read.bands[b - 1]) + " and " +

@@ -39,8 +39,8 @@ std::optional<Request> information_request(const std::vector<std::string_view>& 
   }
   // --bands with no list after it (nothing, or another option) lists them.
   for (std::size_t k = 0; k < args.size(); ++k) {
-    bands = bands ||
-            (args[k] == "--bands" && (k + 1 == args.size() || args[k + 1].starts_with('-')));
+    bands =
+        bands || (args[k] == "--bands" && (k + 1 == args.size() || args[k + 1].starts_with('-')));
   }
   if (version) {
     return Request::version;
@@ -50,7 +50,8 @@ std::optional<Request> information_request(const std::vector<std::string_view>& 
 
 // The list of --bands, in the region of --region if it is given (and nothing
 // else but --bands); else why not.
-std::string band_list_request(const std::vector<std::string_view>& args, ParsedCommandLine& parsed) {
+std::string band_list_request(const std::vector<std::string_view>& args,
+                              ParsedCommandLine& parsed) {
   CommandLine line;
   for (std::size_t k = 0; k < args.size(); ++k) {
     const OptionRow* row = option_named(args[k].substr(0, args[k].find('=')));
@@ -64,8 +65,7 @@ std::string band_list_request(const std::vector<std::string_view>& args, ParsedC
     if (!inline_value && k + 1 == args.size()) {
       return "option --region needs a value";
     }
-    const std::string_view value =
-        inline_value ? args[k].substr(args[k].find('=') + 1) : args[++k];
+    const std::string_view value = inline_value ? args[k].substr(args[k].find('=') + 1) : args[++k];
     if (std::string error = row->read(row->name, value, line); !error.empty()) {
       return error;
     }

@@ -113,7 +113,8 @@ std::string solved_size_rejection(const SweepModel& model) {
     const int matrix = band.model.total_segments / band.model.sectors;
     if (matrix > most_segments) {
       return std::string(band.model.sectors == 1 ? "its full model" : "a sector of its model") +
-             " would have " + std::to_string(matrix) + " segments in one matrix, more than " + std::to_string(most_segments) +
+             " would have " + std::to_string(matrix) + " segments in one matrix, more than " +
+             std::to_string(most_segments) +
              " that a run can solve in reasonable time and memory. Use fewer radials or a larger "
              "Cmin.";
     }

@@ -114,8 +114,8 @@ std::string failing_in_bands(const TrialOutcome& o, const std::vector<CoverBand>
     if (worst_point(o.points, starts[b], n).vswr < bands[b].max_vswr) {
       continue;
     }
-    text += std::string(text.empty() ? "" : "; ") + "at or above " + limit_text(bands[b].max_vswr) + " at " +
-            failing_text(o.points, starts[b], n, bands[b].max_vswr, decimals);
+    text += std::string(text.empty() ? "" : "; ") + "at or above " + limit_text(bands[b].max_vswr) +
+            " at " + failing_text(o.points, starts[b], n, bands[b].max_vswr, decimals);
   }
   return text;
 }
@@ -298,8 +298,7 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
     text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
             radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
             worst_text(o.points, 0, n, limit, decimals) + ", " +
-            failing_in_bands(o, bands_of(request), result.coarse, decimals) +
-            " (coarse grid)\n";
+            failing_in_bands(o, bands_of(request), result.coarse, decimals) + " (coarse grid)\n";
     text += "  Simulate it: " + command_of(options, o) + " --from " + exact_text(request.low_mhz) +
             " --to " + exact_text(request.high_mhz) + "\n";
   }
@@ -361,8 +360,10 @@ std::string bands_list_text(const CoverRequest& request) {
   const std::vector<CoverBand> bands = bands_of(request);
   std::string text;
   for (std::size_t b = 0; b < bands.size(); ++b) {
-    text += (b == 0 ? "" : b + 1 == bands.size() ? " and " : ", ") + mhz_text(bands[b].low_mhz) +
-            " to " + mhz_text(bands[b].high_mhz);
+    text += (b == 0                  ? ""
+             : b + 1 == bands.size() ? " and "
+                                     : ", ") +
+            mhz_text(bands[b].low_mhz) + " to " + mhz_text(bands[b].high_mhz);
   }
   return text + " MHz";
 }

@@ -2,8 +2,8 @@
 #include "run/cover_run.h"
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,8 +49,7 @@ int print_first_decks(const SimOptions& options, const SearchSpace& space) {
   for (const Sweep& grid : space.coarse) {
     std::vector<SweepModel> models;
     for (const WireModel& design : designs) {
-      models.push_back(
-          sweep_model(design, grid, ModelRequest::symmetric, Segmentation::graded));
+      models.push_back(sweep_model(design, grid, ModelRequest::symmetric, Segmentation::graded));
     }
     const int status = print_decks(models, grid);
     if (status != 0) {
@@ -88,8 +87,7 @@ void say_search_estimate(const SimOptions& options, const SearchSpace& space) {
   }
   // The bracket shrinks to 0.6 of itself, on a log scale, each round.
   const double rounds =
-      1.0 + std::ceil(std::log(std::log(space.highest_fmin / space.lowest_fmin) /
-                               std::log(1.005)) /
+      1.0 + std::ceil(std::log(std::log(space.highest_fmin / space.lowest_fmin) / std::log(1.005)) /
                       std::log(1.0 / 0.6));
   // A full grid is about twenty times the coarse one's points.
   const double seconds = rounds * round + 20.0 * costliest / options.jobs;

@@ -37,10 +37,10 @@ std::string largest_model_text(const std::vector<SweepModel>& models) {
       const int matrix = band.model.total_segments / band.model.sectors;
       if (matrix > largest) {
         largest = matrix;
-        kind = band.model.sectors == 1 ? "a full model of " + std::to_string(matrix) + " segments"
-                                       : "a " + std::to_string(band.model.sectors) +
-                                             "-fold symmetric model of " + std::to_string(matrix) +
-                                             " segments a sector";
+        kind = band.model.sectors == 1
+                   ? "a full model of " + std::to_string(matrix) + " segments"
+                   : "a " + std::to_string(band.model.sectors) + "-fold symmetric model of " +
+                         std::to_string(matrix) + " segments a sector";
       }
     }
   }
@@ -56,7 +56,8 @@ void say_estimate(const std::vector<SweepModel>& models, std::size_t frequencies
   const std::string kind = largest_model_text(models);
   say("this run is expected to take " + duration_text(seconds) + ": " +
       std::to_string(frequencies) + " frequencies of " +
-      (models.size() == 1 ? kind : std::to_string(models.size()) + " designs, the largest " + kind) +
+      (models.size() == 1 ? kind
+                          : std::to_string(models.size()) + " designs, the largest " + kind) +
       ", on " + std::to_string(processes) + " nec2c process" + (processes == 1 ? "" : "es") +
       " at once");
 }

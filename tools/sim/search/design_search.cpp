@@ -117,9 +117,9 @@ constexpr double longest_full_step_mhz = 1.0;
 std::vector<Sweep> coarse_grids(const std::vector<CoverBand>& bands, double lowest_fmin) {
   std::vector<Sweep> grids;
   for (const CoverBand& b : bands) {
-    grids.push_back(make_sweep(b.low_mhz, b.high_mhz,
-                               step_over(b.high_mhz - b.low_mhz,
-                                         lowest_fmin / coarse_steps_per_fmin)));
+    grids.push_back(
+        make_sweep(b.low_mhz, b.high_mhz,
+                   step_over(b.high_mhz - b.low_mhz, lowest_fmin / coarse_steps_per_fmin)));
   }
   return grids;
 }

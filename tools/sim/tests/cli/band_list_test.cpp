@@ -141,11 +141,14 @@ TEST(BandList, TheCommandLineReadsTheListWithItsRegionAndLimit) {
     std::vector<CoverBand> want;
     const char* why;
   } cases[] = {
-      {{"--cover", "2m,70cm", "--region", "2"}, {{144, 148, 3}, {420, 450, 3}},
+      {{"--cover", "2m,70cm", "--region", "2"},
+       {{144, 148, 3}, {420, 450, 3}},
        "--region after --cover"},
-      {{"--max-vswr", "2", "--cover", "2m,70cm:2.5"}, {{144, 146, 2}, {430, 440, 2.5}},
+      {{"--max-vswr", "2", "--cover", "2m,70cm:2.5"},
+       {{144, 146, 2}, {430, 440, 2.5}},
        "--max-vswr for the band without a limit of its own"},
-      {{"--cover", "2m,70cm:2.5", "--max-vswr", "2"}, {{144, 146, 2}, {430, 440, 2.5}},
+      {{"--cover", "2m,70cm:2.5", "--max-vswr", "2"},
+       {{144, 146, 2}, {430, 440, 2.5}},
        "--max-vswr after --cover"},
   };
   for (const auto& c : cases) {

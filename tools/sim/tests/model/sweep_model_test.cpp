@@ -60,8 +60,8 @@ double grading_of(const WireModel& model) {
 // of the 12 like sectors the symmetric model solves; only the full model of
 // them is too large.
 TEST(SweepModel, WhatIsRefusedForItsSizeIsTheMatrixSolved) {
-  const std::vector<std::string_view> design{"--fmin", "25.3", "--cmin", "1.666", "--disc",
-                                             "24",     "--cone", "12",    "--to",   "30"};
+  const std::vector<std::string_view> design{"--fmin", "25.3",   "--cmin", "1.666", "--disc",
+                                             "24",     "--cone", "12",     "--to",  "30"};
   const Made symmetric = made_for(design);
   EXPECT_EQ(symmetric.model.description, "12-fold symmetric, graded segments");
   EXPECT_EQ(solved_size_rejection(symmetric.model), "");

@@ -285,8 +285,8 @@ TEST(DesignSearch, SeveralBandsAreMetAtOnceWhateverLiesBetween) {
     EXPECT_EQ(r.full[0].frequencies.size(), 11U) << "144-148 in 0.4 MHz steps";
     EXPECT_EQ(r.full[1].frequencies.size(), 11U) << "430-440 in 1 MHz steps";
     EXPECT_EQ(chosen.worst_confirmed[1].vswr, 1.5);
-    EXPECT_EQ(chosen.confirmed->points.size(),
-              22U + r.plot.frequencies.size()) << "the bands' points, then the plot's";
+    EXPECT_EQ(chosen.confirmed->points.size(), 22U + r.plot.frequencies.size())
+        << "the bands' points, then the plot's";
   }
 }
 
