@@ -48,6 +48,7 @@ int print_first_decks(const SimOptions& options, const SearchSpace& space) {
   }
   for (const Sweep& grid : space.coarse) {
     std::vector<SweepModel> models;
+    models.reserve(designs.size());
     for (const WireModel& design : designs) {
       models.push_back(sweep_model(design, grid, ModelRequest::symmetric, Segmentation::graded));
     }
