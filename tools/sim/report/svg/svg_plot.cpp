@@ -150,6 +150,12 @@ std::string frequency_axis(const Axes& axes, const Span& span, const std::vector
       }
     }
   }
+  // A span with fewer than two figures on its axis (140 to 150 MHz) has its
+  // ends labelled too, so that a reader can tell its scale.
+  if (labels.size() < 2) {
+    place({axes.x(span.low), first_row, mhz_text(span.low), false}, labels);
+    place({axes.x(span.high), first_row, mhz_text(span.high), false}, labels);
+  }
   for (const AxisLabel& l : labels) {
     svg += svg_text(l.x, l.row, "middle", l.text, l.band_edge ? " fill=\"#006d50\"" : "");
   }

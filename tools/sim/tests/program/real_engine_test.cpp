@@ -193,7 +193,8 @@ TEST_F(RealNec2c, CoverSearch) {
   const std::string plotted = read_file(svg);
   EXPECT_NE(plotted.find(">VSWR of the disc-cone proposed for 144 to 148 MHz</text>"),
             std::string::npos);
-  EXPECT_NE(plotted.find(">148 MHz</text>"), std::string::npos) << "HIGH marked";
+  EXPECT_NE(plotted.find(" fill=\"#006d50\">148</text>"), std::string::npos) << "HIGH marked";
+  EXPECT_GE(rows.size(), 11U) << "a narrow band confirmed at a tenth of it, not its ends alone";
   EXPECT_TRUE(empty_folder(tmp.path));
 }
 
