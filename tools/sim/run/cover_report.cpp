@@ -263,7 +263,9 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   const std::string command = command_of(options, o);
   text += "  Simulate it: " + command + "\n";
   for (const Sweep& g : result.full) {
-    text += std::string(result.full.size() == 1 ? "  Its band alone" : "  A band alone") +
+    text += (result.full.size() == 1 ? std::string("  Its band alone")
+                                     : "  " + mhz_text(g.from) + " to " +
+                                           mhz_text(g.frequencies.back()) + " MHz alone") +
             ", on the grid it was confirmed on: " + command + " --from " + exact_text(g.from) +
             " --to " + exact_text(g.frequencies.back()) + " --step " + exact_text(g.step) + "\n";
   }
