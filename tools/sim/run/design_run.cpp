@@ -91,7 +91,9 @@ std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
       return std::nullopt;
     }
     if (pattern_asked(options)) {
-      placed.model->pattern = pattern_cut(options.ground.kind);
+      const WireModel& p = *placed.model;
+      placed.model->pattern = pattern_cut_over(
+          options.ground.kind, (p.height + p.cone_height) / wavelength_inches(options.to));
     }
     models.push_back(std::move(*placed.model));
   }
