@@ -57,10 +57,11 @@ bool below_limits(const TrialOutcome& o, const std::vector<CoverBand>& bands,
 }
 
 // Whether a step is a figure of at most four significant digits.
-bool short_figure(double step) {
+// step to four significant digits.
+double four_digits(double step) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.4g", step);
-  return std::strtod(buffer, nullptr) == step;
+  return std::strtod(buffer, nullptr);
 }
 
 // The choice to confirm next among the candidates: the highest Fmin, or
@@ -100,9 +101,15 @@ double step_over(double span, double longest) {
   if (span / fewest > longest) {
     fewest += 1.0;
   }
+  // A band's ends are decimals whose difference a double carries only
+  // nearly (29.7 - 28 is 1.6999999999999993): a four-digit step whose
+  // steps end within a millionth of one of HIGH ends on HIGH itself in the
+  // sweep (make_sweep), and reads 0.17 on the command line, not
+  // 0.16999999999999993.
   for (double steps = fewest; steps <= 2.0 * fewest; steps += 1.0) {
-    if (short_figure(span / steps)) {
-      return span / steps;
+    const double rounded = four_digits(span / steps);
+    if (std::abs(steps * rounded - span) <= 1e-6 * rounded && rounded <= longest * (1.0 + 1e-9)) {
+      return rounded;
     }
   }
   return span / fewest;

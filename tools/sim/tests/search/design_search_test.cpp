@@ -311,6 +311,8 @@ TEST(DesignSearch, RoundestFigures) {
 TEST(DesignSearch, FullGridSteps) {
   EXPECT_EQ(full_grid_step(144, 440, 137.5), 1.0) << "1 MHz at most on a wide band";
   EXPECT_EQ(full_grid_step(26, 30, 25.3), 0.4) << "a tenth of the band";
+  EXPECT_EQ(full_grid_step(28, 29.7, 27.52), 0.17)
+      << "10 m: 0.17, though 29.7 - 28 is 1.6999999999999993";
   EXPECT_EQ(full_grid_step(100, 130, 13.75), 0.625) << "48 steps, the first short figure";
   EXPECT_EQ(full_grid_step(146, 146, 140), 1.0) << "a single frequency: Fmin / 20, 1 MHz at most";
   EXPECT_EQ(full_grid_step(146, 146, 10), 0.5) << "a single frequency: Fmin / 20";
