@@ -106,7 +106,9 @@ double step_over(double span, double longest) {
   // steps end within a millionth of one of HIGH ends on HIGH itself in the
   // sweep (make_sweep), and reads 0.17 on the command line, not
   // 0.16999999999999993.
-  for (double steps = fewest; steps <= 2.0 * fewest; steps += 1.0) {
+  const auto most = static_cast<long long>(2.0 * fewest);
+  for (auto count = static_cast<long long>(fewest); count <= most; ++count) {
+    const auto steps = static_cast<double>(count);
     const double rounded = four_digits(span / steps);
     if (std::abs(steps * rounded - span) <= 1e-6 * rounded && rounded <= longest * (1.0 + 1e-9)) {
       return rounded;
@@ -123,6 +125,7 @@ constexpr double longest_full_step_mhz = 1.0;
 
 std::vector<Sweep> coarse_grids(const std::vector<CoverBand>& bands, double lowest_fmin) {
   std::vector<Sweep> grids;
+  grids.reserve(bands.size());
   for (const CoverBand& b : bands) {
     grids.push_back(
         make_sweep(b.low_mhz, b.high_mhz,
