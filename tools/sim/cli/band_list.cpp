@@ -95,7 +95,7 @@ std::string ordinal(std::size_t n) {
 // exponent's e.
 std::string read_numeric(std::string_view option, std::string_view item, CoverBand& band) {
   std::string usage = std::string(option) + " takes bands LOW-HIGH in MHz or by name " +
-                            "(see varnolt-sim --bands), such as 144-148,70cm, not " + quoted(item);
+                      "(see varnolt-sim --bands), such as 144-148,70cm, not " + quoted(item);
   std::size_t dash = std::string_view::npos;
   for (std::size_t i = 1; i < item.size() && dash == std::string_view::npos; ++i) {
     if (item[i] == '-' && item[i - 1] != 'e' && item[i - 1] != 'E') {
