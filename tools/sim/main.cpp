@@ -48,6 +48,8 @@ int run_program(int argc, char** argv) {
       return print(usage_text());
     case Request::version:
       return print(std::string("varnolt-sim ") + VARNOLT_SIM_VERSION + "\n");
+    case Request::bands:
+      return print(parsed.band_list);
     case Request::usage_error:
       std::cerr << refusal_text(parsed.error);
       return cannot_model;

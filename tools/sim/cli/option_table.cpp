@@ -154,31 +154,20 @@ std::string read_at(std::string_view name, std::string_view text, CommandLine& l
   }
 }
 
-// "LOW-HIGH", both in MHz, LOW > 0 and HIGH not below it.
-std::string read_band(std::string_view name, std::string_view text, CommandLine& line) {
-  std::string usage =
-      std::string(name) + " takes a band LOW-HIGH in MHz, such as 144-440, not " + quoted(text);
-  std::size_t dash = std::string_view::npos;
-  for (std::size_t i = 1; i < text.size() && dash == std::string_view::npos; ++i) {
-    if (text[i] == '-' && text[i - 1] != 'e' && text[i - 1] != 'E') {
-      dash = i;
-    }
+// A list of bands, read whole by read_band_list once the line is: here only
+// kept.
+std::string read_band(std::string_view, std::string_view text, CommandLine& line) {
+  line.cover_text = text;
+  return {};
+}
+
+std::string read_region(std::string_view name, std::string_view text, CommandLine& line) {
+  const NumberRead region = read_number(text);
+  if (region.reading != Reading::number ||
+      (region.value != 1.0 && region.value != 2.0 && region.value != 3.0)) {
+    return std::string(name) + " takes an ITU region, 1, 2 or 3, not " + quoted(text);
   }
-  if (dash == std::string_view::npos) {
-    return usage;
-  }
-  const NumberRead low = read_number(text.substr(0, dash));
-  const NumberRead high = read_number(text.substr(dash + 1));
-  if (low.reading != Reading::number || high.reading != Reading::number || !(low.value > 0.0) ||
-      !(high.value > 0.0)) {
-    return usage;
-  }
-  if (high.value < low.value) {
-    return std::string(name) + " " + typed_text(text) + ": its top (" + exact_text(high.value) +
-           " MHz) is below its bottom (" + exact_text(low.value) + " MHz)";
-  }
-  line.cover.low_mhz = low.value;
-  line.cover.high_mhz = high.value;
+  line.region = static_cast<int>(region.value);
   return {};
 }
 
@@ -312,16 +301,29 @@ constexpr OptionRow rows[] = {
     {"--low-angle", "", "DEG", Runs::design, false, read_low_angle,
      "where the low-angle gain is read (default: the horizon in free space, 5 degrees over a "
      "ground)"},
-    {"--cover", "", "LOW-HIGH", Runs::cover, true, read_band,
+    {"--cover", "", "BANDS", Runs::cover, true, read_band,
      "search for the smallest design, then the one with the fewest radials, whose VSWR stays "
-     "below --max-vswr from LOW to HIGH MHz, and give the answers for varnolt"},
+     "below --max-vswr all through each of BANDS, and give the answers for varnolt; BANDS is "
+     "a list such as 144-148,430-440:2.5 or 2m,70cm, each band LOW-HIGH in MHz or a name of "
+     "--bands, with its own limit after a colon if wanted"},
     {"--max-vswr", "", "V", Runs::cover, false, read_max_vswr,
-     "the VSWR the band must stay below (default 3)"},
+     "the VSWR a band must stay below when it gives no limit of its own (default 3)"},
+    {"--bands", "", "LIST", Runs::design, false,
+     [](V, V v, L& l) {
+       l.bands_text = v;
+       return std::string();
+     },
+     "mark bands (a list as --cover takes, such as 2m,70cm) on the plot, and give each one's "
+     "worst VSWR in the summary; alone, list the bands known by name and exit"},
+    {"--region", "", "1|2|3", Runs::both, false, read_region,
+     "the ITU region whose edges the bands' names stand for (default 1: 2m is 144-146; 144-148 "
+     "in 2 and 3)"},
     {"--radials", "", "DISC/CONE,...", Runs::cover, false, read_radials,
      "the radial choices searched, each once (default "
      "4/4,4/8,6/6,8/8,6/12,8/16,12/12,16/16,24/12,24/16)"},
     {"--help", "-h", "", Runs::neither, false, nullptr, "write this usage and exit"},
     {"--version", "", "", Runs::neither, false, nullptr, "write the version and exit"},
+
 };
 
 }  // namespace

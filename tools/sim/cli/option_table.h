@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "cli/band_list.h"
 #include "cli/sim_options.h"
 #include "search/design_search.h"
 
@@ -19,13 +20,18 @@ namespace varnolt::sim {
 // checks of the whole line need to know of how they were given.
 struct CommandLine {
   SimOptions options;
-  CoverRequest cover{0.0, 0.0, 3.0, builder_radial_choices()};
+  CoverRequest cover{0.0, 0.0, 3.0, builder_radial_choices(), {}};
   // The sweep as given; each end and the step by default when absent.
   std::optional<double> from;
   std::optional<double> to;
   std::optional<double> step;
   bool height_given = false;
   bool low_angle_given = false;
+  // --cover's list as typed, read once the whole line is (its names need
+  // --region, its limits --max-vswr); the region of --region.
+  std::string_view cover_text;
+  std::string_view bands_text;  // --bands LIST on a design run, read as --cover's is
+  int region = default_region;
 };
 
 // The runs an option belongs to: a design run (--fmin), a --cover run, both,

@@ -29,6 +29,7 @@ struct Given {
 
 std::optional<Request> information_request(const std::vector<std::string_view>& args) {
   bool version = false;
+  bool bands = false;
   for (const auto arg : args) {
     const OptionRow* row = option_named(arg);
     if (row != nullptr && row->name == "--help") {
@@ -36,7 +37,55 @@ std::optional<Request> information_request(const std::vector<std::string_view>& 
     }
     version = version || (row != nullptr && row->name == "--version");
   }
-  return version ? std::optional(Request::version) : std::nullopt;
+  // --bands with no list after it (nothing, or another option) lists them.
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    bands =
+        bands || (args[k] == "--bands" && (k + 1 == args.size() || args[k + 1].starts_with('-')));
+  }
+  if (version) {
+    return Request::version;
+  }
+  return bands ? std::optional(Request::bands) : std::nullopt;
+}
+
+// The list of --bands, in the region of --region if it is given (and nothing
+// else but --bands); else why not.
+std::string band_list_request(const std::vector<std::string_view>& args,
+                              ParsedCommandLine& parsed) {
+  CommandLine line;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const OptionRow* row = option_named(args[k].substr(0, args[k].find('=')));
+    if (row != nullptr && row->name == "--bands" && args[k] == "--bands") {
+      continue;
+    }
+    if (row == nullptr || row->name != "--region") {
+      return "--bands lists the named bands, with --region at most, not with " + quoted(args[k]);
+    }
+    const bool inline_value = args[k].find('=') != std::string_view::npos;
+    if (!inline_value && k + 1 == args.size()) {
+      return "option --region needs a value";
+    }
+    const std::string_view value = inline_value ? args[k].substr(args[k].find('=') + 1) : args[++k];
+    if (std::string error = row->read(row->name, value, line); !error.empty()) {
+      return error;
+    }
+  }
+  parsed.band_list = named_bands_text(line.region);
+  return {};
+}
+
+// --cover's list read whole, in the line's region and with its limit.
+std::string read_cover(CommandLine& line) {
+  const BandListRead read =
+      read_band_list("--cover", line.cover_text, line.region, line.cover.max_vswr);
+  if (!read.error.empty()) {
+    return read.error;
+  }
+  line.cover.bands = read.bands;
+  line.cover.low_mhz = read.bands.front().low_mhz;
+  line.cover.high_mhz = read.bands.back().high_mhz;
+  line.options.cover = line.cover;
+  return {};
 }
 
 std::string unknown_option(std::string_view arg) {
@@ -231,6 +280,7 @@ std::string usage_text() {
       information += (information.ends_with("sim") ? " " : " | ") + std::string(row.name);
     }
   }
+  information += " | --bands [--region 1|2|3]";
   return synopsis(Runs::design, "usage: varnolt-sim ") +
          synopsis(Runs::cover, "       varnolt-sim ") + information +
          "\n"
@@ -256,6 +306,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   ParsedCommandLine parsed;
   if (const auto request = information_request(args)) {
     parsed.request = *request;
+    if (*request == Request::bands) {
+      parsed.error = band_list_request(args, parsed);
+      parsed.request = parsed.error.empty() ? Request::bands : Request::usage_error;
+    }
     return parsed;
   }
   CommandLine line;
@@ -267,9 +321,14 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   }
   if (parsed.error.empty()) {
     if (given_before(given, &required_of(Runs::cover)) != nullptr) {
-      line.options.cover = line.cover;
+      parsed.error = read_cover(line);
     } else {
       parsed.error = check_design_line(line);
+      if (parsed.error.empty() && !line.bands_text.empty()) {
+        const BandListRead read = read_band_list("--bands", line.bands_text, line.region, 3.0);
+        parsed.error = read.error;
+        line.options.bands = read.bands;
+      }
     }
   }
   parsed.options = std::move(line.options);

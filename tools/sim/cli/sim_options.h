@@ -71,9 +71,12 @@ struct SimOptions {
   // that covers the band instead of simulating one (fmin, cmin_entered, the
   // radial counts and the sweep are then unused); absent unless asked for.
   std::optional<CoverRequest> cover;
+  // --bands LIST on a design run: bands shaded on the plot, each with its
+  // worst VSWR in the summary (max_vswr unused); empty for none.
+  std::vector<CoverBand> bands;
 };
 
-enum class Request { run, help, version, usage_error };
+enum class Request { run, help, version, bands, usage_error };
 
 struct ParsedCommandLine {
   Request request = Request::usage_error;
@@ -83,6 +86,9 @@ struct ParsedCommandLine {
   // an option meant by one that is not ("unknown option \"--fmni\"; did you
   // mean --fmin?"), or one given twice.
   std::string error;
+  // bands: the list of named bands to print (--bands, in the region of
+  // --region).
+  std::string band_list;
 };
 
 // args excludes the program name. Numbers are read whole ("100MHz" is an

@@ -468,4 +468,15 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
   return simulate_through(run_jobs, engine, models, sweep, limits, progress, solved);
 }
 
+double planned_seconds(const std::vector<SweepModel>& models, unsigned processes) {
+  std::vector<CostedRun> costed;
+  for (const SweepModel& m : models) {
+    for (const ModelBand& band : m.bands) {
+      costed.push_back(
+          {{band.first, band.count}, frequency_seconds(band.model), setup_seconds(band.model)});
+    }
+  }
+  return pool_end(share_by_cost(costed, processes), processes);
+}
+
 }  // namespace varnolt::sim

@@ -101,6 +101,11 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
                           const Sweep& sweep, const SimulationLimits& limits,
                           const ProgressWatch& progress, const SolvedWatch& solved = {});
 
+// How long simulate is expected to take for models over their sweep, at
+// most processes (>= 1) at once: when the last of the parts share_by_cost
+// cuts them into ends, by frequency_seconds and setup_seconds.
+double planned_seconds(const std::vector<SweepModel>& models, unsigned processes);
+
 // The same, with the processes run by runner instead of run_jobs.
 SimulationResult simulate_through(const EngineRunner& runner, const std::string& engine,
                                   const std::vector<SweepModel>& models, const Sweep& sweep,

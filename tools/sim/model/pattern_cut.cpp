@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "model/pattern_cut.h"
 
+#include <cmath>
+#include <numbers>
+
 namespace varnolt::sim {
 
 PatternCut pattern_cut(GroundKind ground, double phi) {
@@ -8,6 +11,22 @@ PatternCut pattern_cut(GroundKind ground, double phi) {
     return {0.0, 1.0, 181, phi};
   }
   return {0.0, 0.5, 181, phi};
+}
+
+PatternCut pattern_cut_over(GroundKind ground, double height_wavelengths, double phi) {
+  PatternCut cut = pattern_cut(ground, phi);
+  if (ground == GroundKind::free_space || !(height_wavelengths > 0.0)) {
+    return cut;
+  }
+  const double lobes_apart = 180.0 / std::numbers::pi / (2.0 * height_wavelengths);
+  for (const double step : {0.5, 0.25, 0.2, 0.1, 0.05}) {
+    cut.theta_step = step;
+    if (step <= lobes_apart / 10.0) {
+      break;
+    }
+  }
+  cut.count = static_cast<int>(std::lround(90.0 / cut.theta_step)) + 1;
+  return cut;
 }
 
 }  // namespace varnolt::sim

@@ -2,6 +2,7 @@
 #include "model/sweep_model.h"
 
 #include <algorithm>
+#include <string>
 #include <utility>
 
 namespace varnolt::sim {
@@ -105,6 +106,20 @@ SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest r
                         : graded == count ? "graded segments"
                                           : "graded segments where they save any");
   return result;
+}
+
+std::string solved_size_rejection(const SweepModel& model) {
+  for (const ModelBand& band : model.bands) {
+    const int matrix = band.model.total_segments / band.model.sectors;
+    if (matrix > most_segments) {
+      return std::string(band.model.sectors == 1 ? "its full model" : "a sector of its model") +
+             " would have " + std::to_string(matrix) + " segments in one matrix, more than " +
+             std::to_string(most_segments) +
+             " that a run can solve in reasonable time and memory. Use fewer radials or a larger "
+             "Cmin.";
+    }
+  }
+  return {};
 }
 
 }  // namespace varnolt::sim

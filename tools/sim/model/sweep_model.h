@@ -60,4 +60,10 @@ struct SweepModel {
 SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest request,
                        Segmentation segmentation);
 
+// Why nec2c cannot solve model in reasonable time and memory: a deck's
+// matrix (the whole structure, or one like sector of the symmetric model)
+// of more than most_segments segments, as the full model of a design whose
+// sectors alone build_wire_models let through; empty when it can.
+std::string solved_size_rejection(const SweepModel& model);
+
 }  // namespace varnolt::sim

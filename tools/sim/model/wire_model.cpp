@@ -15,9 +15,6 @@ namespace varnolt::sim {
 namespace {
 
 constexpr double light_metres_per_microsecond = 299.792458;
-// A matrix of this many segments fills a quarter of a gigabyte in each nec2c
-// process, one per core, and takes tens of seconds per frequency to solve.
-constexpr int most_segments = 4000;
 // nec2c joins wire ends closer than a thousandth of a segment's length; the
 // feeds of neighbouring sectors stay this many such tolerances apart.
 constexpr double junction_tolerance = 1e-3;
@@ -93,9 +90,19 @@ std::string design_rejection(const DesignInputs& inputs, double top_mhz, DesignC
   }
   c.total_segments = 1.0 + inputs.disc_radials * c.cuts[1].segments +
                      inputs.cone_radials * (c.cuts[2].segments + c.cuts[3].segments);
-  if (c.total_segments > most_segments) {
-    return "the model would have " + segments_text(c.total_segments) + " segments, more than " +
-           std::to_string(most_segments) +
+  // Counts that share a factor of 4 or more are solved by their like
+  // sectors, each a matrix of its own share of the segments; the full model
+  // of such a design is refused later, by the size of what is solved
+  // (solved_size_rejection), so that a smaller Cmin, which brings S within
+  // the symmetric model's reach, is not refused for segments it never solves.
+  const int shared = std::gcd(inputs.disc_radials, inputs.cone_radials);
+  const double sectors = shared >= symmetric_fewest_sectors ? shared : 1.0;
+  if (c.total_segments / sectors > most_segments) {
+    return "the model would have " + segments_text(c.total_segments) + " segments" +
+           (sectors > 1.0 ? ", " + segments_text(std::ceil(c.total_segments / sectors)) +
+                                " in each of its " + std::to_string(shared) + " like sectors"
+                          : std::string()) +
+           ", more than " + std::to_string(most_segments) +
            " that a run can solve in reasonable time and memory. Use fewer radials or a larger "
            "Cmin.";
   }

@@ -121,6 +121,11 @@ struct ModelsOutcome {
 // 1/8 in, 3 mm, 3/32 in, 2 mm, 1/16 in, 1.5 mm, 1 mm. 1/4-inch tubing heads
 // it as the size most VHF disc-cones are built from: a builder of a larger
 // antenna in thicker tube says so with --radius.
+// The most segments of one matrix nec2c is given: one of this many fills a
+// quarter of a gigabyte in each nec2c process, one per core, and takes tens
+// of seconds per frequency to solve.
+inline constexpr int most_segments = 4000;
+
 struct WireSize {
   const char* name;  // "1/4 in", "6 mm"
   double diameter;   // inches
@@ -138,7 +143,10 @@ const std::vector<WireSize>& common_wire_sizes();
 //     and nothing as 0 that is not;
 //   - the disc-to-cone space S, the feed segment, is longer than a
 //     twentieth of a wavelength at top_mhz;
-//   - the model would have more than 4000 segments;
+//   - the model would have more than 4000 segments (4000 in each like
+//     sector, when the counts share a factor of 4 or more: the symmetric
+//     model solves a sector's; solved_size_rejection refuses the full
+//     model of more);
 //   - the wire does not fit: S not larger than the wire diameter (the disc
 //     and cone wires would intersect), neighbouring cone radials at the apex
 //     ring or disc radials at their tips no more than a wire diameter apart

@@ -105,4 +105,32 @@ std::string csv_text(const std::vector<SweepPoint>& points, bool header,
   return text;
 }
 
+std::string bands_summary_text(const std::vector<SweepPoint>& points,
+                               const std::vector<CoverBand>& bands, int decimals) {
+  std::string text;
+  for (const CoverBand& b : bands) {
+    text += "Band " + mhz_text(b.low_mhz) + " to " + mhz_text(b.high_mhz) + " MHz: ";
+    const SweepPoint* worst = nullptr;
+    std::size_t inside = 0;
+    for (const SweepPoint& p : points) {
+      if (p.mhz >= b.low_mhz && p.mhz <= b.high_mhz) {
+        ++inside;
+        worst = worst == nullptr || p.vswr > worst->vswr ? &p : worst;
+      }
+    }
+    if (worst == nullptr) {
+      text += "no frequency of the sweep inside it\n";
+      continue;
+    }
+    char vswr[32];
+    std::snprintf(vswr, sizeof vswr, "%.2f", worst->vswr);
+    text += "worst VSWR " + std::string(std::isfinite(worst->vswr) ? vswr : "inf") + " at " +
+            mhz_text(worst->mhz, decimals) + " MHz over " + std::to_string(inside) +
+            (inside == 1 ? " point" : " points") + ", " +
+            (worst->vswr < 3.0 ? "below 3:1" : "not below 3:1") + ", " +
+            (worst->vswr < 2.0 ? "below 2:1" : "not below 2:1") + "\n";
+  }
+  return text;
+}
+
 }  // namespace varnolt::sim

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/vswr.h"
+#include "search/design_search.h"
 
 namespace varnolt::sim {
 
@@ -25,6 +26,14 @@ namespace varnolt::sim {
 // falling from there to the end of the sweep"; with no lower edge the last
 // line reads "Worst VSWR (never below 3:1): ...".
 std::string summary_text(const SweepSummary& summary, int decimals = 3);
+
+// A line for each band: its worst VSWR over the points inside it (the
+// band's edges included, rising), and whether it stays below 3:1 and 2:1
+// there:
+//   Band 144 to 146 MHz: worst VSWR 2.31 at 144 MHz over 3 points, below 3:1, not below 2:1
+//   Band 430 to 440 MHz: no frequency of the sweep inside it
+std::string bands_summary_text(const std::vector<SweepPoint>& points,
+                               const std::vector<CoverBand>& bands, int decimals = 3);
 
 // Columns that another unit adds at the right of the table or the CSV: the
 // heading's text and each point's, appended as they are (a CSV's starting

@@ -94,22 +94,54 @@ std::string worst_text(const std::vector<SweepPoint>& points, std::size_t first,
   return worst_text(worst_point(points, first, count), limit, decimals);
 }
 
+// The worst of the worst points of each band.
+WorstPoint worst_of(const std::vector<WorstPoint>& worst) {
+  WorstPoint w{-1.0, 0.0};
+  for (const WorstPoint& p : worst) {
+    w = p.vswr > w.vswr ? p : w;
+  }
+  return w;
+}
+
+// Where o's points on grids (one for each band) are at or above each band's
+// limit, band by band.
+std::string failing_in_bands(const TrialOutcome& o, const std::vector<CoverBand>& bands,
+                             const std::vector<Sweep>& grids, int decimals) {
+  const std::vector<std::size_t> starts = grid_starts(grids);
+  std::string text;
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    const std::size_t n = grids[b].frequencies.size();
+    if (worst_point(o.points, starts[b], n).vswr < bands[b].max_vswr) {
+      continue;
+    }
+    text += std::string(text.empty() ? "" : "; ") + "at or above " + limit_text(bands[b].max_vswr) +
+            " at " + failing_text(o.points, starts[b], n, bands[b].max_vswr, decimals);
+  }
+  return text;
+}
+
 // One row of the table of radial choices.
-std::string choice_row(const SearchResult& result, std::size_t i, double limit, double low,
+std::string choice_row(const SearchResult& result, const CoverRequest& request, std::size_t i,
                        int decimals) {
+  const std::vector<CoverBand> bands = bands_of(request);
+  const double limit = bands.front().max_vswr;
+  const double low = request.low_mhz;
   const ChoiceResult& c = result.choices[i];
-  const std::size_t n = result.coarse.frequencies.size();
+  std::size_t n = 0;
+  for (const Sweep& g : result.coarse) {
+    n += g.frequencies.size();
+  }
   char head[64];
   const std::string fmin = c.best ? exact_text(c.best->trial.fmin) : "-";
   std::snprintf(head, sizeof head, "  %-8s %9s  ", radial_choice_text(c.radials).c_str(),
                 fmin.c_str());
   std::string status;
   if (result.chosen == i) {
-    status = "proposed, worst " + worst_text(c.worst_confirmed, limit, decimals);
+    status = "proposed, worst " + worst_text(worst_of(c.worst_confirmed), limit, decimals);
   } else if (c.covers && c.failed_confirmation) {
     status = c.confirmed->refusal.empty()
                  ? "covers on the coarse grid, not on the full one: " +
-                       worst_text(c.worst_confirmed, limit, decimals)
+                       worst_text(worst_of(c.worst_confirmed), limit, decimals)
                  : "covers on the coarse grid; on the full one: " + c.confirmed->refusal;
   } else if (c.covers) {
     status = "covers, worst " + worst_text(c.best->points, 0, n, limit, decimals);
@@ -122,8 +154,8 @@ std::string choice_row(const SearchResult& result, std::size_t i, double limit, 
                                           figure_text((1.0 - ratio) * 100.0, 2) + " % lower";
     }
   } else if (c.best) {
-    status = "fails: " + worst_text(c.best->points, 0, n, limit, decimals) + ", at or above " +
-             limit_text(limit) + " at " + failing_text(c.best->points, 0, n, limit, decimals);
+    status = "fails: " + worst_text(c.best->points, 0, n, limit, decimals) + ", " +
+             failing_in_bands(*c.best, bands, result.coarse, decimals);
   } else if (c.first && c.first->refusal.empty()) {
     status = "not below " + limit_text(limit) + " at " + mhz_text(low, decimals) +
              " MHz even at Fmin " + exact_text(c.first->trial.fmin) + ": " +
@@ -142,14 +174,24 @@ std::string lengths_text(const TrialOutcome& o) {
 // The band, what was searched, and what it cost, with a blank line after.
 std::string search_text(const SimOptions& options, const SearchResult& result, double seconds) {
   const CoverRequest& request = *options.cover;
-  const double limit = request.max_vswr;
   std::string choices_list;
   for (const RadialChoice& c : request.choices) {
     choices_list += (choices_list.empty() ? "" : ", ") + radial_choice_text(c);
   }
-  std::string text = "Band: " + mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) +
-                     " MHz, VSWR below " + limit_text(limit) + " on a " + mhz_text(options.z0) +
-                     "-ohm line\n";
+  const std::vector<CoverBand> bands = bands_of(request);
+  std::string text;
+  if (bands.size() == 1) {
+    text = "Band: " + mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) +
+           " MHz, VSWR below " + limit_text(bands.front().max_vswr);
+  } else {
+    text = "Bands:";
+    for (const CoverBand& b : bands) {
+      text += (&b == &bands.front() ? " " : ", ") + mhz_text(b.low_mhz) + " to " +
+              mhz_text(b.high_mhz) + " MHz below " + limit_text(b.max_vswr);
+    }
+    text += " (anything between them)";
+  }
+  text += " on a " + mhz_text(options.z0) + "-ohm line\n";
   text += "Searched: Fmin from " + exact_text(result.lowest_fmin) + " MHz up to " +
           figure_text(result.highest_fmin) + " MHz (where " + mhz_text(request.low_mhz) +
           " MHz is the cutoff), radials " + choices_list + ", " +
@@ -165,11 +207,38 @@ std::string search_text(const SimOptions& options, const SearchResult& result, d
   return text;
 }
 
+// The proposal's VSWR band by band: its table, its worst point, and where
+// it is below 2:1.
+std::string bands_vswr_text(const CoverRequest& request, const SearchResult& result,
+                            const TrialOutcome& o, int decimals) {
+  const std::vector<CoverBand> bands = bands_of(request);
+  const std::vector<std::size_t> starts = grid_starts(result.full);
+  std::string text;
+  std::string below_2;
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    const Sweep& g = result.full[b];
+    const std::vector<SweepPoint> band(
+        o.points.begin() + static_cast<std::ptrdiff_t>(starts[b]),
+        o.points.begin() + static_cast<std::ptrdiff_t>(starts[b] + g.frequencies.size()));
+    text += table_text(band, decimals) + "\n";
+    text += "VSWR from " + mhz_text(bands[b].low_mhz, decimals) + " to " +
+            mhz_text(bands[b].high_mhz, decimals) + " MHz, in steps of " +
+            mhz_text(g.step, decimals) + " MHz: below " + limit_text(bands[b].max_vswr) +
+            " all through, worst " + worst_text(band, 0, band.size(), bands[b].max_vswr, decimals) +
+            "\n";
+    for (const FrequencyRange& r : summarize(band).below_2) {
+      below_2 += (below_2.empty() ? "" : ", ") + mhz_text(r.from_mhz, decimals) +
+                 (r.to_mhz > r.from_mhz ? " to " + mhz_text(r.to_mhz, decimals) : "");
+    }
+    text += b + 1 < bands.size() ? "\n" : "";
+  }
+  text += "VSWR below 2:1: " + (below_2.empty() ? std::string("nowhere") : below_2 + " MHz") + "\n";
+  return text;
+}
+
 // The proposal: the design, what to give varnolt, how to simulate it, what
 // to cut, and its VSWR over the band.
 std::string proposal_text(const SimOptions& options, const SearchResult& result, int decimals) {
-  const CoverRequest& request = *options.cover;
-  const double limit = request.max_vswr;
   const ChoiceResult& c = result.choices[*result.chosen];
   const TrialOutcome& o = *c.confirmed;
   const DesignResult d = compute_design(o.inputs);
@@ -194,31 +263,21 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   }
   const std::string command = command_of(options, o);
   text += "  Simulate it: " + command + "\n";
-  text += "  Its band alone, on the grid it was confirmed on: " + command + " --from " +
-          exact_text(request.low_mhz) + " --to " + exact_text(request.high_mhz) + " --step " +
-          figure_text(result.full.step, 15) + "\n";
+  for (const Sweep& g : result.full) {
+    text +=
+        (result.full.size() == 1
+             ? std::string("  Its band alone")
+             : "  " + mhz_text(g.from) + " to " + mhz_text(g.frequencies.back()) + " MHz alone") +
+        ", on the grid it was confirmed on: " + command + " --from " + exact_text(g.from) +
+        " --to " + exact_text(g.frequencies.back()) + " --step " + figure_text(g.step, 15) + "\n";
+  }
   text += "  Model: " + o.model_description + "\n";
   text += "  To cut: " + lengths_text(o) + "; each disc radial " + report_figure(d.d / 2.0) +
           " in from the disc's centre, each cone radial Ls from the apex ring, all of " +
           (o.wire_size.empty() ? "wire of radius " + figure_text(o.radius) + " in"
                                : o.wire_size + " tube or rod") +
           "\n\n";
-  const std::vector<SweepPoint> band(
-      o.points.begin() + static_cast<std::ptrdiff_t>(result.band_first),
-      o.points.begin() + static_cast<std::ptrdiff_t>(result.band_first + result.band_count));
-  text += table_text(band, decimals) + "\n";
-  text += "VSWR from " + mhz_text(request.low_mhz, decimals) + " to " +
-          mhz_text(request.high_mhz, decimals) + " MHz, in steps of " +
-          mhz_text(result.full.step, decimals) + " MHz: below " + limit_text(limit) +
-          " all through, worst " + worst_text(band, 0, band.size(), limit, decimals) + "\n";
-  const SweepSummary summary = summarize(band);
-  std::string below_2;
-  for (const FrequencyRange& r : summary.below_2) {
-    below_2 += (below_2.empty() ? "" : ", ") + mhz_text(r.from_mhz, decimals) +
-               (r.to_mhz > r.from_mhz ? " to " + mhz_text(r.to_mhz, decimals) : "");
-  }
-  text += "VSWR below 2:1: " + (below_2.empty() ? std::string("nowhere") : below_2 + " MHz") + "\n";
-  return text;
+  return text + bands_vswr_text(*options.cover, result, o, decimals);
 }
 
 // That no design covers the band, why when it is too wide for the search's
@@ -226,9 +285,8 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
 std::string none_text(const SimOptions& options, const SearchResult& result, int decimals) {
   const CoverRequest& request = *options.cover;
   const double limit = request.max_vswr;
-  std::string text = "No design of the search covers " + mhz_text(request.low_mhz) + " to " +
-                     mhz_text(request.high_mhz) + " MHz with VSWR below " + limit_text(limit) +
-                     ".\n";
+  std::string text = "No design of the search covers " + bands_list_text(request) +
+                     " with VSWR below " + limit_text(limit) + ".\n";
   if (result.lowest_fmin * design_per_mhz().ten_fmin <= request.high_mhz * 1.01) {
     text += "The band is " + figure_text(request.high_mhz / request.low_mhz, 3) +
             ":1: a design is searched over its 10:1 range at most (to Ten Times Fmin), so "
@@ -240,11 +298,11 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
   if (result.closest) {
     const ChoiceResult& c = result.choices[*result.closest];
     const TrialOutcome& o = c.best ? *c.best : *c.first;
-    const std::size_t n = result.coarse.frequencies.size();
+    const std::size_t n = o.points.size();
     text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
             radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
-            worst_text(o.points, 0, n, limit, decimals) + ", at or above " + limit_text(limit) +
-            " at " + failing_text(o.points, 0, n, limit, decimals) + " (coarse grid)\n";
+            worst_text(o.points, 0, n, limit, decimals) + ", " +
+            failing_in_bands(o, bands_of(request), result.coarse, decimals) + " (coarse grid)\n";
     text += "  Simulate it: " + command_of(options, o) + " --from " + exact_text(request.low_mhz) +
             " --to " + exact_text(request.high_mhz) + "\n";
   }
@@ -255,16 +313,19 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
 // antenna that just misses.
 std::string choices_text(const SimOptions& options, const SearchResult& result, int decimals) {
   const CoverRequest& request = *options.cover;
-  const double limit = request.max_vswr;
+  const double limit = bands_of(request).front().max_vswr;
+  std::size_t points = 0;
+  for (const Sweep& g : result.coarse) {
+    points += g.frequencies.size();
+  }
   std::string text = "\nEach radial choice at the highest Fmin whose VSWR is below " +
                      limit_text(limit) + " at " + mhz_text(request.low_mhz) +
-                     " MHz (on the coarse grid, " +
-                     std::to_string(result.coarse.frequencies.size()) + " points from " +
-                     mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) + " MHz):\n";
-  text += "  radials   Fmin MHz  from " + mhz_text(request.low_mhz) + " to " +
-          mhz_text(request.high_mhz) + " MHz\n";
+                     " MHz (on the coarse grid, " + std::to_string(points) + " points from " +
+                     bands_list_text(request) + "):\n";
+  text += "  radials   Fmin MHz  " + std::string(request.bands.size() > 1 ? "over " : "from ") +
+          bands_list_text(request) + "\n";
   for (std::size_t i = 0; i < result.choices.size(); ++i) {
-    text += choice_row(result, i, limit, request.low_mhz, decimals);
+    text += choice_row(result, request, i, decimals);
   }
   if (result.chosen) {
     const ChoiceResult& c = result.choices[*result.chosen];
@@ -299,8 +360,26 @@ std::string too_wide_text(const CoverRequest& request, const SearchResult& resul
          mhz_text(request.low_mhz) + " MHz). Cover the band with two antennas.";
 }
 
+std::string bands_list_text(const CoverRequest& request) {
+  const std::vector<CoverBand> bands = bands_of(request);
+  std::string text;
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    text += (b == 0                  ? ""
+             : b + 1 == bands.size() ? " and "
+                                     : ", ") +
+            mhz_text(bands[b].low_mhz) + " to " + mhz_text(bands[b].high_mhz);
+  }
+  return text + " MHz";
+}
+
 std::string cover_report(const SimOptions& options, const SearchResult& result, double seconds) {
-  const int decimals = std::max(result.coarse.label_decimals, result.full.label_decimals);
+  int decimals = result.plot.label_decimals;
+  for (const Sweep& g : result.coarse) {
+    decimals = std::max(decimals, g.label_decimals);
+  }
+  for (const Sweep& g : result.full) {
+    decimals = std::max(decimals, g.label_decimals);
+  }
   return search_text(options, result, seconds) +
          (result.chosen ? proposal_text(options, result, decimals)
                         : none_text(options, result, decimals)) +

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <vector>
@@ -22,22 +23,83 @@
 namespace varnolt::sim {
 namespace {
 
+// The highest frequency of grids, whose wavelength the segments must suit.
+double top_of(const std::vector<Sweep>& grids) {
+  double top = 0.0;
+  for (const Sweep& g : grids) {
+    top = std::max(top, g.frequencies.back());
+  }
+  return top;
+}
+
 // The decks of the first round: one design of each choice at the search's
 // lowest Fmin, on the coarse grid.
 int print_first_decks(const SimOptions& options, const SearchSpace& space) {
-  std::vector<SweepModel> models;
+  std::vector<WireModel> designs;
   for (const RadialChoice& c : options.cover->choices) {
     const CoverDesign design =
-        cover_design({space.lowest_fmin, c}, options.radius, space.coarse.frequencies.back());
+        cover_design({space.lowest_fmin, c}, options.radius, top_of(space.coarse));
     if (!design.refusal.empty()) {
       say("cannot model " + radial_choice_text(c) + " radials at Fmin " +
           exact_text(space.lowest_fmin) + ": " + design.refusal);
       continue;
     }
-    models.push_back(
-        sweep_model(design.model, space.coarse, ModelRequest::symmetric, Segmentation::graded));
+    designs.push_back(design.model);
   }
-  return print_decks(models, space.coarse);
+  for (const Sweep& grid : space.coarse) {
+    std::vector<SweepModel> models;
+    models.reserve(designs.size());
+    for (const WireModel& design : designs) {
+      models.push_back(sweep_model(design, grid, ModelRequest::symmetric, Segmentation::graded));
+    }
+    const int status = print_decks(models, grid);
+    if (status != 0) {
+      return status;
+    }
+  }
+  return 0;
+}
+
+// What a search is expected to take: its first round (each choice at the
+// lowest Fmin, the largest antennas of the search) on the coarse grids, as
+// many times as the bisection of the bracket to 0.5 % takes rounds, and one
+// of those designs, the costliest, on full grids; said first when that is
+// more than long_run_seconds.
+void say_search_estimate(const SimOptions& options, const SearchSpace& space) {
+  std::vector<WireModel> designs;
+  for (const RadialChoice& c : options.cover->choices) {
+    const CoverDesign design =
+        cover_design({space.lowest_fmin, c}, options.radius, top_of(space.coarse));
+    if (design.refusal.empty()) {
+      designs.push_back(design.model);
+    }
+  }
+  double round = 0.0;
+  double costliest = 0.0;
+  std::vector<SweepModel> all;
+  for (const Sweep& grid : space.coarse) {
+    std::vector<SweepModel> models;
+    for (const WireModel& d : designs) {
+      models.push_back(sweep_model(d, grid, ModelRequest::symmetric, Segmentation::graded));
+      costliest = std::max(costliest, planned_seconds({models.back()}, 1));
+    }
+    round += planned_seconds(models, options.jobs);
+    all.insert(all.end(), models.begin(), models.end());
+  }
+  // The bracket shrinks to 0.6 of itself, on a log scale, each round.
+  const double rounds =
+      1.0 + std::ceil(std::log(std::log(space.highest_fmin / space.lowest_fmin) / std::log(1.005)) /
+                      std::log(1.0 / 0.6));
+  // A full grid is about twenty times the coarse one's points.
+  const double seconds = rounds * round + 20.0 * costliest / options.jobs;
+  if (designs.empty() || !(seconds > long_run_seconds)) {
+    return;
+  }
+  say("the search is expected to take " + duration_text(seconds) + ": about " +
+      figure_text(rounds) + " rounds of up to " + std::to_string(designs.size()) +
+      " designs, the largest " + largest_model_text(all) + ", then its confirmation, on " +
+      std::to_string(options.jobs) + " nec2c process" + (options.jobs == 1 ? "" : "es") +
+      " at once");
 }
 
 // A search under way: what its rounds share, and why it stopped, when it
@@ -57,16 +119,16 @@ double elapsed(const CoverSearch& search) {
 }
 
 // A round's trials: each one's outcome, filled in but for its points, and
-// the models of those the wire model holds, with the index of each one's
+// the designs of those the wire model holds, with the index of each one's
 // trial.
 struct RoundModels {
   std::vector<TrialOutcome> outcomes;
-  std::vector<SweepModel> models;
+  std::vector<WireModel> designs;
   std::vector<std::size_t> of;
 };
 
 RoundModels round_models(const SimOptions& options, const std::vector<Trial>& trials,
-                         const Sweep& grid) {
+                         const std::vector<Sweep>& grids) {
   RoundModels round;
   round.outcomes.resize(trials.size());
   for (std::size_t i = 0; i < trials.size(); ++i) {
@@ -75,7 +137,7 @@ RoundModels round_models(const SimOptions& options, const std::vector<Trial>& tr
     o.inputs.fmin = trials[i].fmin;
     o.inputs.disc_radials = trials[i].radials.disc_radials;
     o.inputs.cone_radials = trials[i].radials.cone_radials;
-    CoverDesign design = cover_design(trials[i], options.radius, grid.frequencies.back());
+    CoverDesign design = cover_design(trials[i], options.radius, top_of(grids));
     if (!design.refusal.empty()) {
       o.refusal = design.refusal;
       continue;
@@ -84,9 +146,14 @@ RoundModels round_models(const SimOptions& options, const std::vector<Trial>& tr
     o.radius = design.model.radius;
     o.wire_size = design.model.wire_size;
     o.tube_chosen_alike = design.tube_chosen_alike;
-    round.models.push_back(
-        sweep_model(design.model, grid, ModelRequest::symmetric, Segmentation::graded));
-    o.model_description = round.models.back().description;
+    const SweepModel solved =
+        sweep_model(design.model, grids.front(), ModelRequest::symmetric, Segmentation::graded);
+    if (std::string why = solved_size_rejection(solved); !why.empty()) {
+      o.refusal = std::move(why);
+      continue;
+    }
+    o.model_description = solved.description;
+    round.designs.push_back(design.model);
     round.of.push_back(i);
   }
   return round;
@@ -103,49 +170,76 @@ void say_round_failures(const SimulationResult& ran, const RoundModels& round, c
   }
 }
 
-// One round of the search: its designs simulated on grid, or empty after
-// saying why the search stops.
-std::optional<std::vector<TrialOutcome>> evaluate_round(CoverSearch& search,
-                                                        const std::vector<Trial>& trials,
-                                                        const Sweep& grid) {
+// The designs of a round simulated on one of its grids, their points added
+// to their outcomes; false after saying why the search stops.
+bool simulate_grid(CoverSearch& search, RoundModels& round, const Sweep& grid, bool confirming) {
   const SimOptions& options = *search.options;
-  ++search.round;
-  RoundModels round = round_models(options, trials, grid);
-  if (round.models.empty()) {
-    return round.outcomes;
+  std::vector<SweepModel> models;
+  for (const WireModel& design : round.designs) {
+    models.push_back(sweep_model(design, grid, ModelRequest::symmetric, Segmentation::graded));
   }
   std::optional<double> left;
   if (options.timeout_seconds) {
     left = std::max(*options.timeout_seconds - elapsed(search), 1e-3);
   }
-  const bool confirming = grid.from < options.cover->low_mhz;
   const FrameOf frame = [&](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
-    return (confirming ? "Confirming on the full grid, "
+    return (confirming ? "Confirming on the full grids, "
                        : "Search round " + std::to_string(search.round) + ", ") +
            std::to_string(search.designs) +
            " designs so far: " + progress_text(jobs, slots, seconds, 20);
   };
-  const SimulationResult ran = simulate_shown(search.engine, round.models, grid,
+  const SimulationResult ran = simulate_shown(search.engine, models, grid,
                                               {options.jobs, left, 2.0}, search.progress, frame);
   if (ran.end != SimulationEnd::solved) {
     say_round_failures(ran, round, grid);
     search.stop_status = say_end(ran, "search", options.timeout_seconds);
-    return std::nullopt;
+    return false;
   }
-  for (std::size_t j = 0; j < round.models.size(); ++j) {
-    round.outcomes[round.of[j]].points = solved_points(ran.impedances[j], grid, options.z0);
-    ++search.designs;
+  for (std::size_t j = 0; j < models.size(); ++j) {
+    std::vector<SweepPoint>& points = round.outcomes[round.of[j]].points;
+    const std::vector<SweepPoint> solved = solved_points(ran.impedances[j], grid, options.z0);
+    points.insert(points.end(), solved.begin(), solved.end());
   }
+  return true;
+}
+
+// One round of the search: its designs simulated on each of grids, or empty
+// after saying why the search stops.
+std::optional<std::vector<TrialOutcome>> evaluate_round(CoverSearch& search,
+                                                        const std::vector<Trial>& trials,
+                                                        const std::vector<Sweep>& grids) {
+  ++search.round;
+  RoundModels round = round_models(*search.options, trials, grids);
+  if (round.designs.empty()) {
+    return round.outcomes;
+  }
+  // The confirmation adds the plot's grid to the bands' own.
+  const bool confirming = grids.size() > bands_of(*search.options->cover).size();
+  for (const Sweep& grid : grids) {
+    if (!simulate_grid(search, round, grid, confirming)) {
+      return std::nullopt;
+    }
+  }
+  search.designs += round.designs.size();
   return round.outcomes;
 }
 
-// The proposal's VSWR over its full grid, the band marked, to options.svg.
+// The proposal's VSWR over its full grids, the bands marked, to options.svg.
 int write_proposal_plot(const SimOptions& options, const SearchResult& result) {
   const CoverRequest& request = *options.cover;
   const TrialOutcome& o = *result.choices[*result.chosen].confirmed;
+  std::vector<SweepPoint> points = o.points;
+  std::stable_sort(points.begin(), points.end(),
+                   [](const SweepPoint& a, const SweepPoint& b) { return a.mhz < b.mhz; });
+  points.erase(std::unique(points.begin(), points.end(),
+                           [](const SweepPoint& a, const SweepPoint& b) { return a.mhz == b.mhz; }),
+               points.end());
+  std::vector<PlotBand> bands;
+  for (const CoverBand& b : bands_of(request)) {
+    bands.push_back({b.low_mhz, b.high_mhz, b.max_vswr});
+  }
   const DesignResult d = compute_design(o.inputs);
-  const std::string title = "VSWR of the disc-cone proposed for " + mhz_text(request.low_mhz) +
-                            " to " + mhz_text(request.high_mhz) + " MHz";
+  const std::string title = "VSWR of the disc-cone proposed for " + bands_list_text(request);
   const std::string tube =
       o.wire_size.empty() ? "wire radius " + figure_text(o.radius) + " in" : o.wire_size + " tube";
   const std::string subtitle = "Fmin " + exact_text(o.inputs.fmin) +
@@ -153,10 +247,9 @@ int write_proposal_plot(const SimOptions& options, const SearchResult& result) {
                                mhz_text(options.z0) + "-ohm line";
   const PlotSeries series{std::to_string(o.inputs.disc_radials) + " disc / " +
                               std::to_string(o.inputs.cone_radials) + " cone radials",
-                          o.points};
+                          points};
   return write_output_file(options.svg, "the plot",
-                           svg_plot(title, subtitle, o.inputs.fmin, {series},
-                                    PlotBand{request.low_mhz, request.high_mhz, request.max_vswr}));
+                           svg_plot_bands(title, subtitle, o.inputs.fmin, {series}, bands));
 }
 
 // What an ended search writes: the report, and the proposal's plot.
@@ -176,7 +269,7 @@ int report_search(const SimOptions& options, const SearchResult& result, double 
 int run_cover(const SimOptions& options) {
   const CoverRequest& request = *options.cover;
   const SearchSpace space = search_space(request);
-  if (space.coarse.frequencies.empty()) {
+  if (space.coarse.empty()) {
     SearchResult result;
     result.lowest_fmin = space.lowest_fmin;
     result.highest_fmin = space.highest_fmin;
@@ -195,10 +288,11 @@ int run_cover(const SimOptions& options) {
   if (!output_place_writable(options.svg, "the plot")) {
     return run_failed;
   }
+  say_search_estimate(options, space);
   search.progress = progress_line_on_stderr();
-  const SearchResult result =
-      search_designs(request, [&search](const std::vector<Trial>& trials, const Sweep& grid) {
-        return evaluate_round(search, trials, grid);
+  const SearchResult result = search_designs(
+      request, [&search](const std::vector<Trial>& trials, const std::vector<Sweep>& grids) {
+        return evaluate_round(search, trials, grids);
       });
   switch (result.end) {
     case SearchEnd::stopped:

@@ -67,7 +67,9 @@ std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
       return std::nullopt;
     }
     if (pattern_asked(options)) {
-      placed.model->pattern = pattern_cut(options.ground.kind);
+      const WireModel& p = *placed.model;
+      placed.model->pattern = pattern_cut_over(
+          options.ground.kind, (p.height + p.cone_height) / wavelength_inches(options.to));
     }
     models.push_back(std::move(*placed.model));
   }
@@ -129,8 +131,12 @@ int write_plot(const SimOptions& options, const WireModel& m,
   const std::string subtitle =
       design_lengths_text(m.design, "wire radius " + report_figure(m.radius) + " in" + wire) +
       "; " + where_text(options) + ", " + mhz_text(options.z0) + "-ohm line";
+  std::vector<PlotBand> bands;
+  for (const CoverBand& b : options.bands) {
+    bands.push_back({b.low_mhz, b.high_mhz, 3.0});
+  }
   return write_output_file(options.svg, "the plot",
-                           svg_plot(title, subtitle, options.fmin, series));
+                           svg_plot_bands(title, subtitle, options.fmin, series, bands));
 }
 
 // The sweep's frequency nearest to mhz, by index.
@@ -144,12 +150,51 @@ std::size_t nearest_frequency(const Sweep& sweep, double mhz) {
   return best;
 }
 
-// The elevation patterns of the first model at the frequencies of --at, or
-// at Fmin, 2, 4 and 10 Fmin where they lie in the sweep (else its first
-// frequency): each the sweep's frequency nearest to it.
-int write_pattern_plot(const SimOptions& options, const WireModel& m,
-                       const SimulationResult& result, const Sweep& sweep) {
-  std::vector<std::size_t> at;
+// A pattern solved at a frequency of --at that the sweep does not hold.
+struct PatternOffSweep {
+  double mhz = 0.0;
+  std::vector<PatternPoint> cut;
+};
+
+// Whether the sweep holds mhz, to a billionth of it.
+std::optional<std::size_t> sweep_index(const Sweep& sweep, double mhz) {
+  const std::size_t k = nearest_frequency(sweep, mhz);
+  return std::abs(sweep.frequencies[k] - mhz) <= 1e-9 * mhz ? std::optional(k) : std::nullopt;
+}
+
+// The patterns at the frequencies of --at that the sweep does not hold, so
+// that the plot shows each at its exact frequency: the first model solved
+// at each on a sweep of its own. Empty after saying why when the engine
+// fails (the plot then shows the sweep's nearest frequency, and says so).
+std::vector<PatternOffSweep> patterns_off_the_sweep(const SimOptions& options, const WireModel& m,
+                                                    const Sweep& sweep, const std::string& engine) {
+  std::vector<PatternOffSweep> solved;
+  for (const double f : options.pattern_at) {
+    if (sweep_index(sweep, f)) {
+      continue;
+    }
+    const Sweep one = make_sweep(f, f, sweep.step);
+    const SimulationResult r =
+        simulate(engine, {sweep_model(m, one, options.model, options.segments)}, one,
+                 {options.jobs, options.timeout_seconds, 2.0}, {});
+    if (r.end != SimulationEnd::solved || !r.patterns.front().front()) {
+      say("the pattern at " + mhz_text(f) +
+          " MHz was not solved; the plot shows the sweep's "
+          "nearest frequency");
+      return {};
+    }
+    solved.push_back({f, *r.patterns.front().front()});
+  }
+  return solved;
+}
+
+// The frequencies the pattern plot shows: those of --at, or Fmin, 2, 4 and
+// 10 Fmin where they lie in the sweep (else its first frequency), each at
+// the sweep's frequency or as solved off it, else the sweep's nearest; with
+// the cut of each.
+std::vector<std::pair<double, const std::vector<PatternPoint>*>> pattern_frequencies(
+    const SimOptions& options, const SimulationResult& result, const Sweep& sweep,
+    const std::vector<PatternOffSweep>& off_sweep) {
   std::vector<double> asked = options.pattern_at;
   if (asked.empty()) {
     for (const double multiple : {1.0, 2.0, 4.0, 10.0}) {
@@ -163,23 +208,35 @@ int write_pattern_plot(const SimOptions& options, const WireModel& m,
       asked.push_back(sweep.frequencies.front());
     }
   }
+  std::vector<std::pair<double, const std::vector<PatternPoint>*>> at;
   for (const double f : asked) {
+    const auto off = std::find_if(off_sweep.begin(), off_sweep.end(),
+                                  [f](const PatternOffSweep& p) { return p.mhz == f; });
     const std::size_t k = nearest_frequency(sweep, f);
-    if (std::find(at.begin(), at.end(), k) == at.end()) {
-      at.push_back(k);
+    const std::pair<double, const std::vector<PatternPoint>*> one =
+        off != off_sweep.end() ? std::pair(f, &off->cut)
+                               : std::pair(sweep.frequencies[k], &*result.patterns.front()[k]);
+    if (std::none_of(at.begin(), at.end(),
+                     [&one](const auto& a) { return a.first == one.first; })) {
+      at.push_back(one);
     }
   }
+  return at;
+}
+
+// The elevation patterns of the first model at pattern_frequencies.
+int write_pattern_plot(const SimOptions& options, const WireModel& m,
+                       const SimulationResult& result, const Sweep& sweep,
+                       const std::vector<PatternOffSweep>& off_sweep) {
   std::vector<PatternCurve> curves;
-  for (const std::size_t k : at) {
-    const std::vector<PatternPoint>& cut = *result.patterns.front()[k];
-    const CutSummary summary = summarize_cut(cut, options.low_angle);
-    const double mhz = sweep.frequencies[k];
+  for (const auto& [mhz, cut] : pattern_frequencies(options, result, sweep, off_sweep)) {
+    const CutSummary summary = summarize_cut(*cut, options.low_angle);
     char peak[96];
     std::snprintf(peak, sizeof peak, ": peak %.1f dBi at %.1f deg", summary.peak_dbi,
                   summary.peak_elevation + 0.0);
     curves.push_back({mhz_text(mhz, sweep.label_decimals) + " MHz (" +
                           figure_text(mhz / options.fmin, 3) + " Fmin)" + peak,
-                      cut});
+                      *cut});
   }
   const auto& d = m.design;
   const std::string title =
@@ -244,12 +301,15 @@ int print_decks_and_drawing(const SimOptions& options) {
 
 // The plots of a run whose whole sweep was solved.
 int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
-                const SimulationResult& result, const Sweep& sweep) {
+                const SimulationResult& result, const Sweep& sweep,
+                const std::vector<PatternOffSweep>& off_sweep) {
   const int plot = options.svg.empty() ? 0
                                        : write_plot(options, models.front(),
                                                     series_of(models, result, sweep, options.z0));
   const int patterns_plot =
-      options.pattern_svg.empty() ? 0 : write_pattern_plot(options, models.front(), result, sweep);
+      options.pattern_svg.empty()
+          ? 0
+          : write_pattern_plot(options, models.front(), result, sweep, off_sweep);
   return plot != 0 ? plot : patterns_plot;
 }
 
@@ -268,6 +328,13 @@ int run_simulation(const SimOptions& options) {
   }
   const Sweep sweep = make_sweep(options.from, options.to, options.step);
   const std::vector<SweepModel> sweep_models = sweep_models_of(options, *models, sweep);
+  for (std::size_t i = 0; i < models->size(); ++i) {
+    if (const std::string why = solved_size_rejection(sweep_models[i]); !why.empty()) {
+      say("cannot model " + std::to_string((*models)[i].inputs.disc_radials) + " disc / " +
+          std::to_string((*models)[i].inputs.cone_radials) + " cone radials: " + why);
+      return cannot_model;
+    }
+  }
   if (models->front().design.ratio_too_small) {
     say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
   }
@@ -279,6 +346,7 @@ int run_simulation(const SimOptions& options) {
       !output_place_writable(options.pattern_svg, "the pattern's plot")) {
     return run_failed;
   }
+  say_estimate(sweep_models, sweep.frequencies.size(), options.jobs);
   ProgressLine progress = progress_line_on_stderr();
   DesignTables tables = start_tables(options, *models, sweep_models, sweep, progress);
   const SimulationResult result = simulate_shown(
@@ -291,7 +359,10 @@ int run_simulation(const SimOptions& options) {
   if (const int status = report_failures(options, *models, result, sweep); status != 0) {
     return status;
   }
-  const int plots = write_plots(options, *models, result, sweep);
+  const std::vector<PatternOffSweep> off_sweep =
+      options.pattern_svg.empty() ? std::vector<PatternOffSweep>()
+                                  : patterns_off_the_sweep(options, models->front(), sweep, engine);
+  const int plots = write_plots(options, *models, result, sweep, off_sweep);
   return table != 0 ? table : plots;
 }
 

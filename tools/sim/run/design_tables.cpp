@@ -93,8 +93,9 @@ std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) 
 void write_summary(DesignTables& t, const SimulationResult& r) {
   const SimOptions& o = *t.options;
   const int decimals = t.sweep->label_decimals;
+  const std::vector<SweepPoint> points = solved_points(r.impedances[t.design], *t.sweep, o.z0);
   std::string summary =
-      summary_text(summarize(solved_points(r.impedances[t.design], *t.sweep, o.z0)), decimals);
+      summary_text(summarize(points), decimals) + bands_summary_text(points, o.bands, decimals);
   if (o.pattern) {
     std::vector<PatternAt> patterns;
     for (std::size_t k = 0; k < t.sweep->frequencies.size(); ++k) {

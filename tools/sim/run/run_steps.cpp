@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -17,6 +18,49 @@
 namespace varnolt::sim {
 
 void say(const std::string& message) { std::cerr << "varnolt-sim: " << message << "\n"; }
+
+std::string duration_text(double seconds) {
+  char text[48];
+  if (seconds < 120.0) {
+    std::snprintf(text, sizeof text, "about %.0f s", seconds);
+  } else {
+    std::snprintf(text, sizeof text, "about %.0f min", seconds / 60.0);
+  }
+  return text;
+}
+
+std::string largest_model_text(const std::vector<SweepModel>& models) {
+  int largest = 0;
+  std::string kind;
+  for (const SweepModel& m : models) {
+    for (const ModelBand& band : m.bands) {
+      const int matrix = band.model.total_segments / band.model.sectors;
+      if (matrix > largest) {
+        largest = matrix;
+        kind = band.model.sectors == 1
+                   ? "a full model of " + std::to_string(matrix) + " segments"
+                   : "a " + std::to_string(band.model.sectors) + "-fold symmetric model of " +
+                         std::to_string(matrix) + " segments a sector";
+      }
+    }
+  }
+  return kind;
+}
+
+void say_estimate(const std::vector<SweepModel>& models, std::size_t frequencies,
+                  unsigned processes) {
+  const double seconds = planned_seconds(models, processes);
+  if (!(seconds > long_run_seconds)) {
+    return;
+  }
+  const std::string kind = largest_model_text(models);
+  say("this run is expected to take " + duration_text(seconds) + ": " +
+      std::to_string(frequencies) + " frequencies of " +
+      (models.size() == 1 ? kind
+                          : std::to_string(models.size()) + " designs, the largest " + kind) +
+      ", on " + std::to_string(processes) + " nec2c process" + (processes == 1 ? "" : "es") +
+      " at once");
+}
 
 std::string engine_or_explain() {
   const char* path = std::getenv("PATH");

@@ -22,6 +22,23 @@ namespace varnolt::sim {
 // "varnolt-sim: message" and a line break, on standard error.
 void say(const std::string& message);
 
+// Runs whose plan is expected to take longer than this say so first.
+inline constexpr double long_run_seconds = 10.0;
+
+// A run's expected time as a message reads it: "about 14 s", "about 6 min".
+std::string duration_text(double seconds);
+
+// Says, before a run whose plan is expected to take more than
+// long_run_seconds, how long and why: "this run is expected to take about
+// 40 s: 185 frequencies of a full model of 2321 segments, on 4 nec2c
+// processes at once". Nothing for a shorter one.
+void say_estimate(const std::vector<SweepModel>& models, std::size_t frequencies,
+                  unsigned processes);
+
+// The largest matrix of models as a message names it: "a full model of
+// 2881 segments", "a 12-fold symmetric model of 434 segments a sector".
+std::string largest_model_text(const std::vector<SweepModel>& models);
+
 // The nec2c on the PATH, or empty after telling the builder how to install
 // it.
 std::string engine_or_explain();

@@ -43,11 +43,25 @@ bool below_limit(const TrialOutcome& o, std::size_t first, std::size_t count, do
                      [limit](const SweepPoint& p) { return p.vswr < limit; });
 }
 
+// Whether o is below each band's limit all through its grid, the grids of
+// the bands first among o's points.
+bool below_limits(const TrialOutcome& o, const std::vector<CoverBand>& bands,
+                  const std::vector<Sweep>& grids) {
+  const std::vector<std::size_t> starts = grid_starts(grids);
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    if (!below_limit(o, starts[b], grids[b].frequencies.size(), bands[b].max_vswr)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Whether a step is a figure of at most four significant digits.
-bool short_figure(double step) {
+// step to four significant digits.
+double four_digits(double step) {
   char buffer[32];
   std::snprintf(buffer, sizeof buffer, "%.4g", step);
-  return std::strtod(buffer, nullptr) == step;
+  return std::strtod(buffer, nullptr);
 }
 
 // The choice to confirm next among the candidates: the highest Fmin, or
@@ -87,16 +101,37 @@ double step_over(double span, double longest) {
   if (span / fewest > longest) {
     fewest += 1.0;
   }
-  for (double steps = fewest; steps <= 2.0 * fewest; steps += 1.0) {
-    if (short_figure(span / steps)) {
-      return span / steps;
+  // A band's ends are decimals whose difference a double carries only
+  // nearly (29.7 - 28 is 1.6999999999999993): a four-digit step whose
+  // steps end within a millionth of one of HIGH ends on HIGH itself in the
+  // sweep (make_sweep), and reads 0.17 on the command line, not
+  // 0.16999999999999993.
+  const auto most = static_cast<long long>(2.0 * fewest);
+  for (auto count = static_cast<long long>(fewest); count <= most; ++count) {
+    const auto steps = static_cast<double>(count);
+    const double rounded = four_digits(span / steps);
+    if (std::abs(steps * rounded - span) <= 1e-6 * rounded && rounded <= longest * (1.0 + 1e-9)) {
+      return rounded;
     }
   }
   return span / fewest;
 }
 
-Sweep coarse_grid(double low, double high, double lowest_fmin) {
-  return make_sweep(low, high, step_over(high - low, lowest_fmin / coarse_steps_per_fmin));
+// The longest step of a band's full grid: a tenth of the band puts ten
+// steps on the narrowest, and 1 MHz keeps a wide band's steps shorter than
+// its design's sharpest bumps.
+constexpr double full_steps_per_band = 10.0;
+constexpr double longest_full_step_mhz = 1.0;
+
+std::vector<Sweep> coarse_grids(const std::vector<CoverBand>& bands, double lowest_fmin) {
+  std::vector<Sweep> grids;
+  grids.reserve(bands.size());
+  for (const CoverBand& b : bands) {
+    grids.push_back(
+        make_sweep(b.low_mhz, b.high_mhz,
+                   step_over(b.high_mhz - b.low_mhz, lowest_fmin / coarse_steps_per_fmin)));
+  }
+  return grids;
 }
 
 // Each choice's bracket: the highest Fmin below the limit at LOW, the
@@ -154,24 +189,24 @@ bool bisect(const CoverRequest& request, const Evaluate& evaluate, SearchResult&
     for (std::size_t t = 0; t < trials.size(); ++t) {
       const TrialOutcome& o = (*outcomes)[t];
       result.designs_simulated += o.refusal.empty() ? 1U : 0U;
-      take_outcome(o, first_round, request.max_vswr, result.choices[of[t]], brackets[of[t]]);
+      take_outcome(o, first_round, bands_of(request).front().max_vswr, result.choices[of[t]],
+                   brackets[of[t]]);
     }
   }
 }
 
-// The full grid for a design of Fmin over LOW to HIGH, into result: from
-// about 0.8 Fmin to Ten Times Fmin on the steps that reach LOW and HIGH.
-void set_full_grid(double low, double high, double fmin, SearchResult& result) {
-  const double step = full_grid_step(low, high, fmin);
-  const auto below =
-      static_cast<std::size_t>(std::floor((low - sweep_start_in_fmin * fmin) / step + 1e-9));
-  const auto above = static_cast<std::size_t>(
-      std::max(0.0, std::floor((design_per_mhz().ten_fmin * fmin - high) / step + 1e-9)));
-  const auto band_steps = static_cast<std::size_t>(std::llround((high - low) / step));
-  const double from = low - static_cast<double>(below) * step;
-  result.full = make_sweep(from, high + static_cast<double>(above) * step, step);
-  result.band_first = below;
-  result.band_count = band_steps + 1;
+// The full grids for a design of Fmin, into result: each band's, and the
+// plot's from about 0.8 Fmin to Ten Times Fmin (to HIGH, when that is
+// higher) on the design's default steps.
+void set_full_grids(const std::vector<CoverBand>& bands, double fmin, SearchResult& result) {
+  result.full.clear();
+  for (const CoverBand& b : bands) {
+    result.full.push_back(
+        make_sweep(b.low_mhz, b.high_mhz, full_grid_step(b.low_mhz, b.high_mhz, fmin)));
+  }
+  const double step = fmin / full_steps_per_fmin;
+  const double top = std::max(design_per_mhz().ten_fmin * fmin, bands.back().high_mhz);
+  result.plot = make_sweep(sweep_start_in_fmin * fmin, top, step);
 }
 
 // The candidates confirmed on the full grid in the order of the ranking,
@@ -181,16 +216,23 @@ SearchEnd confirm(const CoverRequest& request, const Evaluate& evaluate,
   while (!candidates.empty()) {
     const std::size_t pick = first_ranked(candidates, result.choices);
     ChoiceResult& c = result.choices[pick];
-    set_full_grid(request.low_mhz, request.high_mhz, c.best->trial.fmin, result);
-    const std::optional<std::vector<TrialOutcome>> outcomes =
-        evaluate({c.best->trial}, result.full);
+    const std::vector<CoverBand> bands = bands_of(request);
+    set_full_grids(bands, c.best->trial.fmin, result);
+    std::vector<Sweep> grids = result.full;
+    grids.push_back(result.plot);
+    const std::optional<std::vector<TrialOutcome>> outcomes = evaluate({c.best->trial}, grids);
     if (!outcomes) {
       return SearchEnd::stopped;
     }
     c.confirmed = outcomes->front();
-    c.worst_confirmed = worst_point(c.confirmed->points, result.band_first, result.band_count);
+    c.worst_confirmed.clear();
+    const std::vector<std::size_t> starts = grid_starts(grids);
+    for (std::size_t b = 0; b < bands.size(); ++b) {
+      c.worst_confirmed.push_back(
+          worst_point(c.confirmed->points, starts[b], result.full[b].frequencies.size()));
+    }
     result.designs_simulated += c.confirmed->refusal.empty() ? 1U : 0U;
-    if (below_limit(*c.confirmed, result.band_first, result.band_count, request.max_vswr)) {
+    if (below_limits(*c.confirmed, bands, result.full)) {
       result.chosen = pick;
       return SearchEnd::found;
     }
@@ -212,7 +254,7 @@ std::optional<std::size_t> closest_choice(const SearchResult& result) {
     if (!o || !o->refusal.empty()) {
       continue;
     }
-    const double worst = worst_point(o->points, 0, result.coarse.frequencies.size()).vswr;
+    const double worst = worst_point(o->points, 0, o->points.size()).vswr;
     if (!closest || worst < closest_vswr ||
         (worst == closest_vswr && fewer_radials(c.radials, result.choices[*closest].radials))) {
       closest = i;
@@ -253,7 +295,29 @@ double roundest_between(double lo, double hi) {
 }
 
 double full_grid_step(double low_mhz, double high_mhz, double fmin) {
-  return step_over(high_mhz - low_mhz, fmin / full_steps_per_fmin);
+  const double span = high_mhz - low_mhz;
+  double longest = std::min(fmin / full_steps_per_fmin, longest_full_step_mhz);
+  if (span > 0.0) {
+    longest = std::min(longest, span / full_steps_per_band);
+  }
+  return step_over(span, longest);
+}
+
+std::vector<std::size_t> grid_starts(const std::vector<Sweep>& grids) {
+  std::vector<std::size_t> starts;
+  std::size_t next = 0;
+  for (const Sweep& g : grids) {
+    starts.push_back(next);
+    next += g.frequencies.size();
+  }
+  return starts;
+}
+
+std::vector<CoverBand> bands_of(const CoverRequest& request) {
+  if (!request.bands.empty()) {
+    return request.bands;
+  }
+  return {{request.low_mhz, request.high_mhz, request.max_vswr}};
 }
 
 WorstPoint worst_point(const std::vector<SweepPoint>& points, std::size_t first,
@@ -275,7 +339,7 @@ SearchSpace search_space(const CoverRequest& request) {
   space.lowest_fmin = roundest_between(lowest, lowest * std::sqrt(resolution));
   space.highest_fmin = low / design_per_mhz().fc;
   if (space.lowest_fmin < space.highest_fmin) {
-    space.coarse = coarse_grid(low, high, space.lowest_fmin);
+    space.coarse = coarse_grids(bands_of(request), space.lowest_fmin);
   }
   return space;
 }
@@ -289,7 +353,7 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
   result.lowest_fmin = space.lowest_fmin;
   result.highest_fmin = space.highest_fmin;
   result.coarse = space.coarse;
-  if (space.coarse.frequencies.empty()) {
+  if (space.coarse.empty()) {
     result.end = SearchEnd::too_wide;
     return result;
   }
@@ -297,11 +361,10 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
     result.end = SearchEnd::stopped;
     return result;
   }
-  const std::size_t coarse_count = result.coarse.frequencies.size();
   std::vector<std::size_t> candidates;
   for (std::size_t i = 0; i < result.choices.size(); ++i) {
     ChoiceResult& c = result.choices[i];
-    c.covers = c.best && below_limit(*c.best, 0, coarse_count, request.max_vswr);
+    c.covers = c.best && below_limits(*c.best, bands_of(request), result.coarse);
     if (c.covers) {
       candidates.push_back(i);
     }

@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: MIT
-// The search for the design that covers a band: which Fmin and radial counts
-// make a disc-cone whose VSWR stays below a limit at every frequency from
-// LOW to HIGH, preferring the smallest antenna (the highest Fmin), then the
-// fewest radials. It knows nothing of the engine: what a design's VSWR is
-// comes from an evaluate function, so that the search runs as well on a
-// stand-in as on nec2c.
+// The search for the design that covers one band or several: which Fmin and
+// radial counts make a disc-cone whose VSWR stays below each band's limit
+// all through each band (LOW, the lowest band's bottom, to HIGH, the highest
+// band's top, with anything between two bands), preferring the smallest
+// antenna (the highest Fmin), then the fewest radials. It knows nothing of
+// the engine: what a design's VSWR is comes from an evaluate function, so
+// that the search runs as well on a stand-in as on nec2c.
 //
 // The search, for each radial choice at once (one round of designs after
 // another, each round one call of evaluate):
@@ -15,8 +16,8 @@
 //     (never simulated: below its cutoff the cone is less than a quarter
 //     wave long).
 //   - The first round simulates the lowest Fmin. A choice whose VSWR is not
-//     below the limit at LOW there is out: even its largest antenna of the
-//     search does not start its band by LOW.
+//     below the lowest band's limit at LOW there is out: even its largest
+//     antenna of the search does not start its band by LOW.
 //   - Then Fmin is bisected between the highest Fmin known whose VSWR is
 //     below the limit at LOW and the lowest known whose is not: the lower
 //     edge of the band (where the VSWR falls below the limit) moves up
@@ -24,25 +25,27 @@
 //     the roundest figure (fewest significant digits) in the middle fifth of
 //     the bracket on a logarithmic scale, so that the answer is a figure a
 //     builder types; the bisection stops when the bracket is within 0.5 %.
-//   - Rounds are simulated on the coarse grid: LOW to HIGH in equal steps
-//     of at most a tenth of the lowest Fmin of the search (as full_grid_step
-//     chooses them, a figure of four significant digits where it can).
+//   - Rounds are simulated on the coarse grids: each band in equal steps of
+//     at most a tenth of the lowest Fmin of the search (as full_grid_step
+//     chooses them, a figure of four significant digits where it can), its
+//     ends included.
 //   - A choice's result is the highest Fmin whose VSWR is below the limit
-//     at LOW; it covers the band when its VSWR is below the limit at every
-//     point of the coarse grid. A lower Fmin is taken not to cover what that
-//     one does not: its band would start higher above the lower edge and
-//     reach the further into the bumps above it, where few radials break
-//     down.
+//     at LOW; it covers the bands when its VSWR is below each band's limit
+//     at every point of the band's coarse grid. A lower Fmin is taken not to
+//     cover what that one does not: its band would start higher above the
+//     lower edge and reach the further into the bumps above it, where few
+//     radials break down.
 //   - The choices that cover are ranked: the highest Fmin first, where an
 //     Fmin within 1 % of the highest counts as as small an antenna (less
 //     than the simulation's own accuracy at the band's edges), and among
 //     those the fewest radials (disc and cone together), then the fewest
 //     cone radials (the longer ones), then the higher Fmin.
-//   - The first of the ranking is confirmed on the full grid: steps of at
-//     most Fmin / 20 (the default step of the design's own sweep) from LOW to
-//     HIGH, the band reaching below and above on the same steps from about
-//     0.8 Fmin to 10 Fmin, for the plot. One that fails there gives way to the
-//     next of the ranking, and so on.
+//   - The first of the ranking is confirmed on the full grids: each band
+//     from its bottom to its top in steps of at most Fmin / 20 (the default
+//     step of the design's own sweep), a tenth of the band and 1 MHz, so
+//     that a narrow band is met at a dozen points, not two; and one more
+//     grid for the plot, from 0.8 Fmin to 10 Fmin in steps of Fmin / 20. One
+//     that fails there gives way to the next of the ranking, and so on.
 #pragma once
 
 #include <cstddef>
@@ -72,12 +75,29 @@ struct RadialChoice {
 // 4/4, 4/8, 6/6, 8/8, 6/12, 8/16, 12/12, 16/16, 24/12, 24/16.
 const std::vector<RadialChoice>& builder_radial_choices();
 
+// A band to cover: the VSWR must stay below max_vswr from low_mhz to
+// high_mhz (0 < low_mhz <= high_mhz, max_vswr > 1).
+struct CoverBand {
+  double low_mhz = 0.0;
+  double high_mhz = 0.0;
+  double max_vswr = 3.0;
+};
+
 struct CoverRequest {
+  // The lowest band's bottom and the highest band's top; the limit of a band
+  // that gives none of its own.
   double low_mhz = 0.0;   // > 0
   double high_mhz = 0.0;  // >= low_mhz
   double max_vswr = 3.0;  // > 1: the VSWR must stay below it
   std::vector<RadialChoice> choices;
+  // The bands, rising and apart, from low_mhz to high_mhz; between two of
+  // them the VSWR may be anything. Empty for the one band low_mhz to
+  // high_mhz below max_vswr.
+  std::vector<CoverBand> bands;
 };
+
+// The bands of a request: its bands, or the one from low_mhz to high_mhz.
+std::vector<CoverBand> bands_of(const CoverRequest& request);
 
 struct Trial {
   double fmin = 0.0;
@@ -96,15 +116,17 @@ struct TrialOutcome {
   std::string wire_size;          // the common size chosen ("5 mm"), empty when given
   bool tube_chosen_alike = true;  // as varnolt-sim chooses it for the design alone
   std::string model_description;  // "16-fold symmetric, graded segments"
-  // One point per frequency of the grid it was asked on, when simulated.
+  // One point per frequency of the grids it was asked on, one grid after
+  // another, when simulated.
   std::vector<SweepPoint> points;
 };
 
-// The outcome of each trial on the grid, in the order of the trials; empty
-// when the search must stop (the engine failed, the time ran out, a signal
-// came), which the caller then reports.
+// The outcome of each trial on the grids (one for each band, and one more
+// for the plot when confirming), in the order of the trials; empty when the
+// search must stop (the engine failed, the time ran out, a signal came),
+// which the caller then reports.
 using Evaluate = std::function<std::optional<std::vector<TrialOutcome>>(
-    const std::vector<Trial>& trials, const Sweep& grid)>;
+    const std::vector<Trial>& trials, const std::vector<Sweep>& grids)>;
 
 struct WorstPoint {
   double vswr = 0.0;
@@ -123,10 +145,10 @@ struct ChoiceResult {
   // at LOW: a smaller antenna that just misses.
   std::optional<TrialOutcome> just_misses;
   std::optional<TrialOutcome> first;  // the trial of the first round
-  // The full grid's outcome, when best was confirmed (or failed to be), and
-  // its worst point over the band.
+  // The full grids' outcome, when best was confirmed (or failed to be), and
+  // its worst point over each band.
   std::optional<TrialOutcome> confirmed;
-  WorstPoint worst_confirmed;
+  std::vector<WorstPoint> worst_confirmed;
   bool failed_confirmation = false;
 };
 
@@ -141,14 +163,14 @@ struct SearchResult {
   SearchEnd end = SearchEnd::none;
   double lowest_fmin = 0.0;           // of the search: a trial
   double highest_fmin = 0.0;          // of the search: the bracket's top, never simulated
-  Sweep coarse;                       // LOW to HIGH
+  std::vector<Sweep> coarse;          // one grid for each band
   std::vector<ChoiceResult> choices;  // in the request's order
   std::optional<std::size_t> chosen;  // found: the proposal, an index into choices
-  // The full grid of the proposal (or of the last design tried on it), and
-  // where LOW and HIGH are in it.
-  Sweep full;
-  std::size_t band_first = 0;
-  std::size_t band_count = 0;
+  // The full grids of the proposal (or of the last design tried on them),
+  // one for each band, and the plot's after them: its points are the
+  // confirmed outcome's after those of the bands.
+  std::vector<Sweep> full;
+  Sweep plot;
   // none: the design that comes closest, an index into choices, whose best
   // (or first) trial has the lowest highest VSWR over the band (of two as
   // close, the one with fewer radials).
@@ -157,13 +179,13 @@ struct SearchResult {
 };
 
 // Where the search looks: its lowest Fmin (the first round's trial) and its
-// highest (the bracket's top, never simulated), and the coarse grid, from
-// LOW to HIGH, which has no frequency when the lowest is not below the
-// highest: the band is wider than any design of the search holds.
+// highest (the bracket's top, never simulated), and the coarse grids, one
+// for each band, which are empty when the lowest is not below the highest:
+// the bands are wider than any design of the search holds.
 struct SearchSpace {
   double lowest_fmin = 0.0;
   double highest_fmin = 0.0;
-  Sweep coarse;
+  std::vector<Sweep> coarse;
 };
 SearchSpace search_space(const CoverRequest& request);
 
@@ -177,10 +199,15 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
 double roundest_between(double lo, double hi);
 
 // The steps of the full grid for Fmin over LOW to HIGH: the fewest equal
-// steps no longer than Fmin / 20, or, where a few more make a step of at
-// most four significant digits (5.92 MHz rather than 6.727...), the fewest
-// such, up to twice as many. A single frequency (LOW = HIGH) gets Fmin / 20.
+// steps no longer than Fmin / 20, a tenth of the band and 1 MHz, or, where a
+// few more make a step of at most four significant digits (5.92 MHz rather
+// than 6.727...), the fewest such, up to twice as many. A single frequency
+// (LOW = HIGH) gets the shorter of Fmin / 20 and 1 MHz.
 double full_grid_step(double low_mhz, double high_mhz, double fmin);
+
+// Where each grid's points start among an outcome's points, the grids one
+// after another.
+std::vector<std::size_t> grid_starts(const std::vector<Sweep>& grids);
 
 // The highest VSWR of points [first, first + count), the lowest frequency
 // of the highest, and where.

@@ -14,9 +14,11 @@ namespace varnolt::sim {
 namespace {
 
 constexpr int plot_width = 800;
-constexpr int plot_height = 640;
+// Over a ground only the upper half is drawn: a shorter canvas, which the
+// half-disc fills from the legend's row down to the ground.
+constexpr int free_space_height = 660;
+constexpr int over_ground_height = 520;
 constexpr double width = plot_width;
-constexpr double height = plot_height;
 constexpr double range_db = 40.0;
 constexpr double ring_db = 10.0;
 // As the VSWR plot's, colour-blind-safe pair first.
@@ -60,10 +62,13 @@ double outer_ring_db(const std::vector<PatternCurve>& curves) {
   return std::isfinite(outer) ? outer : 0.0;
 }
 
-// The rings every ring_db from the outer one down, labelled along the
-// zenith's spoke: range_db / ring_db of them whatever the gains, each gain
-// counted from the outer ring (a gain so large that a ring's step is below
-// its precision labels every ring alike, and ends all the same).
+// The rings every ring_db from the outer one down: range_db / ring_db of
+// them whatever the gains, each gain counted from the outer ring (a gain so
+// large that a ring's step is below its precision labels every ring alike,
+// and ends all the same). Each is labelled where no curve reaches: over a
+// ground in the ground's strip, under the point where it meets the horizon
+// on the left; in free space on a ruler under the disc, at its radius left
+// of the centre.
 std::string rings(const Polar& polar, bool over_ground) {
   std::string svg;
   constexpr int ring_count = static_cast<int>(range_db / ring_db);
@@ -83,9 +88,17 @@ std::string rings(const Polar& polar, bool over_ground) {
     // Every digit of any double's whole part fits.
     char label[400];
     std::snprintf(label, sizeof label, "%.0f dBi", db);
-    // Along the zenith's spoke, where a disc-cone's pattern has its null.
-    svg += svg_text(polar.cx + 4, polar.cy - rr + 13, "start", label,
-                    " fill=\"#444444\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
+    const double ruler_y = over_ground ? polar.cy : polar.cy + polar.radius + 14;
+    if (!over_ground) {
+      svg += svg_line(polar.cx - rr, ruler_y - 3, polar.cx - rr, ruler_y + 3, "stroke=\"#666666\"");
+    }
+    svg += svg_text(polar.cx - rr, ruler_y + 18, "middle", label, " fill=\"#444444\"");
+  }
+  if (!over_ground) {
+    const double ruler_y = polar.cy + polar.radius + 14;
+    svg += svg_line(polar.cx - polar.radius, ruler_y,
+                    polar.cx - polar.r(polar.outer_db - range_db + ring_db), ruler_y,
+                    "stroke=\"#666666\"");
   }
   return svg;
 }
@@ -103,7 +116,11 @@ std::string spokes(const Polar& polar, int low) {
       svg +=
           svg_line(polar.cx, polar.cy, x, y, e == 0 ? "stroke=\"#666666\"" : "stroke=\"#dddddd\"");
       if (e % 30 == 0) {
-        const auto [lx, ly] = polar.at(e, polar.outer_db + 3.2, side);
+        // Outside the rim: r() stops at it, so the label's point is the
+        // rim's, pushed out along the spoke.
+        const double a = e * std::numbers::pi / 180.0;
+        const double lx = polar.cx + side * (polar.radius + 18) * std::cos(a);
+        const double ly = polar.cy - (polar.radius + 18) * std::sin(a);
         // The zenith's label stands left of its spoke, clear of the rings'.
         svg += svg_text(e == 90 ? lx - 6 : lx, ly + 4, e == 90 ? "end" : "middle",
                         std::to_string(e) + "\xC2\xB0");
@@ -144,18 +161,25 @@ std::string curves_and_legend(const Polar& polar, const std::vector<PatternCurve
 std::string pattern_plot(const std::string& title, const std::string& subtitle, bool over_ground,
                          const std::vector<PatternCurve>& curves) {
   const double outer_db = outer_ring_db(curves);
-  const Polar polar = over_ground ? Polar{width / 2, 560.0, 330.0, outer_db}
-                                  : Polar{width / 2, 370.0, 230.0, outer_db};
+  const int plot_height = over_ground ? over_ground_height : free_space_height;
+  const double height = plot_height;
+  // Over a ground the half-disc reaches up to just under the legend's last
+  // line, in the top left corner, and fills the canvas's width.
+  const double legend_bottom =
+      70.0 + 18.0 * static_cast<double>(std::max<std::size_t>(curves.size(), 1) - 1);
+  const Polar polar =
+      over_ground ? Polar{width / 2, 440.0, std::min(340.0, 440.0 - legend_bottom - 24.0), outer_db}
+                  : Polar{width / 2, 370.0, 230.0, outer_db};
   std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
   if (over_ground) {
     svg += "<rect x=\"20\" y=\"" + svg_number(polar.cy) + "\" width=\"760\" height=\"" +
            svg_number(height - polar.cy - 40) + "\" fill=\"#e8dcc8\"/>\n";
-    svg += svg_text(polar.cx, polar.cy + 22, "middle", "ground", " fill=\"#6b5a3e\"");
+    svg += svg_text(polar.cx, polar.cy + 32, "middle", "ground", " fill=\"#6b5a3e\"");
   }
   svg += rings(polar, over_ground);
   svg += spokes(polar, over_ground ? 0 : -90);
   svg +=
-      svg_text(polar.cx + polar.radius + 4, polar.cy + 16, "end", "horizon", " fill=\"#444444\"");
+      svg_text(polar.cx + polar.radius + 4, polar.cy + 20, "start", "horizon", " fill=\"#444444\"");
   svg += curves_and_legend(polar, curves);
   svg += svg_text(width - 24, height - 14, "end",
                   "total gain, dBi; rings every 10 dB; elevation in degrees above the horizon",

@@ -17,8 +17,11 @@ constexpr int plot_height = 500;
 constexpr double width = plot_width;
 constexpr double height = plot_height;
 constexpr double left = 70.0;
-constexpr double right = 20.0;
-constexpr double top = 80.0;
+// Room at the right for the limits' labels ("2.5:1") and at the top for
+// the legend's row and the Fmin marker's label above the frame: every text
+// stands outside the frame, where no curve or grid line reaches it.
+constexpr double right = 44.0;
+constexpr double top = 100.0;
 constexpr double bottom = 60.0;
 constexpr double highest_axis_vswr = 10.0;
 // Colour-blind-safe pair first; more series cycle through the rest.
@@ -78,12 +81,57 @@ constexpr double plot_right = width - right;
 constexpr double plot_top = top;
 constexpr double plot_bottom = height - bottom;
 
-// Frequency grid: 1 to 9 times each power of ten inside the span, labelled
-// at 1, 2 and 5 times and at the sweep's start, so that the axis says where
-// it begins; the start's label wins over one it would overlap.
-std::string frequency_grid(const Axes& axes, const Span& span) {
-  const std::string start_label = mhz_text(span.low);
-  std::string svg = svg_text(plot_left, plot_bottom + 16, "middle", start_label);
+// The rows of labels under the frame: the axis's figures on the first,
+// band edges that would touch one there on the second.
+constexpr double first_row = plot_bottom + 16;
+constexpr double second_row = plot_bottom + 31;
+
+// A label under the frame, centred at x, and the row it stands on.
+struct AxisLabel {
+  double x = 0.0;
+  double row = first_row;
+  std::string text;
+  bool band_edge = false;
+};
+
+bool touches(const AxisLabel& a, const AxisLabel& b) {
+  return a.row == b.row && overlap(a.x, a.text, b.x, b.text);
+}
+
+// Where a new label goes among those placed: the first row where it touches
+// none, the second only for a band's edge; false when neither has room.
+bool place(AxisLabel label, std::vector<AxisLabel>& placed) {
+  for (const double row : {first_row, second_row}) {
+    if (row == second_row && !label.band_edge) {
+      break;
+    }
+    label.row = row;
+    if (std::none_of(placed.begin(), placed.end(),
+                     [&label](const AxisLabel& p) { return touches(label, p); }) &&
+        label.x - text_width(label.text) / 2 >= 0.0 &&
+        label.x + text_width(label.text) / 2 <= width) {
+      placed.push_back(label);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Frequency grid: a light line at 1 to 9 times each power of ten inside the
+// span (and a short tick under the frame), a darker one at 1, 2 and 5
+// times, labelled; each band's edges are labelled first, so that 146 and
+// 435 MHz read off the axis, and a 1-2-5 figure that would touch one is
+// left out.
+std::string frequency_axis(const Axes& axes, const Span& span, const std::vector<PlotBand>& bands) {
+  std::vector<AxisLabel> labels;
+  for (const PlotBand& band : bands) {
+    for (const double edge : {band.low_mhz, band.high_mhz}) {
+      if (span.holds(edge) && (edge == band.low_mhz || band.high_mhz != band.low_mhz)) {
+        place({axes.x(edge), first_row, mhz_text(edge), true}, labels);
+      }
+    }
+  }
+  std::string svg;
   const int first_decade = static_cast<int>(std::floor(axes.log_low));
   const int last_decade = static_cast<int>(std::ceil(axes.log_high));
   for (int decade = first_decade; decade <= last_decade; ++decade) {
@@ -93,15 +141,64 @@ std::string frequency_grid(const Axes& axes, const Span& span) {
         continue;
       }
       const double x = axes.x(mhz);
-      const bool labelled = mantissa == 1 || mantissa == 2 || mantissa == 5;
+      const bool major = mantissa == 1 || mantissa == 2 || mantissa == 5;
       svg += svg_line(x, plot_top, x, plot_bottom,
-                      labelled ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"");
-      const std::string label = mhz_text(mhz);
-      if (labelled && !overlap(plot_left, start_label, x, label)) {
-        svg += svg_text(x, plot_bottom + 16, "middle", label);
+                      major ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"");
+      svg += svg_line(x, plot_bottom, x, plot_bottom + (major ? 5 : 3), "stroke=\"#999999\"");
+      if (major) {
+        place({x, first_row, mhz_text(mhz), false}, labels);
       }
     }
   }
+  // A span with fewer than two figures on its axis (140 to 150 MHz) has its
+  // ends labelled too, so that a reader can tell its scale.
+  if (labels.size() < 2) {
+    place({axes.x(span.low), first_row, mhz_text(span.low), false}, labels);
+    place({axes.x(span.high), first_row, mhz_text(span.high), false}, labels);
+  }
+  for (const AxisLabel& l : labels) {
+    svg += svg_text(l.x, l.row, "middle", l.text, l.band_edge ? " fill=\"#006d50\"" : "");
+  }
+  return svg;
+}
+
+// The band a design is to cover: lightly shaded, a line at each end (the
+// ends' figures are the axis's, frequency_axis), and its limit as a dashed
+// line of its own, labelled at the right of the frame, when it is neither 2
+// nor 3 and lies on the axis.
+std::string band_shade(const Axes& axes, const Span& span, const PlotBand& band) {
+  const double from = axes.x(std::max(band.low_mhz, span.low));
+  const double to = axes.x(std::min(band.high_mhz, span.high));
+  std::string svg = "<rect x=\"" + svg_number(from) + "\" y=\"" + svg_number(plot_top) +
+                    "\" width=\"" + svg_number(std::max(0.0, to - from)) + "\" height=\"" +
+                    svg_number(plot_bottom - plot_top) +
+                    "\" fill=\"#009e73\" fill-opacity=\"0.08\"/>\n";
+  for (const double end : {band.low_mhz, band.high_mhz}) {
+    if (span.holds(end)) {
+      const double x = axes.x(end);
+      svg += svg_line(x, plot_top, x, plot_bottom, "stroke=\"#009e73\" stroke-width=\"1.5\"");
+    }
+  }
+  if (band.max_vswr != 2.0 && band.max_vswr != 3.0 && band.max_vswr <= axes.vswr_high) {
+    const double y = axes.y(band.max_vswr);
+    svg += svg_line(plot_left, y, plot_right, y,
+                    "stroke=\"#006d50\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
+    svg += svg_text(plot_right + 4, y + 4, "start", mhz_text(band.max_vswr, 2) + ":1",
+                    " fill=\"#006d50\"");
+  }
+  return svg;
+}
+
+// The dotted marker at fmin, its label above the frame, on the marker's
+// right where it fits.
+std::string fmin_mark(const Axes& axes, double fmin) {
+  const double x = axes.x(fmin);
+  std::string svg = svg_line(x, plot_top, x, plot_bottom,
+                             "stroke=\"#222222\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
+  const std::string label = "Fmin " + mhz_text(fmin) + " MHz";
+  const bool room_right = x - 3 + text_width(label) <= width - 4;
+  svg += svg_text(room_right ? x - 3 : x + 3, plot_top - 6, room_right ? "start" : "end", label,
+                  " fill=\"#222222\"");
   return svg;
 }
 
@@ -118,51 +215,8 @@ std::string vswr_grid(const Axes& axes) {
     svg += svg_line(plot_left, y, plot_right, y,
                     "stroke=\"#666666\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
     svg +=
-        svg_text(plot_right - 4, y - 4, "end", limit == 2.0 ? "2:1" : "3:1", " fill=\"#444444\"");
+        svg_text(plot_right + 4, y + 4, "start", limit == 2.0 ? "2:1" : "3:1", " fill=\"#444444\"");
   }
-  return svg;
-}
-
-std::string band_marks(const Axes& axes, const Span& span, const PlotBand& band) {
-  const double from = axes.x(std::max(band.low_mhz, span.low));
-  const double to = axes.x(std::min(band.high_mhz, span.high));
-  std::string svg = "<rect x=\"" + svg_number(from) + "\" y=\"" + svg_number(plot_top) +
-                    "\" width=\"" + svg_number(std::max(0.0, to - from)) + "\" height=\"" +
-                    svg_number(plot_bottom - plot_top) +
-                    "\" fill=\"#009e73\" fill-opacity=\"0.08\"/>\n";
-  const struct {
-    double mhz;
-    bool label_right;
-  } ends[] = {{band.low_mhz, true}, {band.high_mhz, false}};
-  for (const auto& end : ends) {
-    if (!span.holds(end.mhz)) {
-      continue;
-    }
-    const double x = axes.x(end.mhz);
-    svg += svg_line(x, plot_top, x, plot_bottom, "stroke=\"#009e73\" stroke-width=\"1.5\"");
-    svg += svg_text(end.label_right ? x + 4 : x - 4, plot_bottom - 8,
-                    end.label_right ? "start" : "end", mhz_text(end.mhz) + " MHz",
-                    " fill=\"#006d50\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
-  }
-  if (band.max_vswr != 2.0 && band.max_vswr != 3.0 && band.max_vswr <= axes.vswr_high) {
-    const double y = axes.y(band.max_vswr);
-    svg += svg_line(plot_left, y, plot_right, y,
-                    "stroke=\"#006d50\" stroke-width=\"1.5\" stroke-dasharray=\"6 4\"");
-    svg += svg_text(plot_right - 4, y - 4, "end", mhz_text(band.max_vswr, 2) + ":1",
-                    " fill=\"#006d50\"");
-  }
-  return svg;
-}
-
-std::string fmin_marker(const Axes& axes, double fmin) {
-  const double x = axes.x(fmin);
-  std::string svg = svg_line(x, plot_top, x, plot_bottom,
-                             "stroke=\"#222222\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"");
-  // Near the right edge the label stands on the marker's left.
-  const bool room_right = x + 8 + text_width("Fmin " + mhz_text(fmin) + " MHz") < plot_right;
-  svg += svg_text(room_right ? x + 4 : x - 4, plot_top + 16, room_right ? "start" : "end",
-                  "Fmin " + mhz_text(fmin) + " MHz",
-                  " fill=\"#222222\" stroke=\"white\" stroke-width=\"3\" paint-order=\"stroke\"");
   return svg;
 }
 
@@ -171,7 +225,7 @@ std::string frame() {
   std::string svg = "<rect x=\"" + svg_number(plot_left) + "\" y=\"" + svg_number(plot_top) +
                     "\" width=\"" + svg_number(plot_right - plot_left) + "\" height=\"" +
                     svg_number(plot_bottom - plot_top) + "\" fill=\"none\" stroke=\"black\"/>\n";
-  svg += svg_text((plot_left + plot_right) / 2, height - 18, "middle",
+  svg += svg_text((plot_left + plot_right) / 2, height - 8, "middle",
                   "Frequency (MHz, logarithmic scale)");
   svg += "<text x=\"18\" y=\"" + svg_number((plot_top + plot_bottom) / 2) +
          "\" text-anchor=\"middle\" transform=\"rotate(-90 18 " +
@@ -195,7 +249,7 @@ std::string curves_and_legend(const Axes& axes, const std::vector<PlotSeries>& s
     svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
            "\" stroke-width=\"2\" points=\"" + points + "\"/>\n";
     const double legend_x = plot_left + 230 * static_cast<double>(i);
-    const double legend_y = plot_top - 12;
+    const double legend_y = plot_top - 24;
     svg += svg_line(legend_x, legend_y - 4, legend_x + 28, legend_y - 4,
                     "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"");
     svg += svg_text(legend_x + 34, legend_y, "start", series[i].label);
@@ -212,6 +266,16 @@ std::string svg_plot(const std::string& title, const std::string& subtitle, doub
 
 std::string svg_plot(const std::string& title, const std::string& subtitle, double fmin,
                      const std::vector<PlotSeries>& series, const std::optional<PlotBand>& band) {
+  std::vector<PlotBand> bands;
+  if (band) {
+    bands.push_back(*band);
+  }
+  return svg_plot_bands(title, subtitle, fmin, series, bands);
+}
+
+std::string svg_plot_bands(const std::string& title, const std::string& subtitle, double fmin,
+                           const std::vector<PlotSeries>& series,
+                           const std::vector<PlotBand>& bands) {
   const Span span = span_of(series);
   Axes axes;
   if (span.any) {
@@ -222,19 +286,21 @@ std::string svg_plot(const std::string& title, const std::string& subtitle, doub
 
   std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
   if (span.any) {
-    svg += frequency_grid(axes, span);
+    svg += frequency_axis(axes, span, bands);
   }
   svg += vswr_grid(axes);
-  if (span.any && band) {
-    svg += band_marks(axes, span, *band);
+  for (const PlotBand& band : bands) {
+    if (span.any) {
+      svg += band_shade(axes, span, band);
+    }
   }
   if (span.any && span.holds(fmin)) {
-    svg += fmin_marker(axes, fmin);
+    svg += fmin_mark(axes, fmin);
   }
   svg += frame();
   svg += curves_and_legend(axes, series);
   if (span.worst > highest_axis_vswr) {
-    svg += svg_text(plot_right, plot_top - 12, "end", "VSWR above 10 drawn on the top edge",
+    svg += svg_text(plot_right, plot_top - 24, "end", "VSWR above 10 drawn on the top edge",
                     " fill=\"#444444\"");
   }
   svg += "</svg>\n";

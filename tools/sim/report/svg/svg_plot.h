@@ -40,4 +40,9 @@ struct PlotBand {
 std::string svg_plot(const std::string& title, const std::string& subtitle, double fmin,
                      const std::vector<PlotSeries>& series, const std::optional<PlotBand>& band);
 
+// As above, with each of several bands marked (rising and apart).
+std::string svg_plot_bands(const std::string& title, const std::string& subtitle, double fmin,
+                           const std::vector<PlotSeries>& series,
+                           const std::vector<PlotBand>& bands);
+
 }  // namespace varnolt::sim

@@ -368,13 +368,16 @@ TEST(Options, CoverTakesABandInsteadOfADesign) {
   };
   const Case cases[] = {
       {{"--cover", "144"},
-       "--cover takes a band LOW-HIGH in MHz, such as 144-440, not \"144\"",
+       "--cover takes bands LOW-HIGH in MHz or by name (see varnolt-sim --bands), such as "
+       "144-148,70cm, not \"144\"",
        "no top"},
       {{"--cover", "0-440"},
-       "--cover takes a band LOW-HIGH in MHz, such as 144-440, not \"0-440\"",
+       "--cover takes bands LOW-HIGH in MHz or by name (see varnolt-sim --bands), such as "
+       "144-148,70cm, not \"0-440\"",
        "no frequency of zero"},
       {{"--cover", "-144-440"},
-       "--cover takes a band LOW-HIGH in MHz, such as 144-440, not \"-144-440\"",
+       "--cover takes bands LOW-HIGH in MHz or by name (see varnolt-sim --bands), such as "
+       "144-148,70cm, not \"-144-440\"",
        "nor a negative one"},
       {{"--cover", "440-144"},
        "--cover 440-144: its top (144 MHz) is below its bottom (440 MHz)",
@@ -402,8 +405,8 @@ TEST(Options, CoverTakesABandInsteadOfADesign) {
        "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: "
        "it takes no --csv",
        "whichever comes first"},
-      {{"--fmin", "100", "--max-vswr", "2"}, "--max-vswr goes with --cover LOW-HIGH", "alone"},
-      {{"--fmin", "100", "--radials", "8/8"}, "--radials goes with --cover LOW-HIGH", "alone"},
+      {{"--fmin", "100", "--max-vswr", "2"}, "--max-vswr goes with --cover BANDS", "alone"},
+      {{"--fmin", "100", "--radials", "8/8"}, "--radials goes with --cover BANDS", "alone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -564,7 +567,8 @@ TEST(Options, FiguresInMessagesCarryNoBinaryNoise) {
        "--cone takes a whole number from 1 to 999, not \"0.5\"",
        "a half with 300 zeros after it"},
       {{"--cover", wide_band},
-       "--cover takes a band LOW-HIGH in MHz, such as 144-440, not \"440-9.9999999999999999e+308\"",
+       "--cover takes bands LOW-HIGH in MHz or by name (see varnolt-sim --bands), such as "
+       "144-148,70cm, not \"440-9.9999999999999999e+308\"",
        "a band's figure beyond a double, cut to 17 digits"},
   };
   for (const Refusal& c : cases) {

@@ -54,6 +54,24 @@ double grading_of(const WireModel& model) {
   return 1.0;
 }
 
+// What is refused for its size is the matrix nec2c would solve: 24/12
+// radials at Fmin 25.3 MHz with Cmin 1.666 in, the smaller Cmin that brings
+// S to 4 radii of 1/4-inch tube, are 5197 segments in all but 434 in each
+// of the 12 like sectors the symmetric model solves; only the full model of
+// them is too large.
+TEST(SweepModel, WhatIsRefusedForItsSizeIsTheMatrixSolved) {
+  const std::vector<std::string_view> design{"--fmin", "25.3",   "--cmin", "1.666", "--disc",
+                                             "24",     "--cone", "12",     "--to",  "30"};
+  const Made symmetric = made_for(design);
+  EXPECT_EQ(symmetric.model.description, "12-fold symmetric, graded segments");
+  EXPECT_EQ(solved_size_rejection(symmetric.model), "");
+  std::vector<std::string_view> full = design;
+  full.insert(full.end(), {"--model", "full"});
+  EXPECT_EQ(solved_size_rejection(made_for(full).model),
+            "its full model would have 5197 segments in one matrix, more than 4000 that a run "
+            "can solve in reasonable time and memory. Use fewer radials or a larger Cmin.");
+}
+
 TEST(SweepModel, GradedBandsOfTheSymmetricModel) {
   const Made m = made_for({"--fmin", "100", "--disc", "16", "--cone", "16"});
   expect_the_whole_sweep(m);

@@ -49,8 +49,8 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
        "the cone spokes would have segments of 0.25 in, shorter than two wire radii (0.28 in). "
        "Use a wire radius of at most 0.125 in (--radius).",
        "a spoke in segments too short for the wire"},
-      {{"--fmin", "100", "--disc", "120", "--cone", "16"},
-       "the model would have 4337 segments, more than 4000 that a run can solve in reasonable "
+      {{"--fmin", "100", "--disc", "121", "--cone", "16"},
+       "the model would have 4363 segments, more than 4000 that a run can solve in reasonable "
        "time and memory. Use fewer radials or a larger Cmin.",
        "a matrix too large to solve on one core per process"},
       {{"--fmin", "100", "--cmin", "1e-20", "--radius", "1e-22"},
@@ -58,8 +58,9 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
        "1e+100 in).",
        "an apex too small for nec2c"},
       {{"--fmin", "100", "--cmin", "1e-9", "--radius", "1e-12", "--to", "101"},
-       "the model would have 999807186689 segments, more than 4000 that a run can solve in "
-       "reasonable time and memory. Use fewer radials or a larger Cmin.",
+       "the model would have 999807186689 segments, 249951796673 in each of its 4 like "
+       "sectors, more than 4000 that a run can solve in reasonable time and memory. Use fewer "
+       "radials or a larger Cmin.",
        "a count far beyond an int's range is refused, never converted"},
       {{"--fmin", "100", "--radius", "1e-13"},
        "the wire radius (1e-13 in) is outside the lengths nec2c can solve (1e-12 to 1e+100 in).",

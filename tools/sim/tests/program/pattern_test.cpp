@@ -62,8 +62,9 @@ TEST(Program, ThePatternsColumnsAndSummary) {
             std::string::npos)
       << ground.err;
   const std::string plot = read_file(svg);
-  EXPECT_NE(plot.find(">300 MHz (3 Fmin): peak -6.0 dBi at 0.0 deg<"), std::string::npos)
-      << "the sweep's frequency nearest to --at 290";
+  EXPECT_NE(plot.find(">290 MHz (2.9 Fmin): peak -5.2 dBi at 0.0 deg<"), std::string::npos)
+      << "--at 290, off the sweep, solved at its exact frequency, not the nearest (300 MHz)";
+  EXPECT_EQ(plot.find(">300 MHz"), std::string::npos);
   EXPECT_NE(plot.find("tips 3 m (118.11 in) above average ground"), std::string::npos);
 
   args = sweep;

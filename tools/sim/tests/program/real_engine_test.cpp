@@ -118,6 +118,35 @@ TEST_F(RealNec2c, DipoleOverPerfectGroundPeaksAt30Degrees) {
   EXPECT_GT(s.peak_dbi, 7.0) << "a dipole's 2.15 dBi, and up to 6 dB from its image";
 }
 
+// The cut is fine enough for the height: a vertical half-wave dipole 13.25
+// wavelengths over average ground (its lobes 2.2 degrees apart near the
+// horizon), its peak read off the cut for that height within 0.2 degree
+// and 0.1 dB of the one read off a cut ten times finer.
+TEST_F(RealNec2c, ThePeakOfACutForTheHeightIsThatOfAFinerOne) {
+  using namespace varnolt::sim;
+  const PatternCut cut = pattern_cut_over(GroundKind::real, 13.25);
+  PatternCut fine = cut;
+  fine.count = (cut.count - 1) * 10 + 1;
+  fine.theta_step = cut.theta_step / 10.0;
+  std::vector<CutSummary> peaks;
+  for (const PatternCut& c : {cut, fine}) {
+    const NecOutput out = solved_by_nec2c(
+        "CM vertical half-wave dipole, its centre 13 wavelengths over average ground\n"
+        "CE\n"
+        "GW 1 21 0 0 12.76 0 0 13.24 0.001\n"
+        "GE 1\n"
+        "GN 0 0 0 0 13 0.005\n"
+        "EX 0 1 11 0 1 0\n"
+        "FR 0 1 0 0 299.792458 0\n" +
+        pattern_card(c) + "EN\n");
+    ASSERT_EQ(out.tables.size(), 1U);
+    EXPECT_EQ(cut_fault(out.tables[0].pattern, c), "");
+    peaks.push_back(summarize_cut(out.tables[0].pattern, 5.0));
+  }
+  EXPECT_NEAR(peaks[0].peak_elevation, peaks[1].peak_elevation, 0.2);
+  EXPECT_NEAR(peaks[0].peak_dbi, peaks[1].peak_dbi, 0.1);
+}
+
 // One cut stands for the whole round: on a radial and between two, the
 // patterns of the symmetric model of the 100 MHz design with 4/8 radials
 // (the fewest, where the difference is the largest) agree within 0.5 dB
@@ -193,7 +222,8 @@ TEST_F(RealNec2c, CoverSearch) {
   const std::string plotted = read_file(svg);
   EXPECT_NE(plotted.find(">VSWR of the disc-cone proposed for 144 to 148 MHz</text>"),
             std::string::npos);
-  EXPECT_NE(plotted.find(">148 MHz</text>"), std::string::npos) << "HIGH marked";
+  EXPECT_NE(plotted.find(" fill=\"#006d50\">148</text>"), std::string::npos) << "HIGH marked";
+  EXPECT_GE(rows.size(), 11U) << "a narrow band confirmed at a tenth of it, not its ends alone";
   EXPECT_TRUE(empty_folder(tmp.path));
 }
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
+#include <numbers>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,6 +15,52 @@
 
 namespace varnolt::sim {
 namespace {
+
+// Over a ground the cut is fine enough for the antenna's height: on the
+// two-ray pattern of an antenna h wavelengths up (lobes 1 / (2 h) radians
+// apart near the horizon, each narrower the higher it stands), the peak the
+// summary reads off the cut is within 0.2 degree and 0.1 dB of the one it
+// reads off a cut ten times finer, where the fixed half-degree cut reads a
+// lobe's flank at 13 wavelengths (30 ft at 435 MHz).
+TEST(RadiationPattern, TheCutIsFineEnoughForTheHeight) {
+  const struct {
+    double h;
+    double step;
+    const char* why;
+  } cases[] = {
+      {0.5, 0.5, "low: half-degree steps, as before"},
+      {4.2, 0.5, "a few wavelengths: lobes 6.8 degrees apart"},
+      {13.25, 0.2, "30 ft at 435 MHz"},
+      {40.0, 0.05, "high: lobes 0.7 degrees apart"},
+  };
+  const auto fine_cut = [](PatternCut cut) {
+    cut.count = (cut.count - 1) * 10 + 1;
+    cut.theta_step /= 10.0;
+    return cut;
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    // An element pattern whose lobe tilts up to 7.3 degrees (so that one
+    // of the ground's lobes is the highest, by a margin) times the two-ray
+    // factor of its image, the direct ray the stronger (a real ground
+    // reflects less).
+    const auto gain = [h = c.h](double e) {
+      const double a = e * std::numbers::pi / 180.0;
+      const double phase = 2.0 * std::numbers::pi * h * std::sin(a);
+      const double rays = std::abs(std::cos(phase) + 0.6 * std::cos(phase + 0.3));
+      return 20.0 * std::log10(std::max(rays, 1e-6)) + 2.0 - (e - 7.3) * (e - 7.3) / 40.0;
+    };
+    const PatternCut cut = pattern_cut_over(GroundKind::real, c.h);
+    EXPECT_EQ(cut.theta_step, c.step);
+    EXPECT_EQ(cut.theta_first + (cut.count - 1) * cut.theta_step, 90.0) << "to the horizon";
+    const CutSummary coarse = summarize_cut(cut_of(cut, gain), 5.0);
+    const CutSummary fine = summarize_cut(cut_of(fine_cut(cut), gain), 5.0);
+    EXPECT_NEAR(coarse.peak_elevation, fine.peak_elevation, 0.2);
+    EXPECT_NEAR(coarse.peak_dbi, fine.peak_dbi, 0.1);
+  }
+  EXPECT_EQ(pattern_cut_over(GroundKind::free_space, 40.0).theta_step, 1.0)
+      << "free space has no image";
+}
 
 TEST(RadiationPattern, ThePeakAndTheLowAngle) {
   const PatternCut free = pattern_cut(GroundKind::free_space);

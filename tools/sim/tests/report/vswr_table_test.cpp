@@ -153,5 +153,22 @@ TEST(VswrTable, TableAndCsv) {
             "radials,mhz,r_ohms,x_ohms,vswr\n");
 }
 
+// Each band's worst point over the sweep's frequencies inside it, its edges
+// included.
+TEST(VswrTable, BandsSummary) {
+  const std::vector<SweepPoint> points{{140, 50, 0, 3.5}, {144, 50, 0, 2.5}, {146, 50, 0, 1.9},
+                                       {148, 50, 0, 2.0}, {430, 50, 0, 1.5}, {440, 50, 0, 1.2}};
+  EXPECT_EQ(bands_summary_text(points, {{144, 146, 3}, {147, 147.5, 3}, {430, 440, 3}}, 3),
+            "Band 144 to 146 MHz: worst VSWR 2.50 at 144 MHz over 2 points, below 3:1, not below "
+            "2:1\n"
+            "Band 147 to 147.5 MHz: no frequency of the sweep inside it\n"
+            "Band 430 to 440 MHz: worst VSWR 1.50 at 430 MHz over 2 points, below 3:1, below "
+            "2:1\n");
+  EXPECT_EQ(bands_summary_text(points, {{139, 141, 3}}, 3),
+            "Band 139 to 141 MHz: worst VSWR 3.50 at 140 MHz over 1 point, not below 3:1, not "
+            "below 2:1\n");
+  EXPECT_EQ(bands_summary_text(points, {}, 3), "");
+}
+
 }  // namespace
 }  // namespace varnolt::sim

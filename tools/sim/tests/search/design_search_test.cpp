@@ -47,9 +47,9 @@ struct StandIn {
   std::vector<double> grid_steps;
 
   Evaluate evaluate() {
-    return [this](const std::vector<Trial>& trials, const Sweep& grid) {
+    return [this](const std::vector<Trial>& trials, const std::vector<Sweep>& grids) {
       ++calls;
-      grid_steps.push_back(grid.step);
+      grid_steps.push_back(grids.front().step);
       std::vector<TrialOutcome> outcomes;
       for (const Trial& t : trials) {
         TrialOutcome o;
@@ -62,12 +62,17 @@ struct StandIn {
           o.refusal = "the cone radials touch at the apex ring";
         } else {
           ++evaluated;
-          for (const double f : grid.frequencies) {
-            o.points.push_back({f, 50.0, 0.0, shapes.at(key)(f / t.fmin)});
-          }
-          if (grid.step < 9.0 && std::find(spiked.begin(), spiked.end(), key) != spiked.end()) {
-            const auto near_300 = static_cast<std::size_t>((300.0 - grid.from) / grid.step);
-            o.points.at(near_300).vswr = 3.5;
+          for (const Sweep& grid : grids) {
+            const std::size_t start = o.points.size();
+            for (const double f : grid.frequencies) {
+              o.points.push_back({f, 50.0, 0.0, shapes.at(key)(f / t.fmin)});
+            }
+            const bool spikes = std::find(spiked.begin(), spiked.end(), key) != spiked.end();
+            if (grid.step < 9.0 && spikes && grid.from <= 300.0 &&
+                grid.frequencies.back() >= 300.0) {
+              const auto near_300 = static_cast<std::size_t>((300.0 - grid.from) / grid.step);
+              o.points.at(start + near_300).vswr = 3.5;
+            }
           }
         }
         outcomes.push_back(std::move(o));
@@ -78,7 +83,11 @@ struct StandIn {
 };
 
 CoverRequest band(double low, double high, std::vector<RadialChoice> choices) {
-  return {low, high, 3.0, std::move(choices)};
+  return {low, high, 3.0, std::move(choices), {}};
+}
+
+CoverRequest bands(std::vector<CoverBand> list, std::vector<RadialChoice> choices) {
+  return {list.front().low_mhz, list.back().high_mhz, 3.0, std::move(choices), std::move(list)};
 }
 
 TEST(DesignSearch, FindsTheHighestFminOfAKnownEdge) {
@@ -110,10 +119,14 @@ TEST(DesignSearch, FindsTheHighestFminOfAKnownEdge) {
     char four_digits[32];
     std::snprintf(four_digits, sizeof four_digits, "%.4g", fmin);
     EXPECT_EQ(std::strtod(four_digits, nullptr), fmin) << fmin;
-    EXPECT_LE(r.full.step, fmin / 20.0) << "the full grid's steps";
-    EXPECT_LE(r.coarse.step, r.lowest_fmin / 10.0) << "the coarse grid's steps";
-    EXPECT_EQ(r.full.frequencies[r.band_first], c.low);
-    EXPECT_NEAR(r.full.frequencies[r.band_first + r.band_count - 1], c.high, 1e-9);
+    ASSERT_EQ(r.full.size(), 1U);
+    ASSERT_EQ(r.coarse.size(), 1U);
+    EXPECT_LE(r.full[0].step, fmin / 20.0) << "the full grid's steps";
+    EXPECT_LE(r.coarse[0].step, r.lowest_fmin / 10.0) << "the coarse grid's steps";
+    EXPECT_EQ(r.full[0].frequencies.front(), c.low);
+    EXPECT_NEAR(r.full[0].frequencies.back(), c.high, 1e-9);
+    EXPECT_LE(r.plot.from, fmin) << "the plot's grid reaches below the band";
+    EXPECT_GE(r.plot.frequencies.back(), 10.0 * fmin * (1.0 - 1e-9));
   }
 }
 
@@ -196,8 +209,8 @@ TEST(DesignSearch, ABandWiderThanAnyDesignIsRefusedUnsimulated) {
   EXPECT_EQ(engine.calls, 0);
   EXPECT_EQ(r.lowest_fmin, 130.0) << "HIGH / 10";
   EXPECT_GT(r.lowest_fmin, r.highest_fmin);
-  EXPECT_TRUE(search_space(band(100, 1300, {})).coarse.frequencies.empty());
-  EXPECT_FALSE(search_space(band(100, 1100, {})).coarse.frequencies.empty())
+  EXPECT_TRUE(search_space(band(100, 1300, {})).coarse.empty());
+  EXPECT_FALSE(search_space(band(100, 1100, {})).coarse.empty())
       << "11:1 is searched: its lowest Fmin 110 is below 100 / 0.888158";
 }
 
@@ -227,12 +240,54 @@ TEST(DesignSearch, RefusalsAndAStopEndTheirChoicesOrTheSearch) {
   EXPECT_EQ(r.designs_simulated, engine.evaluated) << "a refused design is not simulated";
 
   int calls = 0;
-  const Evaluate stops = [&calls](const std::vector<Trial>&, const Sweep&) {
+  const Evaluate stops = [&calls](const std::vector<Trial>&, const std::vector<Sweep>&) {
     ++calls;
     return std::optional<std::vector<TrialOutcome>>();
   };
   EXPECT_EQ(search_designs(band(144, 148, {{16, 16}}), stops).end, SearchEnd::stopped);
   EXPECT_EQ(calls, 1);
+}
+
+// Two bands at once, on stand-ins whose VSWR is below 3 from 1.2 Fmin up to
+// top Fmin, with a bump to 5 between them: the answer is the highest Fmin
+// that puts LOW at 1.2 Fmin or above and 440 MHz at top Fmin or below.
+TEST(DesignSearch, SeveralBandsAreMetAtOnceWhateverLiesBetween) {
+  const auto passband = [](double top) {
+    return [top](double u) { return u >= 1.2 && u <= top && !(u > 1.5 && u < 2.8) ? 1.5 : 5.0; };
+  };
+  const struct {
+    double top;
+    std::vector<CoverBand> list;
+    bool found;
+    const char* why;
+  } cases[] = {
+      {4.0, {{144, 148, 3.0}, {430, 440, 3.0}}, true, "the bump between the bands is let be"},
+      {3.2, {{144, 148, 3.0}, {430, 440, 3.0}}, false, "440 MHz is beyond 3.2 Fmin at 120 MHz"},
+      {4.0, {{144, 148, 3.0}, {430, 440, 1.4}}, false, "70 cm's own limit 1.4 is not met"},
+      {4.0, {{144, 148, 3.0}, {300, 310, 3.0}}, false, "300 MHz lies in the bump"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    StandIn engine;
+    engine.shapes[{16, 16}] = passband(c.top);
+    const SearchResult r = search_designs(bands(c.list, {{16, 16}}), engine.evaluate());
+    ASSERT_EQ(r.end, c.found ? SearchEnd::found : SearchEnd::none);
+    ASSERT_EQ(r.coarse.size(), 2U) << "a coarse grid for each band, none between";
+    EXPECT_EQ(r.coarse[1].frequencies.front(), c.list[1].low_mhz);
+    if (!c.found) {
+      continue;
+    }
+    const ChoiceResult& chosen = r.choices[*r.chosen];
+    EXPECT_LE(chosen.confirmed->trial.fmin, 120.0);
+    EXPECT_GT(chosen.confirmed->trial.fmin * 1.005, 120.0);
+    ASSERT_EQ(r.full.size(), 2U);
+    ASSERT_EQ(chosen.worst_confirmed.size(), 2U) << "each band's worst point";
+    EXPECT_EQ(r.full[0].frequencies.size(), 11U) << "144-148 in 0.4 MHz steps";
+    EXPECT_EQ(r.full[1].frequencies.size(), 11U) << "430-440 in 1 MHz steps";
+    EXPECT_EQ(chosen.worst_confirmed[1].vswr, 1.5);
+    EXPECT_EQ(chosen.confirmed->points.size(), 22U + r.plot.frequencies.size())
+        << "the bands' points, then the plot's";
+  }
 }
 
 TEST(DesignSearch, RoundestFigures) {
@@ -254,9 +309,16 @@ TEST(DesignSearch, RoundestFigures) {
 }
 
 TEST(DesignSearch, FullGridSteps) {
-  EXPECT_EQ(full_grid_step(144, 440, 137.5), 5.92) << "50 steps, the first short figure";
-  EXPECT_EQ(full_grid_step(108, 174, 108.7), 4.4);
-  EXPECT_EQ(full_grid_step(146, 146, 140), 7.0) << "a single frequency: Fmin / 20";
+  EXPECT_EQ(full_grid_step(144, 440, 137.5), 1.0) << "1 MHz at most on a wide band";
+  EXPECT_EQ(full_grid_step(26, 30, 25.3), 0.4) << "a tenth of the band";
+  EXPECT_EQ(full_grid_step(28, 29.7, 27.52), 0.17)
+      << "10 m: 0.17, though 29.7 - 28 is 1.6999999999999993";
+  EXPECT_EQ(full_grid_step(100, 130, 13.75), 0.625) << "48 steps, the first short figure";
+  EXPECT_EQ(full_grid_step(146, 146, 140), 1.0) << "a single frequency: Fmin / 20, 1 MHz at most";
+  EXPECT_EQ(full_grid_step(146, 146, 10), 0.5) << "a single frequency: Fmin / 20";
+  EXPECT_EQ(full_grid_step(144, 148, 140), 0.4) << "a tenth of a narrow band: 11 points, not 2";
+  EXPECT_EQ(full_grid_step(420, 450, 300), 1.0) << "1 MHz: 31 points, not 3";
+  EXPECT_EQ(full_grid_step(50, 54, 40), 0.4);
   std::mt19937 random(14);
   std::uniform_real_distribution<double> mhz(1.0, 3000.0);
   for (int i = 0; i < 1000; ++i) {
@@ -266,6 +328,8 @@ TEST(DesignSearch, FullGridSteps) {
     const double step = full_grid_step(low, high, fmin);
     const double steps = (high - low) / step;
     EXPECT_LE(step, fmin / 20.0) << low << " " << high << " " << fmin;
+    EXPECT_LE(step, 1.0);
+    EXPECT_LE(step, (high - low) / 10.0 * (1.0 + 1e-12));
     EXPECT_NEAR(steps, std::round(steps), 1e-6) << "equal steps end on HIGH";
   }
 }

@@ -62,11 +62,14 @@ TEST(PatternPlot, OverGroundOnlyAboveIt) {
   points[10].gain_dbi = -80.0;       // far below the centre
   const std::string svg = pattern_plot("T", "S", true, {{"a & b", points}});
   for (const auto& [x, y] : plotted(svg)) {
-    EXPECT_LE(y, 560.0) << "no point below the ground";
+    EXPECT_LE(y, 440.0) << "no point below the ground";
   }
   const auto xy = plotted(svg);
-  EXPECT_EQ(xy[180], std::make_pair(400.0, 560.0)) << "no radiation is drawn at the centre";
-  EXPECT_EQ(xy[10], std::make_pair(400.0, 560.0)) << "nor is a gain below the centre's";
+  EXPECT_EQ(xy[180], std::make_pair(400.0, 440.0)) << "no radiation is drawn at the centre";
+  EXPECT_EQ(xy[10], std::make_pair(400.0, 440.0)) << "nor is a gain below the centre's";
+  EXPECT_NE(svg.find("height=\"520\""), std::string::npos) << "a canvas for the half-disc only";
+  EXPECT_NE(svg.find("<path d=\"M 60.0 440.0 A 340.0 340.0"), std::string::npos)
+      << "the outer ring fills the canvas from side to side, up to the legend's row";
   EXPECT_NE(svg.find(">ground<"), std::string::npos);
   EXPECT_NE(svg.find(">a &amp; b<"), std::string::npos) << "labels are escaped";
   EXPECT_EQ(svg.find(">-30\xC2\xB0<"), std::string::npos);

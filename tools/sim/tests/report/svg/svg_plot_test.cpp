@@ -119,22 +119,17 @@ TEST(SvgPlot, LabelsTheStartAndMarksFmin) {
       {80,
        1000,
        100,
-       {"80", "100", "200", "500", "1000"},
-       {"90", "300"},
-       "the sweep's start below the first 1-2-5 label"},
-      {99,
-       1000,
-       100,
-       {"99", "200", "500", "1000"},
-       {"100"},
-       "a 1-2-5 label that would cover the start's is left out"},
+       {"100", "200", "500", "1000"},
+       {"80", "90", "300"},
+       "1, 2 and 5 of each decade, not the sweep's start"},
       {116.8,
        1460,
        146,
-       {"116.8", "200", "500", "1000"},
-       {"146"},
-       "a start that is not a round figure; Fmin is marked, not labelled on the axis"},
-      {140, 150, 100, {"140"}, {"150"}, "no 1-2-5 inside the span: the start alone"},
+       {"200", "500", "1000"},
+       {"116.8", "146"},
+       "a start that is not a round figure is not labelled; Fmin is marked, not labelled"},
+      {140, 150, 100, {"140", "150"}, {}, "no 1-2-5 inside the span: its ends"},
+      {140, 250, 100, {"140", "200", "250"}, {}, "one 1-2-5 alone: the ends as well"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -146,8 +141,6 @@ TEST(SvgPlot, LabelsTheStartAndMarksFmin) {
     for (const std::string& label : c.unlabelled) {
       EXPECT_EQ(label_x(svg, label), -1) << label;
     }
-    EXPECT_EQ(label_x(svg, mhz_text(c.from)), 70.0)
-        << "the start's label stands on the axis' start";
     const bool inside = c.fmin >= c.from && c.fmin <= c.to;
     EXPECT_EQ(svg.find("Fmin " + mhz_text(c.fmin) + " MHz</text>") != std::string::npos, inside);
     EXPECT_EQ(marker_x(svg) >= 0, inside);
@@ -192,7 +185,7 @@ TEST(SvgPlot, MarksTheBandToCover) {
     EXPECT_EQ(occurrences(svg, "fill-opacity=\"0.08\""), 1U) << "the band, shaded";
     EXPECT_EQ(occurrences(svg, "stroke=\"#009e73\" stroke-width=\"1.5\""), c.ends);
     EXPECT_EQ(occurrences(svg, "stroke-dasharray=\"6 4\""), c.dashed);
-    EXPECT_NE(svg.find(">500 MHz</text>"), std::string::npos);
+    EXPECT_NE(svg.find(" fill=\"#006d50\">500</text>"), std::string::npos) << "an edge's label";
   }
   const std::string svg = svg_plot("t", "s", 100, series, PlotBand{200, 500, 2.5});
   const auto end_line = svg.find("stroke=\"#009e73\" stroke-width=\"1.5\"");
@@ -201,6 +194,28 @@ TEST(SvgPlot, MarksTheBandToCover) {
   EXPECT_NEAR(limit_line_y(svg, "2.5:1"), (limit_line_y(svg, "2:1") + limit_line_y(svg, "3:1")) / 2,
               0.051);
   EXPECT_EQ(svg_plot("t", "s", 100, series, std::nullopt), svg_plot("t", "s", 100, series));
+}
+
+// Several bands: each shaded, and each edge's figure on the axis, where two
+// edges too close for one row (144 and 146 MHz) stand on two; a 1-2-5
+// figure that would touch an edge's is left out.
+TEST(SvgPlot, MarksEachBandWithItsEdgesReadable) {
+  const std::vector<PlotSeries> series{{"x", {{116, 0, 0, 5}, {1456, 0, 0, 2}}}};
+  const std::string svg = svg_plot_bands("t", "s", 145.6, series, {{144, 146, 3}, {430, 440, 2.5}});
+  EXPECT_EQ(occurrences(svg, "fill-opacity=\"0.08\""), 2U);
+  for (const char* edge : {"144", "146", "430", "440"}) {
+    EXPECT_NE(svg.find(" fill=\"#006d50\">" + std::string(edge) + "</text>"), std::string::npos)
+        << edge;
+  }
+  const auto row_of = [&svg](const std::string& label) {
+    const auto at = svg.find(">" + label + "</text>");
+    const auto y = svg.rfind("y=\"", at) + 3;
+    return std::stod(svg.substr(y));
+  };
+  EXPECT_NE(row_of("144"), row_of("146")) << "two rows for edges 2 MHz apart";
+  EXPECT_NE(row_of("430"), row_of("440"));
+  EXPECT_EQ(row_of("144"), row_of("200")) << "the first row is the axis's";
+  EXPECT_NE(svg.find(">2.5:1</text>"), std::string::npos) << "70 cm's own limit";
 }
 
 }  // namespace

@@ -1,0 +1,39 @@
+// SPDX-License-Identifier: MIT
+// varnolt-sim as a builder runs it: a run whose plan is expected to take
+// long says so before it starts, through the stand-in engine, which answers
+// at once, so that nothing here runs long.
+#include "program/program_harness.h"
+
+namespace {
+
+using namespace varnolt_sim_test;
+
+TEST(Program, ALongRunSaysItsEstimateFirst) {
+  const EngineOnPath engine("tables.sh");
+  const struct {
+    std::vector<std::string> args;
+    std::string first_line;  // of standard error, empty for none
+    const char* why;
+  } cases[] = {
+      {{"--fmin", "100", "--disc", "64", "--cone", "16", "--model", "full", "--jobs", "4"},
+       "varnolt-sim: this run is expected to take about 13 min: 185 frequencies of a full model "
+       "of 2881 segments, on 4 nec2c processes at once",
+       "a full model of many radials"},
+      {{"--cover", "26-30", "--jobs", "4"},
+       "varnolt-sim: the search is expected to take about 30 s: about 11 rounds of up to 10 "
+       "designs, the largest a 4-fold symmetric model of 501 segments a sector, then its "
+       "confirmation, on 4 nec2c processes at once",
+       "a search of large antennas"},
+      {{"--fmin", "100", "--jobs", "4"}, "", "a short run says nothing"},
+      {{"--cover", "2m,70cm", "--jobs", "4"}, "", "nor a short search"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Folder tmp;
+    const ProgramRun r = run({c.args, engine.path(), tmp.path, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.substr(0, r.err.find('\n')), c.first_line);
+  }
+}
+
+}  // namespace
