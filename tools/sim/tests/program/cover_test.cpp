@@ -104,16 +104,16 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
 }
 
 // A grid step that the search computed is written as the builder would type
-// it, and the band's ends with the decimals its labels need: 1.0001, not the
-// 1.0001000000000033 that 101.0001 - 100 is as a double.
+// it, and the band's ends with the decimals its labels need: 0.10001, a tenth
+// of the band, not the noise that (101.0001 - 100) / 10 carries as a double.
 TEST(Program, CoverWritesItsGridAsTyped) {
   const EngineOnPath engine("tables.sh");
   const Folder tmp;
   const ProgramRun r =
       run({{"--cover", "100-101.0001", "--radials", "8/8"}, engine.path(), tmp.path, {}});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find(" --from 100 --to 101.0001 --step 1.0001\n"), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find("\nVSWR from 100 to 101.0001 MHz, in steps of 1.0001 MHz:"),
+  EXPECT_NE(r.out.find(" --from 100 --to 101.0001 --step 0.10001\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("\nVSWR from 100 to 101.0001 MHz, in steps of 0.10001 MHz:"),
             std::string::npos)
       << r.out;
 }
