@@ -18,6 +18,13 @@ bool written_exactly(double v, int decimals) {
   return std::abs(scaled - std::round(scaled)) <= 1e-14 * std::max(1.0, std::abs(scaled));
 }
 
+// The place of mhz on the sweep's grid, when it is one of from + k * step.
+std::optional<double> grid_place(const Sweep& sweep, double mhz) {
+  const double k = std::round((mhz - sweep.from) / sweep.step);
+  return std::abs(mhz - (sweep.from + k * sweep.step)) <= 1e-6 * sweep.step ? std::optional(k)
+                                                                            : std::nullopt;
+}
+
 int decimals_for(double from, double step) {
   for (int decimals = 3; decimals <= 9; ++decimals) {
     if (written_exactly(from, decimals) && written_exactly(step, decimals)) {
@@ -48,6 +55,40 @@ Sweep make_sweep(double from, double to, double step) {
   }
   sweep.label_decimals = decimals_for(from, step);
   return sweep;
+}
+
+Sweep with_frequencies(Sweep sweep, const std::vector<double>& extra) {
+  for (const double f : extra) {
+    std::vector<double>& held = sweep.frequencies;
+    const auto at = std::lower_bound(held.begin(), held.end(), f * (1.0 - 1e-9));
+    if (at != held.end() && *at <= f * (1.0 + 1e-9)) {
+      continue;
+    }
+    held.insert(at, f);
+    for (int decimals = sweep.label_decimals; decimals <= 9; ++decimals) {
+      if (written_exactly(f, decimals)) {
+        sweep.label_decimals = decimals;
+        break;
+      }
+    }
+  }
+  return sweep;
+}
+
+std::vector<FrequencyRun> frequency_runs(const Sweep& sweep, std::size_t first, std::size_t count) {
+  std::vector<FrequencyRun> runs;
+  std::optional<double> place_before;
+  for (std::size_t k = first; k < first + count; ++k) {
+    const double f = sweep.frequencies.at(k);
+    const std::optional<double> place = grid_place(sweep, f);
+    if (place && place_before && *place == *place_before + 1.0) {
+      ++runs.back().count;
+    } else {
+      runs.push_back({f, place ? sweep.step : 0.0, 1});
+    }
+    place_before = place;
+  }
+  return runs;
 }
 
 std::string sweep_label(const Sweep& sweep, std::size_t k) {

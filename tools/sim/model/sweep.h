@@ -27,6 +27,25 @@ struct Sweep {
 // options allow.
 Sweep make_sweep(double from, double to, double step);
 
+// sweep with the frequencies of extra that it does not hold (to a
+// billionth of each) among its own, in order, and label_decimals enough to
+// write each of them exactly where 9 decimals can: a pattern asked for at
+// 146 MHz is solved at 146 MHz, whatever the grid.
+Sweep with_frequencies(Sweep sweep, const std::vector<double>& extra);
+
+// Frequencies that one NEC2 FR card solves: count of them from first_mhz in
+// steps of step_mhz (0 for a single frequency).
+struct FrequencyRun {
+  double first_mhz = 0.0;
+  double step_mhz = 0.0;
+  std::size_t count = 0;
+};
+
+// The sweep's frequencies first to first + count - 1 as FR cards solve
+// them: neighbours on the grid (from + k * step) in one run, each frequency
+// off it in a run of its own.
+std::vector<FrequencyRun> frequency_runs(const Sweep& sweep, std::size_t first, std::size_t count);
+
 // The label of the sweep's frequency k as the table writes it, to the
 // sweep's label_decimals: "0.000000001".
 std::string sweep_label(const Sweep& sweep, std::size_t k);

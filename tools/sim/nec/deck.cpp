@@ -117,7 +117,7 @@ std::string wire_cards(const WireModel& m) {
 
 }  // namespace
 
-std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std::size_t count) {
+std::string nec_deck(const WireModel& m, const std::vector<FrequencyRun>& runs) {
   std::string deck = deck_comments(m);
   auto line = [&deck](const std::string& text) {
     deck += text;
@@ -140,20 +140,26 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
     line("EX 0 " + std::to_string(source.tag) + " 1 0 1 0");
   }
   line("PT -1 0 0 0");
-  line("FR 0 " + std::to_string(count) + " 0 0 " + exact_text(first_mhz) + " " +
-       exact_text(step_mhz));
-  if (m.pattern) {
-    deck += pattern_card(*m.pattern);
-  } else {
-    line("XQ 0");
+  for (const FrequencyRun& run : runs) {
+    line("FR 0 " + std::to_string(run.count) + " 0 0 " + exact_text(run.first_mhz) + " " +
+         exact_text(run.step_mhz));
+    if (m.pattern) {
+      deck += pattern_card(*m.pattern);
+    } else {
+      line("XQ 0");
+    }
   }
   line("EN");
   return deck;
 }
 
+std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std::size_t count) {
+  return nec_deck(m, {{first_mhz, step_mhz, count}});
+}
+
 std::string band_deck(const ModelBand& band, const Sweep& sweep, std::size_t first,
                       std::size_t count) {
-  return nec_deck(band.model, sweep.frequencies[first], sweep.step, count);
+  return nec_deck(band.model, frequency_runs(sweep, first, count));
 }
 
 std::string ground_card(const Ground& ground) {

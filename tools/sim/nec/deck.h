@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "model/ground.h"
 #include "model/pattern_cut.h"
@@ -24,16 +25,18 @@ namespace varnolt::sim {
 // model.wires (a graded one with radius 0 and its GC card), over a ground
 // the GM card that lifts the structure, GR for the symmetric model, GS, GE
 // (1 over a ground, else 0), the ground's GN card, the sources
-// (feed_sources), printing of currents suppressed, one FR card for count
-// frequencies from first_mhz in steps of step_mhz, XQ (or the pattern's RP
-// card, which solves as well) and EN. GW
-// figures carry nine significant digits; the FR card's carry every digit of
-// first_mhz and step_mhz, so that nec2c solves exactly the frequencies asked
-// for.
+// (feed_sources), printing of currents suppressed, then for each run its FR
+// card and XQ (or the pattern's RP card, which solves as well), and EN. GW
+// figures carry nine significant digits; the FR cards' carry every digit of
+// their frequencies and steps, so that nec2c solves exactly the frequencies
+// asked for.
+std::string nec_deck(const WireModel& model, const std::vector<FrequencyRun>& runs);
+
+// The deck of one run: count frequencies from first_mhz in steps of step_mhz.
 std::string nec_deck(const WireModel& model, double first_mhz, double step_mhz, std::size_t count);
 
 // The deck that solves count of the band's frequencies, from its
-// frequency first (an index into the sweep).
+// frequency first (an index into the sweep), in frequency_runs.
 std::string band_deck(const ModelBand& band, const Sweep& sweep, std::size_t first,
                       std::size_t count);
 

@@ -150,51 +150,12 @@ std::size_t nearest_frequency(const Sweep& sweep, double mhz) {
   return best;
 }
 
-// A pattern solved at a frequency of --at that the sweep does not hold.
-struct PatternOffSweep {
-  double mhz = 0.0;
-  std::vector<PatternPoint> cut;
-};
-
-// Whether the sweep holds mhz, to a billionth of it.
-std::optional<std::size_t> sweep_index(const Sweep& sweep, double mhz) {
-  const std::size_t k = nearest_frequency(sweep, mhz);
-  return std::abs(sweep.frequencies[k] - mhz) <= 1e-9 * mhz ? std::optional(k) : std::nullopt;
-}
-
-// The patterns at the frequencies of --at that the sweep does not hold, so
-// that the plot shows each at its exact frequency: the first model solved
-// at each on a sweep of its own. Empty after saying why when the engine
-// fails (the plot then shows the sweep's nearest frequency, and says so).
-std::vector<PatternOffSweep> patterns_off_the_sweep(const SimOptions& options, const WireModel& m,
-                                                    const Sweep& sweep, const std::string& engine) {
-  std::vector<PatternOffSweep> solved;
-  for (const double f : options.pattern_at) {
-    if (sweep_index(sweep, f)) {
-      continue;
-    }
-    const Sweep one = make_sweep(f, f, sweep.step);
-    const SimulationResult r =
-        simulate(engine, {sweep_model(m, one, options.model, options.segments)}, one,
-                 {options.jobs, options.timeout_seconds, 2.0}, {});
-    if (r.end != SimulationEnd::solved || !r.patterns.front().front()) {
-      say("the pattern at " + mhz_text(f) +
-          " MHz was not solved; the plot shows the sweep's "
-          "nearest frequency");
-      return {};
-    }
-    solved.push_back({f, *r.patterns.front().front()});
-  }
-  return solved;
-}
-
-// The frequencies the pattern plot shows: those of --at, or Fmin, 2, 4 and
-// 10 Fmin where they lie in the sweep (else its first frequency), each at
-// the sweep's frequency or as solved off it, else the sweep's nearest; with
-// the cut of each.
+// The frequencies the pattern plot shows: those of --at (which the sweep
+// holds), or Fmin, 2, 4 and 10 Fmin where they lie in the sweep (else its
+// first frequency), each at the sweep's nearest frequency; with the cut of
+// each.
 std::vector<std::pair<double, const std::vector<PatternPoint>*>> pattern_frequencies(
-    const SimOptions& options, const SimulationResult& result, const Sweep& sweep,
-    const std::vector<PatternOffSweep>& off_sweep) {
+    const SimOptions& options, const SimulationResult& result, const Sweep& sweep) {
   std::vector<double> asked = options.pattern_at;
   if (asked.empty()) {
     for (const double multiple : {1.0, 2.0, 4.0, 10.0}) {
@@ -210,15 +171,10 @@ std::vector<std::pair<double, const std::vector<PatternPoint>*>> pattern_frequen
   }
   std::vector<std::pair<double, const std::vector<PatternPoint>*>> at;
   for (const double f : asked) {
-    const auto off = std::find_if(off_sweep.begin(), off_sweep.end(),
-                                  [f](const PatternOffSweep& p) { return p.mhz == f; });
     const std::size_t k = nearest_frequency(sweep, f);
-    const std::pair<double, const std::vector<PatternPoint>*> one =
-        off != off_sweep.end() ? std::pair(f, &off->cut)
-                               : std::pair(sweep.frequencies[k], &*result.patterns.front()[k]);
     if (std::none_of(at.begin(), at.end(),
-                     [&one](const auto& a) { return a.first == one.first; })) {
-      at.push_back(one);
+                     [&](const auto& a) { return a.first == sweep.frequencies[k]; })) {
+      at.emplace_back(sweep.frequencies[k], &*result.patterns.front()[k]);
     }
   }
   return at;
@@ -226,10 +182,9 @@ std::vector<std::pair<double, const std::vector<PatternPoint>*>> pattern_frequen
 
 // The elevation patterns of the first model at pattern_frequencies.
 int write_pattern_plot(const SimOptions& options, const WireModel& m,
-                       const SimulationResult& result, const Sweep& sweep,
-                       const std::vector<PatternOffSweep>& off_sweep) {
+                       const SimulationResult& result, const Sweep& sweep) {
   std::vector<PatternCurve> curves;
-  for (const auto& [mhz, cut] : pattern_frequencies(options, result, sweep, off_sweep)) {
+  for (const auto& [mhz, cut] : pattern_frequencies(options, result, sweep)) {
     const CutSummary summary = summarize_cut(*cut, options.low_angle);
     char peak[96];
     std::snprintf(peak, sizeof peak, ": peak %.1f dBi at %.1f deg", summary.peak_dbi,
@@ -290,7 +245,8 @@ int print_decks_and_drawing(const SimOptions& options) {
   if (!models) {
     return cannot_model;
   }
-  const Sweep sweep = make_sweep(options.from, options.to, options.step);
+  const Sweep sweep =
+      with_frequencies(make_sweep(options.from, options.to, options.step), options.pattern_at);
   if (!options.drawing.empty()) {
     if (const int status = write_drawing(options); status != 0) {
       return status;
@@ -301,15 +257,12 @@ int print_decks_and_drawing(const SimOptions& options) {
 
 // The plots of a run whose whole sweep was solved.
 int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
-                const SimulationResult& result, const Sweep& sweep,
-                const std::vector<PatternOffSweep>& off_sweep) {
+                const SimulationResult& result, const Sweep& sweep) {
   const int plot = options.svg.empty() ? 0
                                        : write_plot(options, models.front(),
                                                     series_of(models, result, sweep, options.z0));
   const int patterns_plot =
-      options.pattern_svg.empty()
-          ? 0
-          : write_pattern_plot(options, models.front(), result, sweep, off_sweep);
+      options.pattern_svg.empty() ? 0 : write_pattern_plot(options, models.front(), result, sweep);
   return plot != 0 ? plot : patterns_plot;
 }
 
@@ -326,7 +279,8 @@ int run_simulation(const SimOptions& options) {
   if (!models) {
     return cannot_model;
   }
-  const Sweep sweep = make_sweep(options.from, options.to, options.step);
+  const Sweep sweep =
+      with_frequencies(make_sweep(options.from, options.to, options.step), options.pattern_at);
   const std::vector<SweepModel> sweep_models = sweep_models_of(options, *models, sweep);
   for (std::size_t i = 0; i < models->size(); ++i) {
     if (const std::string why = solved_size_rejection(sweep_models[i]); !why.empty()) {
@@ -359,10 +313,7 @@ int run_simulation(const SimOptions& options) {
   if (const int status = report_failures(options, *models, result, sweep); status != 0) {
     return status;
   }
-  const std::vector<PatternOffSweep> off_sweep =
-      options.pattern_svg.empty() ? std::vector<PatternOffSweep>()
-                                  : patterns_off_the_sweep(options, models->front(), sweep, engine);
-  const int plots = write_plots(options, *models, result, sweep, off_sweep);
+  const int plots = write_plots(options, *models, result, sweep);
   return table != 0 ? table : plots;
 }
 

@@ -3,7 +3,7 @@
 # A well-behaved stand-in for nec2c that solves nothing: it echoes the deck's
 # structure as nec2c does (the wire table of its GW cards, GC's notes, the
 # segment total with GR's sectors), then, for each frequency of
-# the deck's FR card it writes the frequency and the input-parameter table as
+# the deck's FR cards, in their order, it writes the frequency and the input-parameter table as
 # nec2c 1.3 lays them out, a row for each EX card, its segment numbered over
 # the whole structure (the GR card's sectors included), each row's impedance
 # K times R = 50 + MHz / 10 and X = MHz / 100 - 5 ohms for K sources, so that
@@ -13,7 +13,8 @@
 # When the deck has an RP card, a radiation pattern follows each table, as
 # nec2c lays it out, with a total gain of 2 - (E - E0)^2 / 50 dBi at
 # elevation E = 90 - theta, its peak at E0 = 10 - MHz / 10 degrees.
-# EXTRA_TABLES=N makes it write N tables more than the deck asks for;
+# EXTRA_TABLES=N makes it write N tables more than the deck asks for (after
+# the last FR card's);
 # PATTERN_LESS=N, N directions fewer than the RP card asks for.
 #   nec2c -i DECK -o OUTPUT
 if [ "$1" != -i ] || [ "$3" != -o ] || [ $# -ne 4 ]; then
@@ -38,15 +39,16 @@ $1 == "GC" {
 $1 == "GR" { sectors = $3 }
 $1 == "RP" { directions = $3; theta0 = $6; phi = $7; dtheta = $8 }
 $1 == "EX" { sources++; tag[sources] = $3 }
-$1 == "FR" { count = $3; first = $6; step = $7 }
+$1 == "FR" { runs++; count[runs] = $3; first[runs] = $6; step[runs] = $7 }
 END {
   printf "\n                               -------- STRUCTURE SPECIFICATION --------\n\n"
   printf "  WIRE                                                                                 SEG FIRST  LAST  TAG\n"
   printf "   No:        X1         Y1         Z1         X2         Y2         Z2       RADIUS   No:   SEG   SEG  No:\n"
   for (i = 1; i <= lines; i++) print echo[i]
   printf "\n     TOTAL SEGMENTS USED: %d   SEGMENTS IN A SYMMETRIC CELL: %d   SYMMETRY FLAG: -1\n\n", segments * (sectors ? sectors : 1), segments
-  for (k = 0; k < count + extra; k++) {
-    mhz = first + k * step
+  count[runs] += extra
+  for (r = 1; r <= runs; r++) for (k = 0; k < count[r]; k++) {
+    mhz = first[r] + k * step[r]
     printf "\n                               --------- FREQUENCY --------\n"
     printf "                                FREQUENCY : %.4E MHz\n\n", mhz
     printf "                        --------- ANTENNA INPUT PARAMETERS ---------\n"

@@ -109,5 +109,57 @@ TEST(Sweep, FrequenciesTheLabelsCannotTellApart) {
   EXPECT_EQ(sweep_label(make_sweep(1e-9, 2e-9, 1e-10), 1), "0.000000001");
 }
 
+// Frequencies of --at join the sweep in order, once, with the decimals
+// their labels need; the FR cards then solve the grid's neighbours in one
+// run and each frequency off it in a run of its own.
+TEST(Sweep, FrequenciesAddedAndTheRunsThatSolveThem) {
+  struct Run {
+    double first;
+    double step;
+    std::size_t count;
+  };
+  struct Case {
+    std::vector<double> extra;
+    std::vector<double> frequencies;
+    int decimals;
+    std::vector<Run> runs;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{}, {100, 110, 120, 130}, 3, {{100, 10, 4}}, "the grid alone, one run"},
+      {{110}, {100, 110, 120, 130}, 3, {{100, 10, 4}}, "a frequency it holds is not repeated"},
+      {{110.0000000001}, {100, 110, 120, 130}, 3, {{100, 10, 4}}, "to a billionth of it"},
+      {{125, 105},
+       {100, 105, 110, 120, 125, 130},
+       3,
+       {{100, 10, 1}, {105, 0, 1}, {110, 10, 2}, {125, 0, 1}, {130, 10, 1}},
+       "in order, whatever order they were asked in"},
+      {{146.0625},
+       {100, 110, 120, 130, 146.0625},
+       4,
+       {{100, 10, 4}, {146.0625, 0, 1}},
+       "beyond the last step, with the fourth decimal it needs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Sweep s = with_frequencies(make_sweep(100, 130, 10), c.extra);
+    EXPECT_EQ(s.frequencies, c.frequencies);
+    EXPECT_EQ(s.label_decimals, c.decimals);
+    const std::vector<FrequencyRun> runs = frequency_runs(s, 0, s.frequencies.size());
+    ASSERT_EQ(runs.size(), c.runs.size());
+    for (std::size_t k = 0; k < runs.size(); ++k) {
+      EXPECT_EQ(runs[k].first_mhz, c.runs[k].first);
+      EXPECT_EQ(runs[k].step_mhz, c.runs[k].step);
+      EXPECT_EQ(runs[k].count, c.runs[k].count);
+    }
+  }
+  const Sweep s = with_frequencies(make_sweep(100, 130, 10), {105});
+  const std::vector<FrequencyRun> middle = frequency_runs(s, 1, 3);
+  ASSERT_EQ(middle.size(), 2U) << "a part of the sweep, as a job solves it";
+  EXPECT_EQ(middle[0].first_mhz, 105);
+  EXPECT_EQ(middle[1].first_mhz, 110);
+  EXPECT_EQ(middle[1].count, 2U);
+}
+
 }  // namespace
 }  // namespace varnolt::sim

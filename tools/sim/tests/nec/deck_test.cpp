@@ -463,6 +463,14 @@ TEST(Deck, OverGroundTheTipsStandAtTheHeight) {
   const std::string perfect_deck = nec_deck(*perfect.model, 100, 5, 2);
   EXPECT_NE(perfect_deck.find("\nGE 1\nGN 1\n"), std::string::npos);
   EXPECT_NE(perfect_deck.find("\nXQ 0\n"), std::string::npos) << "no pattern asked: XQ";
+  EXPECT_NE(nec_deck(*perfect.model, {{100, 5, 2}, {107.5, 0, 1}})
+                .find("\nFR 0 2 0 0 100 5\nXQ 0\nFR 0 1 0 0 107.5 0\nXQ 0\nEN\n"),
+            std::string::npos)
+      << "each run its FR card, each solved";
+  EXPECT_NE(nec_deck(model, {{100, 5, 2}, {107.5, 0, 1}})
+                .find("\nFR 0 1 0 0 107.5 0\nRP 0 181 1 1000 0 0 0.5 0\nEN\n"),
+            std::string::npos)
+      << "each run with the pattern's RP card";
 
   const PlacedOutcome free = place_over_ground(*symmetric.model, Ground{}, 0.0);
   ASSERT_TRUE(free.model);

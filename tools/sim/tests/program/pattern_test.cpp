@@ -10,7 +10,8 @@ using namespace varnolt_sim_test;
 // The pattern's columns and summary, in free space and over a ground, from
 // the stand-in's pattern (its peak at 10 - MHz / 10 degrees); a pattern that
 // is not the cut asked for is a failure, as a spoiled table is; the plot of
-// --pattern-svg is written as the VSWR's is.
+// --pattern-svg is written as the VSWR's is, with --at's frequencies among
+// the sweep's.
 TEST(Program, ThePatternsColumnsAndSummary) {
   const EngineOnPath engine("tables.sh");
   const Folder tmp;
@@ -54,9 +55,10 @@ TEST(Program, ThePatternsColumnsAndSummary) {
             "mhz,r_ohms,x_ohms,vswr,peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi\n"
             "100,60,-4,1.2169,2.00,0.0,5,1.50\n"
             "200,70,-3,1.4052,0.00,0.0,5,-2.50\n"
+            "290,79,-2.1,1.5819,-5.22,0.0,5,-9.52\n"
             "300,80,-2,1.6016,-6.00,0.0,5,-10.50\n")
       << "over a ground the cut ends at the horizon, the peak's highest there, 5 degrees is the "
-         "low angle";
+         "low angle; --at 290 joins the sweep, its row in order";
   EXPECT_NE(ground.err.find("; over average ground (permittivity 13, conductivity 0.005 S/m), "
                             "its cone's tips 3 m (118.11 in) above it\n"),
             std::string::npos)

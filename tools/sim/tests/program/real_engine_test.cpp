@@ -37,6 +37,35 @@ TEST_F(RealNec2c, Sweep) {
   EXPECT_TRUE(empty_folder(tmp.path)) << "the private folder is removed";
 }
 
+// A frequency of --at off the sweep's steps joins the sweep: nec2c solves
+// it on the same deck as its neighbours, after an FR card of its own, and
+// gives it the impedance it has when solved alone.
+TEST_F(RealNec2c, AnAtFrequencyOffTheStepsIsSolvedAmongThem) {
+  const char* path = std::getenv("PATH");
+  const Folder tmp;
+  const Folder plot;
+  const std::string svg = plot.path + "/pattern.svg";
+  const std::vector<std::string> design{"--fmin", "100",    "--disc", "8",    "--cone",
+                                        "8",      "--jobs", "1",      "--csv"};
+  std::vector<std::string> args = design;
+  args.insert(args.end(), {"--from", "150", "--to", "250", "--step", "100", "--pattern-svg", svg,
+                           "--at", "175"});
+  const ProgramRun among = run({args, path, tmp.path, {}});
+  ASSERT_EQ(among.status, 0) << among.err;
+  args = design;
+  args.insert(args.end(), {"--from", "175", "--to", "175", "--pattern-svg", svg});
+  const ProgramRun alone = run({args, path, tmp.path, {}});
+  ASSERT_EQ(alone.status, 0) << alone.err;
+  const std::string row_175 = alone.out.substr(alone.out.find("\n175,") + 1);
+  ASSERT_EQ(row_175.rfind("175,", 0), 0U) << alone.out;
+  const std::size_t at_150 = among.out.find("\n150,");
+  const std::size_t at_175 = among.out.find("\n" + row_175);
+  const std::size_t at_250 = among.out.find("\n250,");
+  EXPECT_LT(at_150, at_175) << among.out;
+  EXPECT_LT(at_175, at_250) << among.out << "\nwant:\n" << row_175;
+  EXPECT_NE(at_250, std::string::npos) << among.out;
+}
+
 // The symmetric model against the full one, through the real engine, at a
 // few frequencies across the band: the VSWR within 2 % at each.
 TEST_F(RealNec2c, SymmetricModelAgreesWithTheFull) {
