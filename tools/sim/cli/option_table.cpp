@@ -6,6 +6,7 @@
 
 #include "cli/option_values.h"
 #include "model/ground.h"
+#include "model/wire_gauge.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -107,20 +108,79 @@ std::string read_ground(std::string_view name, std::string_view text, CommandLin
          quoted(text);
 }
 
-std::string read_height(std::string_view name, std::string_view text, CommandLine& line) {
+// A length with its unit, as --height and the design's lengths take it:
+// inches when no unit is given; above 0, or 0 too where zero_too.
+std::string length(std::string_view name, std::string_view text, GivenLength& out,
+                   std::string_view example, bool zero_too = false) {
   const auto [length_text, unit] = number_and_unit(text);
   const std::optional<double> scale = inches_per(unit);
-  const NumberRead length = read_number(length_text);
-  if (!scale || length.reading != Reading::number || !(length.value > 0.0) ||
-      !std::isfinite(length.value * *scale)) {
-    return std::string(name) +
-           " takes a length above 0 in inches, or with its unit in, ft or m (such as 120, 10ft "
-           "or 3m), not " +
-           quoted(text);
+  const NumberRead number = read_number(length_text);
+  if (!scale || number.reading != Reading::number ||
+      !(number.value > 0.0 || (zero_too && number.value == 0.0)) ||
+      !std::isfinite(number.value * *scale)) {
+    return std::string(name) + " takes a length " + (zero_too ? "of 0 or more" : "above 0") +
+           " in inches, or with its unit in, ft, m, cm or mm (such as " + std::string(example) +
+           "), not " + quoted(text);
   }
-  line.options.height = length.value * *scale;
-  line.options.height_unit = std::string(unit);
+  out = {number.value * *scale + 0.0, std::string(unit)};  // + 0.0: never -0
+  return {};
+}
+
+std::string read_height(std::string_view name, std::string_view text, CommandLine& line) {
+  GivenLength height;
+  if (std::string error = length(name, text, height, "120, 10ft or 3m"); !error.empty()) {
+    return error;
+  }
+  line.options.height = height.inches;
+  line.options.height_unit = height.unit;
   line.height_given = true;
+  return {};
+}
+
+// --ls, --cmax, --d and --s: a length of the design given instead of the
+// calculator's.
+template <std::optional<GivenLength> GivenLengths::*given>
+std::string read_given(std::string_view name, std::string_view text, CommandLine& line) {
+  GivenLength value;
+  std::string error = length(name, text, value, "30, 30in or 76.2cm");
+  if (error.empty()) {
+    line.options.given.*given = value;
+  }
+  return error;
+}
+
+constexpr std::string_view wire_twice = "--wire and --radius both give the wire: give one";
+
+std::string read_radius(std::string_view name, std::string_view text, CommandLine& line) {
+  if (!line.options.wire_gauge.empty()) {
+    return std::string(wire_twice);
+  }
+  return positive_or_absent(name, text, line.options.radius);
+}
+
+// --cmin: the calculator's own answer when above 0 (S then follows it), a
+// point apex at 0.
+std::string read_cmin(std::string_view name, std::string_view text, CommandLine& line) {
+  GivenLength cmin;
+  if (std::string error = length(name, text, cmin, "1.2, 30mm or 0", true); !error.empty()) {
+    return error;
+  }
+  line.options.given.cmin = cmin;
+  line.options.cmin_entered = cmin.inches;
+  return {};
+}
+
+std::string read_wire(std::string_view name, std::string_view text, CommandLine& line) {
+  const std::optional<WireGauge> gauge = wire_gauge_named(text);
+  if (!gauge) {
+    return std::string(name) +
+           " takes an AWG gauge from 0000 to 40 (such as 12awg or 14AWG), not " + quoted(text);
+  }
+  if (line.options.radius) {
+    return std::string(wire_twice);
+  }
+  line.options.radius = gauge->diameter / 2.0;
+  line.options.wire_gauge = gauge_text(*gauge);
   return {};
 }
 
@@ -220,19 +280,29 @@ constexpr OptionRow rows[] = {
     {"--fmin", "", "MHZ", Runs::design, true,
      [](V n, V v, L& l) { return positive(n, v, l.options.fmin); },
      "lowest frequency of the design (required)"},
-    {"--cmin", "", "IN", Runs::design, false,
-     [](V n, V v, L& l) { return positive(n, v, l.options.cmin_entered); },
-     "apex diameter of the cone (default: calculated, Ls / 22.1)"},
+    {"--cmin", "", "LENGTH", Runs::design, false, read_cmin,
+     "apex diameter of the cone, in inches or with a unit (default: calculated, Ls / 22.1; S "
+     "follows it as 0.3 Cmin); 0: the cone's radials meet at a point"},
+    {"--ls", "", "LENGTH", Runs::design, false, read_given<&GivenLengths::ls>,
+     "slant length of the cone's radials, as you cut them (default: the calculator's, "
+     "3190.874 / FMIN in)"},
+    {"--cmax", "", "LENGTH", Runs::design, false, read_given<&GivenLengths::cmax>,
+     "base diameter of the cone (default: the calculator's, equal to its Ls)"},
+    {"--d", "", "LENGTH", Runs::design, false, read_given<&GivenLengths::d>,
+     "diameter of the disc (default: the calculator's, 0.7 Cmax)"},
+    {"--s", "", "LENGTH", Runs::design, false, read_given<&GivenLengths::s>,
+     "space between the disc and the cone's apex (default: the calculator's, 0.3 Cmin)"},
     {"--disc", "", "N", Runs::design, false,
      [](V n, V v, L& l) { return count(n, v, l.options.disc_radials); },
      "disc radials (default 4)"},
     {"--cone", "", "N", Runs::design, false,
      [](V n, V v, L& l) { return count(n, v, l.options.cone_radials); },
      "cone radials (default 8)"},
-    {"--radius", "", "IN", Runs::both, false,
-     [](V n, V v, L& l) { return positive_or_absent(n, v, l.options.radius); },
+    {"--radius", "", "IN", Runs::both, false, read_radius,
      "wire radius (default: 1/4-inch tubing, or the thickest common tube or rod size that the "
      "design holds)"},
+    {"--wire", "", "GAUGE", Runs::both, false, read_wire,
+     "the wire by its AWG gauge, such as 12awg, instead of --radius"},
     {"--from", "", "MHZ", Runs::design, false,
      [](V n, V v, L& l) { return positive_or_absent(n, v, l.from); },
      "start of the sweep (default 0.8 * FMIN)"},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/geometry.h"
 #include "model/ground.h"
 #include "model/sweep_model.h"
 #include "search/design_search.h"
@@ -18,8 +19,13 @@ namespace varnolt::sim {
 
 struct SimOptions {
   double fmin = 0.0;  // MHz, positive and finite; the only option without a default
-  // Inches; 0 means that compute_design calculates Cmin, as the calculator does.
+  // Inches; 0 means that compute_design calculates Cmin, as the calculator
+  // does. --cmin above 0 sets it (and given.cmin); --cmin 0 leaves it 0.
   double cmin_entered = 0.0;
+  // The lengths given in the place of the calculator's: --ls, --cmax, --d,
+  // --cmin, --s, each positive (--cmin 0 too: a point apex), in inches and
+  // the unit given.
+  GivenLengths given;
   std::int16_t disc_radials = default_disc_radials;  // 1 to 999
   std::int16_t cone_radials = default_cone_radials;  // 1 to 999
   // A second pair of radial counts simulated on the same design and sweep, so
@@ -28,7 +34,10 @@ struct SimOptions {
   std::optional<std::int16_t> compare_disc_radials;
   std::optional<std::int16_t> compare_cone_radials;
   // Wire radius, inches; absent when the wire is to be chosen from the design.
+  // --wire sets it from a gauge (half its diameter) and names the gauge
+  // ("12 AWG"); never with --radius.
   std::optional<double> radius;
+  std::string wire_gauge;
   double from = 0.0;  // MHz; default 0.8 Fmin
   double to = 0.0;    // MHz; default 10 Fmin; never below from
   // MHz; default Fmin / 20; at most 100000 frequencies from from to to, and

@@ -3,11 +3,69 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstdint>
 #include <numbers>
 
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
+namespace {
+
+// A circle across inches: its circumference and the arc between n radials
+// on it, as the calculator works them out (with its pi to seven decimals),
+// through the one rule of its that takes a length, a Cmin given as across.
+struct Circle {
+  double circumference = 0.0;
+  double gap = 0.0;
+};
+Circle calculator_circle(double across, int n) {
+  if (across == 0.0) {
+    return {};  // a point; the calculator would take 0 for "none given"
+  }
+  DesignInputs in;
+  in.fmin = 1.0;
+  in.cmin_entered = across;
+  in.cone_radials = static_cast<std::int16_t>(n);
+  const DesignResult r = compute_design(in);
+  return {r.circ_cmin, r.gap_cone_at_cmin};
+}
+
+// d, the calculator's design for inputs, with the given lengths in their
+// places and what follows from them worked out again.
+DesignResult with_given(DesignResult d, const DesignInputs& inputs, const GivenLengths& given) {
+  if (given.ls) {
+    d.ls = given.ls->inches;
+  }
+  if (given.cmax) {
+    d.cmax = given.cmax->inches;
+  }
+  if (given.d) {
+    d.d = given.d->inches;
+  }
+  if (given.s) {
+    d.s = given.s->inches;
+  }
+  if (point_apex(given)) {
+    d.cmin = 0.0;
+    d.cmin_source = CminSource::specified;
+  }
+  if (d.cmin_source == CminSource::specified) {
+    d.ratio = d.ls / d.cmin;  // infinite for a point
+    d.ratio_too_small = d.ratio <= 22.0;
+  }
+  const Circle apex = calculator_circle(d.cmin, inputs.cone_radials);
+  const Circle base = calculator_circle(d.cmax, inputs.cone_radials);
+  const Circle disc = calculator_circle(d.d, inputs.disc_radials);
+  d.circ_cmin = apex.circumference;
+  d.gap_cone_at_cmin = apex.gap;
+  d.circ_cmax = base.circumference;
+  d.gap_cone_at_tips = base.gap;
+  d.circ_d = disc.circumference;
+  d.gap_disc_at_tips = disc.gap;
+  return d;
+}
+
+}  // namespace
 
 bool representable_length(double inches) {
   return inches >= shortest_length && inches <= longest_length;
@@ -27,9 +85,12 @@ std::string radius_rejection(double radius) {
          " in) is outside the lengths nec2c can solve " + representable_range_text() + ".";
 }
 
-GeometryOutcome design_geometry(const DesignInputs& inputs) {
+bool point_apex(const GivenLengths& given) { return given.cmin && given.cmin->inches == 0.0; }
+
+GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& given) {
   GeometryOutcome outcome;
-  const DesignResult d = compute_design(inputs);
+  const DesignResult d = with_given(compute_design(inputs), inputs, given);
+  const bool point = point_apex(given);
   const struct {
     const char* name;
     double value;
@@ -46,7 +107,7 @@ GeometryOutcome design_geometry(const DesignInputs& inputs) {
     }
   }
   for (const auto& l : lengths) {
-    if (!representable_length(l.value)) {
+    if (!representable_length(l.value) && !(point && &l == &lengths[3])) {
       outcome.rejection = std::string("its ") + l.name + " (" + figure_text(l.value) +
                           " in) is outside the lengths nec2c can solve " +
                           representable_range_text() + ".";
@@ -62,7 +123,17 @@ GeometryOutcome design_geometry(const DesignInputs& inputs) {
   DesignGeometry g;
   g.inputs = inputs;
   g.design = d;
+  g.given = given;
   g.rim = (d.cmax - d.cmin) / 2.0;
+  if (!(d.ls > g.rim)) {
+    const auto [ls, rim] = compared_figures(d.ls, g.rim);
+    outcome.rejection = "Ls (" + ls + " in) is " +
+                        (d.ls == g.rim ? "no longer than" : "shorter than") +
+                        " the cone's rim, (Cmax - Cmin) / 2 (" + rim +
+                        " in): its radials cannot reach down from the apex to Cmax. Give a "
+                        "longer --ls or a smaller --cmax.";
+    return outcome;
+  }
   // (Ls - rim)(Ls + rim) rather than Ls^2 - rim^2, which overflows long
   // before Ls does.
   g.cone_height = std::sqrt((d.ls - g.rim) * (d.ls + g.rim));

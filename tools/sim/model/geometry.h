@@ -14,6 +14,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "dimension_rules.h"
 
@@ -40,9 +41,41 @@ std::string representable_range_text();
 // to 1e+100 in)."; empty when it is.
 std::string radius_rejection(double radius);
 
+// A length the builder gives instead of the calculator's: inches, and the
+// unit it was given in ("" for none, "in", "ft", "m", "cm", "mm"), so that
+// the outputs show it as given.
+struct GivenLength {
+  double inches = 0.0;
+  std::string unit;
+};
+
+// The lengths a builder cut otherwise (--ls, --cmax, --d, --cmin, --s); an
+// absent one is the calculator's, worked out from Fmin as varnolt does.
+// A given length changes no other: Cmax stays 3190.874 / Fmin when Ls is
+// given, and the calculated Cmin Ls / 22.1 of the calculator's Ls. A Cmin
+// above 0 is the calculator's own answer (DesignInputs::cmin_entered, which
+// the program sets from it), so S follows it as 0.3 Cmin unless S is given
+// too; a Cmin of 0 is a cone whose radials meet at one point on the axis,
+// and S is then the calculated design's unless given.
+struct GivenLengths {
+  std::optional<GivenLength> ls;
+  std::optional<GivenLength> cmax;
+  std::optional<GivenLength> d;
+  std::optional<GivenLength> cmin;
+  std::optional<GivenLength> s;
+};
+
+// Whether the cone's radials meet at a point: Cmin given as 0.
+bool point_apex(const GivenLengths& given);
+
 struct DesignGeometry {
   DesignInputs inputs;
-  DesignResult design;       // compute_design(inputs)
+  // compute_design(inputs) with the given lengths in the place of the
+  // calculator's, and the figures that follow from them (the
+  // circumferences, the gaps between neighbouring radials, Ls / Cmin)
+  // worked out again as the calculator works them out.
+  DesignResult design;
+  GivenLengths given;
   double rim = 0.0;          // (Cmax - Cmin) / 2: how far out a cone radial reaches, inches
   double cone_height = 0.0;  // from the apex ring down to the plane of the tips, inches
   double half_angle = 0.0;   // of the cone, degrees
@@ -61,10 +94,17 @@ struct GeometryOutcome {
 //     (3.191e+163 in) is outside the lengths nec2c can solve (1e-12 to
 //     1e+100 in).";
 //   - Cmin not below Cmax: "Cmin (40 in) is not smaller than Cmax (31.91
-//     in): the cone would not open downwards.".
-// The lengths are named as the calculator names them (the disc-to-cone
-// space S), their figures as figure_text and compared_figures write them.
-GeometryOutcome design_geometry(const DesignInputs& inputs);
+//     in): the cone would not open downwards.";
+//   - given lengths that make no cone: "Ls (10 in) is shorter than the
+//     cone's rim, (Cmax - Cmin) / 2 (15.95 in): its radials cannot reach
+//     from the apex to Cmax. Give a longer --ls or a smaller --cmax." (a
+//     cone radial of Ls and a rim of as much would lie flat: refused
+//     too).
+// A point apex (Cmin 0) is the one length allowed below the representable
+// ones. The lengths are named as the calculator names them (the
+// disc-to-cone space S), their figures as figure_text and compared_figures
+// write them.
+GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& given = {});
 
 // Where radial i of n (0 <= i <= n, n >= 1) points: its azimuth from +x,
 // counter-clockwise seen from above, and the direction's cosine and sine,

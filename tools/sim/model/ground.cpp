@@ -66,6 +66,12 @@ std::optional<double> inches_per(std::string_view unit) {
   if (unit == "m") {
     return inches_per_metre;
   }
+  if (unit == "cm") {
+    return inches_per_metre / 100.0;
+  }
+  if (unit == "mm") {
+    return inches_per_metre / 1000.0;
+  }
   return std::nullopt;
 }
 
@@ -74,8 +80,8 @@ std::string height_text(double inches, std::string_view unit) {
   if (unit == "ft") {
     return figure_text(inches / 12.0, 6) + " ft (" + in + ")";
   }
-  if (unit == "m") {
-    return figure_text(inches / inches_per_metre, 6) + " m (" + in + ")";
+  if (unit == "m" || unit == "cm" || unit == "mm") {
+    return figure_text(inches / *inches_per(unit), 6) + " " + std::string(unit) + " (" + in + ")";
   }
   return in;
 }

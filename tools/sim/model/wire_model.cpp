@@ -67,8 +67,9 @@ std::string segments_text(double count) {
 
 // What keeps the design from being modelled whatever the wire; empty when
 // nothing does, and then c is its geometry and its cuts.
-std::string design_rejection(const DesignInputs& inputs, double top_mhz, DesignCuts& c) {
-  GeometryOutcome built = design_geometry(inputs);
+std::string design_rejection(const DesignInputs& inputs, const GivenLengths& given, double top_mhz,
+                             DesignCuts& c) {
+  GeometryOutcome built = design_geometry(inputs, given);
   if (!built.geometry) {
     return built.rejection;
   }
@@ -87,6 +88,9 @@ std::string design_rejection(const DesignInputs& inputs, double top_mhz, DesignC
             {WirePart::cone_slant, d.ls, 0.0}};
   for (Cut& cut : c.cuts) {
     cut.segments = std::max(1.0, std::ceil(cut.length / d.s * (1.0 - 1e-12)));
+  }
+  if (d.cmin == 0.0) {
+    c.cuts[2].segments = 0.0;  // a point apex: no spokes
   }
   c.total_segments = 1.0 + inputs.disc_radials * c.cuts[1].segments +
                      inputs.cone_radials * (c.cuts[2].segments + c.cuts[3].segments);
@@ -117,14 +121,16 @@ RadiusLimit radius_limit(const DesignCuts& c) {
       limit = {radius, below};
     }
   };
-  if (c.geometry.inputs.cone_radials > 1) {
+  if (c.geometry.inputs.cone_radials > 1 && d.cmin > 0.0) {
     at_most(d.gap_cone_at_cmin / 2.0, true);
   }
   if (c.geometry.inputs.disc_radials > 1) {
     at_most(d.gap_disc_at_tips / 2.0, true);
   }
   for (const Cut& cut : c.cuts) {
-    at_most(cut.segment() / 2.0, false);
+    if (cut.segments > 0.0) {
+      at_most(cut.segment() / 2.0, false);
+    }
   }
   return limit;
 }
@@ -142,7 +148,7 @@ std::string wire_fit_rejection(const DesignCuts& c, double a, const RadiusLimit&
     return "the disc-to-cone space S (" + s + " in) is not larger than the wire diameter (" + wire +
            " in): the disc and cone wires would intersect. " + use + " or a larger Cmin (--cmin).";
   }
-  if (cone_radials > 1 && d.gap_cone_at_cmin <= diameter) {
+  if (cone_radials > 1 && d.cmin > 0.0 && d.gap_cone_at_cmin <= diameter) {
     const auto [gap, wire] = compared_figures(d.gap_cone_at_cmin, diameter);
     return "the " + std::to_string(cone_radials) +
            " cone radials touch at the apex ring: their centres are " + gap +
@@ -157,7 +163,7 @@ std::string wire_fit_rejection(const DesignCuts& c, double a, const RadiusLimit&
            " or fewer disc radials.";
   }
   const auto short_cut = std::find_if(c.cuts.begin(), c.cuts.end(), [diameter](const Cut& cut) {
-    return cut.segment() < diameter;
+    return cut.segments > 0.0 && cut.segment() < diameter;
   });
   if (short_cut != c.cuts.end()) {
     const auto [segment, two_radii] = compared_figures(short_cut->segment(), diameter);
@@ -189,6 +195,7 @@ WireModel model_of(const DesignCuts& c, double radius, double top_mhz) {
   WireModel m;
   m.inputs = g.inputs;
   m.design = d;
+  m.given = g.given;
   m.radius = radius;
   m.top_mhz = top_mhz;
   m.cone_height = g.cone_height;
@@ -205,7 +212,9 @@ WireModel model_of(const DesignCuts& c, double radius, double top_mhz) {
   for (int i = 0; i < g.inputs.cone_radials; ++i) {
     const ConeRadialEnds ends =
         cone_radial_ends(d, g.cone_height, radial_azimuth(i, g.inputs.cone_radials));
-    add(c.cuts[2], {0.0, 0.0, 0.0}, ends.apex);
+    if (c.cuts[2].segments > 0.0) {
+      add(c.cuts[2], {0.0, 0.0, 0.0}, ends.apex);
+    }
     add(c.cuts[3], ends.apex, ends.base);
   }
   return m;
@@ -389,11 +398,12 @@ double wavelength_inches(double mhz) {
 }
 
 ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
-                                std::optional<double> radius, double top_mhz) {
+                                std::optional<double> radius, double top_mhz,
+                                const GivenLengths& given) {
   ModelsOutcome outcome;
   std::vector<DesignCuts> cuts(designs.size());
   for (std::size_t i = 0; i < designs.size(); ++i) {
-    outcome.rejection = design_rejection(designs[i], top_mhz, cuts[i]);
+    outcome.rejection = design_rejection(designs[i], given, top_mhz, cuts[i]);
     if (!outcome.rejection.empty()) {
       outcome.refused = i;
       return outcome;
@@ -434,6 +444,12 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
         (k == 1 ? " make no like sectors" : " make only " + std::to_string(k) + " like sectors") +
         ", and it takes " + std::to_string(symmetric_fewest_sectors) +
         " or more to picture the hub";
+    return outcome;
+  }
+  if (full.design.cmin == 0.0) {
+    outcome.why_not =
+        "its cone's radials meet at a point (--cmin 0), a hub the sectors' feeds, each off the "
+        "axis, have not been measured against";
     return outcome;
   }
   if (full.design.s > symmetric_longest_gap_in_radii * full.radius) {

@@ -82,13 +82,18 @@ struct Wire {
 
 struct WireModel {
   DesignInputs inputs;
-  DesignResult design;  // compute_design(inputs), never recomputed here
+  // design_geometry's: compute_design(inputs) with the given lengths in
+  // their places, never recomputed here.
+  DesignResult design;
+  GivenLengths given;
   double radius = 0.0;  // inches
   // The common tube or rod size the radius was chosen as ("1/4 in") and why
   // ("the default", or "the thickest common size this design holds"); both
   // empty when the builder gave the radius.
   std::string wire_size;
   std::string wire_reason;
+  // The gauge the builder named the wire by ("12 AWG", --wire), if any.
+  std::string wire_gauge;
   double cone_height = 0.0;  // design_geometry's, inches
   double half_angle = 0.0;   // design_geometry's, degrees
   double top_mhz = 0.0;      // the frequency the segmentation is made for
@@ -134,8 +139,11 @@ const std::vector<WireSize>& common_wire_sizes();
 
 // The models of a run's designs, segmented for top_mhz, all of one wire:
 // radius as given, or, when absent, the thickest common size that every
-// design holds. A design is refused, with a message that names the figures
-// and what to change, when
+// design holds; each design with the lengths given in the place of the
+// calculator's. A point apex (Cmin 0) has no spokes: its cone's slant wires
+// start on the axis, at the feed's bottom end, and its neighbouring cone
+// radials meet there by design rather than touch. A design is refused,
+// with a message that names the figures and what to change, when
 //   - design_geometry refuses it (a length not finite or not representable,
 //     Cmin not below Cmax), with design_geometry's message; or the wire
 //     radius is not representable (radius_rejection's message): the deck
@@ -153,7 +161,8 @@ const std::vector<WireSize>& common_wire_sizes();
 //     (they touch), a segment shorter than two wire radii, or no common size
 //     thin enough. Each of these names the largest radius the design holds.
 ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
-                                std::optional<double> radius, double top_mhz);
+                                std::optional<double> radius, double top_mhz,
+                                const GivenLengths& given = {});
 
 // model over ground, its cone's tips height inches above it; in free space
 // (where height is not looked at) model as it is. Refused, with a message
@@ -198,7 +207,9 @@ struct SymmetricOutcome {
 //   - the disc-to-cone space S is more than 4 wire radii: with thinner wire the
 //     sectors' feeds are another hub than the one axial feed (5 % off at 7
 //     radii for 16/16 radials, 9 % for 4/8);
-//   - a wire of the sector would have segments shorter than two radii.
+//   - a wire of the sector would have segments shorter than two radii;
+//   - its cone's radials meet at a point (Cmin 0): the sectors' feeds,
+//     each off the axis, have not been measured against that hub.
 // r0 is the least that keeps the feed wires of neighbouring sectors five
 // junction tolerances apart (nec2c joins wire ends closer than a thousandth
 // of a segment; a feed joined to its neighbours is wrong by up to 930 %),

@@ -31,6 +31,11 @@ std::string deck_number(double value) {
   return buffer;
 }
 
+// A length as the report prints it, "(given)" after one the builder gave.
+std::string deck_length_text(double inches, bool given) {
+  return report_figure(inches) + (given ? " (given)" : "");
+}
+
 // Comment cards for text, split after a ", " or ": " where a card would be
 // longer than nec2c reads.
 std::string comment_cards(const std::string& text) {
@@ -60,12 +65,19 @@ std::string deck_comments(const WireModel& m) {
       comment_cards("varnolt-sim: disc-cone for Fmin " + report_figure(m.inputs.fmin) + " MHz, " +
                     std::to_string(m.inputs.disc_radials) + " disc and " +
                     std::to_string(m.inputs.cone_radials) + " cone radials");
-  cards += comment_cards("inches, scaled to metres by GS: Ls " + report_figure(d.ls) + ", Cmax " +
-                         report_figure(d.cmax) + ", D " + report_figure(d.d) + ", Cmin " +
-                         report_figure(d.cmin) + ", S " + report_figure(d.s) + ", wire radius " +
-                         report_figure(m.radius));
+  const GivenLengths& g = m.given;
+  cards += comment_cards(
+      "inches, scaled to metres by GS: Ls " + deck_length_text(d.ls, g.ls.has_value()) + ", Cmax " +
+      deck_length_text(d.cmax, g.cmax.has_value()) + ", D " +
+      deck_length_text(d.d, g.d.has_value()) + ", Cmin " +
+      deck_length_text(d.cmin, g.cmin.has_value()) + (point_apex(g) ? ": a point" : "") + ", S " +
+      deck_length_text(d.s, g.s.has_value()) + ", wire radius " + report_figure(m.radius));
   if (!m.wire_size.empty()) {
     cards += comment_cards("wire: " + m.wire_size + " tube or rod, " + m.wire_reason);
+  }
+  if (!m.wire_gauge.empty()) {
+    cards += comment_cards("wire: " + m.wire_gauge + ", " + figure_text(2.0 * m.radius) +
+                           " in across, given by --wire");
   }
   cards += comment_cards("cone height " + report_figure(m.cone_height) + " in, cone half-angle " +
                          angle_text(m.half_angle) + " degrees");

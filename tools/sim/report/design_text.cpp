@@ -1,14 +1,51 @@
 // SPDX-License-Identifier: MIT
 #include "report/design_text.h"
 
+#include <optional>
+
+#include "model/ground.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
+namespace {
+
+// "Ls 30 in (given)", "Cmin 30 mm (given, 1.1811 in)", or as the report
+// prints it: "D 22.336 in".
+std::string length_text(std::string_view name, double inches,
+                        const std::optional<GivenLength>& given) {
+  std::string text(name);
+  text += ' ';
+  if (!given) {
+    return text + report_figure(inches) + " in";
+  }
+  if (given->inches == 0.0) {
+    return text + "0 (given: a point)";
+  }
+  const std::string in = figure_text(given->inches, 6) + " in";
+  if (given->unit.empty() || given->unit == "in") {
+    return text + in + " (given)";
+  }
+  return text + figure_text(given->inches / *inches_per(given->unit), 6) + " " + given->unit +
+         " (given, " + in + ")";
+}
+
+}  // namespace
 
 std::string design_lengths_text(const DesignResult& design, std::string_view wire) {
-  std::string text = "Ls = Cmax " + report_figure(design.ls) + " in, D " + report_figure(design.d) +
-                     " in, Cmin " + report_figure(design.cmin) + " in, S " +
-                     report_figure(design.s) + " in";
+  return design_lengths_text(design, GivenLengths{}, wire);
+}
+
+bool any_given(const GivenLengths& given) {
+  return given.ls || given.cmax || given.d || given.cmin || given.s;
+}
+
+std::string design_lengths_text(const DesignResult& design, const GivenLengths& given,
+                                std::string_view wire) {
+  std::string text = given.ls || given.cmax ? length_text("Ls", design.ls, given.ls) + ", " +
+                                                  length_text("Cmax", design.cmax, given.cmax)
+                                            : "Ls = Cmax " + report_figure(design.ls) + " in";
+  text += ", " + length_text("D", design.d, given.d) + ", " +
+          length_text("Cmin", design.cmin, given.cmin) + ", " + length_text("S", design.s, given.s);
   if (!wire.empty()) {
     text += ", ";
     text += wire;

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
-// The design's lengths in one line, as the plots' subtitles and the cover
-// report give them, so that every place writes them alike.
+// The design's lengths in one line, as the plots' subtitles, the cover
+// report and the design run's title give them, so that every place writes
+// them alike.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 #include "dimension_rules.h"
+#include "model/geometry.h"
 
 namespace varnolt::sim {
 
@@ -16,5 +18,16 @@ namespace varnolt::sim {
 // follows after ", ": design_lengths_text(d, "wire radius 0.125 in (1/4 in)")
 // ends "S 0.433 in, wire radius 0.125 in (1/4 in)".
 std::string design_lengths_text(const DesignResult& design, std::string_view wire = "");
+
+// The same, saying which lengths the builder gave: each given one as given,
+// in its unit, with "(given)" ("Ls 30 in (given)", "Cmin 30 mm (given,
+// 1.1811 in)", "Cmin 0 (given: a point)"), the others as the report prints
+// them; Ls and Cmax apart once either is given. With nothing given, as
+// design_lengths_text(design, wire).
+std::string design_lengths_text(const DesignResult& design, const GivenLengths& given,
+                                std::string_view wire = "");
+
+// Whether the builder gave any of the design's lengths.
+bool any_given(const GivenLengths& given);
 
 }  // namespace varnolt::sim

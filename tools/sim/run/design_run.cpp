@@ -50,7 +50,7 @@ bool pattern_asked(const SimOptions& options) {
 // or empty after saying why one cannot be made.
 std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
   const std::vector<varnolt::DesignInputs> designs = designs_of(options);
-  ModelsOutcome built = build_wire_models(designs, options.radius, options.to);
+  ModelsOutcome built = build_wire_models(designs, options.radius, options.to, options.given);
   auto refuse = [](const varnolt::DesignInputs& refused, const std::string& why) {
     say("cannot model " + std::to_string(refused.disc_radials) + " disc / " +
         std::to_string(refused.cone_radials) + " cone radials: " + why);
@@ -66,6 +66,7 @@ std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
       refuse(m.inputs, placed.rejection);
       return std::nullopt;
     }
+    placed.model->wire_gauge = options.wire_gauge;
     if (pattern_asked(options)) {
       const WireModel& p = *placed.model;
       placed.model->pattern = pattern_cut_over(
@@ -129,7 +130,8 @@ int write_plot(const SimOptions& options, const WireModel& m,
   const std::string title = "VSWR of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
   const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
   const std::string subtitle =
-      design_lengths_text(m.design, "wire radius " + report_figure(m.radius) + " in" + wire) +
+      design_lengths_text(m.design, m.given,
+                          "wire radius " + report_figure(m.radius) + " in" + wire) +
       "; " + where_text(options) + ", " + mhz_text(options.z0) + "-ohm line";
   std::vector<PlotBand> bands;
   for (const CoverBand& b : options.bands) {
@@ -215,11 +217,12 @@ int write_drawing(const SimOptions& options) {
   double tube = common_wire_sizes().front().diameter;
   if (options.radius) {
     tube = 2.0 * *options.radius;
-  } else if (const ModelsOutcome built = build_wire_models(designs, std::nullopt, options.to);
+  } else if (const ModelsOutcome built =
+                 build_wire_models(designs, std::nullopt, options.to, options.given);
              !built.models.empty()) {
     tube = 2.0 * built.models.front().radius;
   }
-  const Drawing drawing = design_drawing(designs.front(), tube);
+  const Drawing drawing = design_drawing(designs.front(), tube, options.given);
   if (drawing.svg.empty()) {
     say("cannot draw the design: " + drawing.refusal);
     return cannot_model;

@@ -39,7 +39,7 @@ struct DesignTables {
   const Sweep* sweep = nullptr;
   ProgressLine* progress = nullptr;
   StandardOutput out{"the table"};
-  std::string wire;            // the wire's line, until it is written
+  std::string wire;            // the wire's line and the design's, until they are written
   std::size_t design = 0;      // the one whose rows are being written
   std::size_t next = 0;        // the index of its next frequency
   bool table_started = false;  // its heading written

@@ -8,10 +8,12 @@
 #include <cstdlib>
 #include <iterator>
 #include <numbers>
+#include <utility>
 
 #include "design_report.h"
 #include "model/geometry.h"
 #include "model/vswr.h"
+#include "report/design_text.h"
 #include "report/svg/svg_text.h"
 #include "text/message_figures.h"
 
@@ -163,6 +165,22 @@ std::vector<std::string> report_length_lines(const DesignResult& d) {
   return lines;
 }
 
+// "Ls, S": the lengths given, by name.
+std::string given_names(const GivenLengths& g) {
+  std::string names;
+  const std::pair<const char*, bool> all[] = {{"Ls", g.ls.has_value()},
+                                              {"Cmax", g.cmax.has_value()},
+                                              {"D", g.d.has_value()},
+                                              {"Cmin", g.cmin.has_value()},
+                                              {"S", g.s.has_value()}};
+  for (const auto& [name, given] : all) {
+    if (given) {
+      names += (names.empty() ? "" : ", ") + std::string(name);
+    }
+  }
+  return names;
+}
+
 std::string place_text(TubePlace place, int disc, int cone) {
   switch (place) {
     case TubePlace::disc_over_apex_ring:
@@ -181,6 +199,7 @@ std::string place_text(TubePlace place, int disc, int cone) {
 // stands when built to Ls and Cmax on a ring of Cmin (design_geometry's).
 struct Drawn {
   DesignResult d;
+  GivenLengths given;  // the lengths the builder gave, in d
   int disc = 0;
   int cone = 0;
   double tube_diameter = 0.0;  // inches
@@ -350,7 +369,11 @@ double apex_view(Svg& svg, const Drawn& m) {
   const double right = 790;
   const double xc = 680;
   const double top = 108;
-  const double t = 120.0 / d.cmin;
+  // A point apex is drawn to the scale of a calculated apex ring, S being
+  // 0.3 of its Cmin.
+  const bool point = d.cmin == 0.0;
+  const double ring_half = point ? 0.0 : 60.0;
+  const double t = point ? 36.0 / d.s : 120.0 / d.cmin;
   const double w_true = m.tube_diameter * t;
   const double w = std::clamp(w_true, 2.0, 34.0);
   const double yd = 200;
@@ -376,7 +399,8 @@ double apex_view(Svg& svg, const Drawn& m) {
                    " stroke-opacity=\"0.9\"");
     }
   }
-  svg.line({xc - 60, yr}, {xc + 60, yr}, stroke(metal, w, " stroke-linecap=\"round\""));
+  svg.line({xc - ring_half, yr}, {xc + ring_half, yr},
+           stroke(metal, w, " stroke-linecap=\"round\""));
   svg.line({left + 70, yd}, {right, yd}, stroke(metal, w));
   svg.body += "</g>\n";
   svg.text(left + 70, yd - w / 2 - 6, "disc", {13, "start", false, note, false});
@@ -387,20 +411,27 @@ double apex_view(Svg& svg, const Drawn& m) {
   svg.text(xc + 24, yd - w / 2 - 14, "feed point", {13, "start", true, feed, false});
   // S, from the disc's centre line to the ring's.
   const double xs = xc - 60 - std::max(w / 2, 4.0) - 10;
-  svg.extension_line({xc - 60 - w / 2 - 2, yr}, {xs - 6, yr});
+  svg.extension_line({xc - ring_half - w / 2 - 2, yr}, {xs - 6, yr});
   svg.dimension_line({xs, yd}, {xs, yr});
   svg.text(xs - 8, (yd + yr) / 2 + 6, "S", {16, "end", true, dimension, false});
   // Cmin, across the ring.
-  const double y_cmin = yr + w / 2 + 20;
-  svg.extension_line({xc - 60, yr + w / 2 + 2}, {xc - 60, y_cmin + 6});
-  svg.extension_line({xc + 60, yr + w / 2 + 2}, {xc + 60, y_cmin + 6});
-  svg.dimension_line({xc - 60, y_cmin}, {xc + 60, y_cmin});
-  svg.text(xc, y_cmin + 20, "Cmin", {16, "middle", true, dimension, false, true});
+  if (!point) {
+    const double y_cmin = yr + w / 2 + 20;
+    svg.extension_line({xc - 60, yr + w / 2 + 2}, {xc - 60, y_cmin + 6});
+    svg.extension_line({xc + 60, yr + w / 2 + 2}, {xc + 60, y_cmin + 6});
+    svg.dimension_line({xc - 60, y_cmin}, {xc + 60, y_cmin});
+    svg.text(xc, y_cmin + 20, "Cmin", {16, "middle", true, dimension, false, true});
+  }
 
   double y = yr + down + 26;
   const double x = left + 12;
   svg.marked(x, y, "S", length_text(d.s), "start");
-  svg.marked(x, y += 20, "Cmin", length_text(d.cmin), "start");
+  if (point) {
+    svg.text(x, y += 20, "Cmin 0: the cone's radials", {13, "start", true, dimension, false});
+    svg.text(x, y += 17, "meet at a point on the axis", {13, "start", true, dimension, false});
+  } else {
+    svg.marked(x, y += 20, "Cmin", length_text(d.cmin), "start");
+  }
   if (d.s > m.tube_diameter) {
     svg.text(x, y += 22, "Clear space under the disc:", {13, "start", false, note, false});
     svg.text(x, y += 17, length_text(d.s - m.tube_diameter), {13, "start", false, note, false});
@@ -432,12 +463,14 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
            "next.",
            {13, "start", false, note, false});
   const double cy = y0 + 183;
-  const double r_cone = 110;
-  const double a_scale = r_cone / (d.cmax / 2);  // units per inch
+  // Disc and cone to one scale, the larger of them 110 units across.
+  const double r_frame = 110;
+  const double a_scale = r_frame / (std::max(d.cmax, d.d) / 2);  // units per inch
+  const double r_cone = d.cmax / 2 * a_scale;
   const std::string gap_style = stroke(gap_colour, 5, " stroke-linecap=\"round\"");
   auto caption = [&](double x, const std::string& gap_name, double gap,
                      const std::string& circ_name, double circ) {
-    double y = cy + r_cone + 34;
+    double y = cy + r_frame + 34;
     svg.text(x, y, gap_name, {14, "middle", true, gap_text, false});
     svg.text(x, y += 18, length_text(gap), {14, "middle", false, gap_text, false});
     svg.text(x, y += 20, "on Circumference " + circ_name, {13, "middle", false, note, false});
@@ -475,7 +508,11 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
     svg.arc({x, cy}, r_cone, 0, radial_azimuth(1, m.cone).radians, gap_style);
     caption(x, "gap at cone tips", d.gap_cone_at_tips, "Cmax", d.circ_cmax);
   }
-  {
+  if (d.cmin == 0.0) {
+    const double x = 660;
+    svg.text(x, cy - 8, "No apex ring: the cone's", {14, "middle", false, metal, false});
+    svg.text(x, cy + 12, "radials meet at a point", {14, "middle", false, metal, false});
+  } else {
     const double x = 660;
     const double r_ring = 50;
     const double t = r_ring / (d.cmin / 2);
@@ -492,7 +529,7 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
     svg.arc({x, cy}, r_ring, 0, radial_azimuth(1, m.cone).radians, stroke(gap_colour, 4));
     caption(x, "gap at Cmin", d.gap_cone_at_cmin, "Cmin", d.circ_cmin);
   }
-  return cy + r_cone + 34 + 55;
+  return cy + r_frame + 34 + 55;
 }
 
 // What to cut and the notes, from top; returns where they end.
@@ -502,13 +539,19 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
   double y = top;
   const Style line_style{14, "start", false, metal, false};
   svg.text(20, y, "What to cut", {17, "start", true, metal, false});
+  if (any_given(m.given)) {
+    svg.text(20, y += 22,
+             "Lengths you gave, in the place of the calculator's: " + given_names(m.given) + ".",
+             {14, "start", true, dimension, false});
+  }
   svg.text(20, y += 24,
            "- " + std::to_string(m.disc) + " disc radials, each D/2 = " + length_text(d.d / 2) +
                " from the centre of the disc to its tip",
            line_style);
   svg.text(20, y += 21,
            "- " + std::to_string(m.cone) + " cone radials, each Ls = " + length_text(d.ls) +
-               " from the apex ring to its tip",
+               (d.cmin == 0.0 ? " from the point where they meet to its tip"
+                              : " from the apex ring to its tip"),
            line_style);
   svg.text(20, y += 21,
            "- in all " + length_text(m.disc * (d.d / 2) + m.cone * d.ls) +
@@ -561,7 +604,9 @@ double report_lines(Svg& svg, const Drawn& m, double top) {
   const DesignResult& d = m.d;
   // The report's own lines for every length.
   double y = top;
-  svg.text(20, y, "The report's lengths, as varnolt prints them",
+  svg.text(20, y,
+           any_given(m.given) ? "The lengths as varnolt's report would print them, yours among them"
+                              : "The report's lengths, as varnolt prints them",
            {17, "start", true, metal, false});
   for (const std::string& report_line : report_length_lines(d)) {
     y += 19;
@@ -633,7 +678,7 @@ std::vector<TubeGap> close_tubes(const DesignResult& d, int disc_radials, int co
     }
   };
   check(TubePlace::disc_over_apex_ring, d.s);
-  if (cone_radials > 1) {
+  if (cone_radials > 1 && d.cmin > 0.0) {
     check(TubePlace::cone_radials_at_apex_ring, neighbour_centres(d.cmin, cone_radials));
     check(TubePlace::cone_radials_at_tips, neighbour_centres(d.cmax, cone_radials));
   }
@@ -643,10 +688,11 @@ std::vector<TubeGap> close_tubes(const DesignResult& d, int disc_radials, int co
   return close;
 }
 
-Drawing design_drawing(const DesignInputs& inputs, double tube_diameter) {
+Drawing design_drawing(const DesignInputs& inputs, double tube_diameter,
+                       const GivenLengths& given) {
   assert(inputs.disc_radials >= 1 && inputs.cone_radials >= 1 && tube_diameter > 0);
   Drawing drawing;
-  const GeometryOutcome built = design_geometry(inputs);
+  const GeometryOutcome built = design_geometry(inputs, given);
   if (!built.geometry) {
     drawing.refusal = built.rejection;
     return drawing;
@@ -655,8 +701,9 @@ Drawing design_drawing(const DesignInputs& inputs, double tube_diameter) {
     drawing.refusal = std::move(rejection);
     return drawing;
   }
-  const Drawn m{built.geometry->design, inputs.disc_radials, inputs.cone_radials,
-                tube_diameter,          built.geometry->rim, built.geometry->cone_height};
+  const Drawn m{built.geometry->design,     given,         inputs.disc_radials,
+                inputs.cone_radials,        tube_diameter, built.geometry->rim,
+                built.geometry->cone_height};
 
   Svg svg;
   heading(svg, m, inputs.fmin);

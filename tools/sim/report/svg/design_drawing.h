@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/geometry.h"
 
 namespace varnolt::sim {
 
@@ -53,7 +54,8 @@ struct TubeGap {
 
 // The places where neighbouring tubes of diameter tube_diameter come closer
 // than one tube diameter (clear < tube_diameter), in the order of TubePlace: the disc above
-// the apex ring (S apart), the cone radials at the apex ring and at their
+// the apex ring (S apart), the cone radials at the apex ring (unless they
+// meet at a point, Cmin 0) and at their
 // tips, the disc radials at their tips (neighbours Cmin sin(pi/N), Cmax
 // sin(pi/N) and D sin(pi/N) apart; a single radial has no neighbour). The
 // radials' meeting at the disc's centre is left to the builder's hub.
@@ -71,7 +73,11 @@ struct Drawing {
 // what the model cannot represent: design_geometry's rejection (a length not
 // finite or not representable, Cmin not below Cmax), else the wire radius's
 // (radius_rejection of half the diameter). A tube that does not fit the
-// design is drawn, with the places where the tubes come too close.
-Drawing design_drawing(const DesignInputs& inputs, double tube_diameter);
+// design is drawn, with the places where the tubes come too close. The
+// lengths given are drawn in the place of the calculator's and named in the
+// cut list; a point apex (Cmin 0) is drawn as one, with no apex ring and no
+// note on the cone radials meeting there.
+Drawing design_drawing(const DesignInputs& inputs, double tube_diameter,
+                       const GivenLengths& given = {});
 
 }  // namespace varnolt::sim

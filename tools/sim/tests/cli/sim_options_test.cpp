@@ -131,9 +131,10 @@ TEST(Options, ErrorsNameTheRealCause) {
        "--fmin 1e+308 is too large: 10 Fmin, the default end of the sweep, is beyond the "
        "largest number; give --to",
        "Fmin overflowing the default sweep is not a step too small"},
-      {{"--fmin", "100", "--cmin", "0"},
-       "--cmin takes a positive number, not \"0\"",
-       "a calculated Cmin is asked for by leaving --cmin out"},
+      {{"--fmin", "100", "--cmin", "-0.5in"},
+       "--cmin takes a length of 0 or more in inches, or with its unit in, ft, m, cm or mm (such "
+       "as 1.2, 30mm or 0), not \"-0.5in\"",
+       "0 is a point apex; below it, nothing"},
       {{"--fmin", "100", "--disc", "0"},
        "--disc takes a whole number from 1 to 999, not \"0\"",
        "no radials"},
@@ -292,14 +293,14 @@ TEST(Options, TheGroundAndThePatternsErrors) {
        "EPS,SIGMA (a relative permittivity of at least 1 and a conductivity in S/m of at least "
        "0, such as 13,0.005), not \"0.5,0.01\""},
       {{"--fmin", "14", "--ground", "average", "--height", "10yd"},
-       "--height takes a length above 0 in inches, or with its unit in, ft or m (such as 120, "
-       "10ft or 3m), not \"10yd\""},
+       "--height takes a length above 0 in inches, or with its unit in, ft, m, cm or mm (such as "
+       "120, 10ft or 3m), not \"10yd\""},
       {{"--fmin", "14", "--ground", "average", "--height", "0ft"},
-       "--height takes a length above 0 in inches, or with its unit in, ft or m (such as 120, "
-       "10ft or 3m), not \"0ft\""},
+       "--height takes a length above 0 in inches, or with its unit in, ft, m, cm or mm (such as "
+       "120, 10ft or 3m), not \"0ft\""},
       {{"--fmin", "14", "--ground", "average", "--height", "ft"},
-       "--height takes a length above 0 in inches, or with its unit in, ft or m (such as 120, "
-       "10ft or 3m), not \"ft\""},
+       "--height takes a length above 0 in inches, or with its unit in, ft, m, cm or mm (such as "
+       "120, 10ft or 3m), not \"ft\""},
       {{"--fmin", "14", "--pattern", "--low-angle", "90"},
        "--low-angle takes degrees above the horizon, from 0 to below 90, not \"90\""},
       {{"--fmin", "14", "--pattern", "--low-angle", "-1"},
