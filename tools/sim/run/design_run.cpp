@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/simulation.h"
+#include "model/geometry_rules.h"
 #include "model/ground.h"
 #include "model/sweep.h"
 #include "model/vswr.h"
@@ -86,6 +87,18 @@ std::vector<SweepModel> sweep_models_of(const SimOptions& options,
     sweep_models.push_back(sweep_model(m, sweep, options.model, options.segments));
   }
   return sweep_models;
+}
+
+// Each rule of NEC2's that a design's decks break, a warning line each, on
+// standard error: a model that breaks one is still solved.
+void say_broken_rules(const std::vector<WireModel>& models,
+                      const std::vector<SweepModel>& sweep_models) {
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    for (const RuleBreak& broken : broken_rules(sweep_models[i])) {
+      say("warning: " + (models.size() > 1 ? radials_label(models[i]) + ": " : std::string()) +
+          broken.text);
+    }
+  }
 }
 
 // What each model's sweep gave: its solved frequencies, with their VSWR.
@@ -255,7 +268,9 @@ int print_decks_and_drawing(const SimOptions& options) {
       return status;
     }
   }
-  return print_decks(sweep_models_of(options, *models, sweep), sweep);
+  const std::vector<SweepModel> sweep_models = sweep_models_of(options, *models, sweep);
+  say_broken_rules(*models, sweep_models);
+  return print_decks(sweep_models, sweep);
 }
 
 // The plots of a run whose whole sweep was solved.
@@ -295,6 +310,7 @@ int run_simulation(const SimOptions& options) {
   if (models->front().design.ratio_too_small) {
     say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
   }
+  say_broken_rules(*models, sweep_models);
   const std::string engine = engine_or_explain();
   if (engine.empty()) {
     return no_engine;

@@ -1,0 +1,65 @@
+// SPDX-License-Identifier: MIT
+// The checks NEC modellers run on a wire model before they believe it, as
+// NEC2's user's guide states them, on the structure a deck builds (every
+// sector of a symmetric model turned into place):
+//   - a segment at most a twentieth of a wavelength at the top frequency
+//     the deck is solved at (NEC2 takes up to a tenth);
+//   - a segment at least 8 wire radii long, where the thin-wire kernel errs
+//     by about 1 % (2 radii at the very least, which the model refuses
+//     below);
+//   - the segments beside a source as long as it (within 5 %) and of its
+//     radius;
+//   - no two wires that do not meet closer than 4 radii between their
+//     centre lines while running side by side (within 20 degrees of
+//     parallel);
+//   - no wire whose end segment's centre, where NEC2 matches the field,
+//     lies inside another wire that meets it at a junction (radials at a
+//     small angle to each other on a hub, the symmetric model's feeds).
+// Wire ends closer than a wire radius meet: the metal touches there,
+// whether or not nec2c joins them. A model that breaks a rule is still
+// solved; the builder is told which and where.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "model/sweep_model.h"
+#include "model/wire_model.h"
+
+namespace varnolt::sim {
+
+enum class GeometryRule {
+  segment_against_wavelength,
+  segment_against_radius,
+  source_neighbours,
+  parallel_wires,
+  junction_overlap,
+};
+
+// The rule's limits, as the checks apply them.
+inline constexpr double longest_segment_in_wavelengths = 0.05;
+inline constexpr double shortest_segment_in_radii = 8.0;
+inline constexpr double source_neighbour_tolerance = 0.05;
+inline constexpr double closest_wires_in_radii = 4.0;
+inline constexpr double side_by_side_degrees = 20.0;
+
+// A rule the model breaks, and where, as one line without its break: the
+// rule, each place with its wire (what it is and its tag: "segment 1 of
+// every disc radial (tags 2 to 17)", "the feed (tag 1)"), the figure that
+// breaks it, and what would mend it. Places the rule finds alike on many
+// wires are said once for all of them.
+struct RuleBreak {
+  GeometryRule rule = GeometryRule::segment_against_wavelength;
+  std::string text;
+};
+
+// The rules model breaks, solved up to model.top_mhz, in the order of
+// GeometryRule, each at most once.
+std::vector<RuleBreak> broken_rules(const WireModel& model);
+
+// The rules the decks of a sweep break, each deck at its own top
+// frequency: each rule once, as the first deck (the top band's) that breaks
+// it says it.
+std::vector<RuleBreak> broken_rules(const SweepModel& model);
+
+}  // namespace varnolt::sim
