@@ -198,23 +198,30 @@ const char* part_singular(WirePart part) {
   return "";
 }
 
-// "1 to 16", "1, 3 and 5", "2".
+// Numbers in order, runs of them as runs: "1 to 16", "1, 3 and 5", "1 to 12
+// and 14", "2"; past three runs the first two, "..." and the last: "2, 8,
+// ..., 92".
 std::string numbers_text(const std::vector<int>& numbers) {
-  const std::size_t n = numbers.size();
-  if (n == 1) {
-    return std::to_string(numbers[0]);
+  std::vector<std::string> runs;
+  for (std::size_t i = 0; i < numbers.size();) {
+    std::size_t last = i;
+    while (last + 1 < numbers.size() && numbers[last + 1] == numbers[last] + 1) {
+      ++last;
+    }
+    runs.push_back(std::to_string(numbers[i]));
+    if (last > i + 1) {
+      runs.back() += " to " + std::to_string(numbers[last]);
+    } else if (last == i + 1) {
+      runs.push_back(std::to_string(numbers[last]));
+    }
+    i = last + 1;
   }
-  const bool run = numbers.back() - numbers.front() == static_cast<int>(n) - 1;
-  if (run && n > 2) {
-    return std::to_string(numbers.front()) + " to " + std::to_string(numbers.back());
-  }
-  if (n > 3) {
-    return std::to_string(numbers[0]) + ", " + std::to_string(numbers[1]) + ", ..., " +
-           std::to_string(numbers.back());
+  if (runs.size() > 3) {
+    return runs[0] + ", " + runs[1] + ", ..., " + runs.back();
   }
   std::string text;
-  for (std::size_t i = 0; i < n; ++i) {
-    text += (i == 0 ? "" : i + 1 == n ? " and " : ", ") + std::to_string(numbers[i]);
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == runs.size() ? " and " : ", ") + runs[i];
   }
   return text;
 }

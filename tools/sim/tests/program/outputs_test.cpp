@@ -246,7 +246,8 @@ TEST(Program, TheBarLeavesTheScreenToTheTable) {
   const std::string& written = on_terminal.screen;
   ASSERT_TRUE(WIFEXITED(on_terminal.status) && WEXITSTATUS(on_terminal.status) == 0) << written;
   EXPECT_NE(written.find("frequencies"), std::string::npos) << "the bar was shown";
-  EXPECT_EQ(screen_lines(written), screen_lines(in_file.out)) << written;
+  // The geometry checks' warnings come first, before the run starts.
+  EXPECT_EQ(screen_lines(written), screen_lines(in_file.rule_warnings + in_file.out)) << written;
 }
 
 // Outputs that cannot be written are refused before any engine starts, in

@@ -82,8 +82,49 @@ struct Started {
 struct ProgramRun {
   int status = -1;  // the exit status, or 128 + the signal that ended it
   std::string out;
+  // Standard error without the warnings of the geometry checks, which are
+  // in rule_warnings: the tests of other behaviours see what they saw
+  // before the checks were made, byte for byte, and the checks' own tests
+  // (geometry_rules_test.cpp, and the program's in design_test.cpp) look
+  // at the warnings.
   std::string err;
+  std::string rule_warnings;
 };
+
+// Whether a line of standard error is one of the geometry checks' warnings
+// (model/geometry_rules.h), by the rule it states.
+inline bool rule_warning(std::string_view line) {
+  constexpr std::string_view warning = "varnolt-sim: warning: ";
+  if (!line.starts_with(warning)) {
+    return false;
+  }
+  line.remove_prefix(warning.size());
+  // With --compare, each line names the design first.
+  if (const auto colon = line.find(" radials: "); colon != std::string_view::npos) {
+    line.remove_prefix(colon + 10);
+  }
+  for (const std::string_view rule :
+       {"segments longer than a twentieth of a wavelength", "segments shorter than 8 wire radii",
+        "segments beside the source unlike it", "parallel wires closer than 4 radii",
+        "wires that overlap where they meet"}) {
+    if (line.starts_with(rule)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// err's lines parted into the rules' warnings and the rest.
+inline void part_rule_warnings(ProgramRun& r) {
+  std::string rest;
+  for (std::size_t start = 0; start < r.err.size();) {
+    const std::size_t end = std::min(r.err.find('\n', start), r.err.size() - 1) + 1;
+    const std::string_view line(r.err.data() + start, end - start);
+    (rule_warning(line) ? r.rule_warnings : rest) += line;
+    start = end;
+  }
+  r.err = rest;
+}
 
 inline void start(const Launch& launch, Started& started) {
   std::vector<std::string> all{VARNOLT_SIM_PROGRAM};
@@ -169,6 +210,7 @@ inline ProgramRun finish(Started& started, std::chrono::seconds bound = std::chr
   r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   r.out = read_file(started.io.path + "/out");
   r.err = read_file(started.io.path + "/err");
+  part_rule_warnings(r);
   return r;
 }
 
