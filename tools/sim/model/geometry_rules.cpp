@@ -592,8 +592,14 @@ std::string junction_rule(const Structure& s, const Junctions& j) {
   std::string places;
   bool feeds = false;
   std::vector<std::pair<std::string, std::vector<Hit>>> by_place;
+  std::set<std::size_t> said;  // a wire of one segment overlaps at both ends: said once
   for (int k = 0; k < j.count; ++k) {
-    const std::vector<Hit> hits = overlaps_at(s, j, k);
+    std::vector<Hit> hits;
+    for (const Hit& h : overlaps_at(s, j, k)) {
+      if (said.insert(h.segment).second) {
+        hits.push_back(h);
+      }
+    }
     if (hits.empty()) {
       continue;
     }

@@ -152,5 +152,109 @@ TEST(Geometry, TheDesignPerMegahertz) {
   EXPECT_EQ(&design_per_mhz(), &unit) << "made once";
 }
 
+// With nothing given, the design is the calculator's, bit for bit: the
+// circumferences and gaps worked out again for given lengths are worked
+// out as it works them.
+TEST(Geometry, NothingGivenIsTheCalculatorsDesign) {
+  for (const double fmin : {100.0, 7.1, 433.92}) {
+    for (const double cmin : {0.0, 1.2}) {
+      SCOPED_TRACE(fmin);
+      DesignInputs in = inputs(fmin, cmin);
+      in.disc_radials = 16;
+      in.cone_radials = 6;
+      const DesignResult want = compute_design(in);
+      const GeometryOutcome built = design_geometry(in);
+      ASSERT_TRUE(built.geometry) << built.rejection;
+      const DesignResult& got = built.geometry->design;
+      const double pairs[][2] = {{got.ls, want.ls},
+                                 {got.cmax, want.cmax},
+                                 {got.d, want.d},
+                                 {got.cmin, want.cmin},
+                                 {got.s, want.s},
+                                 {got.ratio, want.ratio},
+                                 {got.circ_cmin, want.circ_cmin},
+                                 {got.circ_cmax, want.circ_cmax},
+                                 {got.circ_d, want.circ_d},
+                                 {got.gap_cone_at_cmin, want.gap_cone_at_cmin},
+                                 {got.gap_cone_at_tips, want.gap_cone_at_tips},
+                                 {got.gap_disc_at_tips, want.gap_disc_at_tips}};
+      for (const auto& [g, w] : pairs) {
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(g), std::bit_cast<std::uint64_t>(w))
+            << std::hexfloat << g << " against " << w;
+      }
+      EXPECT_EQ(got.ratio_too_small, want.ratio_too_small);
+    }
+  }
+}
+
+// Given lengths take the calculator's places and change no other; what
+// follows from them follows; a Cmin of 0 is a point, S the calculated
+// design's.
+TEST(Geometry, GivenLengthsAreBuiltAsGiven) {
+  const DesignResult calculated = compute_design(inputs(100));
+  GivenLengths given;
+  given.ls = GivenLength{30.0, ""};
+  given.d = GivenLength{25.0, "in"};
+  const GeometryOutcome built = design_geometry(inputs(100), given);
+  ASSERT_TRUE(built.geometry) << built.rejection;
+  const DesignResult& d = built.geometry->design;
+  EXPECT_EQ(d.ls, 30.0);
+  EXPECT_EQ(d.d, 25.0);
+  EXPECT_EQ(d.cmax, calculated.cmax) << "Cmax stays the calculator's";
+  EXPECT_EQ(d.cmin, calculated.cmin) << "so does the calculated Cmin, Ls / 22.1 of its Ls";
+  EXPECT_EQ(d.circ_d, compute_design(inputs(100, 25.0)).circ_cmin) << "its pi, 3.1415927";
+  EXPECT_EQ(d.gap_disc_at_tips, d.circ_d / 4);
+  const double rim = (calculated.cmax - calculated.cmin) / 2;
+  EXPECT_DOUBLE_EQ(built.geometry->cone_height, std::sqrt(30.0 * 30.0 - rim * rim));
+
+  GivenLengths point;
+  point.cmin = GivenLength{0.0, "mm"};
+  const GeometryOutcome apex = design_geometry(inputs(100), point);
+  ASSERT_TRUE(apex.geometry) << apex.rejection;
+  EXPECT_EQ(apex.geometry->design.cmin, 0.0);
+  EXPECT_EQ(apex.geometry->design.s, calculated.s);
+  EXPECT_EQ(apex.geometry->design.gap_cone_at_cmin, 0.0);
+  EXPECT_FALSE(apex.geometry->design.ratio_too_small);
+
+  GivenLengths long_ls;
+  long_ls.ls = GivenLength{600.0, ""};
+  const GeometryOutcome with_cmin = design_geometry(inputs(100, 23.0), long_ls);
+  ASSERT_TRUE(with_cmin.geometry);
+  EXPECT_FALSE(with_cmin.geometry->design.ratio_too_small)
+      << "Ls / Cmin of the Ls given: 600 / 23, not 31.9 / 23";
+}
+
+TEST(Geometry, GivenLengthsThatMakeNoConeAreRefused) {
+  struct Case {
+    GivenLengths given;
+    std::string_view want;
+  };
+  Case cases[4];
+  cases[0].given.ls = GivenLength{10.0, ""};
+  cases[0].want =
+      "Ls (10 in) is shorter than the cone's rim, (Cmax - Cmin) / 2 (15.23 in): its radials "
+      "cannot reach down from the apex to Cmax. Give a longer --ls or a smaller --cmax.";
+  cases[1].given.ls = GivenLength{15.0, ""};
+  cases[1].given.cmax = GivenLength{30.0, ""};
+  cases[1].given.cmin = GivenLength{0.0, ""};
+  cases[1].want =
+      "Ls (15 in) is no longer than the cone's rim, (Cmax - Cmin) / 2 (15 in): its radials "
+      "cannot reach down from the apex to Cmax. Give a longer --ls or a smaller --cmax.";
+  cases[2].given.cmax = GivenLength{1.0, ""};
+  cases[2].want =
+      "Cmin (1.444 in) is not smaller than Cmax (1 in): the cone would not open "
+      "downwards.";
+  cases[3].given.s = GivenLength{1e-13, ""};
+  cases[3].want =
+      "its disc-to-cone space S (1e-13 in) is outside the lengths nec2c can solve (1e-12 to "
+      "1e+100 in).";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    const GeometryOutcome built = design_geometry(inputs(100), c.given);
+    EXPECT_FALSE(built.geometry);
+    EXPECT_EQ(built.rejection, c.want);
+  }
+}
+
 }  // namespace
 }  // namespace varnolt::sim
