@@ -80,7 +80,8 @@ std::string design_rejection(const DesignInputs& inputs, const GivenLengths& giv
     const auto [s, most] = compared_figures(d.s, twentieth);
     return "the disc-to-cone space S (" + s +
            " in) is longer than a twentieth of a wavelength at " + exact_text(top_mhz) + " MHz (" +
-           most + " in). Lower --to or use a smaller Cmin.";
+           most + " in). Lower --to or use a smaller " +
+           (c.geometry.given.s ? "S (--s)." : "Cmin.");
   }
   c.cuts = {{WirePart::feed, d.s, 1.0},
             {WirePart::disc_radial, d.d / 2.0, 0.0},
@@ -146,7 +147,8 @@ std::string wire_fit_rejection(const DesignCuts& c, double a, const RadiusLimit&
   if (d.s <= diameter) {
     const auto [s, wire] = compared_figures(d.s, diameter);
     return "the disc-to-cone space S (" + s + " in) is not larger than the wire diameter (" + wire +
-           " in): the disc and cone wires would intersect. " + use + " or a larger Cmin (--cmin).";
+           " in): the disc and cone wires would intersect. " + use + " or a larger " +
+           (c.geometry.given.s ? "S (--s)." : "Cmin (--cmin).");
   }
   if (cone_radials > 1 && d.cmin > 0.0 && d.gap_cone_at_cmin <= diameter) {
     const auto [gap, wire] = compared_figures(d.gap_cone_at_cmin, diameter);

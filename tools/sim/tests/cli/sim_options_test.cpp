@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <sstream>
 #include <string>
@@ -71,6 +72,62 @@ TEST(Options, EveryOptionIsRead) {
   const SimOptions defaults = parse({"--fmin", "100"}).options;
   EXPECT_EQ(defaults.model, ModelRequest::symmetric) << "by symmetry where it can";
   EXPECT_EQ(defaults.segments, Segmentation::graded);
+}
+
+// The design's lengths as built, each with a unit as --height takes one
+// (inches when none), and the wire by its gauge.
+TEST(Options, TheLengthsAsBuiltAndTheWireByGauge) {
+  const ParsedCommandLine p = parse({"--fmin", "14", "--ls", "230", "--cmax", "6.5ft", "--d", "4m",
+                                     "--s", "75 mm", "--cmin", "0", "--wire", "12awg"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  const GivenLengths& g = p.options.given;
+  EXPECT_EQ(g.ls->inches, 230.0);
+  EXPECT_EQ(g.ls->unit, "");
+  EXPECT_EQ(g.cmax->inches, 78.0);
+  EXPECT_EQ(g.cmax->unit, "ft");
+  EXPECT_DOUBLE_EQ(g.d->inches, 4.0 / 0.0254);
+  EXPECT_DOUBLE_EQ(g.s->inches, 75.0 / 25.4);
+  EXPECT_EQ(g.s->unit, "mm");
+  EXPECT_EQ(g.cmin->inches, 0.0) << "a point apex";
+  EXPECT_EQ(p.options.cmin_entered, 0.0) << "which the calculator does not see";
+  EXPECT_EQ(p.options.wire_gauge, "12 AWG");
+  EXPECT_DOUBLE_EQ(*p.options.radius, 0.005 * std::pow(92.0, 24.0 / 39.0) / 2.0);
+
+  const ParsedCommandLine cmin = parse({"--fmin", "100", "--cmin", "30mm"});
+  ASSERT_EQ(cmin.request, Request::run) << cmin.error;
+  EXPECT_DOUBLE_EQ(cmin.options.cmin_entered, 30.0 / 25.4) << "the calculator's own answer";
+  EXPECT_EQ(cmin.options.given.cmin->unit, "mm");
+  EXPECT_FALSE(parse({"--fmin", "100"}).options.given.cmin) << "calculated by default";
+}
+
+TEST(Options, LengthsAndGaugesThatAreNone) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view want;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--ls", "0"},
+       "--ls takes a length above 0 in inches, or with its unit in, ft, m, cm or mm (such as 30, "
+       "30in or 76.2cm), not \"0\""},
+      {{"--fmin", "100", "--d", "2yd"},
+       "--d takes a length above 0 in inches, or with its unit in, ft, m, cm or mm (such as 30, "
+       "30in or 76.2cm), not \"2yd\""},
+      {{"--fmin", "100", "--wire", "13.5awg"},
+       "--wire takes an AWG gauge from 0000 to 40 (such as 12awg or 14AWG), not \"13.5awg\""},
+      {{"--fmin", "100", "--radius", "0.1", "--wire", "12awg"},
+       "--wire and --radius both give the wire: give one"},
+      {{"--fmin", "100", "--wire", "12awg", "--radius", "0.1"},
+       "--wire and --radius both give the wire: give one"},
+      {{"--cover", "2m", "--s", "0.5"},
+       "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: it "
+       "takes no --s"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    const ParsedCommandLine p = parse(c.args);
+    EXPECT_EQ(p.request, Request::usage_error);
+    EXPECT_EQ(p.error, c.want);
+  }
 }
 
 TEST(Options, TheDrawingGoesWithTheDeck) {

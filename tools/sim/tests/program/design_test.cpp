@@ -294,3 +294,133 @@ TEST(Program, AFailedDrawingLeavesTheOlderOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// The lengths a builder gives are the model's, and said so before the
+// table: the wire named by its gauge, the lengths as given, and a point
+// apex solved by the full model, why said. Through the stand-in, whose
+// table is the same whatever the structure.
+TEST(Program, TheLengthsGivenAreSaidBeforeTheTable) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  std::vector<std::string> args{"--fmin", "100",    "--ls",  "30",     "--cmin",
+                                "0",      "--wire", "12awg", "--jobs", "2"};
+  args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+  const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.substr(0, r.out.find("       MHz")),
+            "Wire: 12 AWG (0.08081 in across, radius 0.0404 in), as --wire gives it\n"
+            "Design: Ls 30 in (given), Cmax 31.909 in, D 22.336 in, Cmin 0 (given: a point), S "
+            "0.433 in\n"
+            "Model: full, since its cone's radials meet at a point (--cmin 0), a hub the "
+            "sectors' feeds, each off the axis, have not been measured against\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.rule_warnings, "") << "a wire disc-cone of 12 AWG keeps every rule";
+
+  const ProgramRun metric = run({{"--fmin", "100", "--cmin", "30mm", "--d", "2ft", "--jobs", "2",
+                                  "--from", "126", "--to", "126"},
+                                 engine.path(),
+                                 tmp.path,
+                                 {}});
+  ASSERT_EQ(metric.status, 0) << metric.err;
+  EXPECT_EQ(metric.out.substr(0, metric.out.find("Model: ")),
+            chosen_wire +
+                "Design: Ls = Cmax 31.909 in, D 2 ft (given, 24 in), Cmin 30 mm (given, 1.1811 "
+                "in), S 0.354 in\n")
+      << "S follows a given Cmin, as varnolt's rule makes it";
+}
+
+// A point apex has no spokes: its slant wires start on the axis, where the
+// feed ends; the deck says which lengths were given.
+TEST(Program, APointApexIsBuiltAsOne) {
+  const ProgramRun r = run({"--fmin", "14", "--cmin", "0", "--disc", "8", "--cone", "8", "--wire",
+                            "12awg", "--s", "3in", "--deck"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("\nCM inches, scaled to metres by GS: Ls 227.920, Cmax 227.920, D 159.544, "
+                       "Cmin 0.000 (given): a point, S 3.000 (given),\nCM wire radius 0.040\nCM "
+                       "wire: 12 AWG, 0.08081 in across, given by --wire\n"),
+            std::string::npos)
+      << r.out;
+  std::istringstream lines(r.out);
+  int wires = 0;
+  int from_the_point = 0;
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("GW ", 0) == 0) {
+      ++wires;
+      EXPECT_EQ(line.substr(line.rfind(' ')), " 0.0404040431") << "12 AWG, half its diameter";
+      std::istringstream card(line.substr(3));
+      int tag = 0;
+      int segments = 0;
+      double x1 = 0;
+      double y1 = 0;
+      double z1 = 0;
+      double x2 = 0;
+      double y2 = 0;
+      double z2 = 0;
+      card >> tag >> segments >> x1 >> y1 >> z1 >> x2 >> y2 >> z2;
+      from_the_point += x1 == 0 && y1 == 0 && z1 == 0 && z2 < 0 ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(wires, 1 + 8 + 8) << "the feed, the disc radials, one wire a cone radial";
+  EXPECT_EQ(from_the_point, 8) << "every slant wire from the feed's foot";
+  EXPECT_EQ(r.out.find("\nGR "), std::string::npos) << "the full model";
+}
+
+// Lengths that make no antenna are refused as the model's other refusals
+// are, with status 2, before anything runs.
+TEST(Program, GivenLengthsThatMakeNoAntennaAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view err;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--ls", "10"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: Ls (10 in) is shorter than the cone's "
+       "rim, (Cmax - Cmin) / 2 (15.23 in): its radials cannot reach down from the apex to Cmax. "
+       "Give a longer --ls or a smaller --cmax.\n"},
+      {{"--fmin", "100", "--cmax", "1in", "--deck"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: Cmin (1.444 in) is not smaller than "
+       "Cmax (1 in): the cone would not open downwards.\n"},
+      {{"--fmin", "100", "--s", "0.2", "--radius", "0.125"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: the disc-to-cone space S (0.2 in) is "
+       "not larger than the wire diameter (0.25 in): the disc and cone wires would intersect. Use "
+       "a wire radius of at most 0.09023 in (--radius) or a larger S (--s).\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.err);
+    const ProgramRun r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
+// Today's decks break the rules NEC modellers check, and the builder is
+// told so before the run, one line a rule: the 100 MHz 4/8 design in its
+// full model, whose feed is 3.5 tube radii long.
+TEST(Program, TheRulesAModelBreaksAreSaidFirst) {
+  const ProgramRun r = run({"--fmin", "100", "--model", "full", "--deck"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(
+      r.rule_warnings,
+      "varnolt-sim: warning: segments shorter than 8 wire radii, where the thin-wire kernel errs "
+      "by more than 1 %: every segment of the model (2.89 to 3.47 radii). A thinner wire "
+      "(--radius) or a larger S (--s, --cmin) lengthens them in radii.\n"
+      "varnolt-sim: warning: segments beside the source unlike it (NEC2 wants them of its length "
+      "and radius): the source is 0.4332 in long; beside it segment 1 of every cone spoke (tags 6, "
+      "8, ..., 20, 17 % shorter). The feed impedance is the less exact for it.\n"
+      "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
+      "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
+      "the 8 cone spokes (tags 6, 10, ..., 18), 4 pairs 0.4332 in apart (3.47 radii). A thinner "
+      "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n");
+  const ProgramRun compare =
+      run({"--fmin", "100", "--model", "full", "--deck", "--compare", "16/16"});
+  EXPECT_NE(compare.rule_warnings.find("\nvarnolt-sim: warning: 16 disc / 16 cone radials: "
+                                       "wires that overlap where they meet"),
+            std::string::npos)
+      << "each design's named: " << compare.rule_warnings;
+}
+
+}  // namespace

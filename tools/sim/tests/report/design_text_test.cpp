@@ -40,5 +40,43 @@ TEST(DesignText, TheLengthsInOneLine) {
   }
 }
 
+// Which lengths were given, each as given and in its unit, as the design
+// run's title, the plots and the drawing carry them.
+TEST(DesignText, TheGivenLengthsAreSaid) {
+  struct Case {
+    GivenLengths given;
+    std::string_view want;
+    std::string_view why;
+  };
+  Case cases[4];
+  cases[0].given.ls = GivenLength{30.0, ""};
+  cases[0].want = "Ls 30 in (given), Cmax 31.909 in, D 22.336 in, Cmin 1.444 in, S 0.433 in";
+  cases[0].why = "Ls no longer equals Cmax: the two apart";
+  cases[1].given.cmin = GivenLength{30.0 / 25.4, "mm"};
+  cases[1].want = "Ls = Cmax 31.909 in, D 22.336 in, Cmin 30 mm (given, 1.1811 in), S 0.354 in";
+  cases[1].why = "in the unit given, with its inches";
+  cases[2].given.cmin = GivenLength{0.0, ""};
+  cases[2].want = "Ls = Cmax 31.909 in, D 22.336 in, Cmin 0 (given: a point), S 0.433 in";
+  cases[2].why = "a point apex; S stays the calculated design's";
+  cases[3].given.s = GivenLength{0.5, "in"};
+  cases[3].given.cmax = GivenLength{30.0, "ft"};  // inches, given in feet
+  cases[3].want =
+      "Ls 31.909 in, Cmax 2.5 ft (given, 30 in), D 22.336 in, Cmin 1.444 in, S 0.5 in (given)";
+  cases[3].why = "feet, and inches named";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    DesignInputs inputs;
+    inputs.fmin = 100;
+    if (c.given.cmin && c.given.cmin->inches > 0) {
+      inputs.cmin_entered = c.given.cmin->inches;
+    }
+    const GeometryOutcome built = design_geometry(inputs, c.given);
+    ASSERT_TRUE(built.geometry) << built.rejection;
+    EXPECT_EQ(design_lengths_text(built.geometry->design, c.given), c.want);
+    EXPECT_TRUE(any_given(c.given));
+  }
+  EXPECT_FALSE(any_given({}));
+}
+
 }  // namespace
 }  // namespace varnolt::sim
