@@ -244,6 +244,29 @@ TEST(DesignDrawing, ASpecifiedCminAndItsWarning) {
       << "a ratio of 31.909 is fine";
 }
 
+// Lengths the builder gave are named, and a point apex is drawn as one:
+// no apex ring, no note on cone radials that meet there by design, and
+// no figure that is not a number.
+TEST(DesignDrawing, GivenLengthsAndAPointApex) {
+  GivenLengths given;
+  given.cmin = GivenLength{0.0, ""};
+  given.ls = GivenLength{230.0, ""};
+  const Drawing d = design_drawing(inputs(14, 8, 8), 0.0808, given);
+  ASSERT_FALSE(d.svg.empty()) << d.refusal;
+  EXPECT_EQ(occurrences(d.svg, "Lengths you gave, in the place of the calculator's: Ls, Cmin."),
+            1U);
+  EXPECT_EQ(occurrences(d.svg, "No apex ring"), 1U);
+  EXPECT_EQ(occurrences(d.svg, "cone radials at the apex ring"), 0U)
+      << "no note on the tubes where they meet";
+  EXPECT_EQ(occurrences(d.svg, "from the point where they meet to its tip"), 1U);
+  EXPECT_EQ(occurrences(d.svg, ">230.000 in<"), 1U) << "Ls on the side view as given";
+  EXPECT_EQ(occurrences(d.svg, "nan"), 0U);
+  EXPECT_EQ(occurrences(d.svg, "inf"), 0U);
+  const Drawing plain = design_drawing(inputs(14, 8, 8), 0.0808);
+  EXPECT_EQ(occurrences(plain.svg, "Lengths you gave"), 0U);
+  EXPECT_EQ(occurrences(plain.svg, "No apex ring"), 0U);
+}
+
 TEST(DesignDrawing, RadialsAtTheirCount) {
   struct Case {
     int disc;
