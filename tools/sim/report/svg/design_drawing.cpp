@@ -362,6 +362,33 @@ double side_view(Svg& svg, const Drawn& m) {
   return side_ls_and_cmax(svg, m, f);
 }
 
+// View A's notes under it, from x, y: S, Cmin, the clear space and the
+// coax; returns where they end.
+double apex_notes(Svg& svg, const Drawn& m, double x, double y, bool drawn_thinner) {
+  const DesignResult& d = m.d;
+  svg.marked(x, y, "S", length_text(d.s), "start");
+  if (d.cmin == 0.0) {
+    svg.text(x, y += 20, "Cmin 0: the cone's radials", {13, "start", true, dimension, false});
+    svg.text(x, y += 17, "meet at a point on the axis", {13, "start", true, dimension, false});
+  } else {
+    svg.marked(x, y += 20, "Cmin", length_text(d.cmin), "start");
+  }
+  if (d.s > m.tube_diameter) {
+    svg.text(x, y += 22, "Clear space under the disc:", {13, "start", false, note, false});
+    svg.text(x, y += 17, length_text(d.s - m.tube_diameter), {13, "start", false, note, false});
+  } else {
+    svg.text(x, y += 22, "No clear space under the disc:", {13, "start", true, warning, false});
+    svg.text(x, y += 17, "the tubes overlap", {13, "start", true, warning, false});
+  }
+  if (drawn_thinner) {
+    svg.text(x, y += 17, "(tubes drawn thinner than they are)", {13, "start", false, note, false});
+  }
+  svg.text(x, y += 22, "The coax comes up the axis: its", {13, "start", false, note, false});
+  svg.text(x, y += 17, "shield to the cone, its centre", {13, "start", false, note, false});
+  svg.text(x, y += 17, "conductor to the disc.", {13, "start", false, note, false});
+  return y;
+}
+
 // View A, the apex enlarged beside the side view; returns where it ends.
 double apex_view(Svg& svg, const Drawn& m) {
   const DesignResult& d = m.d;
@@ -423,28 +450,7 @@ double apex_view(Svg& svg, const Drawn& m) {
     svg.text(xc, y_cmin + 20, "Cmin", {16, "middle", true, dimension, false, true});
   }
 
-  double y = yr + down + 26;
-  const double x = left + 12;
-  svg.marked(x, y, "S", length_text(d.s), "start");
-  if (point) {
-    svg.text(x, y += 20, "Cmin 0: the cone's radials", {13, "start", true, dimension, false});
-    svg.text(x, y += 17, "meet at a point on the axis", {13, "start", true, dimension, false});
-  } else {
-    svg.marked(x, y += 20, "Cmin", length_text(d.cmin), "start");
-  }
-  if (d.s > m.tube_diameter) {
-    svg.text(x, y += 22, "Clear space under the disc:", {13, "start", false, note, false});
-    svg.text(x, y += 17, length_text(d.s - m.tube_diameter), {13, "start", false, note, false});
-  } else {
-    svg.text(x, y += 22, "No clear space under the disc:", {13, "start", true, warning, false});
-    svg.text(x, y += 17, "the tubes overlap", {13, "start", true, warning, false});
-  }
-  if (w < w_true) {
-    svg.text(x, y += 17, "(tubes drawn thinner than they are)", {13, "start", false, note, false});
-  }
-  svg.text(x, y += 22, "The coax comes up the axis: its", {13, "start", false, note, false});
-  svg.text(x, y += 17, "shield to the cone, its centre", {13, "start", false, note, false});
-  svg.text(x, y += 17, "conductor to the disc.", {13, "start", false, note, false});
+  double y = apex_notes(svg, m, left + 12, yr + down + 26, w < w_true);
   y += 12;
   svg.body += "<rect x=\"" + svg_number(left) + "\" y=\"" + svg_number(top) + "\" width=\"" +
               svg_number(right - left) + "\" height=\"" + svg_number(y - top) +
