@@ -211,10 +211,10 @@ int write_pattern_plot(const SimOptions& options, const WireModel& m,
   const auto& d = m.design;
   const std::string title =
       "Elevation pattern of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
-  const std::string subtitle = std::to_string(m.inputs.disc_radials) + " disc / " +
-                               std::to_string(m.inputs.cone_radials) + " cone radials, Ls " +
-                               report_figure(d.ls) + " in, wire radius " + report_figure(m.radius) +
-                               " in; " + where_text(options);
+  const std::string subtitle =
+      std::to_string(m.inputs.disc_radials) + " disc / " + std::to_string(m.inputs.cone_radials) +
+      " cone radials, Ls " + report_figure(d.ls) + (m.given.ls ? " in (given)" : " in") +
+      ", wire radius " + report_figure(m.radius) + " in; " + where_text(options);
   const std::string svg =
       pattern_plot(title, subtitle, options.ground.kind != GroundKind::free_space, curves);
   return write_output_file(options.pattern_svg, "the pattern's plot", svg);

@@ -317,6 +317,15 @@ TEST(Program, TheLengthsGivenAreSaidBeforeTheTable) {
             "sectors' feeds, each off the axis, have not been measured against\n");
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(r.rule_warnings, "") << "a wire disc-cone of 12 AWG keeps every rule";
+  std::vector<std::string> plotted = args;
+  const std::string plot = tmp.path + "/given.svg";
+  plotted.insert(plotted.end(), {"--svg", plot});
+  const ProgramRun with_plot = run({plotted, engine.path(), tmp.path, {}});
+  ASSERT_EQ(with_plot.status, 0) << with_plot.err;
+  EXPECT_NE(read_file(plot).find("Ls 30 in (given), Cmax 31.909 in, D 22.336 in, Cmin 0 (given: a "
+                                 "point), S 0.433 in, wire radius 0.040 in"),
+            std::string::npos)
+      << "the plot's subtitle too";
 
   const ProgramRun metric = run({{"--fmin", "100", "--cmin", "30mm", "--d", "2ft", "--jobs", "2",
                                   "--from", "126", "--to", "126"},
