@@ -109,7 +109,8 @@ struct WireModel {
   // then solves by its RP card instead of XQ.
   std::optional<PatternCut> pattern;
   // The feed first (tag 1, the source on its one segment), then the disc
-  // radials, then for each cone radial its spoke and its slant wire; of one
+  // radials, then for each cone radial its spoke (none for a point apex)
+  // and its slant wire; of one
   // sector in the symmetric model. A wire's NEC2 tag is its index plus one
   // (in sector j, plus j times the wires of a sector).
   std::vector<Wire> wires;

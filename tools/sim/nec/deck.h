@@ -19,8 +19,9 @@
 
 namespace varnolt::sim {
 
-// The NEC2 deck: comments with the design's figures (lines longer than
-// nec2c's 132 characters are split), the wire chosen, the cone's height and
+// The NEC2 deck: comments with the design's figures, "(given)" after each
+// the builder gave (lines longer than nec2c's 132 characters are split),
+// the wire chosen or named by its gauge, the cone's height and
 // half-angle, the model and where it stands, then GW cards in the order of
 // model.wires (a graded one with radius 0 and its GC card), over a ground
 // the GM card that lifts the structure, GR for the symmetric model, GS, GE
