@@ -173,8 +173,11 @@ std::string outputs_error(const SimOptions& o) {
     std::string_view option;
     const std::string& file;
   };
-  const std::array<Output, 3> outputs{
-      {{"--svg", o.svg}, {"--pattern-svg", o.pattern_svg}, {"--drawing", o.drawing}}};
+  const std::array<Output, 5> outputs{{{"--svg", o.svg},
+                                       {"--pattern-svg", o.pattern_svg},
+                                       {"--drawing", o.drawing},
+                                       {"--s1p", o.s1p},
+                                       {"--measured", o.measured}}};
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       const Output& a = outputs[i];
@@ -202,6 +205,9 @@ std::string check_design_line(CommandLine& line) {
   SimOptions& o = line.options;
   if (!o.drawing.empty() && (!o.svg.empty() || o.csv)) {
     return "--drawing runs no simulation: ask for --svg or --csv in a run of their own";
+  }
+  if (!o.drawing.empty() && (!o.s1p.empty() || !o.measured.empty())) {
+    return "--drawing runs no simulation: ask for --s1p or --measured in a run of their own";
   }
   o.from = line.from.value_or(0.8 * o.fmin);
   o.to = line.to.value_or(10.0 * o.fmin);

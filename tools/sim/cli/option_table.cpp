@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/option_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -73,6 +74,29 @@ std::string file(std::string_view name, std::string_view text, std::string& out)
   }
   out = std::string(text);
   return {};
+}
+
+// A file whose name ends in one of endings (any case), the first being
+// what it is said to hold in a refusal.
+std::string file_ending(std::string_view name, std::string_view text, std::string& out,
+                        std::string_view endings, std::string_view holds) {
+  if (text.empty()) {
+    return std::string(name) + " needs a file name";
+  }
+  std::string lower(text);
+  for (char& c : lower) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  for (std::string_view rest = endings; !rest.empty();) {
+    const std::size_t space = std::min(rest.find(' '), rest.size());
+    if (lower.ends_with(rest.substr(0, space))) {
+      out = std::string(text);
+      return {};
+    }
+    rest.remove_prefix(std::min(space + 1, rest.size()));
+  }
+  return std::string(name) + " takes a file name that ends in " + std::string(holds) + ", not " +
+         quoted_name(text);
 }
 
 std::string read_compare(std::string_view name, std::string_view text, CommandLine& line) {
@@ -312,6 +336,19 @@ constexpr OptionRow rows[] = {
     {"--low-angle", "", "DEG", Runs::design, false, read_low_angle,
      "where the low-angle gain is read (default: the horizon in free space, 5 degrees over a "
      "ground)"},
+    {"--s1p", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) {
+       return file_ending(n, v, l.options.s1p, ".s1p", ".s1p (it writes Touchstone)");
+     },
+     "write the simulated S11 over the sweep to FILE as Touchstone version 1 (a name ending in "
+     ".s1p), against --z0"},
+    {"--measured", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) {
+       return file_ending(n, v, l.options.measured, ".s1p .csv",
+                          ".s1p (Touchstone) or .csv (frequency, real, imaginary)");
+     },
+     "compare with a measured S11 (Touchstone .s1p, or CSV of frequency, real, imaginary): "
+     "its VSWR on the plot and its band in the summary"},
     {"--cover", "", "LOW-HIGH", Runs::cover, true, read_band,
      "search for the smallest design, then the one with the fewest radials, whose VSWR stays "
      "below --max-vswr from LOW to HIGH MHz, and give the answers for varnolt"},

@@ -51,6 +51,11 @@ struct SimOptions {
   // the design drawn, running no simulation.
   std::string svg;
   std::string drawing;
+  // The simulated S11 over the sweep as a Touchstone file (--s1p, a name
+  // ending in .s1p), and a measured S11 to compare with (--measured, a
+  // Touchstone .s1p or a CSV file, read before the run); empty for none.
+  std::string s1p;
+  std::string measured;
   // Where the antenna stands: free space, or over a ground with its cone's
   // tips height inches above it (--height, given with height_unit: "", "in",
   // "ft" or "m"); a height is given exactly when the ground is not free.

@@ -2,9 +2,13 @@
 #include "run/design_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -16,10 +20,12 @@
 #include "model/vswr.h"
 #include "model/wire_model.h"
 #include "report/design_text.h"
+#include "report/measured_report.h"
 #include "report/pattern_summary.h"
 #include "report/svg/design_drawing.h"
 #include "report/svg/pattern_plot.h"
 #include "report/svg/svg_plot.h"
+#include "report/touchstone.h"
 #include "run/design_tables.h"
 #include "run/exit_status.h"
 #include "run/run_steps.h"
@@ -109,14 +115,77 @@ std::vector<SweepModel> sweep_models_of(const SimOptions& options,
   return sweep_models;
 }
 
-// What each model's sweep gave: its solved frequencies, with their VSWR.
+// What each model's sweep gave: its solved frequencies, with their VSWR;
+// then the measured points inside the sweep, dashed, when there are any.
 std::vector<PlotSeries> series_of(const std::vector<WireModel>& models,
-                                  const SimulationResult& result, const Sweep& sweep, double z0) {
+                                  const SimulationResult& result, const Sweep& sweep, double z0,
+                                  const MeasuredS11* measured) {
   std::vector<PlotSeries> series;
   for (std::size_t i = 0; i < models.size(); ++i) {
     series.push_back({radials_label(models[i]), solved_points(result.impedances[i], sweep, z0)});
   }
+  if (measured != nullptr) {
+    series.push_back(
+        {"measured", compare_measured(*measured, series.front().points, z0).inside, true});
+  }
   return series;
+}
+
+// The file at path, whole, into text: 0 or the errno of what failed.
+int read_whole(const std::string& path, std::string& text) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return errno != 0 ? errno : EIO;
+  }
+  text.assign(std::istreambuf_iterator<char>(in), {});
+  return in.bad() ? EIO : 0;
+}
+
+// The measured S11 of --measured, read and checked against the sweep, or
+// empty after saying why it cannot be used; the points outside the sweep
+// are said.
+std::optional<MeasuredS11> measured_of(const SimOptions& options, const Sweep& sweep) {
+  std::string text;
+  if (const int error = read_whole(options.measured, text); error != 0) {
+    say("cannot read --measured " + options.measured + ": " + std::strerror(error));
+    return std::nullopt;
+  }
+  MeasuredS11 measured = read_measured(options.measured, text);
+  if (!measured.error.empty()) {
+    say("--measured " + measured.error);
+    return std::nullopt;
+  }
+  const double from = sweep.frequencies.front();
+  const double to = sweep.frequencies.back();
+  MeasuredComparison counted;
+  counted.total = measured.points.size();
+  counted.outside = points_outside(measured, from, to);
+  if (counted.outside == counted.total) {
+    say("--measured " + options.measured + ": none of its " + std::to_string(counted.total) +
+        " points lies inside the sweep (" + mhz_text(from, sweep.label_decimals) + " to " +
+        mhz_text(to, sweep.label_decimals) + " MHz); give --from and --to around them");
+    return std::nullopt;
+  }
+  if (counted.outside != 0) {
+    say(options.measured + ": " + outside_text(counted, from, to, sweep.label_decimals));
+  }
+  return measured;
+}
+
+// The simulated S11 of the first design, as a Touchstone file.
+int write_s1p(const SimOptions& options, const WireModel& m, const SimulationResult& result,
+              const Sweep& sweep) {
+  const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
+  const std::vector<std::string> comments{
+      "varnolt-sim: S11 of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz, " +
+          radials_label(m) + ", at its feed",
+      design_lengths_text(m.design, "wire radius " + report_figure(m.radius) + " in" + wire) +
+          "; " + where_text(options)};
+  const std::string text =
+      touchstone_text(solved_points(result.impedances.front(), sweep, options.z0), options.z0,
+                      comments, sweep.label_decimals);
+  return write_output_file(options.s1p, "the S11 file", text);
 }
 
 // Each engine failure with nec2c's own words, how the run ended, and what
@@ -266,15 +335,17 @@ int print_decks_and_drawing(const SimOptions& options) {
   return print_decks(sweep_models_of(options, *models, sweep), sweep);
 }
 
-// The plots of a run whose whole sweep was solved.
+// The plots and the S11 file of a run whose whole sweep was solved.
 int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
-                const SimulationResult& result, const Sweep& sweep) {
-  const int plot = options.svg.empty() ? 0
-                                       : write_plot(options, models.front(),
-                                                    series_of(models, result, sweep, options.z0));
+                const SimulationResult& result, const Sweep& sweep, const MeasuredS11* measured) {
+  const int plot = options.svg.empty()
+                       ? 0
+                       : write_plot(options, models.front(),
+                                    series_of(models, result, sweep, options.z0, measured));
   const int patterns_plot =
       options.pattern_svg.empty() ? 0 : write_pattern_plot(options, models.front(), result, sweep);
-  return plot != 0 ? plot : patterns_plot;
+  const int s1p = options.s1p.empty() ? 0 : write_s1p(options, models.front(), result, sweep);
+  return plot != 0 ? plot : patterns_plot != 0 ? patterns_plot : s1p;
 }
 
 }  // namespace
@@ -295,16 +366,22 @@ int run_simulation(const SimOptions& options) {
   if (models->front().design.ratio_too_small) {
     say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
   }
+  std::optional<MeasuredS11> measured;
+  if (!options.measured.empty() && !(measured = measured_of(options, sweep))) {
+    return cannot_model;
+  }
   const std::string engine = engine_or_explain();
   if (engine.empty()) {
     return no_engine;
   }
   if (!output_place_writable(options.svg, "the plot") ||
-      !output_place_writable(options.pattern_svg, "the pattern's plot")) {
+      !output_place_writable(options.pattern_svg, "the pattern's plot") ||
+      !output_place_writable(options.s1p, "the S11 file")) {
     return run_failed;
   }
   ProgressLine progress = progress_line_on_stderr();
   DesignTables tables = start_tables(options, *models, sweep_models, sweep, progress);
+  tables.measured = measured ? &*measured : nullptr;
   const SimulationResult result = simulate_shown(
       engine, sweep_models, sweep, {options.jobs, options.timeout_seconds, 2.0}, progress,
       [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
@@ -315,7 +392,7 @@ int run_simulation(const SimOptions& options) {
   if (const int status = report_failures(options, *models, result, sweep); status != 0) {
     return status;
   }
-  const int plots = write_plots(options, *models, result, sweep);
+  const int plots = write_plots(options, *models, result, sweep, measured ? &*measured : nullptr);
   return table != 0 ? table : plots;
 }
 

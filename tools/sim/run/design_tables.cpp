@@ -7,6 +7,7 @@
 
 #include "model/ground.h"
 #include "model/vswr.h"
+#include "report/measured_report.h"
 #include "report/pattern_summary.h"
 #include "report/vswr_table.h"
 #include "text/message_figures.h"
@@ -93,8 +94,13 @@ std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) 
 void write_summary(DesignTables& t, const SimulationResult& r) {
   const SimOptions& o = *t.options;
   const int decimals = t.sweep->label_decimals;
-  std::string summary =
-      summary_text(summarize(solved_points(r.impedances[t.design], *t.sweep, o.z0)), decimals);
+  const std::vector<SweepPoint> points = solved_points(r.impedances[t.design], *t.sweep, o.z0);
+  const SweepSummary simulated = summarize(points);
+  std::string summary = summary_text(simulated, decimals);
+  if (t.measured != nullptr && t.design == 0) {
+    summary += comparison_text(compare_measured(*t.measured, points, o.z0), simulated, o.measured,
+                               decimals);
+  }
   if (o.pattern) {
     std::vector<PatternAt> patterns;
     for (std::size_t k = 0; k < t.sweep->frequencies.size(); ++k) {

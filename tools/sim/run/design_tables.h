@@ -23,6 +23,7 @@
 #include "model/sweep.h"
 #include "model/sweep_model.h"
 #include "model/wire_model.h"
+#include "report/touchstone.h"
 #include "run/run_steps.h"
 
 namespace varnolt::sim {
@@ -44,6 +45,9 @@ struct DesignTables {
   std::size_t next = 0;        // the index of its next frequency
   bool table_started = false;  // its heading written
   bool csv_started = false;    // the CSV's heading written
+  // A measured S11 (--measured), compared in the first design's summary;
+  // null for none.
+  const MeasuredS11* measured = nullptr;
 };
 
 // The tables, with what comes before the run written.
