@@ -67,8 +67,9 @@ std::string ranges_text(const std::vector<FrequencyRange>& ranges, int decimals)
     if (r.to_mhz != r.from_mhz) {
       text += " to " + mhz_text(r.to_mhz, decimals);
     }
+    text += " MHz";
   }
-  return text + " MHz";
+  return text;
 }
 
 }  // namespace

@@ -199,7 +199,7 @@ std::optional<double> header_unit(std::string_view field) {
   std::optional<double> unit;
   std::string word;
   for (std::size_t i = 0; i <= field.size(); ++i) {
-    const bool letter = i < field.size() && std::isalpha(static_cast<unsigned char>(field[i]));
+    const bool letter = i < field.size() && std::isalpha(static_cast<unsigned char>(field[i])) != 0;
     if (letter) {
       word += field[i];
     } else if (!word.empty()) {
