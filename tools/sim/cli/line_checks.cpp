@@ -222,6 +222,10 @@ std::string check_design_line(CommandLine& line) {
       return error;
     }
   }
+  if (o.at_radio && !o.feed_line) {
+    return "--at-radio refers the outputs to the radio's end of the feed line: give --feedline "
+           "as well";
+  }
   if (std::string error = compare_error(o); !error.empty()) {
     return error;
   }

@@ -148,6 +148,50 @@ std::string read_height(std::string_view name, std::string_view text, CommandLin
   return {};
 }
 
+// "TYPE:LENGTH": a cable by name or "Z0,VF,DB100", then its length as
+// --height reads one.
+std::string read_feed_line(std::string_view name, std::string_view text, CommandLine& line) {
+  std::string usage =
+      std::string(name) +
+      " takes TYPE:LENGTH, TYPE one of RG-58, RG-8X, RG-213, LMR-400, Aircell 7, RG-6 or "
+      "Z0,VF,DB100 (impedance, velocity factor, dB per 100 m at 100 MHz), LENGTH in inches or "
+      "with in, ft or m (such as RG-58:20m), not " +
+      quoted(text);
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos) {
+    return usage;
+  }
+  const std::string_view type = text.substr(0, colon);
+  std::optional<Cable> cable = cable_named(type);
+  if (!cable) {
+    const std::size_t first = type.find(',');
+    const std::size_t second = first == std::string_view::npos ? first : type.find(',', first + 1);
+    if (second == std::string_view::npos) {
+      return usage;
+    }
+    const NumberRead z0 = read_number(type.substr(0, first));
+    const NumberRead vf = read_number(type.substr(first + 1, second - first - 1));
+    const NumberRead db = read_number(type.substr(second + 1));
+    if (z0.reading != Reading::number || vf.reading != Reading::number ||
+        db.reading != Reading::number || !(z0.value > 0.0) || !(vf.value > 0.0) ||
+        !(vf.value <= 1.0) || !(db.value >= 0.0)) {
+      return usage;
+    }
+    cable = custom_cable(z0.value, vf.value, db.value);
+    cable->name = "your own " + exact_text(z0.value) + "-ohm cable";
+  }
+  const auto [length_text, unit] = number_and_unit(text.substr(colon + 1));
+  const std::optional<double> scale = inches_per(unit);
+  const NumberRead length = read_number(length_text);
+  if (!scale || length.reading != Reading::number || !(length.value > 0.0) ||
+      !std::isfinite(length.value * *scale)) {
+    return usage;
+  }
+  line.options.feed_line = FeedLine{*cable, length.value * *scale};
+  line.options.feed_line_unit = std::string(unit);
+  return {};
+}
+
 std::string read_low_angle(std::string_view name, std::string_view text, CommandLine& line) {
   const NumberRead angle = read_number(text);
   if (angle.reading != Reading::number || !(angle.value >= 0.0 && angle.value < 90.0)) {
@@ -349,6 +393,12 @@ constexpr OptionRow rows[] = {
      },
      "compare with a measured S11 (Touchstone .s1p, or CSV of frequency, real, imaginary): "
      "its VSWR on the plot and its band in the summary"},
+    {"--feedline", "", "TYPE:LENGTH", Runs::design, false, read_feed_line,
+     "the coax to the radio: RG-58, RG-8X, RG-213, LMR-400, Aircell 7, RG-6 (75 ohms) or "
+     "Z0,VF,DB100, and its length (RG-58:20m, LMR-400:65ft); the table gains the VSWR and the "
+     "loss at the radio's end"},
+    {"--at-radio", "", "", Runs::design, false, set_flag<&SimOptions::at_radio>,
+     "refer --s1p, --measured and the plot to the radio's end of --feedline"},
     {"--cover", "", "LOW-HIGH", Runs::cover, true, read_band,
      "search for the smallest design, then the one with the fewest radials, whose VSWR stays "
      "below --max-vswr from LOW to HIGH MHz, and give the answers for varnolt"},

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/feed_line.h"
 #include "model/ground.h"
 #include "model/sweep_model.h"
 #include "search/design_search.h"
@@ -56,6 +57,13 @@ struct SimOptions {
   // Touchstone .s1p or a CSV file, read before the run); empty for none.
   std::string s1p;
   std::string measured;
+  // The coax from the feed to the radio (--feedline TYPE:LENGTH), with the
+  // unit its length was given in ("", "in", "ft" or "m"); absent for none.
+  // at_radio (--at-radio, which needs it): --s1p, --measured and the plot
+  // refer to the radio's end of the line instead of the antenna's feed.
+  std::optional<FeedLine> feed_line;
+  std::string feed_line_unit;
+  bool at_radio = false;
   // Where the antenna stands: free space, or over a ground with its cone's
   // tips height inches above it (--height, given with height_unit: "", "in",
   // "ft" or "m"); a height is given exactly when the ground is not free.

@@ -117,12 +117,14 @@ std::vector<SweepModel> sweep_models_of(const SimOptions& options,
 
 // What each model's sweep gave: its solved frequencies, with their VSWR;
 // then the measured points inside the sweep, dashed, when there are any.
-std::vector<PlotSeries> series_of(const std::vector<WireModel>& models,
-                                  const SimulationResult& result, const Sweep& sweep, double z0,
+std::vector<PlotSeries> series_of(const SimOptions& options, const std::vector<WireModel>& models,
+                                  const SimulationResult& result, const Sweep& sweep,
                                   const MeasuredS11* measured) {
+  const double z0 = options.z0;
   std::vector<PlotSeries> series;
   for (std::size_t i = 0; i < models.size(); ++i) {
-    series.push_back({radials_label(models[i]), solved_points(result.impedances[i], sweep, z0)});
+    series.push_back({radials_label(models[i]),
+                      compared_points(options, solved_points(result.impedances[i], sweep, z0))});
   }
   if (measured != nullptr) {
     series.push_back(
@@ -179,12 +181,14 @@ int write_s1p(const SimOptions& options, const WireModel& m, const SimulationRes
   const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
   const std::vector<std::string> comments{
       "varnolt-sim: S11 of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz, " +
-          radials_label(m) + ", at its feed",
+          radials_label(m) +
+          (options.at_radio ? ", at the radio's end of " + feed_line_text(options)
+                            : std::string(", at its feed")),
       design_lengths_text(m.design, "wire radius " + report_figure(m.radius) + " in" + wire) +
           "; " + where_text(options)};
-  const std::string text =
-      touchstone_text(solved_points(result.impedances.front(), sweep, options.z0), options.z0,
-                      comments, sweep.label_decimals);
+  const std::string text = touchstone_text(
+      compared_points(options, solved_points(result.impedances.front(), sweep, options.z0)),
+      options.z0, comments, sweep.label_decimals);
   return write_output_file(options.s1p, "the S11 file", text);
 }
 
@@ -341,7 +345,7 @@ int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
   const int plot = options.svg.empty()
                        ? 0
                        : write_plot(options, models.front(),
-                                    series_of(models, result, sweep, options.z0, measured));
+                                    series_of(options, models, result, sweep, measured));
   const int patterns_plot =
       options.pattern_svg.empty() ? 0 : write_pattern_plot(options, models.front(), result, sweep);
   const int s1p = options.s1p.empty() ? 0 : write_s1p(options, models.front(), result, sweep);

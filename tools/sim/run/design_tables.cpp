@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: MIT
 #include "run/design_tables.h"
 
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <utility>
 
+#include "model/feed_line.h"
 #include "model/ground.h"
 #include "model/vswr.h"
 #include "report/measured_report.h"
@@ -34,8 +37,16 @@ std::string where_line(const SimOptions& options) {
 // What heads a design's table: its radials, when there are several, and
 // its model.
 std::string label_of(const DesignTables& t, std::size_t design) {
+  const SimOptions& o = *t.options;
+  std::string line;
+  if (o.feed_line && design == 0) {
+    const Cable& c = o.feed_line->cable;
+    line = "Feed line: " + feed_line_text(o) + " (" + figure_text(c.z0, 6) + " ohms, VF " +
+           figure_text(c.velocity_factor, 6) + ", matched loss " +
+           figure_text(matched_loss_db_per_100m(c, o.fmin), 3) + " dB/100 m at Fmin)\n";
+  }
   return (t.models->size() > 1 ? radials_label((*t.models)[design]) + ":\n" : "") +
-         "Model: " + (*t.sweep_models)[design].description + where_line(*t.options);
+         "Model: " + (*t.sweep_models)[design].description + where_line(o) + line;
 }
 
 void write(DesignTables& t, const std::string& text, bool to_stderr) {
@@ -46,6 +57,25 @@ void write(DesignTables& t, const std::string& text, bool to_stderr) {
       write_out(t.out, text);
     }
   });
+}
+
+// The feed line's columns at the right of a row: the VSWR at the radio's
+// end and the line's loss there.
+MoreColumns feed_line_columns(const SimOptions& o, const SweepPoint& p) {
+  const RadioEnd end = at_radio_end(*o.feed_line, p.mhz, p.r, p.x);
+  const double v = vswr(end.r, end.x, o.z0);
+  char buffer[64];
+  if (o.csv) {
+    std::snprintf(buffer, sizeof buffer, std::isinf(v) ? ",inf,%.4f" : ",%.4f,%.4f",
+                  std::isinf(v) ? end.loss_db : v, end.loss_db);
+    return {",vswr_at_radio,line_loss_db", {buffer}};
+  }
+  if (std::isinf(v)) {
+    std::snprintf(buffer, sizeof buffer, "%12s %9.2f", "inf", end.loss_db);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%12.2f %9.2f", v, end.loss_db);
+  }
+  return {"  VSWR radio   loss dB", {buffer}};
 }
 
 // Whether the current design's row at frequency k is there to be written:
@@ -69,6 +99,11 @@ std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) 
     const CutSummary cut = summarize_cut(*r.patterns[t.design][k], o.low_angle);
     more = o.csv ? MoreColumns{pattern_csv_heading(), {pattern_csv_row(cut, o.low_angle)}}
                  : MoreColumns{pattern_heading(o.low_angle), {pattern_row(cut)}};
+  }
+  if (o.feed_line) {
+    const MoreColumns line = feed_line_columns(o, point.front());
+    more.heading += line.heading;
+    more.rows = {(more.rows.empty() ? "" : more.rows.front()) + line.rows.front()};
   }
   if (o.csv) {
     const WireModel& m = (*t.models)[t.design];
@@ -95,11 +130,11 @@ void write_summary(DesignTables& t, const SimulationResult& r) {
   const SimOptions& o = *t.options;
   const int decimals = t.sweep->label_decimals;
   const std::vector<SweepPoint> points = solved_points(r.impedances[t.design], *t.sweep, o.z0);
-  const SweepSummary simulated = summarize(points);
-  std::string summary = summary_text(simulated, decimals);
+  std::string summary = summary_text(summarize(points), decimals);
   if (t.measured != nullptr && t.design == 0) {
-    summary += comparison_text(compare_measured(*t.measured, points, o.z0), simulated, o.measured,
-                               decimals);
+    const std::vector<SweepPoint> compared = compared_points(o, points);
+    summary += comparison_text(compare_measured(*t.measured, compared, o.z0), summarize(compared),
+                               o.measured, decimals);
   }
   if (o.pattern) {
     std::vector<PatternAt> patterns;
@@ -123,6 +158,16 @@ void next_design(DesignTables& t) {
 }
 
 }  // namespace
+
+std::string feed_line_text(const SimOptions& options) {
+  return height_text(options.feed_line->length_inches, options.feed_line_unit) + " of " +
+         options.feed_line->cable.name;
+}
+
+std::vector<SweepPoint> compared_points(const SimOptions& options,
+                                        const std::vector<SweepPoint>& at_feed) {
+  return options.at_radio ? at_radio_end(*options.feed_line, at_feed, options.z0) : at_feed;
+}
 
 std::string radials_label(const WireModel& m) {
   return std::to_string(m.inputs.disc_radials) + " disc / " +

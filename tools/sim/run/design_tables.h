@@ -28,6 +28,14 @@
 
 namespace varnolt::sim {
 
+// The points as the outputs compare and export them: at the radio's end
+// of the feed line with --at-radio, else at the antenna's feed as they are.
+std::vector<SweepPoint> compared_points(const SimOptions& options,
+                                        const std::vector<SweepPoint>& at_feed);
+
+// "20 m (787.4 in) of RG-58", for options with a feed line.
+std::string feed_line_text(const SimOptions& options);
+
 // "4 disc / 8 cone radials".
 std::string radials_label(const WireModel& m);
 
