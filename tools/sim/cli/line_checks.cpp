@@ -222,6 +222,15 @@ std::string check_design_line(CommandLine& line) {
       return error;
     }
   }
+  if (!line.mast_extra.empty() && !line.mast_given) {
+    return line.mast_extra + " goes with --mast LENGTH";
+  }
+  if (line.mast.choke_below_apex && !line.mast.choke_ohms) {
+    return "--choke-at places the choke: give --choke OHMS as well";
+  }
+  if (line.mast_given) {
+    o.mast = line.mast;
+  }
   if (o.at_radio && !o.feed_line) {
     return "--at-radio refers the outputs to the radio's end of the feed line: give --feedline "
            "as well";

@@ -148,6 +148,65 @@ std::string read_height(std::string_view name, std::string_view text, CommandLin
   return {};
 }
 
+// A length as --height reads one: inches, or with in, ft or m; the unit
+// as given into unit.
+std::optional<double> length_inches(std::string_view text, std::string& unit_given) {
+  const auto [length_text, unit] = number_and_unit(text);
+  const std::optional<double> scale = inches_per(unit);
+  const NumberRead length = read_number(length_text);
+  if (!scale || length.reading != Reading::number || !(length.value > 0.0) ||
+      !std::isfinite(length.value * *scale)) {
+    return std::nullopt;
+  }
+  unit_given = std::string(unit);
+  return length.value * *scale;
+}
+
+std::string length_refusal(std::string_view name, std::string_view text) {
+  return std::string(name) +
+         " takes a length above 0 in inches, or with its unit in, ft or m (such as 2m or 80), "
+         "not " +
+         quoted(text);
+}
+
+// --mast LENGTH and the options that need it.
+std::string read_mast(std::string_view name, std::string_view text, CommandLine& line) {
+  MastRequest& mast = line.mast;
+  if (name != "--mast" && line.mast_extra.empty()) {
+    line.mast_extra = std::string(name);
+  }
+  std::string unit;
+  if (name == "--mast-insulated") {
+    mast.insulated = true;
+    return {};
+  }
+  if (name == "--choke") {
+    const NumberRead ohms = read_number(text);
+    if (ohms.reading != Reading::number || !(ohms.value > 0.0)) {
+      return std::string(name) +
+             " takes the choke's impedance in ohms, above 0 (such as 500), "
+             "not " +
+             quoted(text);
+    }
+    mast.choke_ohms = ohms.value;
+    return {};
+  }
+  const std::optional<double> inches = length_inches(text, unit);
+  if (!inches) {
+    return length_refusal(name, text);
+  }
+  if (name == "--mast") {
+    mast.length = *inches;
+    mast.length_unit = unit;
+    line.mast_given = true;
+  } else if (name == "--mast-diameter") {
+    mast.diameter = *inches;
+  } else {
+    mast.choke_below_apex = *inches;
+  }
+  return {};
+}
+
 // "TYPE:LENGTH": a cable by name or "Z0,VF,DB100", then its length as
 // --height reads one.
 std::string read_feed_line(std::string_view name, std::string_view text, CommandLine& line) {
@@ -180,15 +239,13 @@ std::string read_feed_line(std::string_view name, std::string_view text, Command
     cable = custom_cable(z0.value, vf.value, db.value);
     cable->name = "your own " + exact_text(z0.value) + "-ohm cable";
   }
-  const auto [length_text, unit] = number_and_unit(text.substr(colon + 1));
-  const std::optional<double> scale = inches_per(unit);
-  const NumberRead length = read_number(length_text);
-  if (!scale || length.reading != Reading::number || !(length.value > 0.0) ||
-      !std::isfinite(length.value * *scale)) {
+  std::string unit;
+  const std::optional<double> inches = length_inches(text.substr(colon + 1), unit);
+  if (!inches) {
     return usage;
   }
-  line.options.feed_line = FeedLine{*cable, length.value * *scale};
-  line.options.feed_line_unit = std::string(unit);
+  line.options.feed_line = FeedLine{*cable, *inches};
+  line.options.feed_line_unit = unit;
   return {};
 }
 
@@ -399,6 +456,18 @@ constexpr OptionRow rows[] = {
      "loss at the radio's end"},
     {"--at-radio", "", "", Runs::design, false, set_flag<&SimOptions::at_radio>,
      "refer --s1p, --measured and the plot to the radio's end of --feedline"},
+    {"--mast", "", "LENGTH", Runs::design, false, read_mast,
+     "a conducting mast of LENGTH on the axis below the cone (inches, or 2m, 6ft), with the "
+     "coax's shield down the axis inside the cone; the full model, and the coax's common-mode "
+     "current in the table"},
+    {"--mast-diameter", "", "LENGTH", Runs::design, false, read_mast,
+     "the mast's diameter (default 1 in)"},
+    {"--mast-insulated", "", "", Runs::design, false, read_mast,
+     "the mast insulated from the cone instead of joined to it"},
+    {"--choke", "", "OHMS", Runs::design, false, read_mast,
+     "a common-mode choke of OHMS on the coax, at the cone's tips or --choke-at"},
+    {"--choke-at", "", "LENGTH", Runs::design, false, read_mast,
+     "where the choke is, below the apex (default: at the cone's tips)"},
     {"--cover", "", "LOW-HIGH", Runs::cover, true, read_band,
      "search for the smallest design, then the one with the fewest radials, whose VSWR stays "
      "below --max-vswr from LOW to HIGH MHz, and give the answers for varnolt"},

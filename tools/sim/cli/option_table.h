@@ -25,6 +25,11 @@ struct CommandLine {
   std::optional<double> to;
   std::optional<double> step;
   bool height_given = false;
+  // The mast's options, gathered into options.mast once the line is read:
+  // those that need --mast are refused without it.
+  MastRequest mast;
+  bool mast_given = false;
+  std::string mast_extra;  // the first option given that needs --mast, if any
   bool low_angle_given = false;
 };
 

@@ -12,6 +12,7 @@
 #include "dimension_rules.h"
 #include "model/feed_line.h"
 #include "model/ground.h"
+#include "model/mast.h"
 #include "model/sweep_model.h"
 #include "search/design_search.h"
 
@@ -64,6 +65,10 @@ struct SimOptions {
   std::optional<FeedLine> feed_line;
   std::string feed_line_unit;
   bool at_radio = false;
+  // A mast and the coax on the axis (model/mast): --mast LENGTH, with
+  // --mast-diameter, --mast-insulated, --choke OHMS and --choke-at LENGTH
+  // (below the apex), which need it; absent for none.
+  std::optional<MastRequest> mast;
   // Where the antenna stands: free space, or over a ground with its cone's
   // tips height inches above it (--height, given with height_unit: "", "in",
   // "ft" or "m"); a height is given exactly when the ground is not free.

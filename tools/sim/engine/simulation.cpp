@@ -269,14 +269,14 @@ Judged judge(const Job& job, const Sweep& sweep) {
 // source is taken as nec2c printed it.
 FeedImpedance in_parallel(const std::vector<SourceRow>& rows) {
   if (rows.size() == 1) {
-    return {rows.front().r, rows.front().x};
+    return {rows.front().r, rows.front().x, std::nullopt};
   }
   std::complex<double> admittance = 0.0;
   for (const SourceRow& row : rows) {
     admittance += 1.0 / std::complex<double>(row.r, row.x);
   }
   const std::complex<double> z = 1.0 / admittance;
-  return {z.real(), z.imag()};
+  return {z.real(), z.imag(), std::nullopt};
 }
 
 // A run of the engine processes as far as it has got.
@@ -353,7 +353,17 @@ void add_failure(SimulationResult& result, EngineFailure failure) {
 void merge(SimulationResult& result, Job& job) {
   for (std::size_t k = 0; k < job.part.count; ++k) {
     const std::size_t at = job.part.first + k;
-    result.impedances[job.model][at] = in_parallel(job.output.tables[k].sources);
+    const FrequencyTable& table = job.output.tables[k];
+    FeedImpedance z = in_parallel(table.sources);
+    if (const auto& mast = job.band->model.mast) {
+      for (const SegmentCurrent& c : table.currents) {
+        if (c.tag == mast->current_tag) {
+          // The source is 1 V: the feed's current is 1 / |Z|.
+          z.coax_current = std::abs(std::complex<double>(c.re, c.im)) * std::hypot(z.r, z.x);
+        }
+      }
+    }
+    result.impedances[job.model][at] = z;
     if (job.band->model.pattern) {
       result.patterns[job.model][at] = std::move(job.output.tables[k].pattern);
     }

@@ -16,6 +16,7 @@
 
 #include "engine/simulation.h"
 #include "model/ground.h"
+#include "model/mast.h"
 #include "model/sweep.h"
 #include "model/vswr.h"
 #include "model/wire_model.h"
@@ -95,6 +96,14 @@ std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
     if (!placed.model) {
       refuse(m.inputs, placed.rejection);
       return std::nullopt;
+    }
+    if (options.mast) {
+      MastOutcome masted = with_mast(*placed.model, *options.mast, options.to);
+      if (!masted.model) {
+        refuse(m.inputs, masted.rejection);
+        return std::nullopt;
+      }
+      placed.model = std::move(masted.model);
     }
     if (pattern_asked(options)) {
       placed.model->pattern = pattern_cut(options.ground.kind);

@@ -45,7 +45,12 @@ std::string label_of(const DesignTables& t, std::size_t design) {
            figure_text(c.velocity_factor, 6) + ", matched loss " +
            figure_text(matched_loss_db_per_100m(c, o.fmin), 3) + " dB/100 m at Fmin)\n";
   }
-  return (t.models->size() > 1 ? radials_label((*t.models)[design]) + ":\n" : "") +
+  const WireModel& m = (*t.models)[design];
+  if (m.mast) {
+    line += "Mast: " + m.mast->text +
+            "; Icoax/Ifeed is the coax's common-mode current below the cone over the feed's\n";
+  }
+  return (t.models->size() > 1 ? radials_label(m) + ":\n" : "") +
          "Model: " + (*t.sweep_models)[design].description + where_line(o) + line;
 }
 
@@ -78,6 +83,31 @@ MoreColumns feed_line_columns(const SimOptions& o, const SweepPoint& p) {
   return {"  VSWR radio   loss dB", {buffer}};
 }
 
+// The coax's column: its common-mode current over the feed's.
+MoreColumns coax_column(const SimOptions& o, const FeedImpedance& z) {
+  char buffer[64];
+  if (o.csv) {
+    if (z.coax_current) {
+      std::snprintf(buffer, sizeof buffer, ",%.4f", *z.coax_current);
+    } else {
+      std::snprintf(buffer, sizeof buffer, ",");
+    }
+    return {",coax_current_ratio", {buffer}};
+  }
+  if (z.coax_current) {
+    std::snprintf(buffer, sizeof buffer, "%12.3f", *z.coax_current);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%12s", "-");
+  }
+  return {"  Icoax/Ifeed", {buffer}};
+}
+
+// more with another's columns after its own.
+void append_columns(MoreColumns& more, const MoreColumns& after) {
+  more.heading += after.heading;
+  more.rows = {(more.rows.empty() ? "" : more.rows.front()) + after.rows.front()};
+}
+
 // Whether the current design's row at frequency k is there to be written:
 // its impedance, and its pattern when the table shows it.
 bool row_solved(const DesignTables& t, const SimulationResult& r, std::size_t k) {
@@ -101,9 +131,10 @@ std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) 
                  : MoreColumns{pattern_heading(o.low_angle), {pattern_row(cut)}};
   }
   if (o.feed_line) {
-    const MoreColumns line = feed_line_columns(o, point.front());
-    more.heading += line.heading;
-    more.rows = {(more.rows.empty() ? "" : more.rows.front()) + line.rows.front()};
+    append_columns(more, feed_line_columns(o, point.front()));
+  }
+  if (o.mast) {
+    append_columns(more, coax_column(o, z));
   }
   if (o.csv) {
     const WireModel& m = (*t.models)[t.design];
