@@ -223,7 +223,7 @@ std::string check_design_line(CommandLine& line) {
     }
   }
   if (!line.mast_extra.empty() && !line.mast_given) {
-    return line.mast_extra + " goes with --mast LENGTH";
+    return line.mast_extra + " describes the mast: give --mast LENGTH as well";
   }
   if (line.mast.choke_below_apex && !line.mast.choke_ohms) {
     return "--choke-at places the choke: give --choke OHMS as well";
