@@ -173,7 +173,8 @@ std::string outputs_error(const SimOptions& o) {
     std::string_view option;
     const std::string& file;
   };
-  const std::array<Output, 5> outputs{{{"--svg", o.svg},
+  const std::array<Output, 6> outputs{{{"--svg", o.svg},
+                                       {"--nec", o.nec},
                                        {"--pattern-svg", o.pattern_svg},
                                        {"--drawing", o.drawing},
                                        {"--s1p", o.s1p},
@@ -206,8 +207,9 @@ std::string check_design_line(CommandLine& line) {
   if (!o.drawing.empty() && (!o.svg.empty() || o.csv)) {
     return "--drawing runs no simulation: ask for --svg or --csv in a run of their own";
   }
-  if (!o.drawing.empty() && (!o.s1p.empty() || !o.measured.empty())) {
-    return "--drawing runs no simulation: ask for --s1p or --measured in a run of their own";
+  if (!o.drawing.empty() && (!o.s1p.empty() || !o.measured.empty() || !o.nec.empty())) {
+    return "--drawing runs no simulation: ask for --s1p, --measured or --nec in a run of their "
+           "own";
   }
   o.from = line.from.value_or(0.8 * o.fmin);
   o.to = line.to.value_or(10.0 * o.fmin);

@@ -443,6 +443,12 @@ constexpr OptionRow rows[] = {
      },
      "write the simulated S11 over the sweep to FILE as Touchstone version 1 (a name ending in "
      ".s1p), against --z0"},
+    {"--nec", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) {
+       return file_ending(n, v, l.options.nec, ".nec", ".nec (it writes a NEC2 deck)");
+     },
+     "write the whole structure as one NEC2 deck for other NEC2 programs to FILE (a name ending "
+     "in .nec): the full model, one source on the feed, the sweep's FR card"},
     {"--measured", "", "FILE", Runs::design, false,
      [](V n, V v, L& l) {
        return file_ending(n, v, l.options.measured, ".s1p .csv",

@@ -58,6 +58,9 @@ struct SimOptions {
   // Touchstone .s1p or a CSV file, read before the run); empty for none.
   std::string s1p;
   std::string measured;
+  // The whole structure as one NEC2 deck for other programs (--nec, a name
+  // ending in .nec): the full model, one source, the sweep's FR card.
+  std::string nec;
   // The coax from the feed to the radio (--feedline TYPE:LENGTH), with the
   // unit its length was given in ("", "in", "ft" or "m"); absent for none.
   // at_radio (--at-radio, which needs it): --s1p, --measured and the plot

@@ -56,10 +56,17 @@ std::string comment_cards(const std::string& text) {
 // stands.
 std::string deck_comments(const WireModel& m) {
   const DesignResult& d = m.design;
+  // A symmetric deck is no deck to exchange: another program would solve
+  // its one sector alone and report each of its sources.
+  const std::string sector =
+      m.sectors == 1 ? std::string()
+                     : "; one sector of the symmetric model with its sources, which varnolt-sim "
+                       "solves and sums: for another NEC2 program, --nec FILE writes the whole "
+                       "structure";
   std::string cards =
       comment_cards("varnolt-sim: disc-cone for Fmin " + report_figure(m.inputs.fmin) + " MHz, " +
                     std::to_string(m.inputs.disc_radials) + " disc and " +
-                    std::to_string(m.inputs.cone_radials) + " cone radials");
+                    std::to_string(m.inputs.cone_radials) + " cone radials" + sector);
   cards += comment_cards("inches, scaled to metres by GS: Ls " + report_figure(d.ls) + ", Cmax " +
                          report_figure(d.cmax) + ", D " + report_figure(d.d) + ", Cmin " +
                          report_figure(d.cmin) + ", S " + report_figure(d.s) + ", wire radius " +

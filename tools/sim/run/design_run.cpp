@@ -20,6 +20,7 @@
 #include "model/sweep.h"
 #include "model/vswr.h"
 #include "model/wire_model.h"
+#include "nec/deck.h"
 #include "report/design_text.h"
 #include "report/measured_report.h"
 #include "report/pattern_summary.h"
@@ -358,7 +359,20 @@ int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
   const int patterns_plot =
       options.pattern_svg.empty() ? 0 : write_pattern_plot(options, models.front(), result, sweep);
   const int s1p = options.s1p.empty() ? 0 : write_s1p(options, models.front(), result, sweep);
-  return plot != 0 ? plot : patterns_plot != 0 ? patterns_plot : s1p;
+  // The full model as it is, whatever model the run solved: one source on
+  // the axial feed, the structure whole, so that any NEC2 program solves it
+  // as it stands.
+  const int nec = options.nec.empty()
+                      ? 0
+                      : write_output_file(options.nec, "the NEC2 deck",
+                                          nec_deck(models.front(), sweep.frequencies.front(),
+                                                   sweep.step, sweep.frequencies.size()));
+  for (const int status : {plot, patterns_plot, s1p}) {
+    if (status != 0) {
+      return status;
+    }
+  }
+  return nec;
 }
 
 }  // namespace
@@ -389,7 +403,8 @@ int run_simulation(const SimOptions& options) {
   }
   if (!output_place_writable(options.svg, "the plot") ||
       !output_place_writable(options.pattern_svg, "the pattern's plot") ||
-      !output_place_writable(options.s1p, "the S11 file")) {
+      !output_place_writable(options.s1p, "the S11 file") ||
+      !output_place_writable(options.nec, "the NEC2 deck")) {
     return run_failed;
   }
   ProgressLine progress = progress_line_on_stderr();
