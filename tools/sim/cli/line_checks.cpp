@@ -132,7 +132,7 @@ std::string pattern_error(const CommandLine& line) {
   if (!over_ground && line.height_given) {
     return "--height is the height above a ground: give --ground as well";
   }
-  const bool asked = o.pattern || !o.pattern_svg.empty();
+  const bool asked = o.pattern || !o.pattern_svg.empty() || !o.gain_svg.empty();
   if (!o.drawing.empty() && asked) {
     return "--drawing runs no simulation: ask for --pattern or --pattern-svg in a run of their "
            "own";
@@ -173,7 +173,9 @@ std::string outputs_error(const SimOptions& o) {
     std::string_view option;
     const std::string& file;
   };
-  const std::array<Output, 6> outputs{{{"--svg", o.svg},
+  const std::array<Output, 8> outputs{{{"--svg", o.svg},
+                                       {"--smith", o.smith},
+                                       {"--gain-svg", o.gain_svg},
                                        {"--nec", o.nec},
                                        {"--pattern-svg", o.pattern_svg},
                                        {"--drawing", o.drawing},
@@ -207,9 +209,10 @@ std::string check_design_line(CommandLine& line) {
   if (!o.drawing.empty() && (!o.svg.empty() || o.csv)) {
     return "--drawing runs no simulation: ask for --svg or --csv in a run of their own";
   }
-  if (!o.drawing.empty() && (!o.s1p.empty() || !o.measured.empty() || !o.nec.empty())) {
-    return "--drawing runs no simulation: ask for --s1p, --measured or --nec in a run of their "
-           "own";
+  if (!o.drawing.empty() &&
+      (!o.s1p.empty() || !o.measured.empty() || !o.nec.empty() || !o.smith.empty())) {
+    return "--drawing runs no simulation: ask for --s1p, --measured, --nec or --smith in a run "
+           "of their own";
   }
   o.from = line.from.value_or(0.8 * o.fmin);
   o.to = line.to.value_or(10.0 * o.fmin);

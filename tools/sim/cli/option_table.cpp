@@ -443,6 +443,13 @@ constexpr OptionRow rows[] = {
      },
      "write the simulated S11 over the sweep to FILE as Touchstone version 1 (a name ending in "
      ".s1p), against --z0"},
+    {"--smith", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) { return file(n, v, l.options.smith); },
+     "write the impedance on a Smith chart, normalised to --z0, to FILE (a name ending in .svg)"},
+    {"--gain-svg", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) { return file(n, v, l.options.gain_svg); },
+     "write the peak gain, the low-angle gain and the peak's elevation against frequency to "
+     "FILE (a name ending in .svg)"},
     {"--nec", "", "FILE", Runs::design, false,
      [](V n, V v, L& l) {
        return file_ending(n, v, l.options.nec, ".nec", ".nec (it writes a NEC2 deck)");

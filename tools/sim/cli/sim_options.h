@@ -61,6 +61,12 @@ struct SimOptions {
   // The whole structure as one NEC2 deck for other programs (--nec, a name
   // ending in .nec): the full model, one source, the sweep's FR card.
   std::string nec;
+  // Pictures as NEC front ends show them, each a name ending in .svg: the
+  // impedance on a Smith chart (--smith), and the pattern's peak gain,
+  // low-angle gain and peak elevation against frequency (--gain-svg, which
+  // solves the pattern as --pattern does); empty for none.
+  std::string smith;
+  std::string gain_svg;
   // The coax from the feed to the radio (--feedline TYPE:LENGTH), with the
   // unit its length was given in ("", "in", "ft" or "m"); absent for none.
   // at_radio (--at-radio, which needs it): --s1p, --measured and the plot

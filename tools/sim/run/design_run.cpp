@@ -25,7 +25,9 @@
 #include "report/measured_report.h"
 #include "report/pattern_summary.h"
 #include "report/svg/design_drawing.h"
+#include "report/svg/gain_plot.h"
 #include "report/svg/pattern_plot.h"
+#include "report/svg/smith_chart.h"
 #include "report/svg/svg_plot.h"
 #include "report/touchstone.h"
 #include "run/design_tables.h"
@@ -75,7 +77,7 @@ std::string where_text(const SimOptions& options) {
 }
 
 bool pattern_asked(const SimOptions& options) {
-  return options.pattern || !options.pattern_svg.empty();
+  return options.pattern || !options.pattern_svg.empty() || !options.gain_svg.empty();
 }
 
 // The models of the run, where they stand and with the pattern asked for,
@@ -349,6 +351,37 @@ int print_decks_and_drawing(const SimOptions& options) {
   return print_decks(sweep_models_of(options, *models, sweep), sweep);
 }
 
+// The first design's impedance on a Smith chart.
+int write_smith(const SimOptions& options, const WireModel& m, const SimulationResult& result,
+                const Sweep& sweep) {
+  const std::string title =
+      "Impedance of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
+  const std::string subtitle =
+      radials_label(m) + ", wire radius " + report_figure(m.radius) + " in; " +
+      where_text(options) +
+      (options.at_radio ? "; at the radio's end of " + feed_line_text(options) : std::string());
+  const std::vector<SweepPoint> points =
+      compared_points(options, solved_points(result.impedances.front(), sweep, options.z0));
+  return write_output_file(options.smith, "the Smith chart",
+                           smith_chart(title, subtitle, options.fmin, options.z0, points));
+}
+
+// The first design's pattern figures against frequency.
+int write_gain_plot(const SimOptions& options, const WireModel& m, const SimulationResult& result,
+                    const Sweep& sweep) {
+  std::vector<PatternAt> patterns;
+  for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
+    patterns.push_back(
+        {sweep.frequencies[k], summarize_cut(*result.patterns.front()[k], options.low_angle)});
+  }
+  const std::string title =
+      "Gain and elevation of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
+  const std::string subtitle =
+      radials_label(m) + ", wire radius " + report_figure(m.radius) + " in; " + where_text(options);
+  return write_output_file(options.gain_svg, "the gain's plot",
+                           gain_plot(title, subtitle, options.fmin, options.low_angle, patterns));
+}
+
 // The plots and the S11 file of a run whose whole sweep was solved.
 int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
                 const SimulationResult& result, const Sweep& sweep, const MeasuredS11* measured) {
@@ -367,7 +400,10 @@ int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
                       : write_output_file(options.nec, "the NEC2 deck",
                                           nec_deck(models.front(), sweep.frequencies.front(),
                                                    sweep.step, sweep.frequencies.size()));
-  for (const int status : {plot, patterns_plot, s1p}) {
+  const int smith = options.smith.empty() ? 0 : write_smith(options, models.front(), result, sweep);
+  const int gains =
+      options.gain_svg.empty() ? 0 : write_gain_plot(options, models.front(), result, sweep);
+  for (const int status : {plot, patterns_plot, s1p, smith, gains}) {
     if (status != 0) {
       return status;
     }
@@ -404,7 +440,9 @@ int run_simulation(const SimOptions& options) {
   if (!output_place_writable(options.svg, "the plot") ||
       !output_place_writable(options.pattern_svg, "the pattern's plot") ||
       !output_place_writable(options.s1p, "the S11 file") ||
-      !output_place_writable(options.nec, "the NEC2 deck")) {
+      !output_place_writable(options.nec, "the NEC2 deck") ||
+      !output_place_writable(options.smith, "the Smith chart") ||
+      !output_place_writable(options.gain_svg, "the gain's plot")) {
     return run_failed;
   }
   ProgressLine progress = progress_line_on_stderr();
