@@ -237,7 +237,8 @@ int write_plot(const SimOptions& options, const WireModel& m,
   const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
   const std::string subtitle =
       design_lengths_text(m.design, "wire radius " + report_figure(m.radius) + " in" + wire) +
-      "; " + where_text(options) + ", " + mhz_text(options.z0) + "-ohm line";
+      "; " + where_text(options) + ", " + mhz_text(options.z0) + "-ohm line" +
+      (options.at_radio ? "; at the radio's end of " + feed_line_text(options) : std::string());
   return write_output_file(options.svg, "the plot",
                            svg_plot(title, subtitle, options.fmin, series));
 }

@@ -86,7 +86,9 @@ std::string frequency_grid(const Axes& axes, double low_mhz, double high_mhz) {
 
 std::string value_grids(const Axes& axes) {
   std::string svg;
-  for (double g = axes.gain_low; g <= axes.gain_high + 1e-9; g += 5.0) {
+  const auto steps = static_cast<int>(std::lround((axes.gain_high - axes.gain_low) / 5.0));
+  for (int step = 0; step <= steps; ++step) {
+    const double g = axes.gain_low + 5.0 * step;
     const double y = axes.gain_y(g);
     svg += svg_line(left, y, right, y, "stroke=\"#cccccc\"");
     svg += svg_text(left - 6, y + 4, "end", figure_text(g + 0.0, 3));
