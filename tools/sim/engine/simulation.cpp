@@ -222,6 +222,13 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
     if (cut && table.pattern.empty() && !(last && (out.fault || !out.complete))) {
       return {at(k), "its output has no radiation pattern for it"};
     }
+    // The coax's current comes after the table, as its pattern does.
+    const std::optional<MastPlace>& mast = job.band->model.mast;
+    if (mast && !(last && (out.fault || !out.complete)) &&
+        std::none_of(table.currents.begin(), table.currents.end(),
+                     [&](const SegmentCurrent& c) { return c.tag == mast->current_tag; })) {
+      return {at(k), "its output has no current for the coax's segment below the cone"};
+    }
     if (cut && !table.pattern.empty()) {
       if (std::string fault = cut_fault(table.pattern, *cut); !fault.empty()) {
         return {at(k), fault};

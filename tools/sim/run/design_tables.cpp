@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "run/design_tables.h"
 
+#include <cassert>
 #include <cmath>
 #include <cstdio>
 #include <iostream>
@@ -83,22 +84,17 @@ MoreColumns feed_line_columns(const SimOptions& o, const SweepPoint& p) {
   return {"  VSWR radio   loss dB", {buffer}};
 }
 
-// The coax's column: its common-mode current over the feed's.
+// The coax's column: its common-mode current over the feed's, which every
+// solved frequency of a model with a mast has (the engine's output is
+// refused without it).
 MoreColumns coax_column(const SimOptions& o, const FeedImpedance& z) {
+  assert(z.coax_current);
   char buffer[64];
   if (o.csv) {
-    if (z.coax_current) {
-      std::snprintf(buffer, sizeof buffer, ",%.4f", *z.coax_current);
-    } else {
-      std::snprintf(buffer, sizeof buffer, ",");
-    }
+    std::snprintf(buffer, sizeof buffer, ",%.4f", *z.coax_current);
     return {",coax_current_ratio", {buffer}};
   }
-  if (z.coax_current) {
-    std::snprintf(buffer, sizeof buffer, "%12.3f", *z.coax_current);
-  } else {
-    std::snprintf(buffer, sizeof buffer, "%12s", "-");
-  }
+  std::snprintf(buffer, sizeof buffer, "%12.3f", *z.coax_current);
   return {"  Icoax/Ifeed", {buffer}};
 }
 

@@ -49,6 +49,21 @@ TEST_F(RealNec2c, AChokeAtTheTipsKeepsTheCurrentOffTheMast) {
   EXPECT_LT(with, without / 3) << with_choke.out;
 }
 
+// An engine that prints no current for the coax's segment has not solved
+// what was asked: the frequency fails, as one without its pattern does.
+TEST(MastOptions, AnOutputWithoutTheCoaxsCurrentIsRefused) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--mast", "2m"};
+  args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+  const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err,
+            "varnolt-sim: nec2c failed at 126 MHz: its output has no current for the coax's "
+            "segment below the cone\n"
+            "varnolt-sim: not solved: 126, 131 MHz\n");
+}
+
 TEST(MastOptions, TheMastsOptionsGoWithIt) {
   struct Case {
     std::vector<std::string> args;
