@@ -50,8 +50,13 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
   const double s = full.design.s;
   const double gap = mast.insulated ? 2.0 * radius : 0.0;
   const double longest = wavelength_inches(top_mhz) / 10.0;
-  const int fewest = static_cast<int>(std::ceil(mast.length / longest));
-  const int most = static_cast<int>(std::floor(mast.length / (2.0 * radius)));
+  // Counts beyond what a model may hold are cut there before they become
+  // integers.
+  const auto count = [](double segments) {
+    return static_cast<int>(std::min(segments, most_segments + 1.0));
+  };
+  const int fewest = count(std::ceil(mast.length / longest));
+  const int most = count(std::floor(mast.length / (2.0 * radius)));
   if (fewest > most) {
     outcome.rejection = "a mast of " + figure_text(mast.diameter) +
                         " in is too thick for segments of at most a tenth of a wavelength at " +
@@ -61,8 +66,8 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
     return outcome;
   }
   const int mast_segments =
-      std::clamp(static_cast<int>(std::ceil(mast.length / s)), std::max(fewest, 1), most);
-  const int shield_segments = static_cast<int>(std::ceil(h / s));
+      std::clamp(count(std::ceil(mast.length / s)), std::max(fewest, 1), most);
+  const int shield_segments = count(std::ceil(h / s));
   const double depth = mast.choke_below_apex.value_or(h);
   if (mast.choke_ohms && depth > h + gap + mast.length) {
     outcome.rejection = "a choke " + figure_text(depth) +
@@ -82,9 +87,9 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
                      radius});
   m.total_segments = segments_of(m.wires);
   if (m.total_segments > most_segments) {
-    outcome.rejection = "with the mast it has " + std::to_string(m.total_segments) +
-                        " segments, more than the " + std::to_string(most_segments) +
-                        " a run can solve; give a shorter --mast or a lower --to";
+    outcome.rejection = "with the mast it would have more than the " +
+                        std::to_string(most_segments) +
+                        " segments a run can solve; give a shorter --mast or a lower --to";
     return outcome;
   }
   if (full.ground.kind != GroundKind::free_space && !(full.height > gap + mast.length + radius)) {

@@ -103,7 +103,12 @@ TEST(Mast, AMastTheModelCannotHoldIsRefused) {
   deep.length = 10;
   deep.choke_ohms = 500;
   deep.choke_below_apex = 50;
+  MastRequest endless;
+  endless.length = 1e30;
   const Case cases[] = {
+      {endless, 400,
+       "with the mast it would have more than the 4000 segments a run can solve; give a "
+       "shorter --mast or a lower --to"},
       {thick, 1000,
        "a mast of 4 in is too thick for segments of at most a tenth of a wavelength at 1000 MHz "
        "(1.18 in) and at least 2 mast radii; give a thinner --mast-diameter or a lower --to"},
