@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "cli/option_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -75,6 +76,29 @@ std::string file(std::string_view name, std::string_view text, std::string& out)
   return {};
 }
 
+// A file whose name ends in one of endings (any case), the first being
+// what it is said to hold in a refusal.
+std::string file_ending(std::string_view name, std::string_view text, std::string& out,
+                        std::string_view endings, std::string_view holds) {
+  if (text.empty()) {
+    return std::string(name) + " needs a file name";
+  }
+  std::string lower(text);
+  for (char& c : lower) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  for (std::string_view rest = endings; !rest.empty();) {
+    const std::size_t space = std::min(rest.find(' '), rest.size());
+    if (lower.ends_with(rest.substr(0, space))) {
+      out = std::string(text);
+      return {};
+    }
+    rest.remove_prefix(std::min(space + 1, rest.size()));
+  }
+  return std::string(name) + " takes a file name that ends in " + std::string(holds) + ", not " +
+         quoted_name(text);
+}
+
 std::string read_compare(std::string_view name, std::string_view text, CommandLine& line) {
   const auto choice = read_radial_choice(text);
   if (!choice) {
@@ -121,6 +145,107 @@ std::string read_height(std::string_view name, std::string_view text, CommandLin
   line.options.height = length.value * *scale;
   line.options.height_unit = std::string(unit);
   line.height_given = true;
+  return {};
+}
+
+// A length as --height reads one: inches, or with in, ft or m; the unit
+// as given into unit.
+std::optional<double> length_inches(std::string_view text, std::string& unit_given) {
+  const auto [length_text, unit] = number_and_unit(text);
+  const std::optional<double> scale = inches_per(unit);
+  const NumberRead length = read_number(length_text);
+  if (!scale || length.reading != Reading::number || !(length.value > 0.0) ||
+      !std::isfinite(length.value * *scale)) {
+    return std::nullopt;
+  }
+  unit_given = std::string(unit);
+  return length.value * *scale;
+}
+
+std::string length_refusal(std::string_view name, std::string_view text) {
+  return std::string(name) +
+         " takes a length above 0 in inches, or with its unit in, ft or m (such as 2m or 80), "
+         "not " +
+         quoted(text);
+}
+
+// --mast LENGTH and the options that need it.
+std::string read_mast(std::string_view name, std::string_view text, CommandLine& line) {
+  MastRequest& mast = line.mast;
+  if (name != "--mast" && line.mast_extra.empty()) {
+    line.mast_extra = std::string(name);
+  }
+  std::string unit;
+  if (name == "--mast-insulated") {
+    mast.insulated = true;
+    return {};
+  }
+  if (name == "--choke") {
+    const NumberRead ohms = read_number(text);
+    if (ohms.reading != Reading::number || !(ohms.value > 0.0)) {
+      return std::string(name) +
+             " takes the choke's impedance in ohms, above 0 (such as 500), "
+             "not " +
+             quoted(text);
+    }
+    mast.choke_ohms = ohms.value;
+    return {};
+  }
+  const std::optional<double> inches = length_inches(text, unit);
+  if (!inches) {
+    return length_refusal(name, text);
+  }
+  if (name == "--mast") {
+    mast.length = *inches;
+    mast.length_unit = unit;
+    line.mast_given = true;
+  } else if (name == "--mast-diameter") {
+    mast.diameter = *inches;
+  } else {
+    mast.choke_below_apex = *inches;
+  }
+  return {};
+}
+
+// "TYPE:LENGTH": a cable by name or "Z0,VF,DB100", then its length as
+// --height reads one.
+std::string read_feed_line(std::string_view name, std::string_view text, CommandLine& line) {
+  std::string usage =
+      std::string(name) +
+      " takes TYPE:LENGTH, TYPE one of RG-58, RG-8X, RG-213, LMR-400, Aircell 7, RG-6 or "
+      "Z0,VF,DB100 (impedance, velocity factor, dB per 100 m at 100 MHz), LENGTH in inches or "
+      "with in, ft or m (such as RG-58:20m), not " +
+      quoted(text);
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos) {
+    return usage;
+  }
+  const std::string_view type = text.substr(0, colon);
+  std::optional<Cable> cable = cable_named(type);
+  if (!cable) {
+    const std::size_t first = type.find(',');
+    const std::size_t second = first == std::string_view::npos ? first : type.find(',', first + 1);
+    if (second == std::string_view::npos) {
+      return usage;
+    }
+    const NumberRead z0 = read_number(type.substr(0, first));
+    const NumberRead vf = read_number(type.substr(first + 1, second - first - 1));
+    const NumberRead db = read_number(type.substr(second + 1));
+    if (z0.reading != Reading::number || vf.reading != Reading::number ||
+        db.reading != Reading::number || !(z0.value > 0.0) || !(vf.value > 0.0) ||
+        !(vf.value <= 1.0) || !(db.value >= 0.0)) {
+      return usage;
+    }
+    cable = custom_cable(z0.value, vf.value, db.value);
+    cable->name = "your own " + exact_text(z0.value) + "-ohm cable";
+  }
+  std::string unit;
+  const std::optional<double> inches = length_inches(text.substr(colon + 1), unit);
+  if (!inches) {
+    return usage;
+  }
+  line.options.feed_line = FeedLine{*cable, *inches};
+  line.options.feed_line_unit = unit;
   return {};
 }
 
@@ -301,6 +426,50 @@ constexpr OptionRow rows[] = {
     {"--low-angle", "", "DEG", Runs::design, false, read_low_angle,
      "where the low-angle gain is read (default: the horizon in free space, 5 degrees over a "
      "ground)"},
+    {"--s1p", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) {
+       return file_ending(n, v, l.options.s1p, ".s1p", ".s1p (it writes Touchstone)");
+     },
+     "write the simulated S11 over the sweep to FILE as Touchstone version 1 (a name ending in "
+     ".s1p), against --z0"},
+    {"--smith", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) { return file(n, v, l.options.smith); },
+     "write the impedance on a Smith chart, normalised to --z0, to FILE (a name ending in .svg)"},
+    {"--gain-svg", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) { return file(n, v, l.options.gain_svg); },
+     "write the peak gain, the low-angle gain and the peak's elevation against frequency to "
+     "FILE (a name ending in .svg)"},
+    {"--nec", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) {
+       return file_ending(n, v, l.options.nec, ".nec", ".nec (it writes a NEC2 deck)");
+     },
+     "write the whole structure as one NEC2 deck for other NEC2 programs to FILE (a name ending "
+     "in .nec): the full model, one source on the feed, the sweep's FR card"},
+    {"--measured", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) {
+       return file_ending(n, v, l.options.measured, ".s1p .csv",
+                          ".s1p (Touchstone) or .csv (frequency, real, imaginary)");
+     },
+     "compare with a measured S11 (Touchstone .s1p, or CSV of frequency, real, imaginary): "
+     "its VSWR on the plot and its band in the summary"},
+    {"--feedline", "", "TYPE:LENGTH", Runs::design, false, read_feed_line,
+     "the coax to the radio: RG-58, RG-8X, RG-213, LMR-400, Aircell 7, RG-6 (75 ohms) or "
+     "Z0,VF,DB100, and its length (RG-58:20m, LMR-400:65ft); the table gains the VSWR and the "
+     "loss at the radio's end"},
+    {"--at-radio", "", "", Runs::design, false, set_flag<&SimOptions::at_radio>,
+     "refer --s1p, --measured and the plot to the radio's end of --feedline"},
+    {"--mast", "", "LENGTH", Runs::design, false, read_mast,
+     "a conducting mast of LENGTH on the axis below the cone (inches, or 2m, 6ft), with the "
+     "coax's shield down the axis inside the cone; the full model, and the coax's common-mode "
+     "current in the table"},
+    {"--mast-diameter", "", "LENGTH", Runs::design, false, read_mast,
+     "the mast's diameter (default 1 in)"},
+    {"--mast-insulated", "", "", Runs::design, false, read_mast,
+     "the mast insulated from the cone instead of joined to it"},
+    {"--choke", "", "OHMS", Runs::design, false, read_mast,
+     "a common-mode choke of OHMS on the coax, at the cone's tips or --choke-at"},
+    {"--choke-at", "", "LENGTH", Runs::design, false, read_mast,
+     "where the choke is, below the apex (default: at the cone's tips)"},
     {"--cover", "", "BANDS", Runs::cover, true, read_band,
      "search for the smallest design, then the one with the fewest radials, whose VSWR stays "
      "below --max-vswr all through each of BANDS, and give the answers for varnolt; BANDS is "
