@@ -385,20 +385,21 @@ int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
   // The full model as it is, whatever model the run solved: one source on
   // the axial feed, the structure whole, so that any NEC2 program solves it
   // as it stands.
-  const int nec = options.nec.empty()
-                      ? 0
-                      : write_output_file(options.nec, "the NEC2 deck",
-                                          nec_deck(models.front(), sweep.frequencies.front(),
-                                                   sweep.step, sweep.frequencies.size()));
+  const int nec =
+      options.nec.empty()
+          ? 0
+          : write_output_file(
+                options.nec, "the NEC2 deck",
+                nec_deck(models.front(), frequency_runs(sweep, 0, sweep.frequencies.size())));
   const int smith = options.smith.empty() ? 0 : write_smith(options, models.front(), result, sweep);
   const int gains =
       options.gain_svg.empty() ? 0 : write_gain_plot(options, models.front(), result, sweep);
-  for (const int status : {plot, patterns_plot, s1p, smith, gains}) {
+  for (const int status : {plot, patterns_plot, s1p, nec, smith, gains}) {
     if (status != 0) {
       return status;
     }
   }
-  return nec;
+  return 0;
 }
 
 }  // namespace

@@ -92,4 +92,27 @@ TEST(NecDeck, SymmetricDecksSayWhatTheyAreAndPointToTheWholeOne) {
             "\"d.txt\"; see varnolt-sim --help\n");
 }
 
+// The whole deck solves the frequencies the run solved: one of --at off the
+// sweep's steps after an FR card of its own, between its neighbours'.
+TEST(NecDeck, TheWholeDeckSolvesTheRunsFrequencies) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const Folder out;
+  const std::string deck = out.path + "/whole.nec";
+  const ProgramRun r = run({{"--fmin", "100", "--from", "100", "--to", "110", "--step", "10",
+                             "--pattern-svg", out.path + "/p.svg", "--at", "105", "--nec", deck},
+                            engine.path(),
+                            tmp.path,
+                            {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string frequencies;
+  std::istringstream in(read_file(deck));
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("FR ", 0) == 0) {
+      frequencies += line + "\n";
+    }
+  }
+  EXPECT_EQ(frequencies, "FR 0 1 0 0 100 10\nFR 0 1 0 0 105 0\nFR 0 1 0 0 110 10\n");
+}
+
 }  // namespace
