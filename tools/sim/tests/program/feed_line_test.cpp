@@ -57,11 +57,7 @@ TEST(FeedLine, AFeedLineThatIsNotOneIsRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    std::vector<std::string> args{"--fmin", "100"};
-    args.insert(args.end(), c.args.begin(), c.args.end());
-    const ProgramRun r = run(args);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_EQ(r.err, "varnolt-sim: " + c.error + "; see varnolt-sim --help\n");
+    expect_refused(c.args, c.error);
   }
 }
 
