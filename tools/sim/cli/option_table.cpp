@@ -7,6 +7,7 @@
 
 #include "cli/option_values.h"
 #include "model/ground.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -131,24 +132,7 @@ std::string read_ground(std::string_view name, std::string_view text, CommandLin
          quoted(text);
 }
 
-std::string read_height(std::string_view name, std::string_view text, CommandLine& line) {
-  const auto [length_text, unit] = number_and_unit(text);
-  const std::optional<double> scale = inches_per(unit);
-  const NumberRead length = read_number(length_text);
-  if (!scale || length.reading != Reading::number || !(length.value > 0.0) ||
-      !std::isfinite(length.value * *scale)) {
-    return std::string(name) +
-           " takes a length above 0 in inches, or with its unit in, ft or m (such as 120, 10ft "
-           "or 3m), not " +
-           quoted(text);
-  }
-  line.options.height = length.value * *scale;
-  line.options.height_unit = std::string(unit);
-  line.height_given = true;
-  return {};
-}
-
-// A length as --height reads one: inches, or with in, ft or m; the unit
+// A length above 0: inches, or with a unit of length_units_list; the unit
 // as given into unit.
 std::optional<double> length_inches(std::string_view text, std::string& unit_given) {
   const auto [length_text, unit] = number_and_unit(text);
@@ -162,11 +146,52 @@ std::optional<double> length_inches(std::string_view text, std::string& unit_giv
   return length.value * *scale;
 }
 
-std::string length_refusal(std::string_view name, std::string_view text) {
-  return std::string(name) +
-         " takes a length above 0 in inches, or with its unit in, ft or m (such as 2m or 80), "
-         "not " +
+// The refusal of a length that length_inches does not read, with every
+// unit it takes and examples fit for the option.
+std::string length_refusal(std::string_view name, std::string_view text,
+                           std::string_view such_as = "120, 10ft or 3m") {
+  return std::string(name) + " takes a length above 0 in inches, or with its unit, one of " +
+         std::string(length_units_list) + " (such as " + std::string(such_as) + "), not " +
          quoted(text);
+}
+
+std::string read_height(std::string_view name, std::string_view text, CommandLine& line) {
+  const std::optional<double> inches = length_inches(text, line.options.height_unit);
+  if (!inches) {
+    return length_refusal(name, text);
+  }
+  line.options.height = *inches;
+  line.height_given = true;
+  return {};
+}
+
+// --cmin LENGTH into inches.
+std::string read_cmin(std::string_view name, std::string_view text, CommandLine& line) {
+  std::string unit;
+  const std::optional<double> inches = length_inches(text, unit);
+  if (!inches) {
+    return length_refusal(name, text, "1.5, 38mm or 3.8cm");
+  }
+  line.options.cmin_entered = *inches;
+  return {};
+}
+
+// --radius LENGTH, or --tube LENGTH (the diameter, as tube is sold): the
+// wire's radius in inches, given by one of the two.
+std::string read_wire(std::string_view name, std::string_view text, CommandLine& line) {
+  if (!line.wire_option.empty() && line.wire_option != name) {
+    return std::string(name) + " and " + std::string(line.wire_option) +
+           " both give the wire: give one of them";
+  }
+  line.wire_option = name;
+  const bool diameter = name == "--tube";
+  std::string unit;
+  const std::optional<double> inches = length_inches(text, unit);
+  if (!inches) {
+    return length_refusal(name, text, diameter ? "6mm or 0.25in" : "0.125 or 3mm");
+  }
+  line.options.radius = diameter ? *inches / 2.0 : *inches;
+  return {};
 }
 
 // --mast LENGTH and the options that need it.
@@ -193,7 +218,7 @@ std::string read_mast(std::string_view name, std::string_view text, CommandLine&
   }
   const std::optional<double> inches = length_inches(text, unit);
   if (!inches) {
-    return length_refusal(name, text);
+    return length_refusal(name, text, "2m, 6ft or 80");
   }
   if (name == "--mast") {
     mast.length = *inches;
@@ -214,8 +239,8 @@ std::string read_feed_line(std::string_view name, std::string_view text, Command
       std::string(name) +
       " takes TYPE:LENGTH, TYPE one of RG-58, RG-8X, RG-213, LMR-400, Aircell 7, RG-6 or "
       "Z0,VF,DB100 (impedance, velocity factor, dB per 100 m at 100 MHz), LENGTH in inches or "
-      "with in, ft or m (such as RG-58:20m), not " +
-      quoted(text);
+      "with its unit, one of " +
+      std::string(length_units_list) + " (such as RG-58:20m), not " + quoted(text);
   const std::size_t colon = text.rfind(':');
   if (colon == std::string_view::npos) {
     return usage;
@@ -345,19 +370,19 @@ constexpr OptionRow rows[] = {
     {"--fmin", "", "MHZ", Runs::design, true,
      [](V n, V v, L& l) { return positive(n, v, l.options.fmin); },
      "lowest frequency of the design (required)"},
-    {"--cmin", "", "IN", Runs::design, false,
-     [](V n, V v, L& l) { return positive(n, v, l.options.cmin_entered); },
-     "apex diameter of the cone (default: calculated, Ls / 22.1)"},
+    {"--cmin", "", "LENGTH", Runs::design, false, read_cmin,
+     "apex diameter of the cone, in inches or with a unit (default: calculated, Ls / 22.1)"},
     {"--disc", "", "N", Runs::design, false,
      [](V n, V v, L& l) { return count(n, v, l.options.disc_radials); },
      "disc radials (default 4)"},
     {"--cone", "", "N", Runs::design, false,
      [](V n, V v, L& l) { return count(n, v, l.options.cone_radials); },
      "cone radials (default 8)"},
-    {"--radius", "", "IN", Runs::both, false,
-     [](V n, V v, L& l) { return positive_or_absent(n, v, l.options.radius); },
-     "wire radius (default: 1/4-inch tubing, or the thickest common tube or rod size that the "
-     "design holds)"},
+    {"--radius", "", "LENGTH", Runs::both, false, read_wire,
+     "wire radius, in inches or with a unit: 0.125, 3mm (default: 1/4-inch tubing, or the "
+     "thickest common tube or rod size that the design holds)"},
+    {"--tube", "", "LENGTH", Runs::both, false, read_wire,
+     "the tube's or rod's outside diameter instead of --radius, as it is sold: 6mm, 0.25in"},
     {"--from", "", "MHZ", Runs::design, false,
      [](V n, V v, L& l) { return positive_or_absent(n, v, l.from); },
      "start of the sweep (default 0.8 * FMIN)"},

@@ -26,6 +26,8 @@ struct CommandLine {
   std::optional<double> to;
   std::optional<double> step;
   bool height_given = false;
+  // "--radius" or "--tube", whichever gave the wire: the two are one choice.
+  std::string_view wire_option;
   // The mast's options, gathered into options.mast once the line is read:
   // those that need --mast are refused without it.
   MastRequest mast;

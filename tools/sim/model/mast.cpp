@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "model/ground.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -26,7 +27,7 @@ int segment_at(double z_top, double z_bottom, int segments, double depth) {
 }
 
 std::string mast_text(const MastRequest& mast, double cone_height, double choke_depth) {
-  std::string text = height_text(mast.length, mast.length_unit) + " mast of " +
+  std::string text = length_text(mast.length, mast.length_unit) + " mast of " +
                      figure_text(mast.diameter) + " in, " +
                      (mast.insulated ? "insulated from the cone" : "joined to the cone") +
                      ", the coax's shield down the axis inside the cone";

@@ -33,6 +33,7 @@
 #include "run/design_tables.h"
 #include "run/exit_status.h"
 #include "run/run_steps.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -49,7 +50,7 @@ std::string where_text(const SimOptions& options) {
                              : g.name.empty() ? "a ground of " + figure_text(g.permittivity, 6) +
                                                     ", " + figure_text(g.conductivity, 6) + " S/m"
                                               : g.name + " ground";
-  return "tips " + height_text(options.height, options.height_unit) + " above " + ground;
+  return "tips " + length_text(options.height, options.height_unit) + " above " + ground;
 }
 
 bool pattern_asked(const SimOptions& options) {

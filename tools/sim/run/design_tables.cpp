@@ -14,6 +14,7 @@
 #include "report/measured_report.h"
 #include "report/pattern_summary.h"
 #include "report/vswr_table.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -32,7 +33,7 @@ std::string where_line(const SimOptions& options) {
     return "\n";
   }
   return "; over " + ground_text(options.ground) + ", its cone's tips " +
-         height_text(options.height, options.height_unit) + " above it\n";
+         length_text(options.height, options.height_unit) + " above it\n";
 }
 
 // What heads a design's table: its radials, when there are several, and
@@ -188,7 +189,7 @@ void next_design(DesignTables& t) {
 }  // namespace
 
 std::string feed_line_text(const SimOptions& options) {
-  return height_text(options.feed_line->length_inches, options.feed_line_unit) + " of " +
+  return length_text(options.feed_line->length_inches, options.feed_line_unit) + " of " +
          options.feed_line->cable.name;
 }
 

@@ -39,7 +39,7 @@ TEST(FeedLine, AFeedLineThatIsNotOneIsRefused) {
   const std::string usage =
       "--feedline takes TYPE:LENGTH, TYPE one of RG-58, RG-8X, RG-213, LMR-400, Aircell 7, RG-6 "
       "or Z0,VF,DB100 (impedance, velocity factor, dB per 100 m at 100 MHz), LENGTH in inches or "
-      "with in, ft or m (such as RG-58:20m), not ";
+      "with its unit, one of in, \", mm, cm, m, ft or ' (such as RG-58:20m), not ";
   struct Case {
     std::vector<std::string> args;
     std::string error;

@@ -75,8 +75,8 @@ TEST(MastOptions, TheMastsOptionsGoWithIt) {
       {{"--mast", "2m", "--choke-at", "30"},
        "--choke-at places the choke: give --choke OHMS as well"},
       {{"--mast", "2 yd"},
-       "--mast takes a length above 0 in inches, or with its unit in, ft or m (such as 2m or "
-       "80), not \"2 yd\""},
+       "--mast takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, m, ft or "
+       "' (such as 2m, 6ft or 80), not \"2 yd\""},
       {{"--mast", "2m", "--choke", "-5"},
        "--choke takes the choke's impedance in ohms, above 0 (such as 500), not \"-5\""},
   };
