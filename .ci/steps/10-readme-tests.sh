@@ -9,6 +9,8 @@ ensure tmux tmux
 ensure python3 python3
 ensure groff groff-base
 ensure nec2c nec2c
+# The Touchstone reader that the --s1p test reads the program's file with.
+ensure /usr/lib/python3/dist-packages/skrf/__init__.py python3-scikit-rf
 
 cmake -S . -B build -DBUILD_TESTING=ON && cmake --build build -j "$CI_JOBS" &&
   ctest --test-dir build --output-on-failure -j "$CI_JOBS"

@@ -25,7 +25,7 @@ for file in bin/varnolt bin/varnolt-sim share/man/man1/varnolt.1.gz share/man/ma
   share/doc/varnolt/README.md.gz share/doc/varnolt/copyright share/doc/varnolt/changelog.gz \
   share/doc/varnolt/docs/discone.svg share/doc/varnolt/docs/vswr-100mhz.svg \
   share/doc/varnolt/docs/pattern-100mhz.svg share/doc/varnolt/docs/pattern-14mhz-average-ground.svg \
-  share/doc/varnolt/docs/cover-144-440.svg share/doc/varnolt/docs/cover-108-174.svg \
+  share/doc/varnolt/docs/cover-2m-70cm.svg share/doc/varnolt/docs/cover-108-174.svg \
   share/doc/varnolt/tools/sim/README.md.gz; do
   [ -f "$stage/$file" ] || { echo "cmake --install left out $file" >&2; exit 1; }
 done

@@ -132,7 +132,7 @@ std::string pattern_error(const CommandLine& line) {
   if (!over_ground && line.height_given) {
     return "--height is the height above a ground: give --ground as well";
   }
-  const bool asked = o.pattern || !o.pattern_svg.empty();
+  const bool asked = o.pattern || !o.pattern_svg.empty() || !o.gain_svg.empty();
   if (!o.drawing.empty() && asked) {
     return "--drawing runs no simulation: ask for --pattern or --pattern-svg in a run of their "
            "own";
@@ -173,8 +173,14 @@ std::string outputs_error(const SimOptions& o) {
     std::string_view option;
     const std::string& file;
   };
-  const std::array<Output, 3> outputs{
-      {{"--svg", o.svg}, {"--pattern-svg", o.pattern_svg}, {"--drawing", o.drawing}}};
+  const std::array<Output, 8> outputs{{{"--svg", o.svg},
+                                       {"--smith", o.smith},
+                                       {"--gain-svg", o.gain_svg},
+                                       {"--nec", o.nec},
+                                       {"--pattern-svg", o.pattern_svg},
+                                       {"--drawing", o.drawing},
+                                       {"--s1p", o.s1p},
+                                       {"--measured", o.measured}}};
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       const Output& a = outputs[i];
@@ -203,6 +209,11 @@ std::string check_design_line(CommandLine& line) {
   if (!o.drawing.empty() && (!o.svg.empty() || o.csv)) {
     return "--drawing runs no simulation: ask for --svg or --csv in a run of their own";
   }
+  if (!o.drawing.empty() &&
+      (!o.s1p.empty() || !o.measured.empty() || !o.nec.empty() || !o.smith.empty())) {
+    return "--drawing runs no simulation: ask for --s1p, --measured, --nec or --smith in a run "
+           "of their own";
+  }
   o.from = line.from.value_or(0.8 * o.fmin);
   o.to = line.to.value_or(10.0 * o.fmin);
   o.step = line.step.value_or(o.fmin / 20.0);
@@ -215,6 +226,19 @@ std::string check_design_line(CommandLine& line) {
     if (std::string error = check == nullptr ? std::string() : check(line); !error.empty()) {
       return error;
     }
+  }
+  if (!line.mast_extra.empty() && !line.mast_given) {
+    return line.mast_extra + " describes the mast: give --mast LENGTH as well";
+  }
+  if (line.mast.choke_below_apex && !line.mast.choke_ohms) {
+    return "--choke-at places the choke: give --choke OHMS as well";
+  }
+  if (line.mast_given) {
+    o.mast = line.mast;
+  }
+  if (o.at_radio && !o.feed_line) {
+    return "--at-radio refers the outputs to the radio's end of the feed line: give --feedline "
+           "as well";
   }
   if (std::string error = compare_error(o); !error.empty()) {
     return error;

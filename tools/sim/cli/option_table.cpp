@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: MIT
 #include "cli/option_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 #include "cli/option_values.h"
 #include "model/ground.h"
 #include "model/wire_gauge.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -76,6 +78,29 @@ std::string file(std::string_view name, std::string_view text, std::string& out)
   return {};
 }
 
+// A file whose name ends in one of endings (any case), the first being
+// what it is said to hold in a refusal.
+std::string file_ending(std::string_view name, std::string_view text, std::string& out,
+                        std::string_view endings, std::string_view holds) {
+  if (text.empty()) {
+    return std::string(name) + " needs a file name";
+  }
+  std::string lower(text);
+  for (char& c : lower) {
+    c = c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  }
+  for (std::string_view rest = endings; !rest.empty();) {
+    const std::size_t space = std::min(rest.find(' '), rest.size());
+    if (lower.ends_with(rest.substr(0, space))) {
+      out = std::string(text);
+      return {};
+    }
+    rest.remove_prefix(std::min(space + 1, rest.size()));
+  }
+  return std::string(name) + " takes a file name that ends in " + std::string(holds) + ", not " +
+         quoted_name(text);
+}
+
 std::string read_compare(std::string_view name, std::string_view text, CommandLine& line) {
   const auto choice = read_radial_choice(text);
   if (!choice) {
@@ -108,31 +133,35 @@ std::string read_ground(std::string_view name, std::string_view text, CommandLin
          quoted(text);
 }
 
-// A length with its unit, as --height and the design's lengths take it:
-// inches when no unit is given; above 0, or 0 too where zero_too.
-std::string length(std::string_view name, std::string_view text, GivenLength& out,
-                   std::string_view example, bool zero_too = false) {
+// A length above 0: inches, or with a unit of length_units_list; the unit
+// as given into unit.
+std::optional<double> length_inches(std::string_view text, std::string& unit_given) {
   const auto [length_text, unit] = number_and_unit(text);
   const std::optional<double> scale = inches_per(unit);
-  const NumberRead number = read_number(length_text);
-  if (!scale || number.reading != Reading::number ||
-      !(number.value > 0.0 || (zero_too && number.value == 0.0)) ||
-      !std::isfinite(number.value * *scale)) {
-    return std::string(name) + " takes a length " + (zero_too ? "of 0 or more" : "above 0") +
-           " in inches, or with its unit in, ft, m, cm or mm (such as " + std::string(example) +
-           "), not " + quoted(text);
+  const NumberRead length = read_number(length_text);
+  if (!scale || length.reading != Reading::number || !(length.value > 0.0) ||
+      !std::isfinite(length.value * *scale)) {
+    return std::nullopt;
   }
-  out = {number.value * *scale + 0.0, std::string(unit)};  // + 0.0: never -0
-  return {};
+  unit_given = std::string(unit);
+  return length.value * *scale;
+}
+
+// The refusal of a length that length_inches does not read, with every
+// unit it takes and examples fit for the option.
+std::string length_refusal(std::string_view name, std::string_view text,
+                           std::string_view such_as = "120, 10ft or 3m") {
+  return std::string(name) + " takes a length above 0 in inches, or with its unit, one of " +
+         std::string(length_units_list) + " (such as " + std::string(such_as) + "), not " +
+         quoted(text);
 }
 
 std::string read_height(std::string_view name, std::string_view text, CommandLine& line) {
-  GivenLength height;
-  if (std::string error = length(name, text, height, "120, 10ft or 3m"); !error.empty()) {
-    return error;
+  const std::optional<double> inches = length_inches(text, line.options.height_unit);
+  if (!inches) {
+    return length_refusal(name, text);
   }
-  line.options.height = height.inches;
-  line.options.height_unit = height.unit;
+  line.options.height = *inches;
   line.height_given = true;
   return {};
 }
@@ -142,45 +171,155 @@ std::string read_height(std::string_view name, std::string_view text, CommandLin
 template <std::optional<GivenLength> GivenLengths::*given>
 std::string read_given(std::string_view name, std::string_view text, CommandLine& line) {
   GivenLength value;
-  std::string error = length(name, text, value, "30, 30in or 76.2cm");
-  if (error.empty()) {
-    line.options.given.*given = value;
+  const std::optional<double> inches = length_inches(text, value.unit);
+  if (!inches) {
+    return length_refusal(name, text, "30, 30in or 76.2cm");
   }
-  return error;
-}
-
-constexpr std::string_view wire_twice = "--wire and --radius both give the wire: give one";
-
-std::string read_radius(std::string_view name, std::string_view text, CommandLine& line) {
-  if (!line.options.wire_gauge.empty()) {
-    return std::string(wire_twice);
-  }
-  return positive_or_absent(name, text, line.options.radius);
-}
-
-// --cmin: the calculator's own answer when above 0 (S then follows it), a
-// point apex at 0.
-std::string read_cmin(std::string_view name, std::string_view text, CommandLine& line) {
-  GivenLength cmin;
-  if (std::string error = length(name, text, cmin, "1.2, 30mm or 0", true); !error.empty()) {
-    return error;
-  }
-  line.options.given.cmin = cmin;
-  line.options.cmin_entered = cmin.inches;
+  value.inches = *inches;
+  line.options.given.*given = value;
   return {};
 }
 
+// Whether text is a length of 0, in any unit ("0", "0mm"): a point apex.
+bool zero_length(std::string_view text) {
+  const auto [number, unit] = number_and_unit(text);
+  const NumberRead zero = read_number(number);
+  return zero.reading == Reading::number && zero.value == 0.0 && inches_per(unit).has_value();
+}
+
+// --cmin LENGTH into inches: the calculator's own answer when above 0 (S
+// then follows it), a point apex at 0.
+std::string read_cmin(std::string_view name, std::string_view text, CommandLine& line) {
+  GivenLength cmin;
+  if (zero_length(text)) {
+    cmin.unit = std::string(number_and_unit(text).second);
+    line.options.given.cmin = cmin;
+    return {};
+  }
+  const std::optional<double> inches = length_inches(text, cmin.unit);
+  if (!inches) {
+    return length_refusal(name, text, "1.5, 38mm or 3.8cm") +
+           "; 0 for a cone whose radials meet at a point";
+  }
+  cmin.inches = *inches;
+  line.options.given.cmin = cmin;
+  line.options.cmin_entered = *inches;
+  return {};
+}
+
+// --radius LENGTH, or --tube LENGTH (the diameter, as tube is sold): the
+// wire's radius in inches, given by one of the two.
 std::string read_wire(std::string_view name, std::string_view text, CommandLine& line) {
+  if (!line.wire_option.empty() && line.wire_option != name) {
+    return std::string(name) + " and " + std::string(line.wire_option) +
+           " both give the wire: give one of them";
+  }
+  line.wire_option = name;
+  const bool diameter = name == "--tube";
+  std::string unit;
+  const std::optional<double> inches = length_inches(text, unit);
+  if (!inches) {
+    return length_refusal(name, text, diameter ? "6mm or 0.25in" : "0.125 or 3mm");
+  }
+  line.options.radius = diameter ? *inches / 2.0 : *inches;
+  return {};
+}
+
+// --wire GAUGE: the wire by its AWG gauge, in the place of --radius and
+// --tube.
+std::string read_gauge(std::string_view name, std::string_view text, CommandLine& line) {
+  if (!line.wire_option.empty() && line.wire_option != name) {
+    return std::string(name) + " and " + std::string(line.wire_option) +
+           " both give the wire: give one of them";
+  }
+  line.wire_option = name;
   const std::optional<WireGauge> gauge = wire_gauge_named(text);
   if (!gauge) {
     return std::string(name) +
            " takes an AWG gauge from 0000 to 40 (such as 12awg or 14AWG), not " + quoted(text);
   }
-  if (line.options.radius) {
-    return std::string(wire_twice);
-  }
   line.options.radius = gauge->diameter / 2.0;
   line.options.wire_gauge = gauge_text(*gauge);
+  return {};
+}
+
+// --mast LENGTH and the options that need it.
+std::string read_mast(std::string_view name, std::string_view text, CommandLine& line) {
+  MastRequest& mast = line.mast;
+  if (name != "--mast" && line.mast_extra.empty()) {
+    line.mast_extra = std::string(name);
+  }
+  std::string unit;
+  if (name == "--mast-insulated") {
+    mast.insulated = true;
+    return {};
+  }
+  if (name == "--choke") {
+    const NumberRead ohms = read_number(text);
+    if (ohms.reading != Reading::number || !(ohms.value > 0.0)) {
+      return std::string(name) +
+             " takes the choke's impedance in ohms, above 0 (such as 500), "
+             "not " +
+             quoted(text);
+    }
+    mast.choke_ohms = ohms.value;
+    return {};
+  }
+  const std::optional<double> inches = length_inches(text, unit);
+  if (!inches) {
+    return length_refusal(name, text, "2m, 6ft or 80");
+  }
+  if (name == "--mast") {
+    mast.length = *inches;
+    mast.length_unit = unit;
+    line.mast_given = true;
+  } else if (name == "--mast-diameter") {
+    mast.diameter = *inches;
+  } else {
+    mast.choke_below_apex = *inches;
+  }
+  return {};
+}
+
+// "TYPE:LENGTH": a cable by name or "Z0,VF,DB100", then its length as
+// --height reads one.
+std::string read_feed_line(std::string_view name, std::string_view text, CommandLine& line) {
+  std::string usage =
+      std::string(name) +
+      " takes TYPE:LENGTH, TYPE one of RG-58, RG-8X, RG-213, LMR-400, Aircell 7, RG-6 or "
+      "Z0,VF,DB100 (impedance, velocity factor, dB per 100 m at 100 MHz), LENGTH in inches or "
+      "with its unit, one of " +
+      std::string(length_units_list) + " (such as RG-58:20m), not " + quoted(text);
+  const std::size_t colon = text.rfind(':');
+  if (colon == std::string_view::npos) {
+    return usage;
+  }
+  const std::string_view type = text.substr(0, colon);
+  std::optional<Cable> cable = cable_named(type);
+  if (!cable) {
+    const std::size_t first = type.find(',');
+    const std::size_t second = first == std::string_view::npos ? first : type.find(',', first + 1);
+    if (second == std::string_view::npos) {
+      return usage;
+    }
+    const NumberRead z0 = read_number(type.substr(0, first));
+    const NumberRead vf = read_number(type.substr(first + 1, second - first - 1));
+    const NumberRead db = read_number(type.substr(second + 1));
+    if (z0.reading != Reading::number || vf.reading != Reading::number ||
+        db.reading != Reading::number || !(z0.value > 0.0) || !(vf.value > 0.0) ||
+        !(vf.value <= 1.0) || !(db.value >= 0.0)) {
+      return usage;
+    }
+    cable = custom_cable(z0.value, vf.value, db.value);
+    cable->name = "your own " + exact_text(z0.value) + "-ohm cable";
+  }
+  std::string unit;
+  const std::optional<double> inches = length_inches(text.substr(colon + 1), unit);
+  if (!inches) {
+    return usage;
+  }
+  line.options.feed_line = FeedLine{*cable, *inches};
+  line.options.feed_line_unit = unit;
   return {};
 }
 
@@ -298,11 +437,13 @@ constexpr OptionRow rows[] = {
     {"--cone", "", "N", Runs::design, false,
      [](V n, V v, L& l) { return count(n, v, l.options.cone_radials); },
      "cone radials (default 8)"},
-    {"--radius", "", "IN", Runs::both, false, read_radius,
-     "wire radius (default: 1/4-inch tubing, or the thickest common tube or rod size that the "
-     "design holds)"},
-    {"--wire", "", "GAUGE", Runs::both, false, read_wire,
-     "the wire by its AWG gauge, such as 12awg, instead of --radius"},
+    {"--radius", "", "LENGTH", Runs::both, false, read_wire,
+     "wire radius, in inches or with a unit: 0.125, 3mm (default: 1/4-inch tubing, or the "
+     "thickest common tube or rod size that the design holds)"},
+    {"--tube", "", "LENGTH", Runs::both, false, read_wire,
+     "the tube's or rod's outside diameter instead of --radius, as it is sold: 6mm, 0.25in"},
+    {"--wire", "", "GAUGE", Runs::both, false, read_gauge,
+     "the wire by its AWG gauge instead of --radius: 12awg, 14AWG"},
     {"--from", "", "MHZ", Runs::design, false,
      [](V n, V v, L& l) { return positive_or_absent(n, v, l.from); },
      "start of the sweep (default 0.8 * FMIN)"},
@@ -371,6 +512,50 @@ constexpr OptionRow rows[] = {
     {"--low-angle", "", "DEG", Runs::design, false, read_low_angle,
      "where the low-angle gain is read (default: the horizon in free space, 5 degrees over a "
      "ground)"},
+    {"--s1p", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) {
+       return file_ending(n, v, l.options.s1p, ".s1p", ".s1p (it writes Touchstone)");
+     },
+     "write the simulated S11 over the sweep to FILE as Touchstone version 1 (a name ending in "
+     ".s1p), against --z0"},
+    {"--smith", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) { return file(n, v, l.options.smith); },
+     "write the impedance on a Smith chart, normalised to --z0, to FILE (a name ending in .svg)"},
+    {"--gain-svg", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) { return file(n, v, l.options.gain_svg); },
+     "write the peak gain, the low-angle gain and the peak's elevation against frequency to "
+     "FILE (a name ending in .svg)"},
+    {"--nec", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) {
+       return file_ending(n, v, l.options.nec, ".nec", ".nec (it writes a NEC2 deck)");
+     },
+     "write the whole structure as one NEC2 deck for other NEC2 programs to FILE (a name ending "
+     "in .nec): the full model, one source on the feed, the sweep's FR card"},
+    {"--measured", "", "FILE", Runs::design, false,
+     [](V n, V v, L& l) {
+       return file_ending(n, v, l.options.measured, ".s1p .csv",
+                          ".s1p (Touchstone) or .csv (frequency, real, imaginary)");
+     },
+     "compare with a measured S11 (Touchstone .s1p, or CSV of frequency, real, imaginary): "
+     "its VSWR on the plot and its band in the summary"},
+    {"--feedline", "", "TYPE:LENGTH", Runs::design, false, read_feed_line,
+     "the coax to the radio: RG-58, RG-8X, RG-213, LMR-400, Aircell 7, RG-6 (75 ohms) or "
+     "Z0,VF,DB100, and its length (RG-58:20m, LMR-400:65ft); the table gains the VSWR and the "
+     "loss at the radio's end"},
+    {"--at-radio", "", "", Runs::design, false, set_flag<&SimOptions::at_radio>,
+     "refer --s1p, --measured and the plot to the radio's end of --feedline"},
+    {"--mast", "", "LENGTH", Runs::design, false, read_mast,
+     "a conducting mast of LENGTH on the axis below the cone (inches, or 2m, 6ft), with the "
+     "coax's shield down the axis inside the cone; the full model, and the coax's common-mode "
+     "current in the table"},
+    {"--mast-diameter", "", "LENGTH", Runs::design, false, read_mast,
+     "the mast's diameter (default 1 in)"},
+    {"--mast-insulated", "", "", Runs::design, false, read_mast,
+     "the mast insulated from the cone instead of joined to it"},
+    {"--choke", "", "OHMS", Runs::design, false, read_mast,
+     "a common-mode choke of OHMS on the coax, at the cone's tips or --choke-at"},
+    {"--choke-at", "", "LENGTH", Runs::design, false, read_mast,
+     "where the choke is, below the apex (default: at the cone's tips)"},
     {"--cover", "", "BANDS", Runs::cover, true, read_band,
      "search for the smallest design, then the one with the fewest radials, whose VSWR stays "
      "below --max-vswr all through each of BANDS, and give the answers for varnolt; BANDS is "

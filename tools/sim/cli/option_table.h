@@ -26,6 +26,13 @@ struct CommandLine {
   std::optional<double> to;
   std::optional<double> step;
   bool height_given = false;
+  // "--radius" or "--tube", whichever gave the wire: the two are one choice.
+  std::string_view wire_option;
+  // The mast's options, gathered into options.mast once the line is read:
+  // those that need --mast are refused without it.
+  MastRequest mast;
+  bool mast_given = false;
+  std::string mast_extra;  // the first option given that needs --mast, if any
   bool low_angle_given = false;
   // --cover's list as typed, read once the whole line is (its names need
   // --region, its limits --max-vswr); the region of --region.

@@ -64,8 +64,12 @@ std::optional<int> read_count(std::string_view text) {
 
 std::pair<std::string_view, std::string_view> number_and_unit(std::string_view text) {
   std::size_t end = text.size();
-  while (end > 0 && std::isalpha(static_cast<unsigned char>(text[end - 1])) != 0) {
-    --end;
+  if (text.ends_with('"') || text.ends_with('\'')) {
+    --end;  // the inch's and the foot's symbols
+  } else {
+    while (end > 0 && std::isalpha(static_cast<unsigned char>(text[end - 1])) != 0) {
+      --end;
+    }
   }
   std::string_view number = text.substr(0, end);
   while (!number.empty() && white(number.back())) {

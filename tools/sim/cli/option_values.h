@@ -29,8 +29,9 @@ NumberRead read_number(std::string_view text);
 // A whole number from 1 to 999, read as read_number reads ("+16", " 8").
 std::optional<int> read_count(std::string_view text);
 
-// "10ft", "10 ft", "3m", "120": the number and its unit, white space between
-// them allowed; the unit is the letters at the end.
+// "10ft", "10 ft", "3m", "120", "6\"", "10'": the number and its unit, white
+// space between them allowed; the unit is the letters at the end, or the
+// inch's or the foot's symbol.
 std::pair<std::string_view, std::string_view> number_and_unit(std::string_view text);
 
 // "DISC/CONE", each count 1 to 999.

@@ -10,8 +10,10 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/feed_line.h"
 #include "model/geometry.h"
 #include "model/ground.h"
+#include "model/mast.h"
 #include "model/sweep_model.h"
 #include "search/design_search.h"
 
@@ -60,6 +62,31 @@ struct SimOptions {
   // the design drawn, running no simulation.
   std::string svg;
   std::string drawing;
+  // The simulated S11 over the sweep as a Touchstone file (--s1p, a name
+  // ending in .s1p), and a measured S11 to compare with (--measured, a
+  // Touchstone .s1p or a CSV file, read before the run); empty for none.
+  std::string s1p;
+  std::string measured;
+  // The whole structure as one NEC2 deck for other programs (--nec, a name
+  // ending in .nec): the full model, one source, the sweep's FR card.
+  std::string nec;
+  // Pictures as NEC front ends show them, each a name ending in .svg: the
+  // impedance on a Smith chart (--smith), and the pattern's peak gain,
+  // low-angle gain and peak elevation against frequency (--gain-svg, which
+  // solves the pattern as --pattern does); empty for none.
+  std::string smith;
+  std::string gain_svg;
+  // The coax from the feed to the radio (--feedline TYPE:LENGTH), with the
+  // unit its length was given in ("", "in", "ft" or "m"); absent for none.
+  // at_radio (--at-radio, which needs it): --s1p, --measured and the plot
+  // refer to the radio's end of the line instead of the antenna's feed.
+  std::optional<FeedLine> feed_line;
+  std::string feed_line_unit;
+  bool at_radio = false;
+  // A mast and the coax on the axis (model/mast): --mast LENGTH, with
+  // --mast-diameter, --mast-insulated, --choke OHMS and --choke-at LENGTH
+  // (below the apex), which need it; absent for none.
+  std::optional<MastRequest> mast;
   // Where the antenna stands: free space, or over a ground with its cone's
   // tips height inches above it (--height, given with height_unit: "", "in",
   // "ft" or "m"); a height is given exactly when the ground is not free.

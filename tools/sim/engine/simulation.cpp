@@ -222,6 +222,13 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
     if (cut && table.pattern.empty() && !(last && (out.fault || !out.complete))) {
       return {at(k), "its output has no radiation pattern for it"};
     }
+    // The coax's current comes after the table, as its pattern does.
+    const std::optional<MastPlace>& mast = job.band->model.mast;
+    if (mast && !(last && (out.fault || !out.complete)) &&
+        std::none_of(table.currents.begin(), table.currents.end(),
+                     [&](const SegmentCurrent& c) { return c.tag == mast->current_tag; })) {
+      return {at(k), "its output has no current for the coax's segment below the cone"};
+    }
     if (cut && !table.pattern.empty()) {
       if (std::string fault = cut_fault(table.pattern, *cut); !fault.empty()) {
         return {at(k), fault};
@@ -269,14 +276,14 @@ Judged judge(const Job& job, const Sweep& sweep) {
 // source is taken as nec2c printed it.
 FeedImpedance in_parallel(const std::vector<SourceRow>& rows) {
   if (rows.size() == 1) {
-    return {rows.front().r, rows.front().x};
+    return {rows.front().r, rows.front().x, std::nullopt};
   }
   std::complex<double> admittance = 0.0;
   for (const SourceRow& row : rows) {
     admittance += 1.0 / std::complex<double>(row.r, row.x);
   }
   const std::complex<double> z = 1.0 / admittance;
-  return {z.real(), z.imag()};
+  return {z.real(), z.imag(), std::nullopt};
 }
 
 // A run of the engine processes as far as it has got.
@@ -290,6 +297,9 @@ struct Simulation {
   SimulationResult result;
   std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
   double now = 0.0;
+  // Set when an output's reading was cut short because the run was to end:
+  // the pool may have seen every process end, but the run did not finish.
+  bool cut_short = false;
   double elapsed() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
   }
@@ -353,7 +363,17 @@ void add_failure(SimulationResult& result, EngineFailure failure) {
 void merge(SimulationResult& result, Job& job) {
   for (std::size_t k = 0; k < job.part.count; ++k) {
     const std::size_t at = job.part.first + k;
-    result.impedances[job.model][at] = in_parallel(job.output.tables[k].sources);
+    const FrequencyTable& table = job.output.tables[k];
+    FeedImpedance z = in_parallel(table.sources);
+    if (const auto& mast = job.band->model.mast) {
+      for (const SegmentCurrent& c : table.currents) {
+        if (c.tag == mast->current_tag) {
+          // The source is 1 V: the feed's current is 1 / |Z|.
+          z.coax_current = std::abs(std::complex<double>(c.re, c.im)) * std::hypot(z.r, z.x);
+        }
+      }
+    }
+    result.impedances[job.model][at] = z;
     if (job.band->model.pattern) {
       result.patterns[job.model][at] = std::move(job.output.tables[k].pattern);
     }
@@ -368,6 +388,7 @@ void end_job(Simulation& run, std::size_t i, const JobOutcome& outcome, const Jo
   job.close_output();
   job.progress.ended = true;
   if (!whole) {
+    run.cut_short = true;
     return;  // the run ends now; its frequencies are left unsolved
   }
   end_nec_output(job.output);
@@ -422,10 +443,15 @@ PoolWatch watch_of(Simulation& run, const ProgressWatch& progress, const SolvedW
   return watch;
 }
 
-SimulationEnd end_of(const PoolResult& ran, const SimulationResult& result) {
+SimulationEnd end_of(const PoolResult& ran, const Simulation& run) {
   switch (ran.end) {
     case PoolEnd::finished:
-      return result.failures.empty() ? SimulationEnd::solved : SimulationEnd::engine_failed;
+      if (run.cut_short) {
+        // The last engine had exited, but its output was still being read
+        // when the timeout came or a signal asked the run to stop.
+        return stop_signal() != 0 ? SimulationEnd::stopped : SimulationEnd::timed_out;
+      }
+      return run.result.failures.empty() ? SimulationEnd::solved : SimulationEnd::engine_failed;
     case PoolEnd::interrupted:
       return SimulationEnd::stopped;
     case PoolEnd::timed_out:
@@ -456,8 +482,10 @@ SimulationResult simulate_through(const EngineRunner& runner, const std::string&
   }
   run.now = run.elapsed();
   report(run, progress);
-  run.result.end = end_of(ran, run.result);
-  run.result.signal = ran.end == PoolEnd::interrupted ? ran.signal : 0;
+  run.result.end = end_of(ran, run);
+  run.result.signal = ran.end == PoolEnd::interrupted            ? ran.signal
+                      : run.result.end == SimulationEnd::stopped ? stop_signal()
+                                                                 : 0;
   run.result.error = ran.end == PoolEnd::no_folder ? ran.error : std::string();
   return std::move(run.result);
 }

@@ -25,6 +25,11 @@ struct FeedImpedance {
   // symmetric model's sources in parallel, from their sum of admittances.
   double r = 0.0;
   double x = 0.0;
+  // With a mast (model/mast): the magnitude of the coax's common-mode
+  // current below the cone over the feed's, as nec2c printed them for the
+  // deck's one source of 1 V; absent without a mast, or where the output
+  // had no current for that segment.
+  std::optional<double> coax_current;
 };
 
 struct SimulationLimits {

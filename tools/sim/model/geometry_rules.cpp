@@ -18,7 +18,7 @@
 namespace varnolt::sim {
 namespace {
 
-constexpr std::size_t part_count = 4;
+constexpr std::size_t part_count = 6;
 
 std::size_t part_index(WirePart part) { return static_cast<std::size_t>(part); }
 
@@ -149,12 +149,13 @@ Structure structure_of(const WireModel& m) {
       const Wire& w = m.wires[static_cast<std::size_t>(i)];
       const SectorPlace& place = places[static_cast<std::size_t>(i)];
       const std::size_t p = part_index(w.part);
+      const double radius = w.radius == 0.0 ? m.radius : w.radius;
       Piece piece{w.part,
                   j * per_sector[p] + place.member,
                   j * wires + i + 1,
                   turned(w.start, u),
                   turned(w.end, u),
-                  m.radius,
+                  radius,
                   s.segments.size(),
                   w.segments};
       for (int k = 0; k < w.segments; ++k) {
@@ -165,7 +166,7 @@ Structure structure_of(const WireModel& m) {
         const Point from = piece.a + scaled(piece.b - piece.a, fraction_at(w, k));
         const Point to = piece.a + scaled(piece.b - piece.a, fraction_at(w, k + 1));
         s.segments.push_back(
-            {w.part, piece.member, place.first_along + k, piece.tag, from, to, m.radius, source});
+            {w.part, piece.member, place.first_along + k, piece.tag, from, to, radius, source});
         int& reach = s.member_segments[{p, piece.member}];
         reach = std::max(reach, place.first_along + k);
       }
@@ -194,6 +195,10 @@ const char* part_singular(WirePart part) {
       return "cone spoke";
     case WirePart::cone_slant:
       return "cone slant wire";
+    case WirePart::coax_shield:
+      return "coax shield";
+    case WirePart::mast:
+      return "mast";
   }
   return "";
 }
@@ -239,8 +244,8 @@ std::string members_text(const Structure& s, WirePart part, const std::set<int>&
   const int all = s.members[part_index(part)];
   const std::string name = part_singular(part);
   std::string who;
-  if (part == WirePart::feed && all == 1) {
-    who = "the feed";
+  if (all == 1) {
+    who = "the " + name;
   } else if (static_cast<int>(members.size()) == all) {
     who = part == WirePart::feed ? "every sector's feed" : "every " + name;
   } else if (members.size() <= 3) {
@@ -286,8 +291,8 @@ std::string places_text(const Structure& s, const std::vector<Hit>& hits, bool g
            ")";
   }
   std::string text;
-  for (const WirePart part :
-       {WirePart::feed, WirePart::disc_radial, WirePart::cone_spoke, WirePart::cone_slant}) {
+  for (const WirePart part : {WirePart::feed, WirePart::disc_radial, WirePart::cone_spoke,
+                              WirePart::cone_slant, WirePart::coax_shield, WirePart::mast}) {
     std::map<int, std::set<int>> along_of_member;
     std::set<int> tags;
     double worst = 0.0;
@@ -361,51 +366,55 @@ std::string radius_rule(const Structure& s) {
 bool touch(const Point& a, const Point& b, double radius) { return norm(a - b) < radius; }
 
 std::string neighbours_rule(const Structure& s) {
-  std::vector<Hit> hits;
+  std::vector<Hit> shorter;
+  std::vector<Hit> longer;
+  std::vector<Hit> other_radius;  // as long as the source, within the tolerance
   const Segment* first_source = nullptr;
   for (const Segment& source : s.segments) {
     if (!source.source) {
       continue;
     }
     first_source = first_source == nullptr ? &source : first_source;
-    const double length = length_of(source);
     for (std::size_t i = 0; i < s.segments.size(); ++i) {
       const Segment& g = s.segments[i];
-      if (&g == &source || g.source) {
-        continue;
-      }
       const bool beside = touch(g.a, source.a, g.radius) || touch(g.a, source.b, g.radius) ||
                           touch(g.b, source.a, g.radius) || touch(g.b, source.b, g.radius);
-      const double ratio = length_of(g) / length;
-      if (beside &&
-          (std::abs(ratio - 1.0) > source_neighbour_tolerance || g.radius != source.radius)) {
-        hits.push_back({i, ratio});
+      if (&g == &source || g.source || !beside) {
+        continue;
+      }
+      const double ratio = length_of(g) / length_of(source);
+      if (std::abs(ratio - 1.0) > source_neighbour_tolerance) {
+        (ratio < 1.0 ? shorter : longer).push_back({i, ratio});
+      } else if (g.radius != source.radius) {
+        other_radius.push_back({i, g.radius});
       }
     }
   }
-  if (hits.empty()) {
+  if (shorter.empty() && longer.empty() && other_radius.empty()) {
     return {};
   }
   const auto off = [](double ratio) {
     const double percent = std::abs(ratio - 1.0) * 100.0;
     return figure_text(percent, 2) + " % " + (ratio < 1.0 ? "shorter" : "longer");
   };
-  double worst = hits.front().figure;
-  for (const Hit& h : hits) {
-    worst = std::abs(h.figure - 1.0) > std::abs(worst - 1.0) ? h.figure : worst;
+  std::string places;
+  const auto add = [&places](const std::string& more) {
+    places += (places.empty() ? "" : ", ") + more;
+  };
+  if (!shorter.empty()) {
+    add(places_text(s, shorter, false, off));
   }
-  std::vector<Hit> shorter;
-  std::vector<Hit> longer;
-  for (const Hit& h : hits) {
-    (h.figure < 1.0 ? shorter : longer).push_back(h);
-  }
-  std::string places = shorter.empty() ? "" : places_text(s, shorter, false, off);
   if (!longer.empty()) {
-    places += (places.empty() ? "" : ", ") + places_text(s, longer, true, off);
+    add(places_text(s, longer, true, off));
+  }
+  if (!other_radius.empty()) {
+    add(places_text(s, other_radius, true,
+                    [](double r) { return "of radius " + figure_text(r) + " in"; }));
   }
   return "segments beside the source unlike it (NEC2 wants them of its length and radius): the "
          "source is " +
-         figure_text(length_of(*first_source)) + " in long; beside it " + places +
+         figure_text(length_of(*first_source)) + " in long, of radius " +
+         figure_text(first_source->radius) + " in; beside it " + places +
          ". The feed impedance is the less exact for it.";
 }
 
@@ -468,6 +477,7 @@ struct SideBySide {
   std::size_t first = 0;
   std::size_t second = 0;
   double apart = 0.0;
+  double radius = 0.0;  // the thicker wire's
 };
 
 // How far q runs alongside p: the length of p that q's ends, projected on
@@ -493,7 +503,8 @@ std::vector<SideBySide> side_by_side_pairs(const Structure& s, const Junctions& 
       }
       const double apart = closest_approach(p.a, p.b, q.a, q.b);
       if (apart < closest_wires_in_radii * std::max(p.radius, q.radius)) {
-        pairs.push_back({closest_segment(s, p, q), closest_segment(s, q, p), apart});
+        pairs.push_back({closest_segment(s, p, q), closest_segment(s, q, p), apart,
+                         std::max(p.radius, q.radius)});
       }
     }
   }
@@ -520,16 +531,18 @@ std::string parallel_rule(const Structure& s, const Junctions& j) {
     std::vector<Hit> first;
     std::vector<Hit> second;
     double closest = HUGE_VAL;
+    double radii = HUGE_VAL;
     for (const SideBySide& pair : pairs) {
       first.push_back({pair.first, pair.apart});
       (alike ? first : second).push_back({pair.second, pair.apart});
       closest = std::min(closest, pair.apart);
+      radii = std::min(radii, pair.apart / pair.radius);
     }
     places += (places.empty() ? "" : "; ") + places_text(s, first, false, none) +
               (alike ? std::string(" beside its neighbours")
                      : " beside " + places_text(s, second, false, none)) +
               ", " + std::to_string(pairs.size()) + (pairs.size() == 1 ? " pair " : " pairs ") +
-              figure_text(closest) + " in apart (" + radii_text(closest / s.radius) + ")";
+              figure_text(closest) + " in apart (" + radii_text(radii) + ")";
   }
   return "parallel wires closer than 4 radii, whose currents the thin-wire kernel misplaces: " +
          places +
@@ -550,6 +563,9 @@ std::string junction_name(const std::set<WirePart>& parts) {
   }
   if (parts.count(WirePart::cone_spoke) != 0 && parts.count(WirePart::cone_slant) != 0) {
     return "the apex ring";
+  }
+  if (parts.count(WirePart::coax_shield) != 0 || parts.count(WirePart::mast) != 0) {
+    return "the coax's end on the mast";
   }
   return "a joint along a wire";
 }
@@ -629,9 +645,9 @@ std::string junction_rule(const Structure& s, const Junctions& j) {
               places_text(s, hits, false,
                           [](double d) { return figure_text(d) + " in from another's axis"; });
   }
-  return "wires that overlap where they meet, an end segment's centre inside another wire of "
-         "radius " +
-         figure_text(s.radius) + " in: " + places +
+  return "wires that overlap where they meet, an end segment's centre closer to another's "
+         "axis than that wire's radius: " +
+         places +
          ". A thinner wire (--radius), fewer radials or a larger S (--s, --cmin) parts them" +
          (feeds && s.symmetric ? "; the sectors' feeds overlap by design (--model full has one)"
                                : "") +

@@ -6,8 +6,6 @@
 namespace varnolt::sim {
 namespace {
 
-constexpr double inches_per_metre = 1.0 / 0.0254;
-
 Ground real_ground(const char* name, double permittivity, double conductivity) {
   return {GroundKind::real, name, permittivity, conductivity};
 }
@@ -54,36 +52,6 @@ std::string ground_text(const Ground& ground) {
   }
   return ground.name + " ground (permittivity " + permittivity + ", conductivity " + conductivity +
          " S/m)";
-}
-
-std::optional<double> inches_per(std::string_view unit) {
-  if (unit.empty() || unit == "in") {
-    return 1.0;
-  }
-  if (unit == "ft") {
-    return 12.0;
-  }
-  if (unit == "m") {
-    return inches_per_metre;
-  }
-  if (unit == "cm") {
-    return inches_per_metre / 100.0;
-  }
-  if (unit == "mm") {
-    return inches_per_metre / 1000.0;
-  }
-  return std::nullopt;
-}
-
-std::string height_text(double inches, std::string_view unit) {
-  std::string in = figure_text(inches, 6) + " in";
-  if (unit == "ft") {
-    return figure_text(inches / 12.0, 6) + " ft (" + in + ")";
-  }
-  if (unit == "m" || unit == "cm" || unit == "mm") {
-    return figure_text(inches / *inches_per(unit), 6) + " " + std::string(unit) + " (" + in + ")";
-  }
-  return in;
 }
 
 }  // namespace varnolt::sim

@@ -42,14 +42,4 @@ std::optional<Ground> ground_named(std::string_view name);
 // permittivity 10 and conductivity 0.01 S/m".
 std::string ground_text(const Ground& ground);
 
-// What a length's unit multiplies it by to make inches: "in" (or no unit)
-// 1, "ft" 12, "m" 1 / 0.0254, "cm" and "mm" a hundredth and a thousandth of
-// that; none for any other unit.
-std::optional<double> inches_per(std::string_view unit);
-
-// A height as a builder gave it, with its inches when that was another
-// unit: "10 ft (120 in)", "3 m (118.1 in)", "30 mm (1.1811 in)", "120 in";
-// six significant digits at most.
-std::string height_text(double inches, std::string_view unit);
-
 }  // namespace varnolt::sim

@@ -61,6 +61,15 @@ SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest r
                        Segmentation segmentation) {
   SweepModel result;
   const std::size_t count = sweep.frequencies.size();
+  if (full.mast) {
+    result.bands.push_back({0, count, full});
+    result.description = std::string("full") + (request == ModelRequest::full
+                                                    ? " (--model full)"
+                                                    : ", since the mast and the coax stand on "
+                                                      "the axis, which the symmetric model's "
+                                                      "sectors cannot hold");
+    return result;
+  }
   if (request == ModelRequest::full) {
     result.bands.push_back({0, count, full});
     result.description = "full (--model full)";

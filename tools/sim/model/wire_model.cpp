@@ -52,6 +52,10 @@ const char* part_name(WirePart part) {
       return "cone spokes";
     case WirePart::cone_slant:
       return "cone slant wires";
+    case WirePart::coax_shield:
+      return "coax's shield";
+    case WirePart::mast:
+      return "mast";
   }
   return "";
 }

@@ -67,7 +67,7 @@ struct Point {
   double z = 0.0;
 };
 
-enum class WirePart { feed, disc_radial, cone_spoke, cone_slant };
+enum class WirePart { feed, disc_radial, cone_spoke, cone_slant, coax_shield, mast };
 
 struct Wire {
   WirePart part = WirePart::feed;
@@ -78,6 +78,20 @@ struct Wire {
   // segments. A radial graded part of the way is two wires, the graded
   // piece and the rest.
   double ratio = 1.0;
+  // Inches; 0 for the model's own radius (every wire but a mast's).
+  double radius = 0.0;
+};
+
+// Where model/mast put the mast, the coax and the choke on a full model:
+// NEC2 tags, and segments counted along the tag's wire from 1. The segment
+// whose current is read is the coax's below the cone (model/mast.h).
+struct MastPlace {
+  std::string text;  // "a 2 m (78.74 in) mast of 1 in, joined to the cone; ..."
+  int current_tag = 0;
+  int current_segment = 0;
+  double choke_ohms = 0.0;  // 0 for no choke
+  int choke_tag = 0;
+  int choke_segment = 0;
 };
 
 struct WireModel {
@@ -108,6 +122,9 @@ struct WireModel {
   // The cut that the deck asks nec2c for at each frequency, if any; the deck
   // then solves by its RP card instead of XQ.
   std::optional<PatternCut> pattern;
+  // The mast and the coax's shield on the axis (model/mast), after the cone's
+  // wires; absent for none.
+  std::optional<MastPlace> mast;
   // The feed first (tag 1, the source on its one segment), then the disc
   // radials, then for each cone radial its spoke (none for a point apex)
   // and its slant wire; of one

@@ -61,10 +61,17 @@ std::string comment_cards(const std::string& text) {
 // stands.
 std::string deck_comments(const WireModel& m) {
   const DesignResult& d = m.design;
+  // A symmetric deck is no deck to exchange: another program would solve
+  // its one sector alone and report each of its sources.
+  const std::string sector =
+      m.sectors == 1 ? std::string()
+                     : "; one sector of the symmetric model with its sources, which varnolt-sim "
+                       "solves and sums: for another NEC2 program, --nec FILE writes the whole "
+                       "structure";
   std::string cards =
       comment_cards("varnolt-sim: disc-cone for Fmin " + report_figure(m.inputs.fmin) + " MHz, " +
                     std::to_string(m.inputs.disc_radials) + " disc and " +
-                    std::to_string(m.inputs.cone_radials) + " cone radials");
+                    std::to_string(m.inputs.cone_radials) + " cone radials" + sector);
   const GivenLengths& g = m.given;
   cards += comment_cards(
       "inches, scaled to metres by GS: Ls " + deck_length_text(d.ls, g.ls.has_value()) + ", Cmax " +
@@ -100,6 +107,9 @@ std::string deck_comments(const WireModel& m) {
                                      : "each at most S long, for ") +
                            report_figure(m.top_mhz) + " MHz; " + where);
   }
+  if (m.mast) {
+    cards += comment_cards("with a " + m.mast->text);
+  }
   if (m.ground.kind != GroundKind::free_space) {
     cards += comment_cards("the cone's tips " + report_figure(m.height) +
                            " in above the ground: GM lifts the structure " +
@@ -115,10 +125,11 @@ std::string wire_cards(const WireModel& m) {
   int tag = 1;
   for (const Wire& w : m.wires) {
     const bool graded = w.ratio != 1.0;
+    const double radius = w.radius != 0.0 ? w.radius : m.radius;
     cards += "GW " + std::to_string(tag++) + " " + std::to_string(w.segments) + " " +
              deck_number(w.start.x) + " " + deck_number(w.start.y) + " " + deck_number(w.start.z) +
              " " + deck_number(w.end.x) + " " + deck_number(w.end.y) + " " + deck_number(w.end.z) +
-             " " + (graded ? "0" : deck_number(m.radius)) + "\n";
+             " " + (graded ? "0" : deck_number(radius)) + "\n";
     if (graded) {
       cards += "GC 0 0 " + deck_number(w.ratio) + " " + deck_number(m.radius) + " " +
                deck_number(m.radius) + "\n";
@@ -151,7 +162,18 @@ std::string nec_deck(const WireModel& m, const std::vector<FrequencyRun>& runs) 
   for (const FeedSource& source : feed_sources(m)) {
     line("EX 0 " + std::to_string(source.tag) + " 1 0 1 0");
   }
-  line("PT -1 0 0 0");
+  if (m.mast && m.mast->choke_ohms != 0.0) {
+    const std::string segment = std::to_string(m.mast->choke_segment);
+    line("LD 4 " + std::to_string(m.mast->choke_tag) + " " + segment + " " + segment + " " +
+         exact_text(m.mast->choke_ohms) + " 0");
+  }
+  if (m.mast) {
+    // The currents of the coax's one segment below the cone, and no others.
+    const std::string segment = std::to_string(m.mast->current_segment);
+    line("PT 0 " + std::to_string(m.mast->current_tag) + " " + segment + " " + segment);
+  } else {
+    line("PT -1 0 0 0");
+  }
   for (const FrequencyRun& run : runs) {
     line("FR 0 " + std::to_string(run.count) + " 0 0 " + exact_text(run.first_mhz) + " " +
          exact_text(run.step_mhz));

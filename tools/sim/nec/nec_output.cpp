@@ -2,6 +2,7 @@
 #include "nec/nec_output.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -18,6 +19,8 @@ constexpr std::size_t row_fields = 11;
 constexpr std::size_t pattern_fields = 12;
 constexpr std::size_t pattern_sense = 7;  // the field of the polarization's sense, a word
 constexpr int pattern_header_lines = 3;
+constexpr int current_header_lines = 3;
+constexpr std::size_t current_fields = 10;
 constexpr std::size_t wire_fields = 12;
 constexpr std::size_t most_wires = 10000;
 
@@ -281,6 +284,30 @@ void read_wire_row(NecOutput& out, std::string_view line, bool overlong) {
   out.wires.push_back(wire);
 }
 
+// A row of currents, for the table just read.
+void read_current_row(NecOutput& out, std::string_view line, bool overlong) {
+  const std::vector<std::string_view> f = fields(line);
+  std::array<double, current_fields> figures{};
+  bool sane = !overlong && f.size() == current_fields && !out.tables.empty();
+  for (std::size_t i = 0; sane && i < current_fields; ++i) {
+    const std::optional<double> figure = read_figure(f[i]);
+    sane = figure && std::isfinite(*figure);
+    figures[i] = figure.value_or(0.0);
+  }
+  sane = sane && figures[0] == std::floor(figures[0]) && figures[1] == std::floor(figures[1]) &&
+         std::abs(figures[0]) <= 1e9 && std::abs(figures[1]) <= 1e9;
+  if (!sane) {
+    if (out.tables.empty()) {
+      fail(out, std::nullopt, "it has currents with no input-parameter table before them");
+    } else {
+      fail_pattern(out, "a row of its currents is not 10 finite figures");
+    }
+    return;
+  }
+  out.tables.back().currents.push_back(
+      {static_cast<int>(figures[0]), static_cast<int>(figures[1]), figures[6], figures[7]});
+}
+
 bool starts_with_digit(std::string_view line) { return line.front() >= '0' && line.front() <= '9'; }
 
 // A line inside one of the parts the reader expects (a table's header or
@@ -325,6 +352,20 @@ bool read_expected(NecOutput& out, std::string_view line, bool overlong) {
         return true;
       }
       end_pattern(out);
+      return false;
+    case Expect::current_header:
+      if (++r.current_headers == current_header_lines) {
+        r.expect = Expect::current_rows;
+      }
+      return true;
+    case Expect::current_rows:
+      if (starts_with_digit(line)) {
+        if (!out.fault) {
+          read_current_row(out, line, overlong);
+        }
+        return true;
+      }
+      r.expect = Expect::anything;
       return false;
     case Expect::wire_header:
       r.expect = Expect::wire_rows;
@@ -390,9 +431,14 @@ void read_free_line(NecOutput& out, std::string_view line) {
     if (!r.frequency) {
       fail(out, std::nullopt, "it has an input-parameter table with no frequency before it");
     }
-    r.table = {r.frequency.value_or(0.0), {}, {}};
+    r.table = {r.frequency.value_or(0.0), {}, {}, {}};
     r.frequency.reset();
     r.expect = Expect::first_header;
+    return;
+  }
+  if (line.front() == '-' && line.find("CURRENTS AND LOCATION") != std::string_view::npos) {
+    r.expect = Expect::current_header;
+    r.current_headers = 0;
     return;
   }
   if (line.front() == '-' && line.find("RADIATION PATTERNS") != std::string_view::npos) {
@@ -432,7 +478,7 @@ void read_line(NecOutput& out, std::string_view raw, bool overlong) {
       end_table(out);
     } else if (r.expect == Expect::pattern_rows) {
       end_pattern(out);
-    } else if (r.expect == Expect::wire_rows) {
+    } else if (r.expect == Expect::wire_rows || r.expect == Expect::current_rows) {
       r.expect = Expect::anything;
     }
     return;

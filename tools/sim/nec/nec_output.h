@@ -25,6 +25,16 @@ struct SourceRow {
   double x = 0.0;  // ohms, finite
 };
 
+// One row of a table of currents: nec2c prints segment, tag, the segment's
+// centre and length, and its current (real, imaginary, magnitude, phase);
+// the segment, the tag and the current are kept.
+struct SegmentCurrent {
+  int segment = 0;  // over the whole structure
+  int tag = 0;
+  double re = 0.0;  // amperes, finite
+  double im = 0.0;
+};
+
 // One direction of a radiation pattern: nec2c prints theta, phi, three
 // power gains (the total third), polarization and fields; the angles and
 // the total gain are kept.
@@ -70,6 +80,9 @@ struct FrequencyTable {
   // In the order printed, with at least one direction that radiates; empty
   // when none was written.
   std::vector<PatternPoint> pattern;
+  // The currents nec2c printed after it (the segments its PT card asks
+  // for), in order; empty when none were.
+  std::vector<SegmentCurrent> currents;
 };
 
 // The first thing wrong in an output: at the frequency whose label it
@@ -111,10 +124,13 @@ struct NecOutput {
       rows,
       pattern_header,
       pattern_rows,
+      current_header,
+      current_rows,
       wire_header,
       wire_rows
     } expect = Expect::anything;
     int pattern_headers = 0;       // header lines of the pattern read so far
+    int current_headers = 0;       // header lines of the currents read so far
     bool pattern_allowed = false;  // a table has been read since the last label, without a pattern
     std::optional<double> frequency;    // the label of the frequency whose table comes next
     FrequencyTable table;               // the table being read
@@ -136,6 +152,12 @@ struct NecOutput {
 //   rows of 12 fields (theta, phi, three gains, axial ratio, tilt, a sense
 //   word: LINEAR, RIGHT or LEFT, then four figures; 11 where the sense is
 //   left blank, as it is where there is no field), ended by a blank line.
+// Currents belong to the table before them:
+//   -------- CURRENTS AND LOCATION --------      (the title, between dashes)
+//   three header lines (DISTANCES IN ..., SEG TAG ..., No: No: ...)
+//   rows of 10 figures (segment, tag, x, y, z, length, real, imaginary,
+//   magnitude, phase), ended by a blank line; a row that is not, or a
+//   current not finite, is a fault of the table's frequency.
 // The structure's echo comes before the tables:
 //   WIRE ... SEG FIRST LAST TAG               (the heading)
 //   a header line naming X1 and RADIUS

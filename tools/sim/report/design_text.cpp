@@ -3,7 +3,7 @@
 
 #include <optional>
 
-#include "model/ground.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {

@@ -2,9 +2,13 @@
 #include "run/design_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
@@ -13,17 +17,24 @@
 #include "engine/simulation.h"
 #include "model/geometry_rules.h"
 #include "model/ground.h"
+#include "model/mast.h"
 #include "model/sweep.h"
 #include "model/vswr.h"
 #include "model/wire_model.h"
+#include "nec/deck.h"
 #include "report/design_text.h"
+#include "report/measured_report.h"
 #include "report/pattern_summary.h"
 #include "report/svg/design_drawing.h"
+#include "report/svg/gain_plot.h"
 #include "report/svg/pattern_plot.h"
+#include "report/svg/smith_chart.h"
 #include "report/svg/svg_plot.h"
+#include "report/touchstone.h"
 #include "run/design_tables.h"
 #include "run/exit_status.h"
 #include "run/run_steps.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -40,11 +51,11 @@ std::string where_text(const SimOptions& options) {
                              : g.name.empty() ? "a ground of " + figure_text(g.permittivity, 6) +
                                                     ", " + figure_text(g.conductivity, 6) + " S/m"
                                               : g.name + " ground";
-  return "tips " + height_text(options.height, options.height_unit) + " above " + ground;
+  return "tips " + length_text(options.height, options.height_unit) + " above " + ground;
 }
 
 bool pattern_asked(const SimOptions& options) {
-  return options.pattern || !options.pattern_svg.empty();
+  return options.pattern || !options.pattern_svg.empty() || !options.gain_svg.empty();
 }
 
 // The models of the run, where they stand and with the pattern asked for,
@@ -68,6 +79,14 @@ std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
       return std::nullopt;
     }
     placed.model->wire_gauge = options.wire_gauge;
+    if (options.mast) {
+      MastOutcome masted = with_mast(*placed.model, *options.mast, options.to);
+      if (!masted.model) {
+        refuse(m.inputs, masted.rejection);
+        return std::nullopt;
+      }
+      placed.model = std::move(masted.model);
+    }
     if (pattern_asked(options)) {
       const WireModel& p = *placed.model;
       placed.model->pattern = pattern_cut_over(
@@ -101,14 +120,81 @@ void say_broken_rules(const std::vector<WireModel>& models,
   }
 }
 
-// What each model's sweep gave: its solved frequencies, with their VSWR.
-std::vector<PlotSeries> series_of(const std::vector<WireModel>& models,
-                                  const SimulationResult& result, const Sweep& sweep, double z0) {
+// What each model's sweep gave: its solved frequencies, with their VSWR;
+// then the measured points inside the sweep, dashed, when there are any.
+std::vector<PlotSeries> series_of(const SimOptions& options, const std::vector<WireModel>& models,
+                                  const SimulationResult& result, const Sweep& sweep,
+                                  const MeasuredS11* measured) {
+  const double z0 = options.z0;
   std::vector<PlotSeries> series;
   for (std::size_t i = 0; i < models.size(); ++i) {
-    series.push_back({radials_label(models[i]), solved_points(result.impedances[i], sweep, z0)});
+    series.push_back({radials_label(models[i]),
+                      compared_points(options, solved_points(result.impedances[i], sweep, z0))});
+  }
+  if (measured != nullptr) {
+    series.push_back(
+        {"measured", compare_measured(*measured, series.front().points, z0).inside, true});
   }
   return series;
+}
+
+// The file at path, whole, into text: 0 or the errno of what failed.
+int read_whole(const std::string& path, std::string& text) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return errno != 0 ? errno : EIO;
+  }
+  text.assign(std::istreambuf_iterator<char>(in), {});
+  return in.bad() ? EIO : 0;
+}
+
+// The measured S11 of --measured, read and checked against the sweep, or
+// empty after saying why it cannot be used; the points outside the sweep
+// are said.
+std::optional<MeasuredS11> measured_of(const SimOptions& options, const Sweep& sweep) {
+  std::string text;
+  if (const int error = read_whole(options.measured, text); error != 0) {
+    say("cannot read --measured " + options.measured + ": " + std::strerror(error));
+    return std::nullopt;
+  }
+  MeasuredS11 measured = read_measured(options.measured, text);
+  if (!measured.error.empty()) {
+    say("--measured " + measured.error);
+    return std::nullopt;
+  }
+  const double from = sweep.frequencies.front();
+  const double to = sweep.frequencies.back();
+  MeasuredComparison counted;
+  counted.total = measured.points.size();
+  counted.outside = points_outside(measured, from, to);
+  if (counted.outside == counted.total) {
+    say("--measured " + options.measured + ": none of its " + std::to_string(counted.total) +
+        " points lies inside the sweep (" + mhz_text(from, sweep.label_decimals) + " to " +
+        mhz_text(to, sweep.label_decimals) + " MHz); give --from and --to around them");
+    return std::nullopt;
+  }
+  if (counted.outside != 0) {
+    say(options.measured + ": " + outside_text(counted, from, to, sweep.label_decimals));
+  }
+  return measured;
+}
+
+// The simulated S11 of the first design, as a Touchstone file.
+int write_s1p(const SimOptions& options, const WireModel& m, const SimulationResult& result,
+              const Sweep& sweep) {
+  const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
+  const std::vector<std::string> comments{
+      "varnolt-sim: S11 of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz, " +
+          radials_label(m) +
+          (options.at_radio ? ", at the radio's end of " + feed_line_text(options)
+                            : std::string(", at its feed")),
+      design_lengths_text(m.design, "wire radius " + report_figure(m.radius) + " in" + wire) +
+          "; " + where_text(options)};
+  const std::string text = touchstone_text(
+      compared_points(options, solved_points(result.impedances.front(), sweep, options.z0)),
+      options.z0, comments, sweep.label_decimals);
+  return write_output_file(options.s1p, "the S11 file", text);
 }
 
 // Each engine failure with nec2c's own words, how the run ended, and what
@@ -145,7 +231,8 @@ int write_plot(const SimOptions& options, const WireModel& m,
   const std::string subtitle =
       design_lengths_text(m.design, m.given,
                           "wire radius " + report_figure(m.radius) + " in" + wire) +
-      "; " + where_text(options) + ", " + mhz_text(options.z0) + "-ohm line";
+      "; " + where_text(options) + ", " + mhz_text(options.z0) + "-ohm line" +
+      (options.at_radio ? "; at the radio's end of " + feed_line_text(options) : std::string());
   std::vector<PlotBand> bands;
   for (const CoverBand& b : options.bands) {
     bands.push_back({b.low_mhz, b.high_mhz, 3.0});
@@ -273,15 +360,65 @@ int print_decks_and_drawing(const SimOptions& options) {
   return print_decks(sweep_models, sweep);
 }
 
-// The plots of a run whose whole sweep was solved.
+// The first design's impedance on a Smith chart.
+int write_smith(const SimOptions& options, const WireModel& m, const SimulationResult& result,
+                const Sweep& sweep) {
+  const std::string title =
+      "Impedance of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
+  const std::string subtitle =
+      radials_label(m) + ", wire radius " + report_figure(m.radius) + " in; " +
+      where_text(options) +
+      (options.at_radio ? "; at the radio's end of " + feed_line_text(options) : std::string());
+  const std::vector<SweepPoint> points =
+      compared_points(options, solved_points(result.impedances.front(), sweep, options.z0));
+  return write_output_file(options.smith, "the Smith chart",
+                           smith_chart(title, subtitle, options.fmin, options.z0, points));
+}
+
+// The first design's pattern figures against frequency.
+int write_gain_plot(const SimOptions& options, const WireModel& m, const SimulationResult& result,
+                    const Sweep& sweep) {
+  std::vector<PatternAt> patterns;
+  for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
+    patterns.push_back(
+        {sweep.frequencies[k], summarize_cut(*result.patterns.front()[k], options.low_angle)});
+  }
+  const std::string title =
+      "Gain and elevation of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
+  const std::string subtitle =
+      radials_label(m) + ", wire radius " + report_figure(m.radius) + " in; " + where_text(options);
+  return write_output_file(options.gain_svg, "the gain's plot",
+                           gain_plot(title, subtitle, options.fmin, options.low_angle, patterns));
+}
+
+// The plots and the S11 file of a run whose whole sweep was solved.
 int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
-                const SimulationResult& result, const Sweep& sweep) {
-  const int plot = options.svg.empty() ? 0
-                                       : write_plot(options, models.front(),
-                                                    series_of(models, result, sweep, options.z0));
+                const SimulationResult& result, const Sweep& sweep, const MeasuredS11* measured) {
+  const int plot = options.svg.empty()
+                       ? 0
+                       : write_plot(options, models.front(),
+                                    series_of(options, models, result, sweep, measured));
   const int patterns_plot =
       options.pattern_svg.empty() ? 0 : write_pattern_plot(options, models.front(), result, sweep);
-  return plot != 0 ? plot : patterns_plot;
+  const int s1p = options.s1p.empty() ? 0 : write_s1p(options, models.front(), result, sweep);
+  // The full model as it is, whatever model the run solved: one source on
+  // the axial feed, the structure whole, so that any NEC2 program solves it
+  // as it stands.
+  const int nec =
+      options.nec.empty()
+          ? 0
+          : write_output_file(
+                options.nec, "the NEC2 deck",
+                nec_deck(models.front(), frequency_runs(sweep, 0, sweep.frequencies.size())));
+  const int smith = options.smith.empty() ? 0 : write_smith(options, models.front(), result, sweep);
+  const int gains =
+      options.gain_svg.empty() ? 0 : write_gain_plot(options, models.front(), result, sweep);
+  for (const int status : {plot, patterns_plot, s1p, nec, smith, gains}) {
+    if (status != 0) {
+      return status;
+    }
+  }
+  return 0;
 }
 
 }  // namespace
@@ -311,17 +448,26 @@ int run_simulation(const SimOptions& options) {
     say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
   }
   say_broken_rules(*models, sweep_models);
+  std::optional<MeasuredS11> measured;
+  if (!options.measured.empty() && !(measured = measured_of(options, sweep))) {
+    return cannot_model;
+  }
   const std::string engine = engine_or_explain();
   if (engine.empty()) {
     return no_engine;
   }
   if (!output_place_writable(options.svg, "the plot") ||
-      !output_place_writable(options.pattern_svg, "the pattern's plot")) {
+      !output_place_writable(options.pattern_svg, "the pattern's plot") ||
+      !output_place_writable(options.s1p, "the S11 file") ||
+      !output_place_writable(options.nec, "the NEC2 deck") ||
+      !output_place_writable(options.smith, "the Smith chart") ||
+      !output_place_writable(options.gain_svg, "the gain's plot")) {
     return run_failed;
   }
   say_estimate(sweep_models, sweep.frequencies.size(), options.jobs);
   ProgressLine progress = progress_line_on_stderr();
   DesignTables tables = start_tables(options, *models, sweep_models, sweep, progress);
+  tables.measured = measured ? &*measured : nullptr;
   const SimulationResult result = simulate_shown(
       engine, sweep_models, sweep, {options.jobs, options.timeout_seconds, 2.0}, progress,
       [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
@@ -332,7 +478,7 @@ int run_simulation(const SimOptions& options) {
   if (const int status = report_failures(options, *models, result, sweep); status != 0) {
     return status;
   }
-  const int plots = write_plots(options, *models, result, sweep);
+  const int plots = write_plots(options, *models, result, sweep, measured ? &*measured : nullptr);
   return table != 0 ? table : plots;
 }
 

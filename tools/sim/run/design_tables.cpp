@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: MIT
 #include "run/design_tables.h"
 
+#include <cassert>
+#include <cmath>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <utility>
 
+#include "model/feed_line.h"
 #include "model/ground.h"
 #include "model/vswr.h"
 #include "report/design_text.h"
+#include "report/measured_report.h"
 #include "report/pattern_summary.h"
 #include "report/vswr_table.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -43,14 +49,27 @@ std::string where_line(const SimOptions& options) {
     return "\n";
   }
   return "; over " + ground_text(options.ground) + ", its cone's tips " +
-         height_text(options.height, options.height_unit) + " above it\n";
+         length_text(options.height, options.height_unit) + " above it\n";
 }
 
 // What heads a design's table: its radials, when there are several, and
 // its model.
 std::string label_of(const DesignTables& t, std::size_t design) {
-  return (t.models->size() > 1 ? radials_label((*t.models)[design]) + ":\n" : "") +
-         "Model: " + (*t.sweep_models)[design].description + where_line(*t.options);
+  const SimOptions& o = *t.options;
+  std::string line;
+  if (o.feed_line && design == 0) {
+    const Cable& c = o.feed_line->cable;
+    line = "Feed line: " + feed_line_text(o) + " (" + figure_text(c.z0, 6) + " ohms, VF " +
+           figure_text(c.velocity_factor, 6) + ", matched loss " +
+           figure_text(matched_loss_db_per_100m(c, o.fmin), 3) + " dB/100 m at Fmin)\n";
+  }
+  const WireModel& m = (*t.models)[design];
+  if (m.mast) {
+    line += "Mast: " + m.mast->text +
+            "; Icoax/Ifeed is the coax's common-mode current below the cone over the feed's\n";
+  }
+  return (t.models->size() > 1 ? radials_label(m) + ":\n" : "") +
+         "Model: " + (*t.sweep_models)[design].description + where_line(o) + line;
 }
 
 void write(DesignTables& t, const std::string& text, bool to_stderr) {
@@ -61,6 +80,45 @@ void write(DesignTables& t, const std::string& text, bool to_stderr) {
       write_out(t.out, text);
     }
   });
+}
+
+// The feed line's columns at the right of a row: the VSWR at the radio's
+// end and the line's loss there.
+MoreColumns feed_line_columns(const SimOptions& o, const SweepPoint& p) {
+  const RadioEnd end = at_radio_end(*o.feed_line, p.mhz, p.r, p.x);
+  const double v = vswr(end.r, end.x, o.z0);
+  char buffer[64];
+  if (o.csv) {
+    std::snprintf(buffer, sizeof buffer, std::isinf(v) ? ",inf,%.4f" : ",%.4f,%.4f",
+                  std::isinf(v) ? end.loss_db : v, end.loss_db);
+    return {",vswr_at_radio,line_loss_db", {buffer}};
+  }
+  if (std::isinf(v)) {
+    std::snprintf(buffer, sizeof buffer, "%12s %9.2f", "inf", end.loss_db);
+  } else {
+    std::snprintf(buffer, sizeof buffer, "%12.2f %9.2f", v, end.loss_db);
+  }
+  return {"  VSWR radio   loss dB", {buffer}};
+}
+
+// The coax's column: its common-mode current over the feed's, which every
+// solved frequency of a model with a mast has (the engine's output is
+// refused without it).
+MoreColumns coax_column(const SimOptions& o, const FeedImpedance& z) {
+  assert(z.coax_current);
+  char buffer[64];
+  if (o.csv) {
+    std::snprintf(buffer, sizeof buffer, ",%.4f", *z.coax_current);
+    return {",coax_current_ratio", {buffer}};
+  }
+  std::snprintf(buffer, sizeof buffer, "%12.3f", *z.coax_current);
+  return {"  Icoax/Ifeed", {buffer}};
+}
+
+// more with another's columns after its own.
+void append_columns(MoreColumns& more, const MoreColumns& after) {
+  more.heading += after.heading;
+  more.rows = {(more.rows.empty() ? "" : more.rows.front()) + after.rows.front()};
 }
 
 // Whether the current design's row at frequency k is there to be written:
@@ -77,13 +135,19 @@ bool row_solved(const DesignTables& t, const SimulationResult& r, std::size_t k)
 // the table's heading (and the design's label) before the first.
 std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) {
   const SimOptions& o = *t.options;
-  const std::vector<SweepPoint> point{
-      solved_point(t.sweep->frequencies[k], *r.impedances[t.design][k], o.z0)};
+  const FeedImpedance& z = *r.impedances[t.design][k];
+  const std::vector<SweepPoint> point{solved_point(t.sweep->frequencies[k], z, o.z0)};
   MoreColumns more;
   if (o.pattern) {
     const CutSummary cut = summarize_cut(*r.patterns[t.design][k], o.low_angle);
     more = o.csv ? MoreColumns{pattern_csv_heading(), {pattern_csv_row(cut, o.low_angle)}}
                  : MoreColumns{pattern_heading(o.low_angle), {pattern_row(cut)}};
+  }
+  if (o.feed_line) {
+    append_columns(more, feed_line_columns(o, point.front()));
+  }
+  if (o.mast) {
+    append_columns(more, coax_column(o, z));
   }
   if (o.csv) {
     const WireModel& m = (*t.models)[t.design];
@@ -112,6 +176,11 @@ void write_summary(DesignTables& t, const SimulationResult& r) {
   const std::vector<SweepPoint> points = solved_points(r.impedances[t.design], *t.sweep, o.z0);
   std::string summary =
       summary_text(summarize(points), decimals) + bands_summary_text(points, o.bands, decimals);
+  if (t.measured != nullptr && t.design == 0) {
+    const std::vector<SweepPoint> compared = compared_points(o, points);
+    summary += comparison_text(compare_measured(*t.measured, compared, o.z0), summarize(compared),
+                               o.measured, decimals);
+  }
   if (o.pattern) {
     std::vector<PatternAt> patterns;
     for (std::size_t k = 0; k < t.sweep->frequencies.size(); ++k) {
@@ -134,6 +203,16 @@ void next_design(DesignTables& t) {
 }
 
 }  // namespace
+
+std::string feed_line_text(const SimOptions& options) {
+  return length_text(options.feed_line->length_inches, options.feed_line_unit) + " of " +
+         options.feed_line->cable.name;
+}
+
+std::vector<SweepPoint> compared_points(const SimOptions& options,
+                                        const std::vector<SweepPoint>& at_feed) {
+  return options.at_radio ? at_radio_end(*options.feed_line, at_feed, options.z0) : at_feed;
+}
 
 std::string radials_label(const WireModel& m) {
   return std::to_string(m.inputs.disc_radials) + " disc / " +

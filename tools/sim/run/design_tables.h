@@ -23,9 +23,18 @@
 #include "model/sweep.h"
 #include "model/sweep_model.h"
 #include "model/wire_model.h"
+#include "report/touchstone.h"
 #include "run/run_steps.h"
 
 namespace varnolt::sim {
+
+// The points as the outputs compare and export them: at the radio's end
+// of the feed line with --at-radio, else at the antenna's feed as they are.
+std::vector<SweepPoint> compared_points(const SimOptions& options,
+                                        const std::vector<SweepPoint>& at_feed);
+
+// "20 m (787.4 in) of RG-58", for options with a feed line.
+std::string feed_line_text(const SimOptions& options);
 
 // "4 disc / 8 cone radials".
 std::string radials_label(const WireModel& m);
@@ -44,6 +53,9 @@ struct DesignTables {
   std::size_t next = 0;        // the index of its next frequency
   bool table_started = false;  // its heading written
   bool csv_started = false;    // the CSV's heading written
+  // A measured S11 (--measured), compared in the first design's summary;
+  // null for none.
+  const MeasuredS11* measured = nullptr;
 };
 
 // The tables, with what comes before the run written.

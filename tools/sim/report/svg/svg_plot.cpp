@@ -233,6 +233,11 @@ std::string frame() {
   return svg;
 }
 
+// A measured series' dashes, in its curve and its legend alike.
+std::string dash_of(const PlotSeries& series) {
+  return series.dashed ? " stroke-dasharray=\"8 4\"" : "";
+}
+
 // Each series' curve, and its entry in the legend, in a row above the plot
 // where no curve can hide it.
 std::string curves_and_legend(const Axes& axes, const std::vector<PlotSeries>& series) {
@@ -246,12 +251,13 @@ std::string curves_and_legend(const Axes& axes, const std::vector<PlotSeries>& s
       }
       points += svg_number(axes.x(p.mhz)) + "," + svg_number(axes.y(p.vswr));
     }
-    svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) +
-           "\" stroke-width=\"2\" points=\"" + points + "\"/>\n";
+    svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"" +
+           dash_of(series[i]) + " points=\"" + points + "\"/>\n";
     const double legend_x = plot_left + 230 * static_cast<double>(i);
     const double legend_y = plot_top - 24;
-    svg += svg_line(legend_x, legend_y - 4, legend_x + 28, legend_y - 4,
-                    "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"");
+    svg +=
+        svg_line(legend_x, legend_y - 4, legend_x + 28, legend_y - 4,
+                 "stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"" + dash_of(series[i]));
     svg += svg_text(legend_x + 34, legend_y, "start", series[i].label);
   }
   return svg;

@@ -14,6 +14,8 @@ namespace varnolt::sim {
 struct PlotSeries {
   std::string label;               // shown in the legend, e.g. "16 disc / 16 cone radials"
   std::vector<SweepPoint> points;  // rising frequency
+  // Drawn dashed: a measured curve beside the simulated ones.
+  bool dashed = false;
 };
 
 // 800 x 500 user units. Frequency on a logarithmic axis over the span of all

@@ -107,17 +107,17 @@ TEST(Options, LengthsAndGaugesThatAreNone) {
   };
   const Case cases[] = {
       {{"--fmin", "100", "--ls", "0"},
-       "--ls takes a length above 0 in inches, or with its unit in, ft, m, cm or mm (such as 30, "
-       "30in or 76.2cm), not \"0\""},
+       "--ls takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, m, ft or ' "
+       "(such as 30, 30in or 76.2cm), not \"0\""},
       {{"--fmin", "100", "--d", "2yd"},
-       "--d takes a length above 0 in inches, or with its unit in, ft, m, cm or mm (such as 30, "
-       "30in or 76.2cm), not \"2yd\""},
+       "--d takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, m, ft or ' "
+       "(such as 30, 30in or 76.2cm), not \"2yd\""},
       {{"--fmin", "100", "--wire", "13.5awg"},
        "--wire takes an AWG gauge from 0000 to 40 (such as 12awg or 14AWG), not \"13.5awg\""},
       {{"--fmin", "100", "--radius", "0.1", "--wire", "12awg"},
-       "--wire and --radius both give the wire: give one"},
-      {{"--fmin", "100", "--wire", "12awg", "--radius", "0.1"},
-       "--wire and --radius both give the wire: give one"},
+       "--wire and --radius both give the wire: give one of them"},
+      {{"--fmin", "100", "--wire", "12awg", "--tube", "6mm"},
+       "--tube and --wire both give the wire: give one of them"},
       {{"--cover", "2m", "--s", "0.5"},
        "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: it "
        "takes no --s"},
@@ -189,8 +189,9 @@ TEST(Options, ErrorsNameTheRealCause) {
        "largest number; give --to",
        "Fmin overflowing the default sweep is not a step too small"},
       {{"--fmin", "100", "--cmin", "-0.5in"},
-       "--cmin takes a length of 0 or more in inches, or with its unit in, ft, m, cm or mm (such "
-       "as 1.2, 30mm or 0), not \"-0.5in\"",
+       "--cmin takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, m, ft or "
+       "' (such as 1.5, 38mm or 3.8cm), not \"-0.5in\"; 0 for a cone whose radials meet at a "
+       "point",
        "0 is a point apex; below it, nothing"},
       {{"--fmin", "100", "--disc", "0"},
        "--disc takes a whole number from 1 to 999, not \"0\"",
@@ -325,6 +326,48 @@ TEST(Options, TheGroundAndThePattern) {
   EXPECT_EQ(at.options.pattern_svg, "p.svg");
 }
 
+// Every length in any of the units a builder may type, --tube by the
+// diameter tube is sold by; an unknown unit is refused with the list, and
+// the wire is given once, by --radius or by --tube.
+TEST(Options, LengthsInEveryUnit) {
+  struct Case {
+    std::vector<std::string_view> args;
+    double cmin;
+    double radius;
+    double height;
+  };
+  const double mm = 1.0 / 25.4;
+  const Case cases[] = {
+      {{"--cmin", "1.5", "--radius", "0.125"}, 1.5, 0.125, 0.0},
+      {{"--cmin", "38mm", "--radius", "3 mm"}, 38 * mm, 3 * mm, 0.0},
+      {{"--cmin", "3.8cm", "--tube", "6mm"}, 38 * mm, 3 * mm, 0.0},
+      {{"--cmin", "1.5in", "--tube", "0.25\""}, 1.5, 0.125, 0.0},
+      {{"--cmin", "1.5\"", "--tube", "0.25in", "--ground", "average", "--height", "10'"},
+       1.5,
+       0.125,
+       120.0},
+      {{"--ground", "average", "--height", "0.003km"}, 0.0, 0.0, 0.0},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string_view> args{"--fmin", "100"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ParsedCommandLine p = parse(args);
+    SCOPED_TRACE(std::string(c.args.back()));
+    if (c.cmin == 0.0) {
+      EXPECT_EQ(p.error,
+                "--height takes a length above 0 in inches, or with its unit, one of in, \", mm, "
+                "cm, m, ft or ' (such as 120, 10ft or 3m), not \"0.003km\"");
+      continue;
+    }
+    ASSERT_EQ(p.error, "");
+    EXPECT_NEAR(p.options.cmin_entered, c.cmin, 1e-12);
+    EXPECT_NEAR(p.options.radius.value_or(0.0), c.radius, 1e-12);
+    EXPECT_NEAR(p.options.height, c.height, 1e-12);
+  }
+  EXPECT_EQ(parse({"--fmin", "100", "--radius", "3mm", "--tube", "6mm"}).error,
+            "--tube and --radius both give the wire: give one of them");
+}
+
 TEST(Options, TheGroundAndThePatternsErrors) {
   struct Case {
     std::vector<std::string_view> args;
@@ -350,14 +393,17 @@ TEST(Options, TheGroundAndThePatternsErrors) {
        "EPS,SIGMA (a relative permittivity of at least 1 and a conductivity in S/m of at least "
        "0, such as 13,0.005), not \"0.5,0.01\""},
       {{"--fmin", "14", "--ground", "average", "--height", "10yd"},
-       "--height takes a length above 0 in inches, or with its unit in, ft, m, cm or mm (such as "
-       "120, 10ft or 3m), not \"10yd\""},
+       "--height takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, m, ft "
+       "or ' (such as 120, "
+       "10ft or 3m), not \"10yd\""},
       {{"--fmin", "14", "--ground", "average", "--height", "0ft"},
-       "--height takes a length above 0 in inches, or with its unit in, ft, m, cm or mm (such as "
-       "120, 10ft or 3m), not \"0ft\""},
+       "--height takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, m, ft "
+       "or ' (such as 120, "
+       "10ft or 3m), not \"0ft\""},
       {{"--fmin", "14", "--ground", "average", "--height", "ft"},
-       "--height takes a length above 0 in inches, or with its unit in, ft, m, cm or mm (such as "
-       "120, 10ft or 3m), not \"ft\""},
+       "--height takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, m, ft "
+       "or ' (such as 120, "
+       "10ft or 3m), not \"ft\""},
       {{"--fmin", "14", "--pattern", "--low-angle", "90"},
        "--low-angle takes degrees above the horizon, from 0 to below 90, not \"90\""},
       {{"--fmin", "14", "--pattern", "--low-angle", "-1"},

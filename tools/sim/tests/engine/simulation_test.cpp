@@ -388,5 +388,22 @@ TEST(Simulation, AStoppedRunKeepsWhatWasSolved) {
   }
 }
 
+// Every engine may have exited when the timeout comes while an output is
+// still being read (a huge one, on a loaded machine): the run timed out, and
+// says so; it did not solve the sweep.
+TEST(Simulation, ATimeoutWhileReadingIsATimeout) {
+  const Design d = design(at_126_and_131);
+  StandIn stand_in;
+  stand_in.order = {0};
+  SimulationLimits limits;
+  limits.processes = 1;
+  limits.timeout_seconds = 0.0;  // already passed when the output is read
+  const SimulationResult r =
+      simulate_through(std::ref(stand_in), "nec2c", d.models, d.sweep, limits, {}, {});
+  EXPECT_EQ(r.end, SimulationEnd::timed_out);
+  EXPECT_TRUE(r.failures.empty()) << failures_text(r);
+  EXPECT_FALSE(r.impedances.at(0).at(0).has_value());
+}
+
 }  // namespace
 }  // namespace varnolt::sim

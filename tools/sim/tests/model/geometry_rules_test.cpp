@@ -29,6 +29,7 @@ struct Fixture {
   double ring = 0.5;  // the spoke's length
   int spoke_segments = 1;
   int disc_segments = 10;
+  double spoke_radius = 0.0;  // 0: the model's
 };
 
 Point toward(double degrees, double r, double z) {
@@ -47,7 +48,8 @@ WireModel model_of(const Fixture& f) {
   const double out = 5.0 / std::numbers::sqrt2;
   for (const double a : f.cone_azimuths) {
     const Point ring = toward(a, f.ring, 0.0);
-    m.wires.push_back({WirePart::cone_spoke, f.spoke_segments, {0, 0, 0}, ring});
+    m.wires.push_back(
+        {WirePart::cone_spoke, f.spoke_segments, {0, 0, 0}, ring, 1.0, f.spoke_radius});
     m.wires.push_back({WirePart::cone_slant, 10, ring, toward(a, f.ring + out, -out)});
   }
   return m;
@@ -70,6 +72,8 @@ TEST(GeometryRules, EachRuleIsNamedWithItsWiresAndWhere) {
   short_spokes.ring = 0.3;
   Fixture uneven;
   uneven.disc_segments = 11;
+  Fixture thick_spokes;
+  thick_spokes.spoke_radius = 0.02;
   Fixture close_cone;
   close_cone.cone_azimuths[1] = 4.0;
   Fixture close_disc;
@@ -95,15 +99,23 @@ TEST(GeometryRules, EachRuleIsNamedWithItsWiresAndWhere) {
          "(--s, --cmin) lengthens them in radii."},
         {GeometryRule::source_neighbours,
          "segments beside the source unlike it (NEC2 wants them of its length and radius): the "
-         "source is 0.5 in long; beside it every cone spoke (tags 4 and 6, 40 % shorter). The feed "
+         "source is 0.5 in long, of radius 0.05 in; beside it every cone spoke (tags 4 and 6, 40 % "
+         "shorter). The feed "
          "impedance is the less exact for it."}},
        "the hub's spokes, short in radii and beside the source"},
       {uneven,
        {{GeometryRule::source_neighbours,
          "segments beside the source unlike it (NEC2 wants them of its length and radius): the "
-         "source is 0.5 in long; beside it segment 1 of every disc radial (tags 2 and 3, 9.1 % "
+         "source is 0.5 in long, of radius 0.01 in; beside it segment 1 of every disc radial (tags "
+         "2 and 3, 9.1 % "
          "shorter). The feed impedance is the less exact for it."}},
        "9 % is past the 5 % the rule allows"},
+      {thick_spokes,
+       {{GeometryRule::source_neighbours,
+         "segments beside the source unlike it (NEC2 wants them of its length and radius): the "
+         "source is 0.5 in long, of radius 0.01 in; beside it every cone spoke (tags 4 and 6, of "
+         "radius 0.02 in). The feed impedance is the less exact for it."}},
+       "as long as the source, but twice as thick"},
       {close_cone,
        {{GeometryRule::parallel_wires,
          "parallel wires closer than 4 radii, whose currents the thin-wire kernel misplaces: "
@@ -114,8 +126,9 @@ TEST(GeometryRules, EachRuleIsNamedWithItsWiresAndWhere) {
        "axis, and are the junction's"},
       {close_disc,
        {{GeometryRule::junction_overlap,
-         "wires that overlap where they meet, an end segment's centre inside another wire of "
-         "radius 0.01 in: at the disc's hub, segment 1 of every disc radial (tags 2 and 3, "
+         "wires that overlap where they meet, an end segment's centre closer to another's axis "
+         "than that wire's radius: at the disc's hub, segment 1 of every disc radial (tags 2 and "
+         "3, "
          "0.004363 in from another's axis). A thinner wire (--radius), fewer radials or a "
          "larger S (--s, --cmin) parts them."}},
        "radials a degree apart on a hub: each one's first match point lies inside the other"},
@@ -146,8 +159,9 @@ TEST(GeometryRules, TheSymmetricModelIsCheckedWhole) {
   const std::vector<RuleBreak> broken = broken_rules(sector);
   ASSERT_EQ(broken.size(), 1U);
   EXPECT_EQ(broken[0].text,
-            "wires that overlap where they meet, an end segment's centre inside another wire of "
-            "radius 0.01 in: at the cone's hub, every sector's feed (tags 1 and 4, 0.002 in from "
+            "wires that overlap where they meet, an end segment's centre closer to another's axis "
+            "than that wire's radius: at the cone's hub, every sector's feed (tags 1 and 4, 0.002 "
+            "in from "
             "another's axis). A thinner wire (--radius), fewer radials or a larger S (--s, --cmin) "
             "parts them; the sectors' feeds overlap by design (--model full has one).");
 }

@@ -55,18 +55,5 @@ TEST(Mounting, NoTwoRealGroundsAlike) {
   }
 }
 
-TEST(Mounting, HeightsInTheirUnits) {
-  EXPECT_EQ(inches_per(""), 1.0);
-  EXPECT_EQ(inches_per("in"), 1.0);
-  EXPECT_EQ(inches_per("ft"), 12.0);
-  EXPECT_EQ(inches_per("m"), 1.0 / 0.0254);
-  EXPECT_FALSE(inches_per("yd"));
-  EXPECT_FALSE(inches_per("FT"));
-  EXPECT_EQ(height_text(120.0, "ft"), "10 ft (120 in)");
-  EXPECT_EQ(height_text(3.0 / 0.0254, "m"), "3 m (118.11 in)");
-  EXPECT_EQ(height_text(120.0, ""), "120 in");
-  EXPECT_EQ(height_text(120.0, "in"), "120 in");
-}
-
 }  // namespace
 }  // namespace varnolt::sim

@@ -17,6 +17,7 @@
 
 #include "cli/sim_options.h"
 #include "model/ground.h"
+#include "model/mast.h"
 #include "model/pattern_cut.h"
 #include "model/sweep.h"
 #include "model/sweep_model.h"
@@ -550,6 +551,35 @@ TEST(Deck, ABandsDeckSolvesItsPartOfTheSweep) {
   const std::string deck = band_deck(model.bands[1], sweep, 10, 3);
   EXPECT_NE(deck.find("\nFR 0 3 0 0 310 1\n"), std::string::npos) << deck;
   EXPECT_EQ(deck, nec_deck(model.bands[1].model, 310, 1, 3)) << "the band's own model";
+}
+
+}  // namespace
+}  // namespace varnolt::sim
+
+namespace varnolt::sim {
+namespace {
+
+// With a mast, the deck prints the current of the coax's one segment below
+// the cone (a PT card of that segment instead of none), loads the choke's
+// segment with its series resistance, and gives the mast its own radius.
+TEST(Deck, AMastsDeckLoadsTheChokeAndPrintsOneCurrent) {
+  DesignInputs inputs;
+  inputs.fmin = 100;
+  const WireModel bare = build_wire_models({inputs}, std::nullopt, 400).models.front();
+  MastRequest request;
+  request.length = 2.0 / 0.0254;  // 2 m
+  request.choke_ohms = 500;
+  const WireModel m = *with_mast(bare, request, 400).model;
+  const std::string deck = nec_deck(m, 100, 100, 4);
+  const std::string mast_tag = std::to_string(m.wires.size());
+  EXPECT_NE(deck.find("\nLD 4 " + mast_tag + " 1 1 500 0\nPT 0 " + mast_tag + " 2 2\nFR "),
+            std::string::npos)
+      << deck;
+  EXPECT_EQ(deck.find("PT -1"), std::string::npos);
+  EXPECT_NE(deck.find("\nGW " + mast_tag + " 78 0 0 -28.0381895 0 0 -106.778347 0.5\n"),
+            std::string::npos)
+      << "from the tips to 2 m below them, of the mast's radius, in segments of 1 in";
+  EXPECT_EQ(nec_deck(bare, 100, 100, 4).find("LD "), std::string::npos);
 }
 
 }  // namespace

@@ -471,3 +471,59 @@ TEST(NecOutput, LabelsOfFrequencies) {
 
 }  // namespace
 }  // namespace varnolt::sim
+
+namespace varnolt::sim {
+namespace {
+
+// nec2c 1.3 on a dipole with a loaded wire below it, at 100 and 110 MHz,
+// its PT card asking for the current of the wire's fifth segment only
+// (segment 16 over the structure).
+TEST(NecOutput, ReadsTheCurrentsThatItsPtCardPrints) {
+  const NecOutput out = read_whole(fixture("nec2c-dipole-current-of-one-segment.out"));
+  ASSERT_FALSE(out.fault) << out.fault->what;
+  ASSERT_EQ(out.tables.size(), 2U);
+  for (const FrequencyTable& solved : out.tables) {
+    ASSERT_EQ(solved.currents.size(), 1U);
+    EXPECT_EQ(solved.currents.front().tag, 2);
+    EXPECT_EQ(solved.currents.front().segment, 16);
+  }
+  EXPECT_EQ(out.tables.front().currents.front().re, 9.6925E-05);
+  EXPECT_EQ(out.tables.front().currents.front().im, -5.4015E-04);
+  EXPECT_EQ(out.tables.back().currents.front().re, -9.8749E-05);
+  EXPECT_EQ(out.tables.front().sources.size(), 1U) << "the input table is read as before";
+}
+
+TEST(NecOutput, WhatIsWrongWithACurrentIsItsFrequencysFault) {
+  const std::string text = fixture("nec2c-dipole-current-of-one-segment.out");
+  const std::string row =
+      "    16    2    0.0000    0.0000   -0.3069   0.08005  9.6925E-05 -5.4015E-04  5.4878E-04  "
+      "-79.827";
+  ASSERT_NE(text.find(row), std::string::npos);
+  struct Case {
+    std::string row;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {"    16    2    0.0000    0.0000   -0.3069   0.08005  9.6925E-05 -5.4015E-04  5.4878E-04",
+       "a row cut short"},
+      {"    16    2    0.0000    0.0000   -0.3069   0.08005  nan -5.4015E-04  5.4878E-04  -79.827",
+       "a current that is no number"},
+      {"  16.5    2    0.0000    0.0000   -0.3069   0.08005  9.6925E-05 -5.4015E-04  5.4878E-04  "
+       "-79.827",
+       "a segment that is not whole"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string broken = text;
+    broken.replace(broken.find(row), row.size(), c.row);
+    const NecOutput out = read_whole(broken);
+    ASSERT_TRUE(out.fault);
+    EXPECT_EQ(out.fault->what, "a row of its currents is not 10 finite figures");
+    ASSERT_TRUE(out.fault->mhz);
+    EXPECT_EQ(*out.fault->mhz, 100.0);
+    EXPECT_TRUE(out.tables.empty()) << "the frequency's table is not kept";
+  }
+}
+
+}  // namespace
+}  // namespace varnolt::sim

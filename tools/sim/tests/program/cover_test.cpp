@@ -165,7 +165,7 @@ TEST(Program, CoverSaysWhatStoppedIt) {
   const ProgramRun decks = run({"--cover", "144-148", "--radials", "8/8,16/16", "--deck"});
   EXPECT_EQ(decks.status, 0) << decks.err;
   EXPECT_EQ(decks.out.rfind("CM varnolt-sim: disc-cone for Fmin 96.000 MHz, 8 disc and 8 cone "
-                            "radials\n",
+                            "radials; one sector",
                             0),
             0U);
   EXPECT_NE(decks.out.find("Fmin 96.000 MHz, 16 disc and 16 cone radials"), std::string::npos);

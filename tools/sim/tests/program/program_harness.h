@@ -227,6 +227,16 @@ inline ProgramRun run(const std::vector<std::string>& args) {
   return run({args, nothing.path, tmp.path, {}, Stdout::file});
 }
 
+// The 100 MHz design's command line with args refused: exit status 2 and
+// the one line naming what is wrong.
+inline void expect_refused(const std::vector<std::string>& args, const std::string& error) {
+  std::vector<std::string> line{"--fmin", "100"};
+  line.insert(line.end(), args.begin(), args.end());
+  const ProgramRun r = run(line);
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "varnolt-sim: " + error + "; see varnolt-sim --help\n");
+}
+
 // A process that has ended, even if no one has reaped it yet, is not running.
 inline bool running(pid_t pid) {
   if (kill(pid, 0) != 0) {

@@ -1,0 +1,54 @@
+// SPDX-License-Identifier: MIT
+// The mast under the antenna and the coax that feeds it, which the bare
+// model leaves out: they carry common-mode current, which radiates, tilts
+// the pattern and moves the match, most near Fmin.
+//
+// On the full model, on the axis, z up:
+//   - the coax's shield from the cone's hub (z = 0, where the shield meets
+//     the cone) down the axis inside the cone to the plane of its tips (z =
+//     -cone height), of the model's wire radius, in the fewest equal
+//     segments no longer than S;
+//   - the mast below, on the axis, of its own radius: joined, it goes on
+//     from the shield's lower end (the coax inside it, its outer surface the
+//     mast's, one conductor); insulated, it starts an insulator's gap of 2
+//     mast radii below that end, and the shield's outside ends there. Its
+//     segments are as near S as they can be, at least 2 mast radii and at
+//     most a tenth of a wavelength at the top of the sweep;
+//   - a choke, if any: a series resistance (a ferrite choke is mostly
+//     resistive at VHF) on the segment of the shield or mast at its
+//     distance below the apex, by default the mast's first segment, just
+//     below the cone's tips.
+// The coax's common-mode current is read on the first segment of the mast,
+// or just below the choke when there is one (on the choke's own segment
+// when that is the mast's last).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "model/wire_model.h"
+
+namespace varnolt::sim {
+
+struct MastRequest {
+  double length = 0.0;    // inches, above 0
+  double diameter = 1.0;  // inches, above 0
+  bool insulated = false;
+  std::optional<double> choke_ohms;        // above 0
+  std::optional<double> choke_below_apex;  // inches; default the cone's tips
+  std::string length_unit;                 // as given: "", "in", "ft" or "m"
+};
+
+struct MastOutcome {
+  std::optional<WireModel> model;
+  std::string rejection;  // when there is none: why, naming the figures
+};
+
+// full (a full model, one sector) with the mast, the shield and the choke,
+// for frequencies up to top_mhz; refused, naming the figures, when the
+// mast's segments cannot be both 2 radii and a tenth of a wavelength long,
+// the choke lies below the mast's foot, the model would exceed 4000
+// segments, or over a ground the mast's foot would reach the ground.
+MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top_mhz);
+
+}  // namespace varnolt::sim

@@ -1,0 +1,176 @@
+// SPDX-License-Identifier: MIT
+#include "report/svg/gain_plot.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "report/svg/svg_text.h"
+#include "text/message_figures.h"
+
+namespace varnolt::sim {
+namespace {
+
+constexpr int plot_width = 800;
+constexpr int plot_height = 620;
+constexpr double left = 70.0;
+constexpr double right = 780.0;
+constexpr double gain_top = 90.0;
+constexpr double gain_bottom = 330.0;
+constexpr double elevation_top = 380.0;
+constexpr double elevation_bottom = 560.0;
+constexpr const char* peak_colour = "#0072b2";
+constexpr const char* low_colour = "#d55e00";
+constexpr const char* elevation_colour = "#009e73";
+
+struct Axes {
+  double log_low = 0.0;
+  double log_high = 1.0;
+  double gain_low = -10.0;
+  double gain_high = 10.0;
+
+  double x(double mhz) const {
+    const double span = log_high > log_low ? log_high - log_low : 1.0;
+    return left + (std::log10(mhz) - log_low) / span * (right - left);
+  }
+  double gain_y(double dbi) const {
+    const double shown = std::isfinite(dbi) ? std::clamp(dbi, gain_low, gain_high) : gain_low;
+    return gain_bottom - (shown - gain_low) / (gain_high - gain_low) * (gain_bottom - gain_top);
+  }
+  static double elevation_y(double degrees) {
+    return elevation_bottom - (degrees + 90.0) / 180.0 * (elevation_bottom - elevation_top);
+  }
+};
+
+// The gain axis: whole multiples of 5 dB around every finite gain.
+Axes axes_of(const std::vector<PatternAt>& patterns) {
+  Axes axes;
+  axes.log_low = std::log10(patterns.front().mhz);
+  axes.log_high = std::log10(patterns.back().mhz);
+  double low = patterns.front().cut.peak_dbi;
+  double high = low;
+  for (const PatternAt& p : patterns) {
+    for (const double g : {p.cut.peak_dbi, p.cut.low_angle_dbi}) {
+      if (std::isfinite(g)) {
+        low = std::min(low, g);
+        high = std::max(high, g);
+      }
+    }
+  }
+  axes.gain_low = 5.0 * std::floor(low / 5.0);
+  axes.gain_high = std::max(5.0 * std::ceil(high / 5.0), axes.gain_low + 5.0);
+  return axes;
+}
+
+// The frequency grid of both panels, labelled under the lower one.
+std::string frequency_grid(const Axes& axes, double low_mhz, double high_mhz) {
+  std::string svg = svg_text(left, elevation_bottom + 16, "middle", mhz_text(low_mhz));
+  for (int decade = static_cast<int>(std::floor(axes.log_low));
+       decade <= static_cast<int>(std::ceil(axes.log_high)); ++decade) {
+    for (int mantissa = 1; mantissa <= 9; ++mantissa) {
+      const double mhz = mantissa * std::pow(10.0, decade);
+      if (mhz < low_mhz * (1 - 1e-9) || mhz > high_mhz * (1 + 1e-9)) {
+        continue;
+      }
+      const double x = axes.x(mhz);
+      const bool labelled = mantissa == 1 || mantissa == 2 || mantissa == 5;
+      const char* style = labelled ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"";
+      svg += svg_line(x, gain_top, x, gain_bottom, style);
+      svg += svg_line(x, elevation_top, x, elevation_bottom, style);
+      if (labelled && std::abs(x - left) > 40) {
+        svg += svg_text(x, elevation_bottom + 16, "middle", mhz_text(mhz));
+      }
+    }
+  }
+  return svg;
+}
+
+std::string value_grids(const Axes& axes) {
+  std::string svg;
+  const auto steps = static_cast<int>(std::lround((axes.gain_high - axes.gain_low) / 5.0));
+  for (int step = 0; step <= steps; ++step) {
+    const double g = axes.gain_low + 5.0 * step;
+    const double y = axes.gain_y(g);
+    svg += svg_line(left, y, right, y, "stroke=\"#cccccc\"");
+    svg += svg_text(left - 6, y + 4, "end", figure_text(g + 0.0, 3));
+  }
+  for (int e = -90; e <= 90; e += 30) {
+    const double y = Axes::elevation_y(e);
+    svg += svg_line(left, y, right, y, e == 0 ? "stroke=\"#888888\"" : "stroke=\"#cccccc\"");
+    svg += svg_text(left - 6, y + 4, "end", std::to_string(e));
+  }
+  for (const auto& [top, bottom] :
+       {std::pair{gain_top, gain_bottom}, std::pair{elevation_top, elevation_bottom}}) {
+    svg += "<rect x=\"" + svg_number(left) + "\" y=\"" + svg_number(top) + "\" width=\"" +
+           svg_number(right - left) + "\" height=\"" + svg_number(bottom - top) +
+           "\" fill=\"none\" stroke=\"black\"/>\n";
+  }
+  svg +=
+      "<text x=\"18\" y=\"210\" text-anchor=\"middle\" transform=\"rotate(-90 18 210)\">Gain "
+      "(dBi)</text>\n";
+  svg +=
+      "<text x=\"18\" y=\"470\" text-anchor=\"middle\" transform=\"rotate(-90 18 470)\">Peak "
+      "elevation (deg)</text>\n";
+  svg += svg_text((left + right) / 2, plot_height - 22, "middle",
+                  "Frequency (MHz, logarithmic scale)");
+  return svg;
+}
+
+template <class Y>
+std::string curve(const std::vector<PatternAt>& patterns, const Axes& axes, Y y, const char* colour,
+                  const char* dash) {
+  std::string points;
+  for (const PatternAt& p : patterns) {
+    // Built by appending: GCC 12 warns falsely (-Wrestrict) on "..." + a string.
+    if (!points.empty()) {
+      points += ' ';
+    }
+    points += svg_number(axes.x(p.mhz));
+    points += ',';
+    points += svg_number(y(p));
+  }
+  return std::string("<polyline fill=\"none\" stroke=\"") + colour + "\" stroke-width=\"2\"" +
+         dash + " points=\"" + points + "\"/>\n";
+}
+
+std::string legend_entry(double x, double y, const char* colour, const std::string& label) {
+  return svg_line(x, y - 4, x + 28, y - 4,
+                  std::string("stroke=\"") + colour + "\" stroke-width=\"2\"") +
+         svg_text(x + 34, y, "start", label);
+}
+
+}  // namespace
+
+std::string gain_plot(const std::string& title, const std::string& subtitle, double fmin,
+                      double low_angle, const std::vector<PatternAt>& patterns) {
+  const Axes axes = axes_of(patterns);
+  std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
+  svg += frequency_grid(axes, patterns.front().mhz, patterns.back().mhz);
+  svg += value_grids(axes);
+  const double f0 = patterns.front().mhz;
+  const double f1 = patterns.back().mhz;
+  if (fmin >= f0 * (1 - 1e-9) && fmin <= f1 * (1 + 1e-9)) {
+    const double x = axes.x(fmin);
+    const char* style = "stroke=\"#222222\" stroke-width=\"1.5\" stroke-dasharray=\"2 3\"";
+    svg += svg_line(x, gain_top, x, gain_bottom, style);
+    svg += svg_line(x, elevation_top, x, elevation_bottom, style);
+    svg += svg_text(x + 4, gain_top + 14, "start", "Fmin " + mhz_text(fmin) + " MHz");
+  }
+  svg += curve(
+      patterns, axes, [&](const PatternAt& p) { return axes.gain_y(p.cut.peak_dbi); }, peak_colour,
+      "");
+  svg += curve(
+      patterns, axes, [&](const PatternAt& p) { return axes.gain_y(p.cut.low_angle_dbi); },
+      low_colour, "");
+  svg += curve(
+      patterns, axes, [](const PatternAt& p) { return Axes::elevation_y(p.cut.peak_elevation); },
+      elevation_colour, "");
+  const std::string low =
+      low_angle == 0.0 ? std::string("at the horizon") : "at " + exact_text(low_angle) + " deg";
+  svg += legend_entry(left, gain_top - 12, peak_colour, "peak gain");
+  svg += legend_entry(left + 200, gain_top - 12, low_colour, "gain " + low);
+  svg += legend_entry(left, elevation_top - 12, elevation_colour, "elevation of the peak");
+  svg += "</svg>\n";
+  return svg;
+}
+
+}  // namespace varnolt::sim

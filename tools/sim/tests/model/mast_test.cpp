@@ -1,0 +1,132 @@
+// SPDX-License-Identifier: MIT
+#include "model/mast.h"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "model/ground.h"
+#include "model/sweep_model.h"
+#include "model/wire_model.h"
+
+namespace varnolt::sim {
+namespace {
+
+// The 100 MHz design with 4 disc and 8 cone radials in 1/4-inch tube, the
+// full model for 400 MHz: its cone 28.038 in high, S 0.433 in.
+WireModel design_100() {
+  DesignInputs inputs;
+  inputs.fmin = 100;
+  return build_wire_models({inputs}, std::nullopt, 400).models.front();
+}
+
+TEST(Mast, TheShieldAndTheMastStandOnTheAxisBelowTheHub) {
+  const WireModel bare = design_100();
+  MastRequest request;
+  request.length = 78.74;  // 2 m
+  const MastOutcome joined = with_mast(bare, request, 400);
+  ASSERT_TRUE(joined.model) << joined.rejection;
+  const WireModel& m = *joined.model;
+  ASSERT_EQ(m.wires.size(), bare.wires.size() + 2);
+  const Wire& shield = m.wires[m.wires.size() - 2];
+  const Wire& mast = m.wires.back();
+  EXPECT_EQ(shield.part, WirePart::coax_shield);
+  EXPECT_EQ(shield.start.z, 0.0) << "from the cone's hub, where the shield meets the cone";
+  EXPECT_EQ(shield.end.z, -bare.cone_height);
+  EXPECT_LE(-shield.end.z / shield.segments, bare.design.s) << "segments no longer than S";
+  EXPECT_EQ(mast.start.z, -bare.cone_height) << "joined: the mast goes on from the shield";
+  EXPECT_EQ(mast.radius, 0.5);
+  const double each = 78.74 / mast.segments;
+  EXPECT_GE(each, 2 * mast.radius);
+  EXPECT_LE(each, wavelength_inches(400) / 10);
+  ASSERT_TRUE(m.mast);
+  EXPECT_EQ(m.mast->current_tag, static_cast<int>(m.wires.size()));
+  EXPECT_EQ(m.mast->current_segment, 1);
+  EXPECT_EQ(m.mast->choke_ohms, 0.0);
+  EXPECT_EQ(m.total_segments, bare.total_segments + shield.segments + mast.segments);
+  EXPECT_EQ(sweep_model(m, make_sweep(100, 400, 100), ModelRequest::symmetric, Segmentation::graded)
+                .description,
+            "full, since the mast and the coax stand on the axis, which the symmetric model's "
+            "sectors cannot hold");
+
+  request.insulated = true;
+  request.choke_ohms = 500;
+  const MastOutcome insulated = with_mast(bare, request, 400);
+  ASSERT_TRUE(insulated.model);
+  const WireModel& i = *insulated.model;
+  EXPECT_EQ(i.wires.back().start.z, -bare.cone_height - 1.0) << "an insulator of 2 radii";
+  EXPECT_EQ(i.mast->choke_tag, static_cast<int>(i.wires.size())) << "at the tips: the mast's";
+  EXPECT_EQ(i.mast->choke_segment, 1);
+  EXPECT_EQ(i.mast->current_segment, 2) << "the current just below the choke";
+}
+
+TEST(Mast, TheChokeLiesOnTheSegmentAtItsDistanceBelowTheApex) {
+  const WireModel bare = design_100();
+  struct Case {
+    double below;
+    bool on_shield;
+    int segment;
+    std::string_view why;
+  };
+  const double s = 28.038 / 65;  // the shield's 65 segments
+  const Case cases[] = {
+      {0.1, true, 1, "just below the hub"},
+      {10.5 * s, true, 11, "inside the cone"},
+      {28.038 + 0.5, false, 1, "on the mast's first segment"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    MastRequest request;
+    request.length = 78.74;
+    request.choke_ohms = 300;
+    request.choke_below_apex = c.below;
+    const MastOutcome out = with_mast(bare, request, 400);
+    ASSERT_TRUE(out.model) << out.rejection;
+    ASSERT_EQ(out.model->wires[out.model->wires.size() - 2].segments, 65);
+    const int shield_tag = static_cast<int>(out.model->wires.size()) - 1;
+    EXPECT_EQ(out.model->mast->choke_tag, c.on_shield ? shield_tag : shield_tag + 1);
+    EXPECT_EQ(out.model->mast->choke_segment, c.segment);
+  }
+}
+
+TEST(Mast, AMastTheModelCannotHoldIsRefused) {
+  const WireModel bare = design_100();
+  struct Case {
+    MastRequest request;
+    double top_mhz;
+    std::string_view rejection;
+  };
+  MastRequest thick;
+  thick.length = 78.74;
+  thick.diameter = 4;
+  MastRequest deep;
+  deep.length = 10;
+  deep.choke_ohms = 500;
+  deep.choke_below_apex = 50;
+  MastRequest endless;
+  endless.length = 1e30;
+  const Case cases[] = {
+      {endless, 400,
+       "with the mast it would have more than the 4000 segments a run can solve; give a "
+       "shorter --mast or a lower --to"},
+      {thick, 1000,
+       "a mast of 4 in is too thick for segments of at most a tenth of a wavelength at 1000 MHz "
+       "(1.18 in) and at least 2 mast radii; give a thinner --mast-diameter or a lower --to"},
+      {deep, 400, "a choke 50 in below the apex is below the mast's foot (38.04 in below it)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rejection);
+    const MastOutcome out = with_mast(bare, c.request, c.top_mhz);
+    EXPECT_FALSE(out.model);
+    EXPECT_EQ(out.rejection, c.rejection);
+  }
+  PlacedOutcome placed = place_over_ground(bare, named_grounds()[3], 60);
+  MastRequest tall;
+  tall.length = 78.74;
+  EXPECT_EQ(with_mast(*placed.model, tall, 400).rejection,
+            "its mast's foot, 78.74 in below the cone's tips, would reach the ground 60 in below "
+            "them; give a higher --height");
+}
+
+}  // namespace
+}  // namespace varnolt::sim
