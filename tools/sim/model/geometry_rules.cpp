@@ -359,7 +359,12 @@ std::string radius_rule(const Structure& s) {
   }
   return "segments shorter than 8 wire radii, where the thin-wire kernel errs by more than 1 %: " +
          places_text(s, hits, false, radii_text) +
-         ". A thinner wire (--radius) or a larger S (--s, --cmin) lengthens them in radii.";
+         ". A thinner wire (--radius) or a larger S (--s, --cmin) lengthens them in radii" +
+         (std::any_of(hits.begin(), hits.end(),
+                      [&s](const Hit& h) { return s.segments[h.segment].part == WirePart::mast; })
+              ? "; the mast's, a thinner --mast-diameter"
+              : "") +
+         ".";
 }
 
 // Whether the ends of two segments touch: closer than a wire radius.
