@@ -489,14 +489,36 @@ WireModel graded_model(const WireModel& symmetric, double top_mhz, double ratio)
 }
 
 std::vector<FeedSource> feed_sources(const WireModel& model) {
+  assert(model.source_wire < model.wires.size() && model.source_pieces >= 1);
   const int wires = static_cast<int>(model.wires.size());
   const int segments = segments_of(model.wires);
+  int before = 0;  // a sector's segments before the source's wire
+  for (std::size_t i = 0; i < model.source_wire; ++i) {
+    before += model.wires[i].segments;
+  }
+  const int tag = static_cast<int>(model.source_wire) + 1;
+  const double volts = 1.0 / model.source_pieces;
   std::vector<FeedSource> sources;
-  sources.reserve(static_cast<std::size_t>(model.sectors));
+  sources.reserve(static_cast<std::size_t>(model.sectors * model.source_pieces));
   for (int j = 0; j < model.sectors; ++j) {
-    sources.push_back({1 + j * wires, 1 + j * segments});
+    for (int p = 0; p < model.source_pieces; ++p) {
+      const int within = model.source_segment + p;
+      sources.push_back({tag + j * wires, j * segments + before + within, within, volts});
+    }
   }
   return sources;
+}
+
+WireModel twice_the_segments(const WireModel& model) {
+  WireModel m = model;
+  for (Wire& w : m.wires) {
+    w.segments *= 2;
+    w.ratio = std::sqrt(w.ratio);
+  }
+  m.source_segment = 2 * model.source_segment - 1;
+  m.source_pieces = 2 * model.source_pieces;
+  m.total_segments = 2 * model.total_segments;
+  return m;
 }
 
 // The coefficients fit nec2c's own times: 3.4 s a frequency for the full

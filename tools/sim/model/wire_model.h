@@ -108,6 +108,14 @@ struct WireModel {
   // sector in the symmetric model. A wire's NEC2 tag is its index plus one
   // (in sector j, plus j times the wires of a sector).
   std::vector<Wire> wires;
+  // Where each feed's source is: source_pieces consecutive segments of wire
+  // source_wire (an index into wires), from its segment source_segment
+  // (numbered from 1 within the wire), each with 1 / source_pieces volts.
+  // The pieces are one gap cut into parts, in series: the feed's impedance
+  // is the sum of theirs.
+  std::size_t source_wire = 0;
+  int source_segment = 1;
+  int source_pieces = 1;
 };
 
 struct ModelsOutcome {
@@ -215,13 +223,27 @@ SymmetricOutcome symmetric_model(const WireModel& full);
 WireModel graded_model(const WireModel& symmetric, double top_mhz, double ratio);
 
 // Where a deck of model puts its sources, in the order nec2c reports them:
-// the feed wire of each sector, its tag and its segment numbered over the
-// whole structure (tag 1, segment 1 in the full model).
+// for the feed wire of each sector, each piece of its source (model's
+// source_pieces, consecutive), its tag, its segment numbered over the whole
+// structure, its segment numbered within its tag (as the EX card gives it)
+// and its voltage (1 / source_pieces).
 struct FeedSource {
   int tag = 0;
   int segment = 0;
+  int tag_segment = 1;
+  double volts = 1.0;
 };
 std::vector<FeedSource> feed_sources(const WireModel& model);
+
+// model at twice the segment density, the convergence check's model: every
+// segment of every wire cut into two equal halves of the same radius (a
+// graded wire twice the segments, each next one the square root of its ratio
+// times the one before, so that the halves of each segment are nearly
+// equal), the source's segment too, into two pieces of half the voltage
+// each, in series, so that the source's gap keeps its length. Everything
+// else (the design, the wire, the sectors, the feeds' offset, the ground,
+// the pattern asked for) as model's; total_segments twice model's.
+WireModel twice_the_segments(const WireModel& model);
 
 // nec2c's time for one frequency of model, and to start on a deck of it, in
 // seconds as measured on a 15-core AMD EPYC, for sharing a sweep out by

@@ -137,7 +137,8 @@ std::string nec_deck(const WireModel& m, const std::vector<FrequencyRun>& runs) 
   line(over_ground ? "GE 1" : "GE 0");
   deck += ground_card(m.ground);
   for (const FeedSource& source : feed_sources(m)) {
-    line("EX 0 " + std::to_string(source.tag) + " 1 0 1 0");
+    line("EX 0 " + std::to_string(source.tag) + " " + std::to_string(source.tag_segment) + " 0 " +
+         deck_number(source.volts) + " 0");
   }
   line("PT -1 0 0 0");
   for (const FrequencyRun& run : runs) {

@@ -190,5 +190,37 @@ TEST(WireModel, TheTubeMustStandClearOfTheGround) {
             "1e+100 in).");
 }
 
+// The convergence check's model: every segment halved, the source's too,
+// whose two pieces carry half the voltage each, so that the gap keeps its
+// length; a graded wire's halves follow the square root of its ratio.
+TEST(WireModel, TwiceTheSegmentsHalvesEverySegmentAndTheSourceGap) {
+  const ModelsOutcome built = build_wire_models({DesignInputs{100.0, 0.0, 16, 16}}, 0.125, 1000.0);
+  ASSERT_EQ(built.models.size(), 1U) << built.rejection;
+  const SymmetricOutcome symmetric = symmetric_model(built.models.front());
+  ASSERT_TRUE(symmetric.model) << symmetric.why_not;
+  const WireModel graded = graded_model(*symmetric.model, 1000.0, 1.1);
+  const WireModel twice = twice_the_segments(graded);
+  ASSERT_EQ(twice.wires.size(), graded.wires.size());
+  for (std::size_t i = 0; i < graded.wires.size(); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(twice.wires[i].segments, 2 * graded.wires[i].segments);
+    EXPECT_EQ(twice.wires[i].ratio * twice.wires[i].ratio, graded.wires[i].ratio);
+  }
+  EXPECT_EQ(twice.total_segments, 2 * graded.total_segments);
+  const std::vector<FeedSource> once = feed_sources(graded);
+  const std::vector<FeedSource> sources = feed_sources(twice);
+  ASSERT_EQ(sources.size(), 2 * once.size()) << "two pieces on each sector's feed";
+  const int sector_segments = twice.total_segments / twice.sectors;
+  for (std::size_t j = 0; j < sources.size(); ++j) {
+    SCOPED_TRACE(j);
+    const FeedSource& first = once[j / 2];
+    EXPECT_EQ(sources[j].tag, first.tag);
+    EXPECT_EQ(sources[j].tag_segment, 2 * first.tag_segment - 1 + static_cast<int>(j % 2));
+    EXPECT_EQ(sources[j].segment,
+              static_cast<int>(j / 2) * sector_segments + sources[j].tag_segment);
+    EXPECT_EQ(sources[j].volts, 0.5);
+  }
+}
+
 }  // namespace
 }  // namespace varnolt::sim
