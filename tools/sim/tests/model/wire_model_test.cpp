@@ -134,8 +134,10 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
   EXPECT_EQ(outcome.models[0].wire_size, "") << "nothing chosen when the builder gave it";
 }
 
-// The symmetric model stands in for the full one only where it is as
-// good: the reasons it does not, as the builder reads them.
+// The symmetric model stands in for the full one wherever the hub has four
+// like sectors or more, thin wires included (its feeds a twentieth of a
+// radius from the axis are the full model's within 0.1 %): the reasons it
+// does not, as the builder reads them.
 TEST(WireModel, WhereTheSymmetricModelCannotStand) {
   struct Case {
     std::vector<std::string_view> args;
@@ -155,14 +157,6 @@ TEST(WireModel, WhereTheSymmetricModelCannotStand) {
        "1 disc radial and 1 cone radial make no like sectors, and it takes 4 or more to picture "
        "the hub",
        "a single radial each"},
-      {{"--fmin", "50", "--disc", "16", "--cone", "16"},
-       "its disc-to-cone space S (0.8663 in) is 6.93 wire radii, more than the 4 up to which the "
-       "symmetric model agrees with the full one",
-       "1/4-inch tube at 50 MHz: 5 % off"},
-      {{"--fmin", "100", "--disc", "32", "--cone", "32", "--radius", "0.03"},
-       "its disc-to-cone space S (0.4332 in) is 14.4 wire radii, more than the 4 up to which the "
-       "symmetric model agrees with the full one",
-       "thin wires in many sectors: 10-14 % off"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -198,7 +192,7 @@ TEST(WireModel, TwiceTheSegmentsHalvesEverySegmentAndTheSourceGap) {
   ASSERT_EQ(built.models.size(), 1U) << built.rejection;
   const SymmetricOutcome symmetric = symmetric_model(built.models.front());
   ASSERT_TRUE(symmetric.model) << symmetric.why_not;
-  const WireModel graded = graded_model(*symmetric.model, 1000.0, 1.1);
+  const WireModel graded = model_for_band(*symmetric.model, 500.0);
   const WireModel twice = twice_the_segments(graded);
   ASSERT_EQ(twice.wires.size(), graded.wires.size());
   for (std::size_t i = 0; i < graded.wires.size(); ++i) {
