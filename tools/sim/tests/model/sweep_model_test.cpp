@@ -44,21 +44,20 @@ void expect_the_whole_sweep(const Made& m) {
   EXPECT_EQ(next, m.sweep.frequencies.size());
 }
 
-// What is refused for its size is the matrix nec2c would solve: 24/12
-// radials at Fmin 25.3 MHz with Cmin 1.666 in, the smaller Cmin that brings
-// S to 4 radii of 1/4-inch tube, are 5197 segments in all but 434 in each
-// of the 12 like sectors the symmetric model solves; only the full model of
-// them is too large.
+// What is refused for its size is the matrix nec2c would solve: 48/48
+// radials at 100 MHz in 0.03-inch wire are 4037 segments in all at the top
+// of the sweep but 85 in each of the 48 like sectors the symmetric model
+// solves; only the full model of them is too large.
 TEST(SweepModel, WhatIsRefusedForItsSizeIsTheMatrixSolved) {
-  const std::vector<std::string_view> design{"--fmin", "25.3",   "--cmin", "1.666", "--disc",
-                                             "24",     "--cone", "12",     "--to",  "30"};
+  const std::vector<std::string_view> design{"--fmin", "100",  "--disc",   "48",
+                                             "--cone", "48",   "--radius", "0.03"};
   const Made symmetric = made_for(design);
-  EXPECT_EQ(symmetric.model.description, "12-fold symmetric, graded segments");
+  EXPECT_EQ(symmetric.model.description, "48-fold symmetric, graded segments");
   EXPECT_EQ(solved_size_rejection(symmetric.model), "");
   std::vector<std::string_view> full = design;
   full.insert(full.end(), {"--model", "full"});
   EXPECT_EQ(solved_size_rejection(made_for(full).model),
-            "its full model would have 5197 segments in one matrix, more than 4000 that a run "
+            "its full model would have 4037 segments in one matrix, more than 4000 that a run "
             "can solve in reasonable time and memory. Use fewer radials or a larger Cmin.");
 }
 

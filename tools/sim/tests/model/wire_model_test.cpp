@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
   const Case cases[] = {
       {{"--fmin", "100", "--radius", "0.25"},
        "the disc-to-cone space S (0.4332 in) is not larger than the wire diameter (0.5 in): the "
-       "disc and cone wires would intersect. Use a wire radius of at most 0.1804 in (--radius) "
+       "disc and cone wires would intersect. Use a wire radius of at most 0.2165 in (--radius) "
        "or a larger Cmin (--cmin).",
        "S smaller than the wire's diameter"},
       {{"--fmin", "100", "--cone", "32", "--radius", "0.125"},
@@ -45,22 +46,18 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
        "the disc-to-cone space S (0.9 in) is longer than a twentieth of a wavelength at 1000 MHz "
        "(0.5901 in). Lower --to or use a smaller Cmin.",
        "a feed too long for the top of the sweep"},
-      {{"--fmin", "100", "--cmin", "1", "--radius", "0.14"},
-       "the cone spokes would have segments of 0.25 in, shorter than two wire radii (0.28 in). "
-       "Use a wire radius of at most 0.125 in (--radius).",
-       "a spoke in segments too short for the wire"},
-      {{"--fmin", "100", "--disc", "121", "--cone", "16"},
-       "the model would have 4363 segments, more than 4000 that a run can solve in reasonable "
+      {{"--fmin", "100", "--disc", "600", "--cone", "1"},
+       "the model would have 14465 segments, more than 4000 that a run can solve in reasonable "
        "time and memory. Use fewer radials or a larger Cmin.",
        "a matrix too large to solve on one core per process"},
       {{"--fmin", "100", "--cmin", "1e-20", "--radius", "1e-22"},
        "its apex diameter Cmin (1e-20 in) is outside the lengths nec2c can solve (1e-12 to "
        "1e+100 in).",
        "an apex too small for nec2c"},
-      {{"--fmin", "100", "--cmin", "1e-9", "--radius", "1e-12", "--to", "101"},
-       "the model would have 999807186689 segments, 249951796673 in each of its 4 like "
-       "sectors, more than 4000 that a run can solve in reasonable time and memory. Use fewer "
-       "radials or a larger Cmin.",
+      {{"--fmin", "1", "--cmin", "1e-9", "--radius", "1e-12", "--to", "1e9", "--step", "1e8"},
+       "the model would have 50825366981 segments, 12706341746 in each of its 4 like sectors, "
+       "more than 4000 that a run can solve in reasonable time and memory. Use fewer radials or "
+       "a larger Cmin.",
        "a count far beyond an int's range is refused, never converted"},
       {{"--fmin", "100", "--radius", "1e-13"},
        "the wire radius (1e-13 in) is outside the lengths nec2c can solve (1e-12 to 1e+100 in).",
@@ -74,7 +71,7 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
        "a structure beyond the largest number"},
       {{"--fmin", "2000"},
        "no common tube or rod size fits: the thinnest, 1 mm, is thicker than this design holds. "
-       "Use a wire radius of at most 0.009023 in (--radius).",
+       "Use a wire radius of at most 0.01082 in (--radius).",
        "no wire given, none of the common sizes thin enough"},
   };
   for (const Case& c : cases) {
@@ -89,7 +86,10 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
 }
 
 // With no wire given, the thickest common size that every design of the run
-// holds, 1/4-inch tubing at most.
+// holds and whose model passes (a radius of at most S / 9), 1/4-inch tubing
+// at most. The VHF designs got 1/4-inch tube and 6 or 2 mm rod before the
+// model's own test decided it: no cut of the feed passes at S = 2.5 to 3.5
+// radii.
 TEST(WireModel, TheWireIsChosenFromTheDesigns) {
   struct Case {
     std::vector<std::string_view> args;
@@ -99,16 +99,23 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
     std::string_view why;
   };
   const Case cases[] = {
-      {{"--fmin", "100"}, "1/4 in", "the default", 0.25, "as before for VHF"},
-      {{"--fmin", "7.1"}, "1/4 in", "the default", 0.25, "and for HF"},
-      {{"--fmin", "144"}, "1/4 in", "the default", 0.25, "the highest band it fits"},
-      {{"--fmin", "146"}, "6 mm", "the thickest common size this design holds", 6 / 25.4, "2 m"},
-      {{"--fmin", "430"}, "2 mm", "the thickest common size this design holds", 2 / 25.4, "70 cm"},
-      {{"--fmin", "100", "--compare", "4/32"},
-       "1/8 in",
+      {{"--fmin", "100"}, "3/32 in", "the thickest common size whose model passes", 3.0 / 32,
+       "S is 9.2 of its radii; 2 mm would be thinner still"},
+      {{"--fmin", "7.1"}, "1/4 in", "the default", 0.25, "HF: S is 49 radii of the thickest"},
+      {{"--fmin", "144"}, "1/16 in", "the thickest common size whose model passes", 1.0 / 16,
+       "3/32 in would be S / 6.4"},
+      {{"--fmin", "146"}, "1/16 in", "the thickest common size whose model passes", 1.0 / 16,
+       "2 m"},
+      {{"--fmin", "430"},
+       "1 mm",
+       "the thinnest common size: none is thin enough for a model that passes",
+       1 / 25.4,
+       "70 cm: S / 9 is thinner than every common size, and the thinnest that fits is taken"},
+      {{"--fmin", "100", "--compare", "4/64"},
+       "1/16 in",
        "the thickest common size this design holds",
-       0.125,
-       "32 cone radials crowd the apex ring: both designs get the thinner wire"},
+       1.0 / 16,
+       "64 cone radials crowd the apex ring below S / 9: both designs get the thinner wire"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -121,6 +128,9 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
       EXPECT_EQ(m.wire_size, c.size);
       EXPECT_EQ(m.wire_reason, c.reason);
       EXPECT_EQ(m.radius, c.diameter / 2);
+      if (c.reason != "the thinnest common size: none is thin enough for a model that passes") {
+        EXPECT_LE(passing_gap_in_radii * m.radius, m.design.s) << "the model passes";
+      }
     }
   }
   const std::vector<WireSize>& sizes = common_wire_sizes();
@@ -132,6 +142,15 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
       build_wire_models(designs_of(given.options), given.options.radius, given.options.to);
   ASSERT_FALSE(outcome.models.empty());
   EXPECT_EQ(outcome.models[0].wire_size, "") << "nothing chosen when the builder gave it";
+  // A wire too thick for a model that passes, and segments at the hub
+  // shorter than two of its radii, are modelled all the same: the figures
+  // are flagged, not refused.
+  const ParsedCommandLine thick =
+      parse_command_line({"--fmin", "100", "--cmin", "1", "--radius", "0.14"}, 1);
+  const ModelsOutcome built =
+      build_wire_models(designs_of(thick.options), thick.options.radius, thick.options.to);
+  ASSERT_EQ(built.models.size(), 1U) << built.rejection;
+  EXPECT_EQ(built.models[0].hub_segment, built.models[0].design.s / 3) << "0.71 radii";
 }
 
 // The symmetric model stands in for the full one wherever the hub has four
@@ -198,7 +217,7 @@ TEST(WireModel, TwiceTheSegmentsHalvesEverySegmentAndTheSourceGap) {
   for (std::size_t i = 0; i < graded.wires.size(); ++i) {
     SCOPED_TRACE(i);
     EXPECT_EQ(twice.wires[i].segments, 2 * graded.wires[i].segments);
-    EXPECT_EQ(twice.wires[i].ratio * twice.wires[i].ratio, graded.wires[i].ratio);
+    EXPECT_EQ(twice.wires[i].ratio, std::sqrt(graded.wires[i].ratio));
   }
   EXPECT_EQ(twice.total_segments, 2 * graded.total_segments);
   const std::vector<FeedSource> once = feed_sources(graded);

@@ -144,7 +144,9 @@ std::vector<DeckWire> wires_of(const std::vector<Card>& cards) {
       const double c = card.length();
       const Point u{(last.b.x - last.a.x) / l, (last.b.y - last.a.y) / l, (last.b.z - last.a.z) / l};
       const Point v{(card.b.x - card.a.x) / c, (card.b.y - card.a.y) / c, (card.b.z - card.a.z) / c};
-      if (distance(last.b, card.a) <= 1e-9 * l && distance(u, v) < 1e-9 &&
+      // Nine significant digits place a short card's direction within a
+      // few millionths.
+      if (distance(last.b, card.a) <= 1e-8 * l && distance(u, v) < 1e-6 &&
           last.radius == card.radius) {
         last.b = card.b;
         last.segments += card.segments;
@@ -288,7 +290,8 @@ TEST(Deck, MatchesTheDesignGeometry) {
     const std::vector<DeckWire> wires = wires_of(cards);
     ASSERT_EQ(wires.size(), static_cast<std::size_t>(1 + o.disc_radials + 2 * o.cone_radials));
     for (std::size_t i = 0; i < wires.size(); ++i) {
-      EXPECT_EQ(wires[i].tag, static_cast<int>(i + 1));
+      EXPECT_EQ(wires[i].tag, i == 0 ? 1 : wires[i - 1].numbered.back().first + 1)
+          << "tags in order, from 1";
       EXPECT_NEAR(wires[i].radius, radius, 5e-9 * radius) << "nine significant digits";
     }
     const FullWires parts = expect_the_design(wires, d, o.disc_radials, o.cone_radials);
