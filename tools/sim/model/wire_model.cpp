@@ -463,11 +463,36 @@ std::vector<FeedSource> feed_sources(const WireModel& model) {
 
 WireModel twice_the_segments(const WireModel& model) {
   WireModel m = model;
-  for (Wire& w : m.wires) {
-    w.segments *= 2;
-    w.ratio = std::sqrt(w.ratio);
+  m.wires.clear();
+  for (std::size_t i = 0; i < model.wires.size(); ++i) {
+    const Wire& w = model.wires[i];
+    const bool source = i == model.source_wire;
+    if (source) {
+      m.source_wire = m.wires.size();
+    }
+    if (w.ratio == 1.0) {
+      m.wires.push_back({w.part, 2 * w.segments, w.start, w.end, 1.0});
+      if (source) {
+        m.source_segment = 2 * model.source_segment - 1;
+      }
+      continue;
+    }
+    // A graded wire: each of its segments a wire of two equal halves.
+    const double length = distance_between(w.start, w.end);
+    double segment = length * (w.ratio - 1.0) / (std::pow(w.ratio, w.segments) - 1.0);
+    double done = 0.0;
+    Point from = w.start;
+    for (int k = 0; k < w.segments; ++k, segment *= w.ratio) {
+      done += segment;
+      const Point to = k + 1 == w.segments ? w.end : along(w.start, w.end, done / length);
+      m.wires.push_back({w.part, 2, from, to, 1.0});
+      from = to;
+    }
+    if (source) {
+      m.source_wire += static_cast<std::size_t>(model.source_segment - 1);
+      m.source_segment = 1;
+    }
   }
-  m.source_segment = 2 * model.source_segment - 1;
   m.source_pieces = 2 * model.source_pieces;
   m.total_segments = 2 * model.total_segments;
   return m;

@@ -250,12 +250,12 @@ std::vector<FeedSource> feed_sources(const WireModel& model);
 
 // model at twice the segment density, the convergence check's model: every
 // segment of every wire cut into two equal halves of the same radius (a
-// graded wire twice the segments, each next one the square root of its ratio
-// times the one before, so that the halves of each segment are nearly
-// equal), the source's segment too, into two pieces of half the voltage
-// each, in series, so that the source's gap keeps its length. Everything
-// else (the design, the wire, the sectors, the feeds' offset, the ground,
-// the pattern asked for) as model's; total_segments twice model's.
+// wire of equal segments twice as many; a graded wire one wire of two
+// equal halves for each of its segments, so the halves are exactly halves),
+// the source's segment too, into two pieces of half the voltage each, in
+// series, so that the source's gap keeps its length. Everything else (the
+// design, the wire, the sectors, the feeds' offset, the ground, the pattern
+// asked for) as model's; total_segments twice model's.
 WireModel twice_the_segments(const WireModel& model);
 
 // nec2c's time for one frequency of model, and to start on a deck of it, in

@@ -205,33 +205,52 @@ TEST(WireModel, TheTubeMustStandClearOfTheGround) {
 
 // The convergence check's model: every segment halved, the source's too,
 // whose two pieces carry half the voltage each, so that the gap keeps its
-// length; a graded wire's halves follow the square root of its ratio.
+// length; a graded wire's segments each become a wire of two equal halves.
 TEST(WireModel, TwiceTheSegmentsHalvesEverySegmentAndTheSourceGap) {
-  const ModelsOutcome built = build_wire_models({DesignInputs{100.0, 0.0, 16, 16}}, 0.125, 1000.0);
+  const ModelsOutcome built = build_wire_models({DesignInputs{14.0, 0.0, 16, 16}}, 0.125, 140.0);
   ASSERT_EQ(built.models.size(), 1U) << built.rejection;
   const SymmetricOutcome symmetric = symmetric_model(built.models.front());
   ASSERT_TRUE(symmetric.model) << symmetric.why_not;
-  const WireModel graded = model_for_band(*symmetric.model, 500.0);
-  const WireModel twice = twice_the_segments(graded);
-  ASSERT_EQ(twice.wires.size(), graded.wires.size());
-  for (std::size_t i = 0; i < graded.wires.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(twice.wires[i].segments, 2 * graded.wires[i].segments);
-    EXPECT_EQ(twice.wires[i].ratio, std::sqrt(graded.wires[i].ratio));
+  const WireModel& once = *symmetric.model;
+  const WireModel twice = twice_the_segments(once);
+  // Every segment of once, in order, as the two halves that twice has of it.
+  std::size_t at = 0;  // twice's wire
+  int half = 0;        // the halves of twice's wire already matched
+  for (const Wire& w : once.wires) {
+    const double length = std::hypot(w.end.x - w.start.x, w.end.y - w.start.y, w.end.z - w.start.z);
+    double segment = w.ratio == 1.0 ? length / w.segments
+                                    : length * (w.ratio - 1) / (std::pow(w.ratio, w.segments) - 1);
+    for (int k = 0; k < w.segments; ++k, segment *= w.ratio) {
+      ASSERT_LT(at, twice.wires.size());
+      const Wire& t = twice.wires[at];
+      SCOPED_TRACE(at);
+      EXPECT_EQ(t.ratio, 1.0) << "equal halves";
+      EXPECT_EQ(t.part, w.part);
+      const double halves =
+          std::hypot(t.end.x - t.start.x, t.end.y - t.start.y, t.end.z - t.start.z) / t.segments;
+      EXPECT_NEAR(2 * halves, segment, 1e-12 * length);
+      half += 2;
+      if (half == t.segments) {
+        ++at;
+        half = 0;
+      }
+    }
   }
-  EXPECT_EQ(twice.total_segments, 2 * graded.total_segments);
-  const std::vector<FeedSource> once = feed_sources(graded);
+  EXPECT_EQ(at, twice.wires.size()) << "nothing else";
+  EXPECT_EQ(twice.total_segments, 2 * once.total_segments);
   const std::vector<FeedSource> sources = feed_sources(twice);
-  ASSERT_EQ(sources.size(), 2 * once.size()) << "two pieces on each sector's feed";
-  const int sector_segments = twice.total_segments / twice.sectors;
+  const std::vector<FeedSource> before = feed_sources(once);
+  ASSERT_EQ(sources.size(), 2 * before.size()) << "two pieces on each sector's feed";
+  const int per_sector = once.total_segments / once.sectors;
   for (std::size_t j = 0; j < sources.size(); ++j) {
     SCOPED_TRACE(j);
-    const FeedSource& first = once[j / 2];
-    EXPECT_EQ(sources[j].tag, first.tag);
-    EXPECT_EQ(sources[j].tag_segment, 2 * first.tag_segment - 1 + static_cast<int>(j % 2));
-    EXPECT_EQ(sources[j].segment,
-              static_cast<int>(j / 2) * sector_segments + sources[j].tag_segment);
+    const FeedSource& was = before[j / 2];
+    const int sector = static_cast<int>(j / 2);
+    EXPECT_EQ(sources[j].segment - 2 * sector * per_sector,
+              2 * (was.segment - sector * per_sector) - 1 + static_cast<int>(j % 2))
+        << "the two halves of the source's segment";
     EXPECT_EQ(sources[j].volts, 0.5);
+    EXPECT_EQ(twice.wires[twice.source_wire].part, WirePart::feed);
   }
 }
 

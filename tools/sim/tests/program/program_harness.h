@@ -413,7 +413,8 @@ inline TerminalRun run_on_terminal(std::vector<std::string> args, const std::str
 
 // The line that heads the 100 MHz design's output, the wire being chosen.
 inline const std::string chosen_wire =
-    "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n";
+    "Wire: 3/32 in tube or rod (radius 0.04688 in), the thickest common size whose model passes; "
+    "--radius sets another\n";
 
 // 126 MHz, and 126 and 131 MHz, on the 100 MHz design.
 inline const std::vector<std::string> at_126{"--from", "126", "--to", "126"};
