@@ -13,9 +13,9 @@ CoverDesign cover_design(const Trial& trial, std::optional<double> radius, doubl
   inputs.cone_radials = trial.radials.cone_radials;
   ModelsOutcome built = build_wire_models({inputs}, radius, top_mhz);
   if (built.models.empty()) {
-    return {built.rejection, {}, true};
+    return {built.rejection, {}};
   }
-  return {{}, std::move(built.models.front()), true};
+  return {{}, std::move(built.models.front())};
 }
 
 }  // namespace varnolt::sim

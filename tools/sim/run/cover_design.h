@@ -19,9 +19,6 @@ namespace varnolt::sim {
 struct CoverDesign {
   std::string refusal;  // why the wire model cannot hold it; empty when it can
   WireModel model;
-  // Whether varnolt-sim chooses the same tube for the design by itself
-  // (false: its command line must name the radius).
-  bool tube_chosen_alike = true;
 };
 CoverDesign cover_design(const Trial& trial, std::optional<double> radius, double top_mhz);
 
