@@ -20,9 +20,7 @@ double SegmentRun::length() const {
   return ratio == 1.0 ? first * count : first * (std::pow(ratio, count) - 1.0) / (ratio - 1.0);
 }
 
-double SegmentRun::last() const {
-  return first * std::pow(ratio, count - 1.0);
-}
+double SegmentRun::last() const { return first * std::pow(ratio, count - 1.0); }
 
 FeedCut feed_cut(double s, double radius) {
   assert(s > 0.0 && radius > 0.0);
@@ -87,8 +85,8 @@ RadialCut radial_cut(double length, double first, double longest) {
     total = grown + equal * longest;
     before = total - longest;
   }
-  const bool fewer = before > 0.0 && std::abs(std::log(before / length)) <
-                                         std::abs(std::log(total / length));
+  const bool fewer =
+      before > 0.0 && std::abs(std::log(before / length)) < std::abs(std::log(total / length));
   if (fewer) {
     if (equal > 0.0) {
       equal -= 1.0;

@@ -239,9 +239,9 @@ double shortest_segment(const std::vector<Wire>& wires) {
   for (const Wire& w : wires) {
     // A graded wire's shortest segment is at one of its ends.
     const double length = distance_between(w.start, w.end);
-    const double first = w.ratio == 1.0 ? length / w.segments
-                                        : length * (w.ratio - 1.0) /
-                                              (std::pow(w.ratio, w.segments) - 1.0);
+    const double first = w.ratio == 1.0
+                             ? length / w.segments
+                             : length * (w.ratio - 1.0) / (std::pow(w.ratio, w.segments) - 1.0);
     shortest = std::min({shortest, first, first * std::pow(w.ratio, w.segments - 1)});
   }
   return shortest;
@@ -328,7 +328,7 @@ WireChoice common_wire(const std::vector<DesignCuts>& cuts,
       if (r <= passing) {
         const bool first = &size == &common_wire_sizes().front();
         return {r, &size,
-                first             ? "the default"
+                first                    ? "the default"
                 : limit.radius < passing ? "the thickest common size this design holds"
                                          : "the thickest common size whose model passes",
                 0, ""};
@@ -431,7 +431,8 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
 }
 
 WireModel model_for_band(const WireModel& model, double top_mhz) {
-  WireModel m = cut_model(model, model.sectors, model.feed_offset, wavelength_inches(top_mhz) / 20.0);
+  WireModel m =
+      cut_model(model, model.sectors, model.feed_offset, wavelength_inches(top_mhz) / 20.0);
   m.top_mhz = top_mhz;
   return m;
 }
@@ -451,7 +452,8 @@ std::vector<FeedSource> feed_sources(const WireModel& model) {
   const int tag = static_cast<int>(model.source_wire) + 1;
   const double volts = 1.0 / model.source_pieces;
   std::vector<FeedSource> sources;
-  sources.reserve(static_cast<std::size_t>(model.sectors * model.source_pieces));
+  sources.reserve(static_cast<std::size_t>(model.sectors) *
+                  static_cast<std::size_t>(model.source_pieces));
   for (int j = 0; j < model.sectors; ++j) {
     for (int p = 0; p < model.source_pieces; ++p) {
       const int within = model.source_segment + p;

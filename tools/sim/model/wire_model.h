@@ -92,7 +92,7 @@ struct WireModel {
   double hub_segment = 0.0;  // the feed's segment at each hub, where every radial starts, inches
   double feed_middle_segment = 0.0;  // each of the feed's three middle segments, inches
   double longest_segment = 0.0;      // the longest a radial's segment grows to, inches
-  int total_segments = 0;    // of the whole structure, every sector
+  int total_segments = 0;            // of the whole structure, every sector
   // 1 for the full model; k for the symmetric one, whose wires are one
   // sector's, turned k - 1 times more about the axis by the deck's GR card.
   int sectors = 1;

@@ -98,11 +98,10 @@ std::string deck_comments(const WireModel& m) {
   } else {
     cards += comment_cards("full model: " + feed);
   }
-  cards += comment_cards(std::to_string(m.total_segments) +
-                         " segments, each radial's graded from the hub by " +
-                         figure_text(segment_growth) + " from " + figure_text(m.hub_segment) +
-                         " in up to " + figure_text(m.longest_segment) + " in, for " +
-                         report_figure(m.top_mhz) + " MHz; " + where);
+  cards += comment_cards(
+      std::to_string(m.total_segments) + " segments, each radial's graded from the hub by " +
+      figure_text(segment_growth) + " from " + figure_text(m.hub_segment) + " in up to " +
+      figure_text(m.longest_segment) + " in, for " + report_figure(m.top_mhz) + " MHz; " + where);
   if (m.ground.kind != GroundKind::free_space) {
     cards += comment_cards("the cone's tips " + report_figure(m.height) +
                            " in above the ground: GM lifts the structure " +

@@ -3,7 +3,6 @@
 
 #include <utility>
 
-
 namespace varnolt::sim {
 
 CoverDesign cover_design(const Trial& trial, std::optional<double> radius, double top_mhz) {

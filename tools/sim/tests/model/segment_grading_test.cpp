@@ -37,11 +37,17 @@ TEST(SegmentGrading, TheFeedGrowsFromBothHubsToThreeEqualMiddleSegments) {
   const Case cases[] = {
       {0.43315, 0.125, {0.144383, 0.144383, 0.144383}, "1/4 in at 100 MHz, 3.5 radii: S / 3"},
       {0.43315, 0.09375, {0.144383, 0.144383, 0.144383}, "3/16 in: 4.6 radii, still S / 3"},
-      {0.43315, 0.03125, {0.07342, 0.09544, 0.09544, 0.09544, 0.07342},
+      {0.43315,
+       0.03125,
+       {0.07342, 0.09544, 0.09544, 0.09544, 0.07342},
        "1/16 in at 100 MHz: one growing segment each side, f = 1.175"},
-      {0.43315, 0.046875, {0.07342, 0.09544, 0.09544, 0.09544, 0.07342},
+      {0.43315,
+       0.046875,
+       {0.07342, 0.09544, 0.09544, 0.09544, 0.07342},
        "3/32 in: the same five, as every S with m = 1"},
-      {3.094, 0.125, {0.21234, 0.27604, 0.35885, 0.46651, 0.46651, 0.46651, 0.35885, 0.27604, 0.21234},
+      {3.094,
+       0.125,
+       {0.21234, 0.27604, 0.35885, 0.46651, 0.46651, 0.46651, 0.35885, 0.27604, 0.21234},
        "1/4 in at 14 MHz: three each side"},
   };
   for (const Case& c : cases) {
@@ -86,7 +92,8 @@ std::vector<double> graded_one_by_one(double length, double first, double longes
     total += d;
     d = std::min(d * segment_growth, longest);
   }
-  if (total == 0.0 || std::abs(std::log((total + d) / length)) <= std::abs(std::log(total / length))) {
+  if (total == 0.0 ||
+      std::abs(std::log((total + d) / length)) <= std::abs(std::log(total / length))) {
     segments.push_back(d);
     total += d;
   }

@@ -49,8 +49,8 @@ void expect_the_whole_sweep(const Made& m) {
 // of the sweep but 85 in each of the 48 like sectors the symmetric model
 // solves; only the full model of them is too large.
 TEST(SweepModel, WhatIsRefusedForItsSizeIsTheMatrixSolved) {
-  const std::vector<std::string_view> design{"--fmin", "100",  "--disc",   "48",
-                                             "--cone", "48",   "--radius", "0.03"};
+  const std::vector<std::string_view> design{"--fmin", "100", "--disc",   "48",
+                                             "--cone", "48",  "--radius", "0.03"};
   const Made symmetric = made_for(design);
   EXPECT_EQ(symmetric.model.description, "48-fold symmetric, graded segments");
   EXPECT_EQ(solved_size_rejection(symmetric.model), "");
@@ -107,8 +107,7 @@ TEST(SweepModel, BandsAreCutForTheirTops) {
 // --segments equal: one deck for the whole sweep, its radials' segments no
 // longer than the feed's.
 TEST(SweepModel, EqualSegmentsAreOneBand) {
-  const Made m =
-      made_for({"--fmin", "100", "--disc", "16", "--cone", "16", "--segments", "equal"});
+  const Made m = made_for({"--fmin", "100", "--disc", "16", "--cone", "16", "--segments", "equal"});
   expect_the_whole_sweep(m);
   ASSERT_EQ(m.model.bands.size(), 1U);
   const WireModel& model = m.model.bands[0].model;

@@ -57,7 +57,7 @@ struct DeckWire {
   Point a;
   Point b;
   double radius = 0.0;
-  std::vector<double> lengths;                  // each segment's, from a
+  std::vector<double> lengths;                // each segment's, from a
   std::vector<std::pair<int, int>> numbered;  // each segment's tag and number within it
   double length() const { return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z); }
 };
@@ -121,8 +121,12 @@ std::vector<DeckWire> wires_of(const std::vector<Card>& cards) {
     if (f.size() != 9U) {
       continue;
     }
-    DeckWire card{static_cast<int>(f[0]), static_cast<int>(f[1]), {f[2], f[3], f[4]},
-                  {f[5], f[6], f[7]},     f[8],                   {},
+    DeckWire card{static_cast<int>(f[0]),
+                  static_cast<int>(f[1]),
+                  {f[2], f[3], f[4]},
+                  {f[5], f[6], f[7]},
+                  f[8],
+                  {},
                   {}};
     double ratio = 1.0;
     if (i + 1 < cards.size() && cards[i + 1].name == "GC") {
@@ -142,8 +146,10 @@ std::vector<DeckWire> wires_of(const std::vector<Card>& cards) {
       DeckWire& last = wires.back();
       const double l = last.length();
       const double c = card.length();
-      const Point u{(last.b.x - last.a.x) / l, (last.b.y - last.a.y) / l, (last.b.z - last.a.z) / l};
-      const Point v{(card.b.x - card.a.x) / c, (card.b.y - card.a.y) / c, (card.b.z - card.a.z) / c};
+      const Point u{(last.b.x - last.a.x) / l, (last.b.y - last.a.y) / l,
+                    (last.b.z - last.a.z) / l};
+      const Point v{(card.b.x - card.a.x) / c, (card.b.y - card.a.y) / c,
+                    (card.b.z - card.a.z) / c};
       // Nine significant digits place a short card's direction within a
       // few millionths.
       if (distance(last.b, card.a) <= 1e-8 * l && distance(u, v) < 1e-6 &&
@@ -414,10 +420,8 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
     }
     const auto wire_count = static_cast<std::size_t>(1 + disc_radials + 2 * cone_radials);
     ASSERT_EQ(wires.size(), wire_count) << "one sector's wires";
-    const auto card_count =
-        static_cast<double>(std::count_if(cards.begin(), cards.end(), [](const Card& card) {
-          return card.name == "GW";
-        }));
+    const auto card_count = static_cast<double>(std::count_if(
+        cards.begin(), cards.end(), [](const Card& card) { return card.name == "GW"; }));
     EXPECT_EQ(card_count, static_cast<double>(model.wires.size()));
     ASSERT_EQ(gr.size(), 1U);
     EXPECT_EQ(gr[0], (std::vector<double>{card_count, static_cast<double>(k)}))
@@ -489,7 +493,8 @@ TEST(Deck, GradedSegmentsGrowOutwards) {
     }
     const std::vector<DeckWire> wires = wires_of(cards);
     ASSERT_EQ(wires.size(), 4U) << "a sector's feed, disc radial, spoke and slant wire";
-    EXPECT_EQ(wires[0].lengths, wires_of(cards_of(nec_deck(*symmetric.model, top, 1, 1)))[0].lengths)
+    EXPECT_EQ(wires[0].lengths,
+              wires_of(cards_of(nec_deck(*symmetric.model, top, 1, 1)))[0].lengths)
         << "the feed as the sweep's top has it";
     for (std::size_t k = 1; k < wires.size(); ++k) {
       expect_graded_out(wires[k], wavelength_inches(top) / 20);

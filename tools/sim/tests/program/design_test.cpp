@@ -160,9 +160,8 @@ TEST(Program, TheDefaultWireFitsTheDesign) {
     EXPECT_NE(r.out.find(c.wire), std::string::npos) << r.out;
     // The feed's three middle segments, a card of its own radius (a graded
     // card's is its GC card's).
-    const auto gw = r.out.find(" 3 ", r.out.find(r.out.find("\nGW 1 3 ") == std::string::npos
-                                                     ? "\nGW 2 "
-                                                     : "\nGW 1 "));
+    const auto gw = r.out.find(
+        " 3 ", r.out.find(r.out.find("\nGW 1 3 ") == std::string::npos ? "\nGW 2 " : "\nGW 1 "));
     ASSERT_NE(gw, std::string::npos);
     const std::string card = r.out.substr(gw, r.out.find('\n', gw) - gw + 1);
     EXPECT_EQ(card.substr(card.rfind(' ')), c.radius) << card;

@@ -83,8 +83,8 @@ TEST_F(RealNec2c, SymmetricModelAgreesWithTheFull) {
       {{"--fmin", "100", "--disc", "6", "--cone", "12", "--from", "150", "--to", "900", "--step",
         "250"},
        "two cone radials in each of 6 sectors"},
-      {{"--fmin", "7", "--disc", "8", "--cone", "8", "--radius", "0.03937", "--from", "7",
-        "--to", "70", "--step", "21"},
+      {{"--fmin", "7", "--disc", "8", "--cone", "8", "--radius", "0.03937", "--from", "7", "--to",
+        "70", "--step", "21"},
        "2 mm wire at 7 MHz: S is 157 radii"},
   };
   for (const auto& c : cases) {
@@ -124,11 +124,11 @@ TEST_F(RealNec2c, TheModelPassesTheAverageGainTest) {
   for (const char* mhz : {"80", "1000"}) {
     SCOPED_TRACE(mhz);
     const Folder tmp;
-    const ProgramRun r = run({{"--fmin", "100", "--disc", "16", "--cone", "16", "--from", mhz,
-                               "--to", mhz, "--deck"},
-                              path,
-                              tmp.path,
-                              {}});
+    const ProgramRun r = run(
+        {{"--fmin", "100", "--disc", "16", "--cone", "16", "--from", mhz, "--to", mhz, "--deck"},
+         path,
+         tmp.path,
+         {}});
     ASSERT_EQ(r.status, 0) << r.err;
     std::string deck;
     std::istringstream lines(r.out);
