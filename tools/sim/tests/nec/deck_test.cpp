@@ -640,5 +640,31 @@ TEST(Deck, ABandsDeckSolvesItsPartOfTheSweep) {
   EXPECT_EQ(deck, nec_deck(model.bands[1].model, 310, 1, 3)) << "the band's own model";
 }
 
+// The deck of a model at twice the segment density: each sector's source in
+// two pieces of half a volt on consecutive segments of one card, which
+// nec2c reports as two rows (the engine adds their impedances in series).
+TEST(Deck, TwiceTheSegmentsFeedsEachGapInTwoPieces) {
+  const ModelsOutcome built =
+      build_wire_models({DesignInputs{100.0, 0.0, 8, 8}}, std::nullopt, 1000.0);
+  ASSERT_EQ(built.models.size(), 1U) << built.rejection;
+  const SymmetricOutcome symmetric = symmetric_model(built.models.front());
+  ASSERT_TRUE(symmetric.model);
+  const WireModel twice = twice_the_segments(*symmetric.model);
+  std::vector<std::vector<double>> ex;
+  for (const Card& card : cards_of(nec_deck(twice, 1000, 1, 1))) {
+    if (card.name == "EX") {
+      ex.push_back(card.fields);
+    }
+  }
+  ASSERT_EQ(ex.size(), 16U) << "two for each of the 8 sectors";
+  for (std::size_t j = 0; j < ex.size(); j += 2) {
+    EXPECT_EQ(ex[j + 1][1], ex[j][1]) << "one card";
+    EXPECT_EQ(ex[j + 1][2], ex[j][2] + 1) << "consecutive segments";
+    EXPECT_EQ(ex[j][4], 0.5);
+    EXPECT_EQ(ex[j + 1][4], 0.5);
+  }
+  EXPECT_EQ(ex[0][2], 3) << "the halves of the centre one of six middle segments";
+}
+
 }  // namespace
 }  // namespace varnolt::sim
