@@ -23,7 +23,7 @@ enum class ModelRequest {
 // How far the radials' segments grow from the hubs.
 enum class Segmentation {
   graded,  // up to a twentieth of a wavelength at each band's top (the default)
-  equal,   // up to the feed's middle segments, one deck for the sweep
+  equal,   // up to S, one deck for the sweep
 };
 
 // Frequencies of the sweep that one deck solves.

@@ -255,7 +255,6 @@ WireModel cut_model(const WireModel& model, int k, double r0, double longest) {
   m.sectors = k;
   m.feed_offset = r0;
   m.hub_segment = feed.end_segment;
-  m.feed_middle_segment = feed.middle_segment;
   m.longest_segment = longest;
   m.wires = std::move(sector.wires);
   m.source_wire = sector.source_wire;
@@ -438,7 +437,7 @@ WireModel model_for_band(const WireModel& model, double top_mhz) {
 }
 
 WireModel model_of_equal_segments(const WireModel& model) {
-  return cut_model(model, model.sectors, model.feed_offset, model.feed_middle_segment);
+  return cut_model(model, model.sectors, model.feed_offset, model.design.s);
 }
 
 std::vector<FeedSource> feed_sources(const WireModel& model) {

@@ -105,14 +105,14 @@ TEST(SweepModel, BandsAreCutForTheirTops) {
 }
 
 // --segments equal: one deck for the whole sweep, its radials' segments no
-// longer than the feed's.
+// longer than S.
 TEST(SweepModel, EqualSegmentsAreOneBand) {
   const Made m = made_for({"--fmin", "100", "--disc", "16", "--cone", "16", "--segments", "equal"});
   expect_the_whole_sweep(m);
   ASSERT_EQ(m.model.bands.size(), 1U);
   const WireModel& model = m.model.bands[0].model;
   EXPECT_EQ(model.sectors, 16);
-  EXPECT_EQ(model.longest_segment, model.feed_middle_segment);
+  EXPECT_EQ(model.longest_segment, model.design.s);
   EXPECT_EQ(m.model.description, "16-fold symmetric, equal segments (--segments equal)");
 }
 
