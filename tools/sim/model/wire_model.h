@@ -72,8 +72,9 @@ struct Wire {
   Point start;
   Point end;
   // Each segment's length over the one before it, from start: 1 for equal
-  // segments. A radial graded part of the way is two wires, the graded
-  // piece and the rest.
+  // segments, above 1 for a radial growing out from its hub, below 1 for the
+  // feed's run that shrinks towards the disc's hub. A radial graded part of
+  // the way is two wires, the graded piece and the rest.
   double ratio = 1.0;
 };
 
