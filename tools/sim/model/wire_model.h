@@ -229,10 +229,16 @@ SymmetricOutcome symmetric_model(const WireModel& full);
 // at most the top model was made for; the feed and its source as model's.
 WireModel model_for_band(const WireModel& model, double top_mhz);
 
+// The segments of model (every sector) were its radials cut up to longest
+// (the sectors' feeds, the radials from the full model's lengths), as a
+// double: a count beyond an int's range is compared, never converted.
+double segments_cut_up_to(const WireModel& model, double longest);
+
 // model with its radials' segments no longer than the feed gap S (still
 // growing from the hub up to it), as every segment was before the feed was
 // graded: the reference that grading to a twentieth of a wavelength is
-// measured against.
+// measured against. Requires segments_cut_up_to(model, S) of at most
+// most_segments a sector.
 WireModel model_of_equal_segments(const WireModel& model);
 
 // Where a deck of model puts its sources, in the order nec2c reports them:
