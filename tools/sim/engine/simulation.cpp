@@ -173,21 +173,24 @@ std::string label_text(double mhz) {
 using Judged = std::pair<std::vector<std::size_t>, std::string>;
 
 // What is wrong with a table's source rows: empty when they are the deck's
-// sources, in order.
-std::string sources_fault(const std::vector<SourceRow>& rows,
-                          const std::vector<FeedSource>& feeds) {
+// sources, in order, pieces of them on each feed wire.
+std::string sources_fault(const std::vector<SourceRow>& rows, const std::vector<FeedSource>& feeds,
+                          int pieces) {
+  const std::size_t sectors = feeds.size() / static_cast<std::size_t>(pieces);
   if (rows.size() != feeds.size()) {
+    const std::string each = pieces == 1 ? std::string("one") : std::to_string(pieces);
     return "its table has " + std::to_string(rows.size()) + " source rows, not " +
-           (feeds.size() == 1
-                ? std::string("the one on the feed wire")
-                : "one on each of the " + std::to_string(feeds.size()) + " sectors' feed wires");
+           (sectors == 1
+                ? (pieces == 1 ? std::string("the one") : each) + " on the feed wire"
+                : each + " on each of the " + std::to_string(sectors) + " sectors' feed wires");
   }
   for (std::size_t j = 0; j < feeds.size(); ++j) {
     if (rows[j].tag != feeds[j].tag || rows[j].segment != feeds[j].segment) {
       return "its table's source is on tag " + std::to_string(rows[j].tag) + ", segment " +
              std::to_string(rows[j].segment) + ", not on the " +
-             (feeds.size() == 1 ? std::string("feed wire")
-                                : "feed wire of sector " + std::to_string(j + 1)) +
+             (sectors == 1 ? std::string("feed wire")
+                           : "feed wire of sector " +
+                                 std::to_string(j / static_cast<std::size_t>(pieces) + 1)) +
              " (tag " + std::to_string(feeds[j].tag) + ", segment " +
              std::to_string(feeds[j].segment) + ")";
     }
@@ -213,7 +216,8 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
     if (!labels_frequency(table.mhz, sweep.frequencies[job.part.first + k])) {
       return {at(k), "the table in its place is for " + label_text(table.mhz) + " MHz"};
     }
-    if (std::string fault = sources_fault(table.sources, feeds); !fault.empty()) {
+    if (std::string fault = sources_fault(table.sources, feeds, job.band->model.source_pieces);
+        !fault.empty()) {
       return {at(k), fault};
     }
     // The last table's pattern may be the one nec2c was writing when the
@@ -272,15 +276,22 @@ Judged judge(const Job& job, const Sweep& sweep) {
   return {{}, {}};
 }
 
-// The sources of a table in parallel: the sum of their admittances. One
-// source is taken as nec2c printed it.
-FeedImpedance in_parallel(const std::vector<SourceRow>& rows) {
+// The feed impedance from a table's source rows: the pieces of each feed's
+// source (pieces consecutive rows) in series, the sum of their impedances,
+// and the feeds in parallel, the sum of their admittances. One source is
+// taken as nec2c printed it.
+FeedImpedance feed_impedance(const std::vector<SourceRow>& rows, int pieces) {
   if (rows.size() == 1) {
     return {rows.front().r, rows.front().x, std::nullopt};
   }
+  const auto step = static_cast<std::size_t>(pieces);
   std::complex<double> admittance = 0.0;
-  for (const SourceRow& row : rows) {
-    admittance += 1.0 / std::complex<double>(row.r, row.x);
+  for (std::size_t feed = 0; feed + step <= rows.size(); feed += step) {
+    std::complex<double> z = 0.0;
+    for (std::size_t p = feed; p < feed + step; ++p) {
+      z += std::complex<double>(rows[p].r, rows[p].x);
+    }
+    admittance += 1.0 / z;
   }
   const std::complex<double> z = 1.0 / admittance;
   return {z.real(), z.imag(), std::nullopt};
@@ -364,7 +375,7 @@ void merge(SimulationResult& result, Job& job) {
   for (std::size_t k = 0; k < job.part.count; ++k) {
     const std::size_t at = job.part.first + k;
     const FrequencyTable& table = job.output.tables[k];
-    FeedImpedance z = in_parallel(table.sources);
+    FeedImpedance z = feed_impedance(table.sources, job.band->model.source_pieces);
     if (const auto& mast = job.band->model.mast) {
       for (const SegmentCurrent& c : table.currents) {
         if (c.tag == mast->current_tag) {

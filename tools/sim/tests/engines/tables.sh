@@ -4,8 +4,9 @@
 # structure as nec2c does (the wire table of its GW cards, GC's notes, the
 # segment total with GR's sectors), then, for each frequency of
 # the deck's FR cards, in their order, it writes the frequency and the input-parameter table as
-# nec2c 1.3 lays them out, a row for each EX card, its segment numbered over
-# the whole structure (the GR card's sectors included), each row's impedance
+# nec2c 1.3 lays them out, a row for each EX card, its segment (the EX card's
+# segment of its tag) numbered over the whole structure (the GR card's
+# sectors included), each row's impedance
 # K times R = 50 + MHz / 10 and X = MHz / 100 - 5 ohms for K sources, so that
 # they are R and X in parallel, and ends with nec2c's closing run-time line,
 # without a line break after it.
@@ -38,7 +39,7 @@ $1 == "GC" {
 }
 $1 == "GR" { sectors = $3 }
 $1 == "RP" { directions = $3; theta0 = $6; phi = $7; dtheta = $8 }
-$1 == "EX" { sources++; tag[sources] = $3 }
+$1 == "EX" { sources++; tag[sources] = $3; within[sources] = $4 }
 $1 == "FR" { runs++; count[runs] = $3; first[runs] = $6; step[runs] = $7 }
 END {
   printf "\n                               -------- STRUCTURE SPECIFICATION --------\n\n"
@@ -56,7 +57,7 @@ END {
     printf "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY    REAL       IMAGINARY   (WATTS)\n"
     for (s = 1; s <= sources; s++) {
       sector = int((tag[s] - 1) / wires)
-      segment = sector * segments + before[tag[s] - sector * wires] + 1
+      segment = sector * segments + before[tag[s] - sector * wires] + within[s]
       printf "%5d %5d  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  0.0000E+00  5.0000E-03\n", tag[s], segment, sources * (50 + mhz / 10), sources * (mhz / 100 - 5)
     }
     printf "\n"
