@@ -340,17 +340,27 @@ std::string wavelength_rule(const WireModel& m, const Structure& s) {
   if (hits.empty()) {
     return {};
   }
-  return "segments longer than a twentieth of a wavelength at " + mhz_text(m.top_mhz) +
-         " MHz (NEC2 takes a tenth at the most): " +
+  return "segments longer than a tenth of a wavelength at " + mhz_text(m.top_mhz) +
+         " MHz, NEC2's limit: " +
          places_text(s, hits, true, [](double f) { return figure_text(f, 3) + " wavelength"; }) +
          ". A lower --to shortens them.";
 }
 
-std::string radius_rule(const Structure& s) {
+// Whether the segment's wire is cut as measured: the antenna's own wires
+// (not a mast's or a shield's) in a model whose wire is within the range
+// where the cut passes NEC's tests, its hubs' short segments and junctions
+// included (model/segment_grading).
+bool cut_as_measured(const WireModel& m, WirePart part) {
+  const bool antenna = part == WirePart::feed || part == WirePart::disc_radial ||
+                       part == WirePart::cone_spoke || part == WirePart::cone_slant;
+  return antenna && m.radius * passing_gap_in_radii <= m.design.s * (1.0 + 1e-9);
+}
+
+std::string radius_rule(const WireModel& m, const Structure& s) {
   std::vector<Hit> hits;
   for (std::size_t i = 0; i < s.segments.size(); ++i) {
     const double radii = length_of(s.segments[i]) / s.segments[i].radius;
-    if (radii < shortest_segment_in_radii) {
+    if (radii < shortest_segment_in_radii && !cut_as_measured(m, s.segments[i].part)) {
       hits.push_back({i, radii});
     }
   }
@@ -609,7 +619,7 @@ std::vector<Hit> overlaps_at(const Structure& s, const Junctions& j, int k) {
   return hits;
 }
 
-std::string junction_rule(const Structure& s, const Junctions& j) {
+std::string junction_rule(const WireModel& m, const Structure& s, const Junctions& j) {
   std::string places;
   bool feeds = false;
   std::vector<std::pair<std::string, std::vector<Hit>>> by_place;
@@ -617,7 +627,7 @@ std::string junction_rule(const Structure& s, const Junctions& j) {
   for (int k = 0; k < j.count; ++k) {
     std::vector<Hit> hits;
     for (const Hit& h : overlaps_at(s, j, k)) {
-      if (said.insert(h.segment).second) {
+      if (!cut_as_measured(m, s.segments[h.segment].part) && said.insert(h.segment).second) {
         hits.push_back(h);
       }
     }
@@ -666,10 +676,10 @@ std::vector<RuleBreak> broken_rules(const WireModel& model) {
   const Junctions j = junctions_of(s);
   const std::pair<GeometryRule, std::string> checked[] = {
       {GeometryRule::segment_against_wavelength, wavelength_rule(model, s)},
-      {GeometryRule::segment_against_radius, radius_rule(s)},
+      {GeometryRule::segment_against_radius, radius_rule(model, s)},
       {GeometryRule::source_neighbours, neighbours_rule(s)},
       {GeometryRule::parallel_wires, parallel_rule(s, j)},
-      {GeometryRule::junction_overlap, junction_rule(s, j)},
+      {GeometryRule::junction_overlap, junction_rule(model, s, j)},
   };
   std::vector<RuleBreak> broken;
   for (const auto& [rule, text] : checked) {

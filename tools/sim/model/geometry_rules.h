@@ -2,11 +2,11 @@
 // The checks NEC modellers run on a wire model before they believe it, as
 // NEC2's user's guide states them, on the structure a deck builds (every
 // sector of a symmetric model turned into place):
-//   - a segment at most a twentieth of a wavelength at the top frequency
-//     the deck is solved at (NEC2 takes up to a tenth);
+//   - a segment at most a tenth of a wavelength at the top frequency the
+//     deck is solved at, NEC2's limit (the model's own are cut to a
+//     twentieth, give or take the few per cent that fill a wire exactly);
 //   - a segment at least 8 wire radii long, where the thin-wire kernel errs
-//     by about 1 % (2 radii at the very least, which the model refuses
-//     below);
+//     by about 1 %;
 //   - the segments beside a source as long as it (within 5 %) and of its
 //     radius;
 //   - no two wires that do not meet closer than 4 radii between their
@@ -15,6 +15,13 @@
 //   - no wire whose end segment's centre, where NEC2 matches the field,
 //     lies inside another wire that meets it at a junction (radials at a
 //     small angle to each other on a hub, the symmetric model's feeds).
+// The antenna's own wires, cut as model/segment_grading cuts them, keep
+// their hubs' segments of about 2 radii and the junctions where they
+// overlap wherever the wire is thin enough for that cut to pass NEC's
+// average gain test and converge (a radius of at most S /
+// passing_gap_in_radii): the model check measures those, and neither the
+// radius rule nor the junction rule holds them against it. A thicker wire
+// given, and a mast, are checked by every rule.
 // Wire ends closer than a wire radius meet: the metal touches there,
 // whether or not nec2c joins them. A model that breaks a rule is still
 // solved; the builder is told which and where.
@@ -37,7 +44,7 @@ enum class GeometryRule {
 };
 
 // The rule's limits, as the checks apply them.
-inline constexpr double longest_segment_in_wavelengths = 0.05;
+inline constexpr double longest_segment_in_wavelengths = 0.1;
 inline constexpr double shortest_segment_in_radii = 8.0;
 inline constexpr double source_neighbour_tolerance = 0.05;
 inline constexpr double closest_wires_in_radii = 4.0;

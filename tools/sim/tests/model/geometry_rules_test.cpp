@@ -30,6 +30,9 @@ struct Fixture {
   int spoke_segments = 1;
   int disc_segments = 10;
   double spoke_radius = 0.0;  // 0: the model's
+  // The design's S: 0, none, so that every rule checks every wire; at least
+  // 9 radii, a wire thin enough for the cut that was measured.
+  double s = 0.0;
 };
 
 Point toward(double degrees, double r, double z) {
@@ -41,6 +44,7 @@ WireModel model_of(const Fixture& f) {
   WireModel m;
   m.radius = f.radius;
   m.top_mhz = f.top_mhz;
+  m.design.s = f.s;
   m.wires.push_back({WirePart::feed, 1, {0, 0, 0}, {0, 0, 0.5}});
   for (const double a : f.disc_azimuths) {
     m.wires.push_back({WirePart::disc_radial, f.disc_segments, {0, 0, 0.5}, toward(a, 5.0, 0.5)});
@@ -64,7 +68,7 @@ TEST(GeometryRules, EachRuleIsNamedWithItsWiresAndWhere) {
     std::string_view why;
   };
   Fixture long_segments;
-  long_segments.top_mhz = 1500.0;
+  long_segments.top_mhz = 3000.0;
   Fixture thick;
   thick.radius = 0.1;
   Fixture short_spokes;
@@ -78,14 +82,16 @@ TEST(GeometryRules, EachRuleIsNamedWithItsWiresAndWhere) {
   close_cone.cone_azimuths[1] = 4.0;
   Fixture close_disc;
   close_disc.disc_azimuths[1] = 1.0;
+  Fixture measured = short_spokes;
+  measured.s = 0.5;
+  measured.disc_azimuths[1] = 1.0;
   const Case cases[] = {
       {{}, {}, "the base keeps every rule"},
       {long_segments,
        {{GeometryRule::segment_against_wavelength,
-         "segments longer than a twentieth of a wavelength at 1500 MHz (NEC2 takes a tenth at "
-         "the most): every segment of the model (0.0635 wavelength). A lower --to shortens "
-         "them."}},
-       "0.5 in is 0.0635 wavelength at 1500 MHz"},
+         "segments longer than a tenth of a wavelength at 3000 MHz, NEC2's limit: every segment "
+         "of the model (0.127 wavelength). A lower --to shortens them."}},
+       "0.5 in is 0.127 wavelength at 3000 MHz"},
       {thick,
        {{GeometryRule::segment_against_radius,
          "segments shorter than 8 wire radii, where the thin-wire kernel errs by more than 1 %: "
@@ -132,6 +138,13 @@ TEST(GeometryRules, EachRuleIsNamedWithItsWiresAndWhere) {
          "0.004363 in from another's axis). A thinner wire (--radius), fewer radials or a "
          "larger S (--s, --cmin) parts them."}},
        "radials a degree apart on a hub: each one's first match point lies inside the other"},
+      {measured,
+       {{GeometryRule::source_neighbours,
+         "segments beside the source unlike it (NEC2 wants them of its length and radius): the "
+         "source is 0.5 in long, of radius 0.05 in; beside it every cone spoke (tags 4 and 6, 40 % "
+         "shorter). The feed impedance is the less exact for it."}},
+       "a wire thin enough for the measured cut (S 10 radii): its hubs' short segments and "
+       "their overlaps are the model check's to judge, the source's neighbours still the rule's"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -170,15 +183,15 @@ TEST(GeometryRules, TheSymmetricModelIsCheckedWhole) {
 // once, as the first deck that breaks it says it.
 TEST(GeometryRules, ASweepSaysEachRuleOnce) {
   Fixture low;
-  low.top_mhz = 1500.0;
+  low.top_mhz = 3000.0;
   Fixture high;
-  high.top_mhz = 2000.0;
+  high.top_mhz = 4000.0;
   SweepModel sweep;
   sweep.bands = {{0, 1, model_of(high)}, {1, 1, model_of(low)}, {2, 1, model_of({})}};
   const std::vector<RuleBreak> broken = broken_rules(sweep);
   ASSERT_EQ(broken.size(), 1U);
   EXPECT_EQ(broken[0].rule, GeometryRule::segment_against_wavelength);
-  EXPECT_NE(broken[0].text.find("at 2000 MHz"), std::string::npos) << broken[0].text;
+  EXPECT_NE(broken[0].text.find("at 4000 MHz"), std::string::npos) << broken[0].text;
 }
 
 }  // namespace

@@ -354,10 +354,11 @@ TEST(Program, TheLengthsGivenAreSaidBeforeTheTable) {
                                  {}});
   ASSERT_EQ(metric.status, 0) << metric.err;
   EXPECT_EQ(metric.out.substr(0, metric.out.find("Model: ")),
-            chosen_wire +
-                "Design: Ls = Cmax 31.909 in, D 2 ft (given, 24 in), Cmin 30 mm (given, 1.1811 "
-                "in), S 0.354 in\n")
-      << "S follows a given Cmin, as varnolt's rule makes it";
+            "Wire: 2 mm tube or rod (radius 0.03937 in), the thickest common size whose model "
+            "passes; --radius sets another\n"
+            "Design: Ls = Cmax 31.909 in, D 2 ft (given, 24 in), Cmin 30 mm (given, 1.1811 "
+            "in), S 0.354 in\n")
+      << "S follows a given Cmin, as varnolt's rule makes it, and the wire S: S / 9 at most";
 }
 
 // A point apex has no spokes: its slant wires start on the axis, where the
@@ -371,13 +372,22 @@ TEST(Program, APointApexIsBuiltAsOne) {
                        "wire: 12 AWG, 0.08081 in across, given by --wire\n"),
             std::string::npos)
       << r.out;
-  std::istringstream lines(r.out);
-  int wires = 0;
+  std::istringstream lines(r.out.substr(0, r.out.find("\nEN\n")));  // the first band's deck
   int from_the_point = 0;
+  int spokes = 0;
+  bool graded = false;  // the GW card before was graded: its GC card gives the radius
   for (std::string line; std::getline(lines, line);) {
-    if (line.rfind("GW ", 0) == 0) {
-      ++wires;
+    if (line.rfind("GC ", 0) == 0) {
+      EXPECT_TRUE(graded) << line;
       EXPECT_EQ(line.substr(line.rfind(' ')), " 0.0404040431") << "12 AWG, half its diameter";
+      graded = false;
+    }
+    if (line.rfind("GW ", 0) == 0) {
+      const std::string radius = line.substr(line.rfind(' '));
+      graded = radius == " 0";
+      if (!graded) {
+        EXPECT_EQ(radius, " 0.0404040431") << "12 AWG, half its diameter";
+      }
       std::istringstream card(line.substr(3));
       int tag = 0;
       int segments = 0;
@@ -389,9 +399,10 @@ TEST(Program, APointApexIsBuiltAsOne) {
       double z2 = 0;
       card >> tag >> segments >> x1 >> y1 >> z1 >> x2 >> y2 >> z2;
       from_the_point += x1 == 0 && y1 == 0 && z1 == 0 && z2 < 0 ? 1 : 0;
+      spokes += x1 == 0 && y1 == 0 && z1 == 0 && z2 == 0 && (x2 != 0 || y2 != 0) ? 1 : 0;
     }
   }
-  EXPECT_EQ(wires, 1 + 8 + 8) << "the feed, the disc radials, one wire a cone radial";
+  EXPECT_EQ(spokes, 0) << "no wire out along the apex's plane";
   EXPECT_EQ(from_the_point, 8) << "every slant wire from the feed's foot";
   EXPECT_EQ(r.out.find("\nGR "), std::string::npos) << "the full model";
 }
@@ -414,7 +425,7 @@ TEST(Program, GivenLengthsThatMakeNoAntennaAreRefused) {
       {{"--fmin", "100", "--s", "0.2", "--radius", "0.125"},
        "varnolt-sim: cannot model 4 disc / 8 cone radials: the disc-to-cone space S (0.2 in) is "
        "not larger than the wire diameter (0.25 in): the disc and cone wires would intersect. Use "
-       "a wire radius of at most 0.09023 in (--radius) or a larger S (--s).\n"},
+       "a wire radius of at most 0.09999 in (--radius) or a larger S (--s).\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.err);
@@ -425,28 +436,36 @@ TEST(Program, GivenLengthsThatMakeNoAntennaAreRefused) {
   }
 }
 
-// Today's decks break the rules NEC modellers check, and the builder is
-// told so before the run, one line a rule: the 100 MHz 4/8 design in its
-// full model, whose feed is 3.5 tube radii long.
+// A design in a wire too thick for the cut that passes NEC's tests breaks
+// the rules NEC modellers check, and the builder is told so before the run,
+// one line a rule: the 100 MHz 4/8 design in 1/4-inch tube, its S 3.5 tube
+// radii, in its full model. In its default wire it breaks none.
 TEST(Program, TheRulesAModelBreaksAreSaidFirst) {
-  const ProgramRun r = run({"--fmin", "100", "--model", "full", "--deck"});
+  const ProgramRun r = run({"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   EXPECT_EQ(
       r.rule_warnings,
       "varnolt-sim: warning: segments shorter than 8 wire radii, where the thin-wire kernel errs "
-      "by more than 1 %: every segment of the model (2.89 to 3.47 radii). A thinner wire "
+      "by more than 1 %: the feed (tag 1, 1.16 radii), segments 1 to 8 of every disc radial "
+      "(tags 2 to 5, 1.2 radii), every cone spoke (tags 6, 9, ..., 27, 0.933 radii), segments 1 "
+      "to 4 of every cone slant wire (tags 7, 10, ..., 28, 2.83 radii). A thinner wire "
       "(--radius) or a larger S (--s, --cmin) lengthens them in radii.\n"
-      "varnolt-sim: warning: segments beside the source unlike it (NEC2 wants them of its length "
-      "and radius): the source is 0.4332 in long, of radius 0.125 in; beside it segment 1 of every "
-      "cone spoke (tags 6, "
-      "8, ..., 20, 17 % shorter). The feed impedance is the less exact for it.\n"
       "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
       "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
-      "the 8 cone spokes (tags 6, 10, ..., 18), 4 pairs 0.4332 in apart (3.47 radii). A thinner "
-      "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n");
-  const ProgramRun compare =
-      run({"--fmin", "100", "--model", "full", "--deck", "--compare", "16/16"});
+      "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 0.4332 in apart (3.47 radii). A thinner "
+      "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n"
+      "varnolt-sim: warning: wires that overlap where they meet, an end segment's centre closer "
+      "to another's axis than that wire's radius: at the cone's hub, segment 1 of the feed (tag "
+      "1, 0.07219 in from another's axis), segment 1 of every cone spoke (tags 6, 9, ..., 27, "
+      "0.04125 in from another's axis); at the disc's hub, segment 3 of the feed (tag 1, 0.07219 "
+      "in from another's axis), segment 1 of every disc radial (tags 2 to 5, 0.07513 in from "
+      "another's axis). A thinner wire (--radius), fewer radials or a larger S (--s, --cmin) "
+      "parts them.\n");
+  const ProgramRun by_default = run({"--fmin", "100", "--model", "full", "--deck"});
+  EXPECT_EQ(by_default.rule_warnings, "") << "the default wire is cut as measured";
+  const ProgramRun compare = run(
+      {"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125", "--compare", "16/16"});
   EXPECT_NE(compare.rule_warnings.find("\nvarnolt-sim: warning: 16 disc / 16 cone radials: "
                                        "wires that overlap where they meet"),
             std::string::npos)

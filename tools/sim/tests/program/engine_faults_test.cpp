@@ -378,7 +378,10 @@ TEST(Program, OutOfMemoryIsSaidInOneLine) {
                                       {}});
     EXPECT_TRUE(r.status == 0 || r.status == 1 || r.status == 127) << r.status << "\n" << r.err;
     EXPECT_EQ(r.err.find("terminate called"), std::string::npos) << r.err;
-    if (r.err.find("memory") != std::string::npos) {
+    // A limit too small to load the program at all is the loader's to say
+    // (status 127, "error while loading shared libraries: ... Cannot
+    // allocate memory").
+    if (r.status != 127 && r.err.find("memory") != std::string::npos) {
       EXPECT_EQ(r.err, "varnolt-sim: out of memory\n");
       EXPECT_EQ(r.status, 1);
       ++said;

@@ -18,7 +18,8 @@ TEST(FeedLine, TheTableGainsTheVswrAndTheLossAtTheRadiosEnd) {
   const ProgramRun r = run({args, engine.path(), tmp.path, {}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.substr(0, r.out.find("\n\n")),
-            "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n"
+            "Wire: 3/32 in tube or rod (radius 0.04688 in), the thickest common size whose model "
+            "passes; --radius sets another\n"
             "Model: 4-fold symmetric, graded segments\n"
             "Feed line: 65 ft (780 in) of RG-58 (50 ohms, VF 0.66, matched loss 16.1 dB/100 m at "
             "Fmin)\n"
@@ -28,8 +29,8 @@ TEST(FeedLine, TheTableGainsTheVswrAndTheLossAtTheRadiosEnd) {
   EXPECT_EQ(read_file(s1p),
             "! varnolt-sim: S11 of the disc-cone for Fmin 100 MHz, 4 disc / 8 cone radials, at "
             "the radio's end of 65 ft (780 in) of RG-58\n"
-            "! Ls = Cmax 31.909 in, D 22.336 in, Cmin 1.444 in, S 0.433 in, wire radius 0.125 in "
-            "(1/4 in); free space\n"
+            "! Ls = Cmax 31.909 in, D 22.336 in, Cmin 1.444 in, S 0.433 in, wire radius 0.047 in "
+            "(3/32 in); free space\n"
             "# MHz S RI R 50\n"
             "126 -0.007385582225387764 -0.049941155543328376\n"
             "131 -0.007205789858397625 -0.050550041857972954\n");

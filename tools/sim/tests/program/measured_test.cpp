@@ -21,8 +21,8 @@ TEST(Measured, TheS1pFileIsTheSweepsS11AgainstZ0) {
   EXPECT_EQ(read_file(s1p),
             "! varnolt-sim: S11 of the disc-cone for Fmin 100 MHz, 4 disc / 8 cone radials, at "
             "its feed\n"
-            "! Ls = Cmax 31.909 in, D 22.336 in, Cmin 1.444 in, S 0.433 in, wire radius 0.125 in "
-            "(1/4 in); free space\n"
+            "! Ls = Cmax 31.909 in, D 22.336 in, Cmin 1.444 in, S 0.433 in, wire radius 0.047 in "
+            "(3/32 in); free space\n"
             "# MHz S RI R 75\n"
             "126 -0.08931153378884991 -0.029607740816644613\n"
             "131 -0.08539452933177463 -0.02900149032030593\n");

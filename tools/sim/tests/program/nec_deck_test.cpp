@@ -40,7 +40,10 @@ TEST_F(RealNec2c, TheNecDeckGivesTheImpedanceTheProgramReports) {
   };
   const Case cases[] = {
       {{}, 0.02, "the symmetric model that the program solves, against the whole structure"},
-      {{"--model", "full"}, 1e-4, "the full model: the same deck, the same figures"},
+      {{"--model", "full"},
+       0.002,
+       "the full model: the same structure, cut once for the sweep's top where the run cuts "
+       "each band for its own"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -56,7 +59,7 @@ TEST_F(RealNec2c, TheNecDeckGivesTheImpedanceTheProgramReports) {
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string deck = read_file(nec);
     EXPECT_EQ(deck.find("GR "), std::string::npos) << "no sectors";
-    const std::size_t first_source = deck.find("\nEX 0 1 1 0 1 0\n");
+    const std::size_t first_source = deck.find("\nEX 0 ");
     EXPECT_NE(first_source, std::string::npos);
     EXPECT_EQ(deck.find("\nEX", first_source + 1), std::string::npos) << "one source";
     EXPECT_NE(deck.find("\nFR 0 2 0 0 200 200\n"), std::string::npos) << "the sweep";
