@@ -13,6 +13,18 @@ PatternCut pattern_cut(GroundKind ground, double phi) {
   return {0.0, 0.5, 181, phi};
 }
 
+PatternCut average_gain_sphere() {
+  PatternCut sphere;
+  sphere.theta_first = 0.0;
+  sphere.theta_step = 15.0;
+  sphere.count = 13;
+  sphere.phi = 0.0;
+  sphere.phi_count = 25;
+  sphere.phi_step = 15.0;
+  sphere.averaged = true;
+  return sphere;
+}
+
 PatternCut pattern_cut_over(GroundKind ground, double height_wavelengths, double phi) {
   PatternCut cut = pattern_cut(ground, phi);
   if (ground == GroundKind::free_space || !(height_wavelengths > 0.0)) {

@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: MIT
 #include "run/design_tables.h"
 
+#include <algorithm>
 #include <iostream>
 #include <optional>
 #include <utility>
 
 #include "model/ground.h"
+#include "model/model_checks.h"
 #include "model/vswr.h"
+#include "report/model_check.h"
 #include "report/pattern_summary.h"
 #include "report/vswr_table.h"
 #include "text/message_figures.h"
@@ -89,13 +92,77 @@ std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) 
   return table.substr(table.find('\n') + 1);
 }
 
-// The summary of the current design, whose whole sweep was solved.
-void write_summary(DesignTables& t, const SimulationResult& r) {
+std::size_t designs(const DesignTables& t) { return t.models->size(); }
+
+bool has_denser(const DesignTables& t, const SimulationResult& r) {
+  return r.impedances.size() >= 3 * designs(t);
+}
+
+// The average gain test of the current design, where every band of it was
+// solved.
+std::optional<AverageGainCheck> average_gain_of(const DesignTables& t, const SimulationResult& r,
+                                                std::size_t design) {
+  const std::size_t at = designs(t) + design;
+  if (r.averages.size() <= at) {
+    return std::nullopt;
+  }
+  std::vector<double> gains;
+  const SweepModel& check = (*t.sweep_models)[at];
+  for (const ModelBand& band : check.bands) {
+    if (!r.averages[at][band.first]) {
+      return std::nullopt;
+    }
+    gains.push_back(r.averages[at][band.first]->gain);
+  }
+  const std::size_t bands = (*t.sweep_models)[design].bands.size();
+  return check_average_gains(gains, bands, t.options->ground.kind != GroundKind::free_space);
+}
+
+// The current design's sweep at twice the segment density, where the run
+// has it whole.
+std::optional<std::vector<SweepPoint>> denser_points(const DesignTables& t,
+                                                     const SimulationResult& r) {
+  if (!has_denser(t, r)) {
+    return std::nullopt;
+  }
+  const auto& solved = r.impedances[2 * designs(t) + t.design];
+  if (std::any_of(solved.begin(), solved.end(), [](const auto& z) { return !z.has_value(); })) {
+    return std::nullopt;
+  }
+  return solved_points(solved, *t.sweep, t.options->z0);
+}
+
+// Whether the checks of the current design are in: its average gain test,
+// and its twice-density sweep where the run has one.
+bool checks_in(const DesignTables& t, const SimulationResult& r) {
+  return average_gain_of(t, r, t.design) && (!has_denser(t, r) || denser_points(t, r));
+}
+
+// The summary of the current design, whose whole sweep was solved, after
+// the lines of its checks; false, writing nothing, where the design's
+// average gain is untrusted and its twice-density sweep is still to come
+// (not once the run has ended: final).
+bool write_summary(DesignTables& t, const SimulationResult& r, bool final) {
   const SimOptions& o = *t.options;
   const int decimals = t.sweep->label_decimals;
   const std::vector<SweepPoint> points = solved_points(r.impedances[t.design], *t.sweep, o.z0);
-  std::string summary =
-      summary_text(summarize(points), decimals) + bands_summary_text(points, o.bands, decimals);
+  const std::optional<AverageGainCheck> agt = average_gain_of(t, r, t.design);
+  const std::optional<std::vector<SweepPoint>> denser = denser_points(t, r);
+  const bool untrusted = agt && agt->grade == ModelGrade::untrusted;
+  if (untrusted && !denser && !has_denser(t, r) && !final) {
+    return false;
+  }
+  std::string summary = agt ? average_gain_text(*agt)
+                            : std::string("Model check: its average gain test was not solved\n");
+  bool ranges = untrusted;
+  if (denser) {
+    const ConvergenceCheck convergence = check_convergence(points, *denser);
+    summary += convergence_text(convergence, decimals);
+    ranges = ranges || convergence.largest_percent > converged_percent;
+  }
+  summary += ranges && denser ? summary_range_text(summarize(points), summarize(*denser), decimals)
+                              : summary_text(summarize(points), decimals);
+  summary += bands_summary_text(points, o.bands, decimals);
   if (o.pattern) {
     std::vector<PatternAt> patterns;
     for (std::size_t k = 0; k < t.sweep->frequencies.size(); ++k) {
@@ -109,6 +176,7 @@ void write_summary(DesignTables& t, const SimulationResult& r) {
   } else {
     write(t, "\n" + summary, false);
   }
+  return true;
 }
 
 void next_design(DesignTables& t) {
@@ -118,6 +186,50 @@ void next_design(DesignTables& t) {
 }
 
 }  // namespace
+
+std::vector<SweepModel> checked_models(const std::vector<SweepModel>& models, bool denser) {
+  std::vector<SweepModel> all = models;
+  for (const SweepModel& m : models) {
+    all.push_back(average_gain_model(m));
+  }
+  if (denser) {
+    for (const SweepModel& m : models) {
+      all.push_back(twice_the_density(m));
+    }
+  }
+  return all;
+}
+
+bool denser_asked(const DesignTables& t, const SimulationResult& result) {
+  if (has_denser(t, result)) {
+    return false;
+  }
+  for (std::size_t d = 0; d < designs(t); ++d) {
+    const std::optional<AverageGainCheck> agt = average_gain_of(t, result, d);
+    if (agt && agt->grade == ModelGrade::untrusted) {
+      return true;
+    }
+  }
+  return false;
+}
+
+SimulationResult with_denser(SimulationResult result, const SimulationResult& denser) {
+  const std::size_t before = result.impedances.size();
+  result.impedances.insert(result.impedances.end(), denser.impedances.begin(),
+                           denser.impedances.end());
+  result.patterns.insert(result.patterns.end(), denser.patterns.begin(), denser.patterns.end());
+  result.averages.insert(result.averages.end(), denser.averages.begin(), denser.averages.end());
+  for (EngineFailure f : denser.failures) {
+    f.model += before;
+    result.failures.push_back(std::move(f));
+  }
+  if (result.end == SimulationEnd::solved) {
+    result.end = denser.end;
+    result.signal = denser.signal;
+    result.error = denser.error;
+  }
+  return result;
+}
 
 std::string radials_label(const WireModel& m) {
   return std::to_string(m.inputs.disc_radials) + " disc / " +
@@ -150,10 +262,9 @@ void write_solved(DesignTables& t, const SimulationResult& so_far) {
     if (!rows.empty()) {
       write(t, rows, false);
     }
-    if (t.next < count) {
+    if (t.next < count || !checks_in(t, so_far) || !write_summary(t, so_far, false)) {
       return;
     }
-    write_summary(t, so_far);
     next_design(t);
   }
 }
@@ -176,7 +287,7 @@ int finish_tables(DesignTables& t, const SimulationResult& result) {
       write(t, rows, false);
     }
     if (whole) {
-      write_summary(t, result);
+      write_summary(t, result, true);
     }
   }
   return output_status(t.out);
