@@ -274,9 +274,9 @@ constexpr OptionRow rows[] = {
      "equal: none longer than the disc-to-cone space S"},
     {"--compare", "", "DISC/CONE", Runs::design, false, read_compare,
      "also simulate DISC disc and CONE cone radials on the same design and sweep"},
-    {"--check", "", "", Runs::both, false, set_flag<&SimOptions::check>,
+    {"--check", "", "", Runs::design, false, set_flag<&SimOptions::check>,
      "solve the sweep again at twice the segment density and give the largest VSWR difference "
-     "(with --cover: the proposal's, kept as a margin below the limit)"},
+     "from the model's"},
     {"--csv", "", "", Runs::design, false, set_flag<&SimOptions::csv>,
      "write the table as CSV (the summary then goes to stderr)"},
     {"--svg", "", "FILE", Runs::both, false,

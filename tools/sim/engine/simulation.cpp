@@ -11,8 +11,8 @@
 #include <chrono>
 #include <cmath>
 #include <complex>
-#include <numbers>
 #include <cstdio>
+#include <numbers>
 #include <tuple>
 #include <utility>
 

@@ -390,8 +390,7 @@ void read_average_gain(NecOutput& out, std::string_view line) {
     gain = g.size() == 2 && g[1] == "-" ? read_figure(g[0]) : std::nullopt;
     const auto a = fields(line.substr(angle_at + angle_title.size()));
     // "(+4.0000)*PI STERADIANS"
-    if (a.size() == 2 && a[1] == "STERADIANS" && a[0].starts_with("(") &&
-        a[0].ends_with(")*PI")) {
+    if (a.size() == 2 && a[1] == "STERADIANS" && a[0].starts_with("(") && a[0].ends_with(")*PI")) {
       std::string_view figure = a[0].substr(1, a[0].size() - 5);
       if (figure.starts_with("+")) {
         figure.remove_prefix(1);

@@ -65,7 +65,7 @@ struct EchoedWire {
 // What nec2c prints after a pattern whose RP card asks for averaging:
 //   AVERAGE POWER GAIN:  8.4192E-01 - SOLID ANGLE USED IN AVERAGING: (+4.0000)*PI STERADIANS
 struct AverageGain {
-  double gain = 0.0;      // a ratio, finite and above zero (1 is 0 dB)
+  double gain = 0.0;         // a ratio, finite and above zero (1 is 0 dB)
   double solid_angle = 0.0;  // in units of pi steradians, finite and above zero: 4 for the sphere
 };
 

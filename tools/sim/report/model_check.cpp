@@ -92,7 +92,8 @@ std::string worst_text(const SweepSummary& s, int decimals) {
 }  // namespace
 
 ModelGrade grade_average_gain(double lowest_db, double highest_db) {
-  const double furthest = std::max(std::abs(hundredths(lowest_db)), std::abs(hundredths(highest_db)));
+  const double furthest =
+      std::max(std::abs(hundredths(lowest_db)), std::abs(hundredths(highest_db)));
   if (furthest <= good_db) {
     return ModelGrade::good;
   }
@@ -162,9 +163,11 @@ ConvergenceCheck check_convergence(const std::vector<SweepPoint>& points,
 std::string convergence_text(const ConvergenceCheck& c, int decimals) {
   char buffer[64];
   std::snprintf(buffer, sizeof buffer, "%.1f", c.largest_percent);
-  return std::string("Convergence check: at twice the segment density the VSWR differs by at "
-                     "most ") +
-         (std::isinf(c.largest_percent) ? std::string("an infinite VSWR") : buffer + std::string(" %")) +
+  return std::string(
+             "Convergence check: at twice the segment density the VSWR differs by at "
+             "most ") +
+         (std::isinf(c.largest_percent) ? std::string("an infinite VSWR")
+                                        : buffer + std::string(" %")) +
          " (at " + mhz_text(c.at_mhz, decimals) + " MHz)\n";
 }
 

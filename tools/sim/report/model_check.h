@@ -26,8 +26,8 @@ ModelGrade grade_average_gain(double lowest_db, double highest_db);
 struct AverageGainCheck {
   double lowest_db = 0.0;
   double highest_db = 0.0;
-  std::size_t bands = 0;        // the bands tested; 1: the sweep's two ends
-  bool over_ground = false;     // the run's model stands over a ground
+  std::size_t bands = 0;     // the bands tested; 1: the sweep's two ends
+  bool over_ground = false;  // the run's model stands over a ground
   ModelGrade grade = ModelGrade::good;
 };
 
@@ -40,7 +40,8 @@ AverageGainCheck check_average_gains(const std::vector<double>& gains, std::size
 // that says what it means:
 //   Model check: average gain -0.05 to +0.03 dB over 12 bands: good
 //   Model check: average gain -0.51 to -0.47 dB at the sweep's two ends: usable
-//   warning: an average gain beyond 0.2 dB: the impedances, and so the VSWR, may be a few per cent off; read the band edges as approximate
+//   warning: an average gain beyond 0.2 dB: the impedances, and so the VSWR, may be a few per cent
+//   off; read the band edges as approximate
 // Over a ground: "... over 12 bands, solved in free space (the test needs it): good".
 // A range whose ends print alike is one figure ("-0.05 dB").
 std::string average_gain_text(const AverageGainCheck& check);
@@ -67,8 +68,8 @@ inline constexpr double converged_percent = 5.0;
 // The summary's band edges from a model and its twice-density one, for a
 // model whose figures are not to be believed as they are: each edge as a
 // range of the two, each line saying so:
-//   VSWR stays below 3:1 from 102 to 106 MHz to the end of the sweep (the model and at twice the segment density)
-//   VSWR below 3:1: 102 to 1000 MHz; at twice the segment density 106 to 1000 MHz
+//   VSWR stays below 3:1 from 102 to 106 MHz to the end of the sweep (the model and at twice the
+//   segment density) VSWR below 3:1: 102 to 1000 MHz; at twice the segment density 106 to 1000 MHz
 //   Worst VSWR inside the band: 2.31 at 580 MHz; at twice the segment density 2.40 at 585 MHz
 std::string summary_range_text(const SweepSummary& model, const SweepSummary& denser,
                                int decimals = 3);

@@ -108,6 +108,12 @@ int report_failures(const SimOptions& options, const std::vector<WireModel>& mod
     // then their twice-density sweeps (checked_models).
     const std::size_t design = f.model % models.size();
     const std::size_t check = f.model / models.size();
+    const auto& own = result.impedances[design];
+    if (check > 0 && std::any_of(own.begin(), own.end(), [](const auto& z) { return !z; })) {
+      // The design's own failures say what went wrong, and a design not
+      // solved has no summary for its checks to qualify.
+      continue;
+    }
     std::string whose = several ? radials_label(models[design]) : "";
     if (check > 0) {
       whose += std::string(whose.empty() ? "" : ", ") +
@@ -311,7 +317,7 @@ int run_simulation(const SimOptions& options) {
     return run_failed;
   }
   const std::vector<SweepModel> run_models = checked_models(sweep_models, options.check);
-  say_estimate(run_models, sweep.frequencies.size(), options.jobs);
+  say_estimate(sweep_models, sweep.frequencies.size(), options.jobs);
   ProgressLine progress = progress_line_on_stderr();
   DesignTables tables = start_tables(options, *models, run_models, sweep, progress);
   const auto frame = [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {

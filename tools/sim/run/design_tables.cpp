@@ -152,17 +152,18 @@ bool write_summary(DesignTables& t, const SimulationResult& r, bool final) {
   if (untrusted && !denser && !has_denser(t, r) && !final) {
     return false;
   }
-  std::string summary = agt ? average_gain_text(*agt)
-                            : std::string("Model check: its average gain test was not solved\n");
+  std::string checks = agt ? average_gain_text(*agt)
+                           : std::string("Model check: its average gain test was not solved\n");
   bool ranges = untrusted;
   if (denser) {
     const ConvergenceCheck convergence = check_convergence(points, *denser);
-    summary += convergence_text(convergence, decimals);
+    checks += convergence_text(convergence, decimals);
     ranges = ranges || convergence.largest_percent > converged_percent;
   }
-  summary += ranges && denser ? summary_range_text(summarize(points), summarize(*denser), decimals)
-                              : summary_text(summarize(points), decimals);
-  summary += bands_summary_text(points, o.bands, decimals);
+  std::string summary = ranges && denser
+                            ? summary_range_text(summarize(points), summarize(*denser), decimals)
+                            : summary_text(summarize(points), decimals);
+  summary += bands_summary_text(points, o.bands, decimals) + checks;
   if (o.pattern) {
     std::vector<PatternAt> patterns;
     for (std::size_t k = 0; k < t.sweep->frequencies.size(); ++k) {

@@ -13,8 +13,8 @@
 // sweep is not whole. With --csv, one CSV on standard output (a first
 // column of radials with --compare), and on standard error the wire, the
 // model and the summary of each design once it is whole. With --pattern,
-// the pattern's columns and summary too. Each summary starts with the
-// model check's line (average_gain_text), and with --check the convergence
+// the pattern's columns and summary too. Each summary ends, before the
+// pattern's, with the model check's line (average_gain_text), and with --check the convergence
 // check's (convergence_text); where the average gain is untrusted or the
 // convergence check finds more than converged_percent, the band edges are
 // given from both models (summary_range_text).

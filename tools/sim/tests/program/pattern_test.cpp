@@ -38,6 +38,8 @@ TEST(Program, ThePatternsColumnsAndSummary) {
             "VSWR below 3:1: 100 to 300 MHz\n"
             "Worst VSWR inside the band, past the fall from its lower edge (100 MHz): 1.60 at 300 "
             "MHz\n"
+            // The stand-in's average gain, -MHz / 10000 dB, at the tops of the three bands.
+            "Model check: average gain -0.03 to -0.01 dB over 3 bands: good\n"
             "Peak within 15 degrees of the horizon: 100 to 200 MHz\n"
             "Gain at the horizon above -3 dBi: 100 to 200 MHz\n"
             "From Fmin, the peak stays within 15 degrees of the horizon up to 200 MHz (2 Fmin)\n"
