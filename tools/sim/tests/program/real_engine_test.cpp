@@ -257,3 +257,30 @@ TEST_F(RealNec2c, CoverSearch) {
 }
 
 }  // namespace
+
+namespace {
+
+using namespace varnolt_sim_test;
+
+// The model check through the real engine: its full-sphere pattern is read
+// and believed, and its line follows the summary. (Today's hub gives the
+// 100 MHz 16/16 design about -0.5 dB; the line's figure is the engine's.)
+TEST_F(RealNec2c, TheModelCheckFollowsTheSummary) {
+  const char* path = std::getenv("PATH");
+  const Folder tmp;
+  const ProgramRun r = run({{"--fmin", "100", "--disc", "16", "--cone", "16", "--from", "110",
+                             "--to", "115", "--step", "5", "--jobs", "2"},
+                            path,
+                            tmp.path,
+                            {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string line = "Model check: average gain ";
+  const std::size_t at = r.out.find(line);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const double db = std::stod(r.out.substr(at + line.size()));
+  EXPECT_GT(db, -1.0) << r.out;
+  EXPECT_LT(db, 0.3) << r.out;
+  EXPECT_NE(r.out.find(" dB at the sweep's two ends: ", at), std::string::npos) << r.out;
+}
+
+}  // namespace
