@@ -18,8 +18,9 @@ namespace varnolt::sim {
 // free space (over a ground the test does not hold: the ground takes or
 // gives power) with the pattern average_gain_sphere. The top is where each
 // band's graded segments are longest for the wavelength; one frequency a
-// band keeps the test's cost to about a tenth of the sweep's for the
-// default one (tools/sim/bench/model_check_cost.py).
+// band keeps the test's engine time below a tenth of the sweep's for the
+// default one (9.2 % for the 100 MHz design with 16/16 radials, 8.5 % for
+// 4/8: tools/sim/bench/model_check_cost.py).
 SweepModel average_gain_model(const SweepModel& model);
 
 // model with each band's wires at twice the segment density

@@ -19,7 +19,7 @@ PatternCut average_gain_sphere() {
   sphere.theta_step = 15.0;
   sphere.count = 13;
   sphere.phi = 0.0;
-  sphere.phi_count = 25;
+  sphere.phi_count = 13;
   sphere.phi_step = 15.0;
   sphere.averaged = true;
   return sphere;

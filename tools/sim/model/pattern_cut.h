@@ -21,14 +21,16 @@ struct PatternCut {
   bool averaged = false;
 };
 
-// The directions of NEC's average gain test: the whole sphere, theta 0 to
-// 180 and phi 0 to 360 degrees in steps of 15 (13 by 25 directions),
-// averaged. In free space and without losses the average power gain is the
-// power radiated over the power fed in, 1 for a model that is right.
-// Against a grid of 5 degrees the figure holds within 0.015 dB for the
-// 100 MHz designs with 4/8, 16/16 and 3/6 radials at every band top of the
-// default sweep (10 degrees: within 0.005 dB; 20 degrees: 0.26 dB off), at
-// about a third of the time a 5-degree grid takes
+// The directions of NEC's average gain test: theta 0 to 180 and phi 0 to
+// 180 degrees in steps of 15 (13 by 13 directions), averaged. In free space
+// and without losses the average power gain is the power radiated over the
+// power fed in, 1 for a model that is right. Every disc-cone of this
+// program is its own mirror image across the xz plane (each set of radials
+// has one along +x), so the half sphere of phi 0 to 180 has the whole
+// sphere's average at half its cost. Against the whole sphere every 5
+// degrees the figure holds within 0.011 dB for the 100 MHz designs with
+// 4/8 and 16/16 radials at every band top of the default sweep (10 degrees:
+// within 0.005 dB; 20 degrees: 0.26 dB off), at a fifth of the time
 // (tools/sim/bench/model_check_cost.py).
 PatternCut average_gain_sphere();
 
