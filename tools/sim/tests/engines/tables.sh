@@ -18,9 +18,9 @@
 # whose XNDA asks for averaging (1001) is followed by nec2c's average power
 # gain line, over the solid angle the directions span: a gain of
 # AVERAGE_DB - MHz / 10000 dB (AVERAGE_DB 0 by default).
-# DENSER_ABOVE=N: a deck of more than N segments (the structure's total) has
-# each R times DENSER_R (default 1), as a model at twice the segment density
-# whose VSWR differs.
+# A deck whose feeds carry their source in two pieces, as a model at twice
+# the segment density does, has each R times DENSER_R (default 1): a VSWR
+# that differs there.
 # EXTRA_TABLES=N makes it write N tables more than the deck asks for (after
 # the last FR card's);
 # PATTERN_LESS=N, N directions fewer than the RP card asks for.
@@ -36,7 +36,7 @@ for name in "$2" "$4"; do
   fi
 done
 awk -v extra="${EXTRA_TABLES:-0}" -v less="${PATTERN_LESS:-0}" -v average_db="${AVERAGE_DB:-0}" \
-  -v denser_above="${DENSER_ABOVE:-0}" -v denser_r="${DENSER_R:-1}" '
+  -v denser_r="${DENSER_R:-1}" '
 $1 == "GW" {
   before[$2] = segments; segments += $3; wires = $2
   echo[++lines] = sprintf("%6d %11.5f %10.5f %10.5f %10.5f %10.5f %10.5f %10.5f %5d %5d %5d %4d", $2, $4, $5, $6, $7, $8, $9, $10, $3, segments - $3 + 1, segments, $2)
@@ -56,7 +56,7 @@ END {
   for (i = 1; i <= lines; i++) print echo[i]
   printf "\n     TOTAL SEGMENTS USED: %d   SEGMENTS IN A SYMMETRIC CELL: %d   SYMMETRY FLAG: -1\n\n", segments * (sectors ? sectors : 1), segments
   count[runs] += extra
-  r_factor = denser_above > 0 && segments * (sectors ? sectors : 1) > denser_above ? denser_r : 1
+  r_factor = sources == 2 * feeds ? denser_r : 1
   for (r = 1; r <= runs; r++) for (k = 0; k < count[r]; k++) {
     mhz = first[r] + k * step[r]
     printf "\n                               --------- FREQUENCY --------\n"

@@ -36,6 +36,10 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
        "  Its band alone, on the grid it was confirmed on: varnolt-sim --fmin 161.5 --cmin 0.833 "
        "--disc 4 --cone 8 --radius 0.0625 --from 144 --to 150 --step 0.6\n"
        "  Model: 4-fold symmetric, graded segments\n"
+       // The stand-in's impedance does not follow the segments: no difference.
+       "  Convergence check: at twice the segment density the VSWR differs by at most 0.0 % (at "
+       "144 MHz)\n"
+       "  Margin: the worst VSWR, 1.31 at 150 MHz, with that difference 1.31, below 1.35:1\n"
        "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.833 in, S 0.250 in; each disc radial "
        "6.915 in from the disc's centre, each cone radial Ls from the apex ring, all of wire of "
        "radius 0.0625 in\n"

@@ -2,8 +2,7 @@
 // varnolt-sim as a builder runs it. The model check on every run, --check,
 // and the band edges of an untrusted model, through the stand-in engine
 // (its average gain AVERAGE_DB - MHz / 10000 dB; its R times DENSER_R on a
-// deck of more than DENSER_ABOVE segments, as a model at twice the segment
-// density whose VSWR differs).
+// deck whose sources are in two pieces, as at twice the segment density).
 #include "program/program_harness.h"
 
 namespace {
@@ -15,10 +14,6 @@ const std::string rows =
     "   126.000          62.60          -3.74      1.26\n"
     "   131.000          63.10          -3.69      1.27\n";
 
-// The 4/8 design's deck for 126 to 131 MHz has 260 segments (its sectors
-// counted); at twice the density, 520.
-const std::string denser_above = "DENSER_ABOVE=400";
-
 TEST(Program, TheModelCheckAndTheConvergenceCheck) {
   const EngineOnPath engine("tables.sh");
   const Folder tmp;
@@ -26,7 +21,7 @@ TEST(Program, TheModelCheckAndTheConvergenceCheck) {
   args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
   // R 10 % higher at twice the density: VSWR 1.3857 against 1.2641 at
   // 126 MHz, 9.62 % more; 1.3963 against 1.2734 at 131 MHz, 9.65 %.
-  const ProgramRun r = run({args, engine.path(), tmp.path, {denser_above, "DENSER_R=1.1"}});
+  const ProgramRun r = run({args, engine.path(), tmp.path, {"DENSER_R=1.1"}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out,
             chosen_wire + "Model: 4-fold symmetric, graded segments\n" + table_heading + rows +
@@ -46,7 +41,7 @@ TEST(Program, TheModelCheckAndTheConvergenceCheck) {
   EXPECT_EQ(r.err, "");
 
   // Within 5 %: the summary as without --check, and the line after it.
-  const ProgramRun close = run({args, engine.path(), tmp.path, {denser_above, "DENSER_R=1.01"}});
+  const ProgramRun close = run({args, engine.path(), tmp.path, {"DENSER_R=1.01"}});
   ASSERT_EQ(close.status, 0) << close.err;
   EXPECT_NE(close.out.find("Worst VSWR inside the band, past the fall from its lower edge (126 "
                            "MHz): 1.27 at 131 MHz\n"
@@ -66,8 +61,7 @@ TEST(Program, AnUntrustedModelGivesItsEdgesFromBothModels) {
   std::vector<std::string> args{"--fmin",   "100",     "--jobs",   "4",
                                 "--ground", "perfect", "--height", "100"};
   args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
-  const ProgramRun r =
-      run({args, engine.path(), tmp.path, {"AVERAGE_DB=-0.6", denser_above, "DENSER_R=1.01"}});
+  const ProgramRun r = run({args, engine.path(), tmp.path, {"AVERAGE_DB=-0.6", "DENSER_R=1.01"}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.substr(r.out.find(rows) + rows.size()),
             "\n"
