@@ -324,10 +324,21 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
     const ChoiceResult& c = result.choices[*result.closest];
     const TrialOutcome& o = c.best ? *c.best : *c.first;
     const std::size_t n = o.points.size();
-    text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
-            radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
-            worst_text(o.points, 0, n, limit, decimals) + ", " +
-            failing_in_bands(o, bands_of(request), result.coarse, decimals) + " (coarse grid)\n";
+    if (c.failed_margin) {
+      // Below the limit on the full grid, but not with the model's error.
+      const WorstPoint w = worst_of(c.worst_confirmed);
+      text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
+              radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
+              worst_text(w, limit, decimals) + " on the full grid, " +
+              vswr_text(w.vswr * (1.0 + c.confirmed->denser_percent / 100.0), limit) +
+              " with the margin of twice the segment density (" +
+              figure_text(c.confirmed->denser_percent, 2) + " %)\n";
+    } else {
+      text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
+              radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
+              worst_text(o.points, 0, n, limit, decimals) + ", " +
+              failing_in_bands(o, bands_of(request), result.coarse, decimals) + " (coarse grid)\n";
+    }
     text += "  Simulate it: " + command_of(options, o) + " --from " + exact_text(request.low_mhz) +
             " --to " + exact_text(request.high_mhz) + "\n";
   }

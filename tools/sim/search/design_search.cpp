@@ -381,8 +381,9 @@ SearchEnd bisect_and_confirm(const CoverRequest& request, const CoverRequest& li
 // The choices that failed for the margin alone searched again, once, on
 // limits lowered by the largest difference their confirmations found, so
 // that their Fmin leaves room for it; each is confirmed against the limits
-// themselves, with its own margin. Their results take the place of the
-// first ones'.
+// themselves, with its own margin. When one holds, their results take the
+// place of the first ones'; else the first ones' stand, each saying that it
+// failed for the margin.
 SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evaluate,
                              SearchResult& result) {
   std::vector<std::size_t> again;
@@ -418,12 +419,12 @@ SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evalua
           ? bisect_and_confirm(lowered, request, evaluate, second)
           : SearchEnd::none;
   result.designs_simulated += second.designs_simulated;
-  for (std::size_t j = 0; j < again.size(); ++j) {
-    if (second.choices[j].best || second.choices[j].first) {
-      result.choices[again[j]] = second.choices[j];
-    }
-  }
   if (end == SearchEnd::found) {
+    for (std::size_t j = 0; j < again.size(); ++j) {
+      if (second.choices[j].best || second.choices[j].first) {
+        result.choices[again[j]] = second.choices[j];
+      }
+    }
     result.chosen = again[*second.chosen];
     result.full = second.full;
     result.plot = second.plot;
