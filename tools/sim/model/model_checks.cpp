@@ -30,6 +30,7 @@ SweepModel twice_the_density(const SweepModel& model) {
   SweepModel denser = model;
   for (ModelBand& band : denser.bands) {
     band.model = twice_the_segments(band.model);
+    band.model.pattern.reset();
   }
   return denser;
 }

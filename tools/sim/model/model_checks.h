@@ -24,7 +24,8 @@ namespace varnolt::sim {
 SweepModel average_gain_model(const SweepModel& model);
 
 // model with each band's wires at twice the segment density
-// (twice_the_segments): the same bands, frequencies and pattern.
+// (twice_the_segments): the same bands and frequencies, without a pattern
+// (the check compares impedances only).
 SweepModel twice_the_density(const SweepModel& model);
 
 }  // namespace varnolt::sim

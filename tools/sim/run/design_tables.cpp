@@ -2,6 +2,7 @@
 #include "run/design_tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 #include <optional>
 #include <utility>
@@ -50,14 +51,63 @@ void write(DesignTables& t, const std::string& text, bool to_stderr) {
   });
 }
 
+std::size_t designs(const DesignTables& t) { return t.models->size(); }
+
+// The average gain (dB) that qualifies the current design's frequency k:
+// its band's, solved at the band's top; for a sweep of one band, between
+// its two ends in proportion to the frequency. None where it was not
+// solved.
+std::optional<double> average_gain_db_at(const DesignTables& t, const SimulationResult& r,
+                                         std::size_t k) {
+  const std::size_t at = designs(t) + t.design;
+  if (r.averages.size() <= at) {
+    return std::nullopt;
+  }
+  const SweepModel& model = (*t.sweep_models)[t.design];
+  const SweepModel& check = (*t.sweep_models)[at];
+  const auto db = [&](const ModelBand& band) -> std::optional<double> {
+    const std::optional<AverageGain>& a = r.averages[at][band.first];
+    return a ? std::optional(10.0 * std::log10(a->gain)) : std::nullopt;
+  };
+  if (model.bands.size() == 1) {
+    const std::optional<double> low = db(check.bands.front());
+    const std::optional<double> high = db(check.bands.back());
+    if (!low || !high) {
+      return std::nullopt;
+    }
+    const std::vector<double>& f = t.sweep->frequencies;
+    const double f0 = f[check.bands.front().first];
+    const double f1 = f[check.bands.back().first];
+    return f1 > f0 ? *low + (*high - *low) * (f[k] - f0) / (f1 - f0) : *low;
+  }
+  for (std::size_t b = 0; b < model.bands.size(); ++b) {
+    if (k >= model.bands[b].first && k < model.bands[b].first + model.bands[b].count) {
+      return db(check.bands[b]);
+    }
+  }
+  return std::nullopt;
+}
+
+// The current design's cut at frequency k summed up, its gains adjusted
+// for the model's average gain where that was solved.
+CutSummary cut_at(const DesignTables& t, const SimulationResult& r, std::size_t k) {
+  const CutSummary raw = summarize_cut(*r.patterns[t.design][k], t.options->low_angle);
+  const std::optional<double> agt = average_gain_db_at(t, r, k);
+  return agt ? adjusted_cut(raw, *agt) : raw;
+}
+
 // Whether the current design's row at frequency k is there to be written:
-// its impedance, and its pattern when the table shows it.
-bool row_solved(const DesignTables& t, const SimulationResult& r, std::size_t k) {
+// its impedance, and its pattern when the table shows it, with the average
+// gain that adjusts its gains (not once the run has ended: final).
+bool row_solved(const DesignTables& t, const SimulationResult& r, std::size_t k,
+                bool final = false) {
   const auto there = [&](const auto& of_models) {
     return t.design < of_models.size() && k < of_models[t.design].size() &&
            of_models[t.design][k].has_value();
   };
-  return there(r.impedances) && (!t.options->pattern || there(r.patterns));
+  return there(r.impedances) &&
+         (!t.options->pattern ||
+          (there(r.patterns) && (final || average_gain_db_at(t, r, k).has_value())));
 }
 
 // The row of the current design at frequency k, which was solved, with
@@ -68,9 +118,13 @@ std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) 
       solved_point(t.sweep->frequencies[k], *r.impedances[t.design][k], o.z0)};
   MoreColumns more;
   if (o.pattern) {
-    const CutSummary cut = summarize_cut(*r.patterns[t.design][k], o.low_angle);
-    more = o.csv ? MoreColumns{pattern_csv_heading(), {pattern_csv_row(cut, o.low_angle)}}
-                 : MoreColumns{pattern_heading(o.low_angle), {pattern_row(cut)}};
+    // The gains adjusted for the average gain, the raw ones beside them.
+    const CutSummary raw = summarize_cut(*r.patterns[t.design][k], o.low_angle);
+    const CutSummary cut = cut_at(t, r, k);
+    more = o.csv ? MoreColumns{pattern_csv_heading() + raw_gains_csv_heading(),
+                               {pattern_csv_row(cut, o.low_angle) + raw_gains_csv_row(raw)}}
+                 : MoreColumns{pattern_heading(o.low_angle) + raw_gains_heading(o.low_angle),
+                               {pattern_row(cut) + raw_gains_row(raw)}};
   }
   if (o.csv) {
     const WireModel& m = (*t.models)[t.design];
@@ -91,8 +145,6 @@ std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) 
   }
   return table.substr(table.find('\n') + 1);
 }
-
-std::size_t designs(const DesignTables& t) { return t.models->size(); }
 
 bool has_denser(const DesignTables& t, const SimulationResult& r) {
   return r.impedances.size() >= 3 * designs(t);
@@ -167,10 +219,12 @@ bool write_summary(DesignTables& t, const SimulationResult& r, bool final) {
   if (o.pattern) {
     std::vector<PatternAt> patterns;
     for (std::size_t k = 0; k < t.sweep->frequencies.size(); ++k) {
-      patterns.push_back(
-          {t.sweep->frequencies[k], summarize_cut(*r.patterns[t.design][k], o.low_angle)});
+      patterns.push_back({t.sweep->frequencies[k], cut_at(t, r, k)});
     }
-    summary += pattern_summary_text(patterns, o.fmin, o.low_angle, decimals);
+    summary += std::string(agt ? "Gains less the model check's average gain, as NEC modellers "
+                                 "adjust them (in its band), the raw gains beside them\n"
+                               : "Gains raw: the model check's average gain was not solved\n") +
+               pattern_summary_text(patterns, o.fmin, o.low_angle, decimals);
   }
   if (o.csv) {
     write(t, std::exchange(t.wire, "") + label_of(t, t.design) + summary, true);
@@ -278,7 +332,7 @@ int finish_tables(DesignTables& t, const SimulationResult& result) {
     bool whole = true;
     std::string rows;
     for (; t.next < count; ++t.next) {
-      if (row_solved(t, result, t.next)) {
+      if (row_solved(t, result, t.next, true)) {
         rows += row_text(t, result, t.next);
       } else {
         whole = false;
