@@ -102,7 +102,8 @@ std::string cut_fault(const std::vector<PatternPoint>& points, const PatternCut&
   }
   for (std::size_t i = 0; i < points.size(); ++i) {
     const double theta = cut.theta_first + static_cast<double>(i % count) * cut.theta_step;
-    const double phi = cut.phi + static_cast<double>(i / count) * cut.phi_step;
+    const std::size_t azimuth = i / count;  // nec2c's order: azimuth by azimuth
+    const double phi = cut.phi + static_cast<double>(azimuth) * cut.phi_step;
     if (std::abs(points[i].theta - theta) > angle_tolerance ||
         std::abs(points[i].phi - phi) > angle_tolerance) {
       return "its radiation pattern's direction " + std::to_string(i + 1) + " is theta " +

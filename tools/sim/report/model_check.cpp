@@ -171,7 +171,10 @@ std::string convergence_text(const ConvergenceCheck& c, int decimals) {
          " (at " + mhz_text(c.at_mhz, decimals) + " MHz)\n";
 }
 
-std::string summary_range_text(const SweepSummary& a, const SweepSummary& b, int decimals) {
+std::string summary_range_text(const SweepSummary& model, const SweepSummary& denser,
+                               int decimals) {
+  const SweepSummary& a = model;
+  const SweepSummary& b = denser;
   std::string text = stays_range(a.stays_below_2_from, b.stays_below_2_from, "2:1", decimals) +
                      stays_range(a.stays_below_3_from, b.stays_below_3_from, "3:1", decimals);
   for (const auto& [ratio, runs_a, runs_b] :

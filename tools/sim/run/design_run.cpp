@@ -331,6 +331,7 @@ int run_simulation(const SimOptions& options) {
     say("the average gain is beyond 0.5 dB: solving the sweep again at twice the segment "
         "density, to give the band edges from both models");
     std::vector<SweepModel> denser;
+    denser.reserve(sweep_models.size());
     for (const SweepModel& m : sweep_models) {
       denser.push_back(twice_the_density(m));
     }
