@@ -270,8 +270,8 @@ constexpr OptionRow rows[] = {
        return one_of(n, v, "graded", "equal", Segmentation::graded, Segmentation::equal,
                      l.options.segments);
      },
-     "graded: the symmetric model's radials in segments that grow outwards (the default); "
-     "equal: none longer than the disc-to-cone space S"},
+     "graded: the radials' segments grow from the hub up to a twentieth of a wavelength at each "
+     "band's top (the default); equal: up to the feed's middle segments, one deck"},
     {"--compare", "", "DISC/CONE", Runs::design, false, read_compare,
      "also simulate DISC disc and CONE cone radials on the same design and sweep"},
     {"--check", "", "", Runs::design, false, set_flag<&SimOptions::check>,

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How one design is solved over a sweep: by its rotational symmetry where
 // the model holds it, else whole, and in bands of the sweep, each on a deck
-// of its own whose segments are graded for the band's top frequency where
-// that keeps the VSWR within 2 % of equal segments. Made afresh for each
-// sweep, as often as a program likes.
+// of its own whose radials' segments grow up to a twentieth of a wavelength
+// at the band's top frequency. Made afresh for each sweep, as often as a
+// program likes.
 #pragma once
 
 #include <cstddef>
@@ -20,11 +20,10 @@ enum class ModelRequest {
   full,       // the whole structure as one matrix
 };
 
-// How the symmetric model's radials are cut (the full model's are always
-// equal).
+// How far the radials' segments grow from the hubs.
 enum class Segmentation {
-  graded,  // the default
-  equal,   // no longer than S, as in the full model
+  graded,  // up to a twentieth of a wavelength at each band's top (the default)
+  equal,   // up to the feed's middle segments, one deck for the sweep
 };
 
 // Frequencies of the sweep that one deck solves.
@@ -44,19 +43,18 @@ struct SweepModel {
 };
 
 // The bands and models of full (a model of build_wire_models, made for the
-// sweep's top) over sweep:
-//   - full model, asked for or because the symmetric one cannot stand for
-//     it (symmetric_model says why): one band, the whole sweep;
-//   - symmetric model, equal segments (asked for, or for fewer than 6 disc
-//     and cone radials, where graded ones are up to 2.7 % off): one band;
-//   - symmetric model, graded segments: bands each reaching from its
-//     highest frequency down to a 1.15th of it (the top band first, from
-//     the sweep's top), graded for that frequency, each segment 1.1 times
-//     the one before from 1.2 Fmin up, and 1.05 times below, where the
-//     antenna is not yet in its band and 1.1 would be up to 2.1 % off; no
-//     band reaches across 1.2 Fmin. Neighbours whose decks would have as
-//     many segments are one band, on the higher one's deck, and a band
-//     where grading saves no segment keeps equal ones.
+// sweep's top) over sweep, the symmetric model where it stands for full
+// (symmetric_model says why not), the full model where asked for or where
+// it does not:
+//   - graded segments: bands each reaching from its highest frequency down
+//     to a 1.15th of it (the top band first, from the sweep's top), cut for
+//     that frequency (model_for_band); neighbours whose decks would have as
+//     many segments are one band, on the higher one's deck;
+//   - equal segments: one band, the whole sweep, model_of_equal_segments.
+// The description: "16-fold symmetric, graded segments", "16-fold
+// symmetric, equal segments (--segments equal)", "full (--model full)",
+// "full, since 3 disc radials and 6 cone radials make only 3 like sectors,
+// and it takes 4 or more to picture the hub".
 SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest request,
                        Segmentation segmentation);
 

@@ -9,6 +9,7 @@
 #include <numeric>
 #include <string>
 
+#include "model/segment_grading.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -20,20 +21,9 @@ constexpr double light_metres_per_microsecond = 299.792458;
 constexpr double junction_tolerance = 1e-3;
 constexpr double feeds_apart = 5.0;
 
-// One of each kind of wire of a design, with the number of segments that
-// cut it into pieces no longer than S, before it is known to fit in an int.
-struct Cut {
-  WirePart part = WirePart::feed;
-  double length = 0.0;
-  double segments = 1.0;
-  double segment() const { return length / segments; }
-};
-
-// A design's geometry and how its wires are cut.
+// A design's geometry, before its wire is known.
 struct DesignCuts {
   DesignGeometry geometry;
-  std::vector<Cut> cuts;  // feed, disc radial, cone spoke, cone slant
-  double total_segments = 0.0;
 };
 
 // The largest radius a design holds; below: only radii smaller than it.
@@ -41,20 +31,6 @@ struct RadiusLimit {
   double radius = 0.0;
   bool below = false;
 };
-
-const char* part_name(WirePart part) {
-  switch (part) {
-    case WirePart::feed:
-      return "feed wire";
-    case WirePart::disc_radial:
-      return "disc radials";
-    case WirePart::cone_spoke:
-      return "cone spokes";
-    case WirePart::cone_slant:
-      return "cone slant wires";
-  }
-  return "";
-}
 
 std::string segments_text(double count) {
   if (count >= 1e15) {
@@ -66,7 +42,7 @@ std::string segments_text(double count) {
 }
 
 // What keeps the design from being modelled whatever the wire; empty when
-// nothing does, and then c is its geometry and its cuts.
+// nothing does, and then c is its geometry.
 std::string design_rejection(const DesignInputs& inputs, double top_mhz, DesignCuts& c) {
   GeometryOutcome built = design_geometry(inputs);
   if (!built.geometry) {
@@ -81,26 +57,46 @@ std::string design_rejection(const DesignInputs& inputs, double top_mhz, DesignC
            " in) is longer than a twentieth of a wavelength at " + exact_text(top_mhz) + " MHz (" +
            most + " in). Lower --to or use a smaller Cmin.";
   }
-  c.cuts = {{WirePart::feed, d.s, 1.0},
-            {WirePart::disc_radial, d.d / 2.0, 0.0},
-            {WirePart::cone_spoke, d.cmin / 2.0, 0.0},
-            {WirePart::cone_slant, d.ls, 0.0}};
-  for (Cut& cut : c.cuts) {
-    cut.segments = std::max(1.0, std::ceil(cut.length / d.s * (1.0 - 1e-12)));
+  return {};
+}
+
+double count_of(const std::vector<SegmentRun>& runs) {
+  double count = 0.0;
+  for (const SegmentRun& run : runs) {
+    count += run.count;
   }
-  c.total_segments = 1.0 + inputs.disc_radials * c.cuts[1].segments +
-                     inputs.cone_radials * (c.cuts[2].segments + c.cuts[3].segments);
+  return count;
+}
+
+// The segments of the full model of c in wire radius, cut for top_mhz, as
+// a double (a count beyond an int's is refused before it is converted).
+double full_model_segments(const DesignCuts& c, double radius, double top_mhz) {
+  const DesignResult& d = c.geometry.design;
+  const FeedCut feed = feed_cut(d.s, radius);
+  const double longest = wavelength_inches(top_mhz) / 20.0;
+  const RadialCut disc = radial_cut(d.d / 2.0, feed.end_segment, longest);
+  const RadialCut spoke = radial_cut(d.cmin / 2.0, feed.end_segment, longest);
+  const RadialCut slant = radial_cut(d.ls, spoke.next, longest);
+  return count_of(feed.runs) + c.geometry.inputs.disc_radials * count_of(disc.runs) +
+         c.geometry.inputs.cone_radials * (count_of(spoke.runs) + count_of(slant.runs));
+}
+
+// Why the model of c in wire radius, cut for top_mhz, has too many segments
+// to solve; empty when it has not.
+std::string size_rejection(const DesignCuts& c, double radius, double top_mhz) {
+  const DesignInputs& inputs = c.geometry.inputs;
+  const double total = full_model_segments(c, radius, top_mhz);
   // Counts that share a factor of 4 or more are solved by their like
   // sectors, each a matrix of its own share of the segments; the full model
   // of such a design is refused later, by the size of what is solved
-  // (solved_size_rejection), so that a smaller Cmin, which brings S within
-  // the symmetric model's reach, is not refused for segments it never solves.
+  // (solved_size_rejection), so that a design is not refused for segments
+  // only its full model would have.
   const int shared = std::gcd(inputs.disc_radials, inputs.cone_radials);
   const double sectors = shared >= symmetric_fewest_sectors ? shared : 1.0;
-  if (c.total_segments / sectors > most_segments) {
-    return "the model would have " + segments_text(c.total_segments) + " segments" +
-           (sectors > 1.0 ? ", " + segments_text(std::ceil(c.total_segments / sectors)) +
-                                " in each of its " + std::to_string(shared) + " like sectors"
+  if (total / sectors > most_segments) {
+    return "the model would have " + segments_text(total) + " segments" +
+           (sectors > 1.0 ? ", " + segments_text(std::ceil(total / sectors)) + " in each of its " +
+                                std::to_string(shared) + " like sectors"
                           : std::string()) +
            ", more than " + std::to_string(most_segments) +
            " that a run can solve in reasonable time and memory. Use fewer radials or a larger "
@@ -109,6 +105,8 @@ std::string design_rejection(const DesignInputs& inputs, double top_mhz, DesignC
   return {};
 }
 
+// The largest radius whose wires fit the design at all (they neither
+// intersect nor touch).
 RadiusLimit radius_limit(const DesignCuts& c) {
   const DesignResult& d = c.geometry.design;
   RadiusLimit limit{d.s / 2.0, true};
@@ -122,9 +120,6 @@ RadiusLimit radius_limit(const DesignCuts& c) {
   }
   if (c.geometry.inputs.disc_radials > 1) {
     at_most(d.gap_disc_at_tips / 2.0, true);
-  }
-  for (const Cut& cut : c.cuts) {
-    at_most(cut.segment() / 2.0, false);
   }
   return limit;
 }
@@ -156,14 +151,6 @@ std::string wire_fit_rejection(const DesignCuts& c, double a, const RadiusLimit&
            " in apart, not more than the wire diameter (" + wire + " in). " + use +
            " or fewer disc radials.";
   }
-  const auto short_cut = std::find_if(c.cuts.begin(), c.cuts.end(), [diameter](const Cut& cut) {
-    return cut.segment() < diameter;
-  });
-  if (short_cut != c.cuts.end()) {
-    const auto [segment, two_radii] = compared_figures(short_cut->segment(), diameter);
-    return std::string("the ") + part_name(short_cut->part) + " would have segments of " + segment +
-           " in, shorter than two wire radii (" + two_radii + " in). " + use + ".";
-  }
   return {};
 }
 
@@ -183,34 +170,6 @@ Point disc_radial_tip(const DesignResult& d, const Azimuth& u) {
   return {d.d / 2.0 * u.cos, d.d / 2.0 * u.sin, d.s};
 }
 
-WireModel model_of(const DesignCuts& c, double radius, double top_mhz) {
-  const DesignGeometry& g = c.geometry;
-  const DesignResult& d = g.design;
-  WireModel m;
-  m.inputs = g.inputs;
-  m.design = d;
-  m.radius = radius;
-  m.top_mhz = top_mhz;
-  m.cone_height = g.cone_height;
-  m.half_angle = g.half_angle;
-  auto add = [&m](const Cut& cut, Point start, Point end) {
-    const int n = static_cast<int>(cut.segments);
-    m.wires.push_back({cut.part, n, start, end});
-    m.total_segments += n;
-  };
-  add(c.cuts[0], {0.0, 0.0, 0.0}, {0.0, 0.0, d.s});
-  for (int i = 0; i < g.inputs.disc_radials; ++i) {
-    add(c.cuts[1], {0.0, 0.0, d.s}, disc_radial_tip(d, radial_azimuth(i, g.inputs.disc_radials)));
-  }
-  for (int i = 0; i < g.inputs.cone_radials; ++i) {
-    const ConeRadialEnds ends =
-        cone_radial_ends(d, g.cone_height, radial_azimuth(i, g.inputs.cone_radials));
-    add(c.cuts[2], {0.0, 0.0, 0.0}, ends.apex);
-    add(c.cuts[3], ends.apex, ends.base);
-  }
-  return m;
-}
-
 double distance_between(const Point& a, const Point& b) {
   return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z);
 }
@@ -219,97 +178,52 @@ Point along(const Point& a, const Point& b, double fraction) {
   return {a.x + (b.x - a.x) * fraction, a.y + (b.y - a.y) * fraction, a.z + (b.z - a.z) * fraction};
 }
 
-int equal_segments(double length, double longest) {
-  return static_cast<int>(std::max(1.0, std::ceil(length / longest * (1.0 - 1e-12))));
-}
-
-// How the radials of a sector are cut: equal segments no longer than s
-// (for a cap of 0), or graded by ratio from s up to cap.
-struct Cutting {
-  double s = 0.0;
-  double cap = 0.0;
-  double ratio = 1.0;
-};
-
-// The length of m graded segments, the first s long.
-double graded_length(int m, const Cutting& c) {
-  return c.s * (std::pow(c.ratio, m) - 1.0) / (c.ratio - 1.0);
-}
-
-// The wire from a to b in equal segments no longer than s, or, with cap
-// above s, graded from s at a while the segments are at most cap and then
-// in equal ones no longer than cap and no shorter than s: whichever has
-// fewer segments.
-void add_cut_wire(std::vector<Wire>& wires, WirePart part, const Point& a, const Point& b,
-                  const Cutting& c) {
+// The wires of the straight piece from a to b cut as runs, one for each run;
+// the last ends at b exactly.
+void add_runs(std::vector<Wire>& wires, WirePart part, const Point& a, const Point& b,
+              const std::vector<SegmentRun>& runs) {
   const double length = distance_between(a, b);
-  const double s = c.s;
-  const double cap = c.cap;
-  const int equal = equal_segments(length, s);
-  int most = 1;
-  while (c.ratio > 1.0 && most < 1000 && s * std::pow(c.ratio, most) <= cap) {
-    ++most;
+  double done = 0.0;
+  Point from = a;
+  for (std::size_t i = 0; i < runs.size(); ++i) {
+    done += runs[i].length();
+    const Point to = i + 1 == runs.size() ? b : along(a, b, done / length);
+    wires.push_back({part, static_cast<int>(runs[i].count), from, to, runs[i].ratio});
+    from = to;
   }
-  for (int m = most; m >= 2; --m) {
-    const double graded = graded_length(m, c);
-    if (graded > length) {
-      continue;
-    }
-    const double rest = length - graded;
-    if (rest <= 1e-9 * length) {
-      if (m < equal) {
-        wires.push_back({part, m, a, b, c.ratio});
-        return;
-      }
-      break;
-    }
-    const int rest_segments = equal_segments(rest, cap);
-    if (rest / rest_segments < s * (1.0 - 1e-9)) {
-      continue;
-    }
-    if (m + rest_segments >= equal) {
-      break;
-    }
-    const Point joint = along(a, b, graded / length);
-    wires.push_back({part, m, a, joint, c.ratio});
-    wires.push_back({part, rest_segments, joint, b, 1.0});
-    return;
-  }
-  wires.push_back({part, equal, a, b, 1.0});
 }
 
-// One sector of the symmetric model of full in k sectors, its feed r0 from
-// the axis, its radials cut as radials says.
-std::vector<Wire> sector_wires(const WireModel& full, int k, double r0, const Cutting& radials) {
-  const DesignResult& d = full.design;
-  const int disc_radials = full.inputs.disc_radials;
-  const int cone_radials = full.inputs.cone_radials;
+// The wires of one sector of k (the whole structure for k = 1): its feed r0
+// from the axis, cut as feed; its radials graded from the feed's end segment
+// up to longest. The sources' wire is the feed's middle run.
+struct SectorWires {
+  std::vector<Wire> wires;
+  std::size_t source_wire = 0;
+};
+SectorWires sector_wires(const WireModel& m, const FeedCut& feed, int k, double r0,
+                         double longest) {
+  const DesignResult& d = m.design;
+  const int disc_radials = m.inputs.disc_radials;
+  const int cone_radials = m.inputs.cone_radials;
   const Point feed_bottom{r0, 0.0, 0.0};
   const Point feed_top{r0, 0.0, d.s};
-  std::vector<Wire> wires{{WirePart::feed, 1, feed_bottom, feed_top, 1.0}};
+  SectorWires sector;
+  add_runs(sector.wires, WirePart::feed, feed_bottom, feed_top, feed.runs);
+  sector.source_wire = feed.source_run;
   for (int i = 0; i < disc_radials / k; ++i) {
-    add_cut_wire(wires, WirePart::disc_radial, feed_top,
-                 disc_radial_tip(d, radial_azimuth(i, disc_radials)), radials);
+    const Point tip = disc_radial_tip(d, radial_azimuth(i, disc_radials));
+    add_runs(sector.wires, WirePart::disc_radial, feed_top, tip,
+             radial_cut(distance_between(feed_top, tip), feed.end_segment, longest).runs);
   }
   for (int i = 0; i < cone_radials / k; ++i) {
-    const ConeRadialEnds ends =
-        cone_radial_ends(d, full.cone_height, radial_azimuth(i, cone_radials));
-    add_cut_wire(wires, WirePart::cone_spoke, feed_bottom, ends.apex, {d.s, 0.0, 1.0});
-    add_cut_wire(wires, WirePart::cone_slant, ends.apex, ends.base, radials);
+    const ConeRadialEnds ends = cone_radial_ends(d, m.cone_height, radial_azimuth(i, cone_radials));
+    const RadialCut spoke =
+        radial_cut(distance_between(feed_bottom, ends.apex), feed.end_segment, longest);
+    add_runs(sector.wires, WirePart::cone_spoke, feed_bottom, ends.apex, spoke.runs);
+    add_runs(sector.wires, WirePart::cone_slant, ends.apex, ends.base,
+             radial_cut(m.design.ls, spoke.next, longest).runs);
   }
-  return wires;
-}
-
-double shortest_segment(const std::vector<Wire>& wires) {
-  double shortest = HUGE_VAL;
-  for (const Wire& w : wires) {
-    // A graded wire's first segment is its shortest.
-    const double first = w.ratio == 1.0 ? distance_between(w.start, w.end) / w.segments
-                                        : distance_between(w.start, w.end) * (w.ratio - 1.0) /
-                                              (std::pow(w.ratio, w.segments) - 1.0);
-    shortest = std::min(shortest, first);
-  }
-  return shortest;
+  return sector;
 }
 
 int segments_of(const std::vector<Wire>& wires) {
@@ -320,26 +234,72 @@ int segments_of(const std::vector<Wire>& wires) {
   return total;
 }
 
+double shortest_segment(const std::vector<Wire>& wires) {
+  double shortest = HUGE_VAL;
+  for (const Wire& w : wires) {
+    // A graded wire's shortest segment is at one of its ends.
+    const double length = distance_between(w.start, w.end);
+    const double first = w.ratio == 1.0
+                             ? length / w.segments
+                             : length * (w.ratio - 1.0) / (std::pow(w.ratio, w.segments) - 1.0);
+    shortest = std::min({shortest, first, first * std::pow(w.ratio, w.segments - 1)});
+  }
+  return shortest;
+}
+
+// m with its wires cut for sectors k, feeds r0 from the axis, radials' segments at most longest.
+WireModel cut_model(const WireModel& model, int k, double r0, double longest) {
+  WireModel m = model;
+  const FeedCut feed = feed_cut(m.design.s, m.radius);
+  SectorWires sector = sector_wires(m, feed, k, r0, longest);
+  m.sectors = k;
+  m.feed_offset = r0;
+  m.hub_segment = feed.end_segment;
+  m.feed_middle_segment = feed.middle_segment;
+  m.longest_segment = longest;
+  m.wires = std::move(sector.wires);
+  m.source_wire = sector.source_wire;
+  m.source_segment = feed.source_segment;
+  m.source_pieces = 1;
+  m.total_segments = k * segments_of(m.wires);
+  return m;
+}
+
+WireModel model_of(const DesignCuts& c, double radius, double top_mhz) {
+  const DesignGeometry& g = c.geometry;
+  WireModel m;
+  m.inputs = g.inputs;
+  m.design = g.design;
+  m.radius = radius;
+  m.top_mhz = top_mhz;
+  m.cone_height = g.cone_height;
+  m.half_angle = g.half_angle;
+  return cut_model(m, 1, 0.0, wavelength_inches(top_mhz) / 20.0);
+}
+
 // r0 that keeps the feeds of neighbouring sectors, 2 r0 sin(pi / k) apart,
 // feeds_apart junction tolerances apart for wires whose shortest segment is
-// shortest.
-double feed_offset_for(double shortest, int k) {
-  return feeds_apart * junction_tolerance * shortest /
-         (2.0 * std::sin(std::numbers::pi / static_cast<double>(k)));
+// shortest, even at twice the segment density; at least
+// symmetric_feed_offset_in_radii radii.
+double feed_offset_for(double shortest, int k, double radius) {
+  return std::max(symmetric_feed_offset_in_radii * radius,
+                  feeds_apart * junction_tolerance * (shortest / 2.0) /
+                      (2.0 * std::sin(std::numbers::pi / static_cast<double>(k))));
 }
 
 // The wire of a run: its radius and the common size it is, if one was
-// chosen; or why none fits, and which design refused it.
+// chosen, and why; or why none fits, and which design refused it.
 struct WireChoice {
   double radius = 0.0;
   const WireSize* size = nullptr;
+  std::string reason;
   std::size_t refused = 0;
   std::string rejection;
 };
 
 WireChoice given_wire(double radius, const std::vector<DesignCuts>& cuts,
                       const std::vector<RadiusLimit>& limits) {
-  WireChoice choice{radius, nullptr, 0, radius_rejection(radius)};
+  WireChoice choice{radius, nullptr, "", 0, radius_rejection(radius)};
   for (std::size_t i = 0; i < cuts.size() && choice.rejection.empty(); ++i) {
     choice.refused = i;
     choice.rejection = wire_fit_rejection(cuts[i], radius, limits[i]);
@@ -347,21 +307,39 @@ WireChoice given_wire(double radius, const std::vector<DesignCuts>& cuts,
   return choice;
 }
 
-WireChoice common_wire(const std::vector<RadiusLimit>& limits) {
+// The thickest common size within every design's limit and S /
+// passing_gap_in_radii; the thinnest that fits when none is that thin.
+WireChoice common_wire(const std::vector<DesignCuts>& cuts,
+                       const std::vector<RadiusLimit>& limits) {
   std::size_t tightest = 0;
-  for (std::size_t i = 1; i < limits.size(); ++i) {
+  double passing = HUGE_VAL;
+  for (std::size_t i = 0; i < limits.size(); ++i) {
     if (limits[i].radius < limits[tightest].radius) {
       tightest = i;
     }
+    passing = std::min(passing, cuts[i].geometry.design.s / passing_gap_in_radii);
   }
   const RadiusLimit& limit = limits[tightest];
+  const WireSize* fits = nullptr;  // the thinnest that fits
   for (const WireSize& size : common_wire_sizes()) {
     const double r = size.diameter / 2.0;
     if (r < limit.radius || (r == limit.radius && !limit.below)) {
-      return {r, &size, 0, ""};
+      fits = &size;
+      if (r <= passing) {
+        const bool first = &size == &common_wire_sizes().front();
+        return {r, &size,
+                first                    ? "the default"
+                : limit.radius < passing ? "the thickest common size this design holds"
+                                         : "the thickest common size whose model passes",
+                0, ""};
+      }
     }
   }
-  return {0.0, nullptr, tightest,
+  if (fits != nullptr) {
+    return {fits->diameter / 2.0, fits,
+            "the thinnest common size: none is thin enough for a model that passes", 0, ""};
+  }
+  return {0.0, nullptr, "", tightest,
           std::string("no common tube or rod size fits: the thinnest, ") +
               common_wire_sizes().back().name +
               ", is thicker than this design holds. Use a wire radius of at most " +
@@ -404,19 +382,24 @@ ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
   for (const DesignCuts& c : cuts) {
     limits.push_back(radius_limit(c));
   }
-  const WireChoice wire = radius ? given_wire(*radius, cuts, limits) : common_wire(limits);
+  const WireChoice wire = radius ? given_wire(*radius, cuts, limits) : common_wire(cuts, limits);
   if (!wire.rejection.empty()) {
     outcome.refused = wire.refused;
     outcome.rejection = wire.rejection;
     return outcome;
   }
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    outcome.rejection = size_rejection(cuts[i], wire.radius, top_mhz);
+    if (!outcome.rejection.empty()) {
+      outcome.refused = i;
+      return outcome;
+    }
+  }
   for (const DesignCuts& c : cuts) {
     WireModel m = model_of(c, wire.radius, top_mhz);
     if (wire.size != nullptr) {
       m.wire_size = wire.size->name;
-      m.wire_reason = wire.size == &common_wire_sizes().front()
-                          ? "the default"
-                          : "the thickest common size this design holds";
+      m.wire_reason = wire.reason;
     }
     outcome.models.push_back(std::move(m));
   }
@@ -436,56 +419,26 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
         " or more to picture the hub";
     return outcome;
   }
-  if (full.design.s > symmetric_longest_gap_in_radii * full.radius) {
-    outcome.why_not = "its disc-to-cone space S (" + figure_text(full.design.s) + " in) is " +
-                      figure_text(full.design.s / full.radius, 3) +
-                      " wire radii, more than the 4 up to which the symmetric model agrees with "
-                      "the full one";
-    return outcome;
-  }
   // The feeds' offset depends on the shortest segment, which depends a
   // little on the offset (the spokes start at the feeds): settled in turns.
-  double r0 = 0.0;
-  std::vector<Wire> wires;
+  double r0 = feed_offset_for(full.hub_segment, k, full.radius);
   for (int turn = 0; turn < 3; ++turn) {
-    wires = sector_wires(full, k, r0, {full.design.s, 0.0, 1.0});
-    r0 = std::max(r0, feed_offset_for(shortest_segment(wires), k));
+    const WireModel m = cut_model(full, k, r0, full.longest_segment);
+    r0 = std::max(r0, feed_offset_for(shortest_segment(m.wires), k, full.radius));
   }
-  wires = sector_wires(full, k, r0, {full.design.s, 0.0, 1.0});
-  // The farther the feeds stand from the axis, the less they are the one
-  // axial feed: at a tenth of the wire radius the VSWR is 1-2 % further off
-  // than at a hundredth. S at most 4 radii keeps them closer: the cone
-  // radials, which must not touch on the apex ring (pi Cmin / cone > 2a,
-  // with S = 0.3 Cmin), number fewer than 5.24 S / a <= 21, and the shortest
-  // segment is at most S, so r0 <= 0.005 S / (2 sin(pi / 21)) < 0.07 a.
-  assert(r0 < 0.1 * full.radius);
-  for (const Wire& w : wires) {
-    const double segment = distance_between(w.start, w.end) / w.segments;
-    if (segment < 2.0 * full.radius) {
-      outcome.why_not =
-          std::string("its sector's ") + part_name(w.part) + " would have segments of " +
-          compared_figures(segment, 2.0 * full.radius).first + " in, shorter than two wire radii";
-      return outcome;
-    }
-  }
-  WireModel m = full;
-  m.sectors = k;
-  m.feed_offset = r0;
-  m.wires = std::move(wires);
-  m.total_segments = k * segments_of(m.wires);
-  outcome.model = std::move(m);
+  outcome.model = cut_model(full, k, r0, full.longest_segment);
   return outcome;
 }
 
-WireModel graded_model(const WireModel& symmetric, double top_mhz, double ratio) {
-  WireModel m = symmetric;
+WireModel model_for_band(const WireModel& model, double top_mhz) {
+  WireModel m =
+      cut_model(model, model.sectors, model.feed_offset, wavelength_inches(top_mhz) / 20.0);
   m.top_mhz = top_mhz;
-  m.wires = sector_wires(symmetric, symmetric.sectors, symmetric.feed_offset,
-                         {symmetric.design.s, wavelength_inches(top_mhz) / 20.0, ratio});
-  m.graded =
-      std::any_of(m.wires.begin(), m.wires.end(), [](const Wire& w) { return w.ratio != 1.0; });
-  m.total_segments = m.sectors * segments_of(m.wires);
   return m;
+}
+
+WireModel model_of_equal_segments(const WireModel& model) {
+  return cut_model(model, model.sectors, model.feed_offset, model.feed_middle_segment);
 }
 
 std::vector<FeedSource> feed_sources(const WireModel& model) {
@@ -499,7 +452,8 @@ std::vector<FeedSource> feed_sources(const WireModel& model) {
   const int tag = static_cast<int>(model.source_wire) + 1;
   const double volts = 1.0 / model.source_pieces;
   std::vector<FeedSource> sources;
-  sources.reserve(static_cast<std::size_t>(model.sectors * model.source_pieces));
+  sources.reserve(static_cast<std::size_t>(model.sectors) *
+                  static_cast<std::size_t>(model.source_pieces));
   for (int j = 0; j < model.sectors; ++j) {
     for (int p = 0; p < model.source_pieces; ++p) {
       const int within = model.source_segment + p;
@@ -511,11 +465,36 @@ std::vector<FeedSource> feed_sources(const WireModel& model) {
 
 WireModel twice_the_segments(const WireModel& model) {
   WireModel m = model;
-  for (Wire& w : m.wires) {
-    w.segments *= 2;
-    w.ratio = std::sqrt(w.ratio);
+  m.wires.clear();
+  for (std::size_t i = 0; i < model.wires.size(); ++i) {
+    const Wire& w = model.wires[i];
+    const bool source = i == model.source_wire;
+    if (source) {
+      m.source_wire = m.wires.size();
+    }
+    if (w.ratio == 1.0) {
+      m.wires.push_back({w.part, 2 * w.segments, w.start, w.end, 1.0});
+      if (source) {
+        m.source_segment = 2 * model.source_segment - 1;
+      }
+      continue;
+    }
+    // A graded wire: each of its segments a wire of two equal halves.
+    const double length = distance_between(w.start, w.end);
+    double segment = length * (w.ratio - 1.0) / (std::pow(w.ratio, w.segments) - 1.0);
+    double done = 0.0;
+    Point from = w.start;
+    for (int k = 0; k < w.segments; ++k, segment *= w.ratio) {
+      done += segment;
+      const Point to = k + 1 == w.segments ? w.end : along(w.start, w.end, done / length);
+      m.wires.push_back({w.part, 2, from, to, 1.0});
+      from = to;
+    }
+    if (source) {
+      m.source_wire += static_cast<std::size_t>(model.source_segment - 1);
+      m.source_segment = 1;
+    }
   }
-  m.source_segment = 2 * model.source_segment - 1;
   m.source_pieces = 2 * model.source_pieces;
   m.total_segments = 2 * model.total_segments;
   return m;

@@ -7,8 +7,10 @@
 // Lengths are in inches, as the calculator reports them.
 //
 // The model, with z up:
-//   - the feed: one wire of one segment on the axis from the cone's hub at
-//     z = 0 to the disc's hub at z = S, carrying the voltage source;
+//   - the feed: a wire on the axis from the cone's hub at z = 0 to the
+//     disc's hub at z = S, cut as model/segment_grading's feed_cut (three
+//     equal middle segments, the voltage source on the centre one, segments
+//     growing towards them from two wire radii at both hubs);
 //   - disc radials of length D/2 from the axis at z = S, equally spaced in
 //     azimuth (the first along +x);
 //   - cone radials, equally spaced in azimuth (the first along +x), each a
@@ -23,30 +25,25 @@
 //     coordinates); the thin-wire kernel (no EK card), all wires of one
 //     radius.
 //
-// Segments: every wire is cut into the fewest equal segments no longer than
-// the feed segment S, so that the segments meeting at each hub and at the
-// apex ring have similar lengths. S itself must be at most a twentieth of a
-// wavelength at the top of the sweep, and no segment may be shorter than two
-// wire radii.
+// Segments: every radial is graded from its hub out, its first segment the
+// feed's end segment, each next 1.3 times the one before up to the longest
+// (a twentieth of a wavelength at the frequency the model is made for), as
+// segment_grading's radial_cut; a cone spoke's slant wire goes on from the
+// spoke's last segment. The feed segment S itself must be at most a
+// twentieth of a wavelength at the top of the sweep.
 //
 // The symmetric model: a design whose disc and cone radial counts share a
 // factor k of 4 or more is k like sectors, and nec2c solves it as k small
 // blocks instead of one large matrix when the deck builds one sector and
 // turns it k times about the axis (GR). An axial feed wire cannot stand in a
 // sector, so each sector has a feed wire of its own, parallel to the axis at
-// a small distance r0 from it, of the wire's radius, from the cone's hub
-// plane to the disc's, with a source on it; the sector's disc radials start
-// at its top, its cone spokes at its bottom. The input admittance is the sum
-// of the sources' admittances. With the disc-to-cone space S at most 4 wire
-// radii,
-// its VSWR is within 2 % of the full model's for 16/16, 8/8, 6/12 and 12/24
-// radials (2 to 3 % for 4/8); it is the hub, not the solution, that
-// differs.
-//
-// Graded segments (symmetric model only): from the hub or apex ring out,
-// each segment of a disc radial or cone slant wire is a little longer than
-// the one before, from S up to a twentieth of a wavelength at the frequency
-// the model is made for, and equal from there on.
+// a small distance r0 from it (a twentieth of the wire radius), of the
+// wire's radius, cut as the full model's, with a source on its centre
+// segment; the sector's disc radials start at its top, its cone spokes at
+// its bottom, cut as the full model's. The input admittance is the sum of
+// the sources' admittances. Its VSWR is within 0.1 % of the full model's
+// for 4/8 to 24/12 radials, VHF and HF, where S is at least 9 wire radii
+// (tools/sim/bench/study/RESULTS.md).
 #pragma once
 
 #include <cstddef>
@@ -92,21 +89,25 @@ struct WireModel {
   double cone_height = 0.0;  // design_geometry's, inches
   double half_angle = 0.0;   // design_geometry's, degrees
   double top_mhz = 0.0;      // the frequency the segmentation is made for
-  int total_segments = 0;    // of the whole structure, every sector
+  double hub_segment = 0.0;  // the feed's segment at each hub, where every radial starts, inches
+  double feed_middle_segment = 0.0;  // each of the feed's three middle segments, inches
+  double longest_segment = 0.0;      // the longest a radial's segment grows to, inches
+  int total_segments = 0;            // of the whole structure, every sector
   // 1 for the full model; k for the symmetric one, whose wires are one
   // sector's, turned k - 1 times more about the axis by the deck's GR card.
   int sectors = 1;
   double feed_offset = 0.0;  // symmetric: r0, each feed wire's distance from the axis, inches
-  bool graded = false;       // whether disc radials and slant wires are graded
   Ground ground;             // free space unless placed over a ground
   double height = 0.0;       // over a ground: the cone's tips above it, inches
   // The cut that the deck asks nec2c for at each frequency, if any; the deck
   // then solves by its RP card instead of XQ.
   std::optional<PatternCut> pattern;
-  // The feed first (tag 1, the source on its one segment), then the disc
-  // radials, then for each cone radial its spoke and its slant wire; of one
-  // sector in the symmetric model. A wire's NEC2 tag is its index plus one
-  // (in sector j, plus j times the wires of a sector).
+  // The feed's wires first (one for each run of its segments: 1 or 3), then
+  // the disc radials, then for each cone radial its spoke and its slant
+  // wire (each a graded wire and, where it reaches the longest segment, a
+  // wire of equal ones); of one sector in the symmetric model. A wire's
+  // NEC2 tag is its index plus one (in sector j, plus j times the wires of
+  // a sector).
   std::vector<Wire> wires;
   // Where each feed's source is: source_pieces consecutive segments of wire
   // source_wire (an index into wires), from its segment source_segment
@@ -127,8 +128,18 @@ struct ModelsOutcome {
 // The common sizes a wire is chosen from when the builder gives none, by
 // diameter from the thickest down: 1/4 in, 6 mm, 5 mm, 3/16 in, 4 mm,
 // 1/8 in, 3 mm, 3/32 in, 2 mm, 1/16 in, 1.5 mm, 1 mm. 1/4-inch tubing heads
-// it as the size most VHF disc-cones are built from: a builder of a larger
+// it as the size most disc-cones are built from: a builder of a larger
 // antenna in thicker tube says so with --radius.
+//
+// The model passes the average gain test (within +-0.2 dB) and converges
+// (2 % at twice the segment density) only where S is at least this many
+// wire radii: the hub segments must be a few radii long for NEC2's thin-wire
+// kernel, and a gap of fewer radii has no room for them. At 3.5 radii (1/4
+// in at 100 MHz) no cut tried passes (+0.3 dB, 5 % off at twice the
+// density); at 6.9 (1/8 in) +0.23 dB and 3.7 %; at 9.2 (3/32 in) +0.12 dB
+// and 1.8 % (tools/sim/bench/study/RESULTS.md). The wire chosen is the
+// thickest common size within it.
+inline constexpr double passing_gap_in_radii = 9.0;
 // The most segments of one matrix nec2c is given: one of this many fills a
 // quarter of a gigabyte in each nec2c process, one per core, and takes tens
 // of seconds per frequency to solve.
@@ -140,10 +151,16 @@ struct WireSize {
 };
 const std::vector<WireSize>& common_wire_sizes();
 
-// The models of a run's designs, segmented for top_mhz, all of one wire:
-// radius as given, or, when absent, the thickest common size that every
-// design holds. A design is refused, with a message that names the figures
-// and what to change, when
+// The full models of a run's designs, segmented for top_mhz, all of one
+// wire: radius as given, or, when absent, the thickest common size that
+// every design holds whose radius is at most S / passing_gap_in_radii for
+// every design (wire_reason "the default" for 1/4 in, else "the thickest
+// common size whose model passes", or "the thickest common size this design
+// holds" where the wires would touch first), or, where no common size is
+// that thin, the thinnest that fits ("the thinnest common size: none is thin
+// enough for a model that passes"). A given radius thicker than that is
+// modelled as it is. A design is refused, with a message that names the
+// figures and what to change, when
 //   - design_geometry refuses it (a length not finite or not representable,
 //     Cmin not below Cmax), with design_geometry's message; or the wire
 //     radius is not representable (radius_rejection's message): the deck
@@ -158,8 +175,8 @@ const std::vector<WireSize>& common_wire_sizes();
 //   - the wire does not fit: S not larger than the wire diameter (the disc
 //     and cone wires would intersect), neighbouring cone radials at the apex
 //     ring or disc radials at their tips no more than a wire diameter apart
-//     (they touch), a segment shorter than two wire radii, or no common size
-//     thin enough. Each of these names the largest radius the design holds.
+//     (they touch), or no common size thin enough. Each of these names the
+//     largest radius the design holds.
 ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
                                 std::optional<double> radius, double top_mhz);
 
@@ -182,45 +199,41 @@ double ground_lift(const WireModel& model);
 // A wavelength in inches at a frequency in MHz, in free space.
 double wavelength_inches(double mhz);
 
-// The most disc-to-cone space S, in wire radii, up to which the symmetric model stands
-// for the full one (symmetric_model): beyond it the symmetric model's hub, a
-// feed wire in each sector, is another picture than the full model's one
-// axial feed (16/16 radials at 100 MHz are 1.7 % off at 3.5 radii, 1/4-inch
-// tube, 2 % at 4.8, 5 % at 6.9, 1/8-inch tube; 4/8 radials 9 % at 6.9 and
-// 18 % at 11.6, Fmin 30 MHz).
-inline constexpr double symmetric_longest_gap_in_radii = 4.0;
 // The fewest like sectors the symmetric model takes: three are a coarse
 // picture of the hub, 3-5 % off the full model.
 inline constexpr int symmetric_fewest_sectors = 4;
+// The symmetric model's feed wires stand this many wire radii from the axis:
+// 0.02 to 0.1 give the same figures within 0.2 %, 0.3 moves them by 1.5 %,
+// and a few junction tolerances (the feeds all but joined) break the model
+// down once the hub segments are short.
+inline constexpr double symmetric_feed_offset_in_radii = 0.05;
 
 struct SymmetricOutcome {
   std::optional<WireModel> model;  // the symmetric model, segments as the full model's
   std::string why_not;             // when there is none: why, as a builder reads it
 };
 
-// The symmetric model of full (a model of build_wire_models), or why it
-// cannot stand for it:
-//   - the counts share no factor k of 4 or more ("3 disc radials and 6 cone
-//     radials make only 3 like sectors, ..."): three sectors are a coarse
-//     picture of the hub, 3-5 % off the full model;
-//   - the disc-to-cone space S is more than 4 wire radii: with thinner wire the
-//     sectors' feeds are another hub than the one axial feed (5 % off at 7
-//     radii for 16/16 radials, 9 % for 4/8);
-//   - a wire of the sector would have segments shorter than two radii.
-// r0 is the least that keeps the feed wires of neighbouring sectors five
-// junction tolerances apart (nec2c joins wire ends closer than a thousandth
-// of a segment; a feed joined to its neighbours is wrong by up to 930 %),
-// since the model is the more exact the closer its feeds are to the axis;
-// with S at most 4 radii it is below a tenth of the wire radius.
+// The symmetric model of full (a model of build_wire_models or
+// model_for_band), or why it cannot stand for it: the counts share no
+// factor k of 4 or more ("3 disc radials and 6 cone radials make only 3 like
+// sectors, and it takes 4 or more to picture the hub"). r0 is
+// symmetric_feed_offset_in_radii wire radii, or more where that is needed
+// to keep the feeds of neighbouring sectors five junction tolerances apart
+// at twice the segment density (nec2c joins wire ends closer than a
+// thousandth of a segment's length; a feed joined to its neighbours is
+// wrong by up to 930 %).
 SymmetricOutcome symmetric_model(const WireModel& full);
 
-// symmetric (a model of symmetric_model) with its disc radials and slant
-// wires graded for top_mhz, at most the top of the sweep symmetric was made
-// for: the segment at the hub or apex ring S long, each next one ratio (> 1)
-// times longer while it is at most a twentieth of a wavelength at top_mhz,
-// the rest equal, no longer than that and no shorter than S. A wire keeps
-// its equal segments where grading would not make fewer.
-WireModel graded_model(const WireModel& symmetric, double top_mhz, double ratio);
+// model (full or symmetric) with its radials cut for top_mhz: their
+// segments growing up to a twentieth of a wavelength at top_mhz, which is
+// at most the top model was made for; the feed and its source as model's.
+WireModel model_for_band(const WireModel& model, double top_mhz);
+
+// model with its radials' segments no longer than the feed's middle ones
+// (still growing from the hub up to that): every wire cut as finely as the
+// feed, the reference that grading to a twentieth of a wavelength is
+// measured against.
+WireModel model_of_equal_segments(const WireModel& model);
 
 // Where a deck of model puts its sources, in the order nec2c reports them:
 // for the feed wire of each sector, each piece of its source (model's
@@ -237,12 +250,12 @@ std::vector<FeedSource> feed_sources(const WireModel& model);
 
 // model at twice the segment density, the convergence check's model: every
 // segment of every wire cut into two equal halves of the same radius (a
-// graded wire twice the segments, each next one the square root of its ratio
-// times the one before, so that the halves of each segment are nearly
-// equal), the source's segment too, into two pieces of half the voltage
-// each, in series, so that the source's gap keeps its length. Everything
-// else (the design, the wire, the sectors, the feeds' offset, the ground,
-// the pattern asked for) as model's; total_segments twice model's.
+// wire of equal segments twice as many; a graded wire one wire of two
+// equal halves for each of its segments, so the halves are exactly halves),
+// the source's segment too, into two pieces of half the voltage each, in
+// series, so that the source's gap keeps its length. Everything else (the
+// design, the wire, the sectors, the feeds' offset, the ground, the pattern
+// asked for) as model's; total_segments twice model's.
 WireModel twice_the_segments(const WireModel& model);
 
 // nec2c's time for one frequency of model, and to start on a deck of it, in

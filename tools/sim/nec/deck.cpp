@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/geometry.h"
+#include "model/segment_grading.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -52,6 +53,15 @@ std::string comment_cards(const std::string& text) {
   return cards + line + "\n";
 }
 
+// The feed's segments, in every run of its wires.
+int feed_segment_count(const WireModel& m) {
+  int count = 0;
+  for (const Wire& w : m.wires) {
+    count += w.part == WirePart::feed ? w.segments : 0;
+  }
+  return count;
+}
+
 // The comment cards: the design, the wire, the cone, the model and where it
 // stands.
 std::string deck_comments(const WireModel& m) {
@@ -72,22 +82,26 @@ std::string deck_comments(const WireModel& m) {
   const std::string where = m.ground.kind == GroundKind::free_space
                                 ? std::string("free space")
                                 : "over " + ground_text(m.ground);
-  if (m.sectors == 1) {
-    cards +=
-        comment_cards(std::to_string(m.total_segments) + " segments, each at most S long, for " +
-                      report_figure(m.top_mhz) + " MHz; source on the feed wire (tag 1); " + where);
-  } else {
+  const int feed_segments = feed_segment_count(m);
+  const std::string feed = "the feed in " + std::to_string(feed_segments) + " segments, " +
+                           (feed_segments == 3 ? std::string("three equal ones")
+                                               : "growing from the hubs to three equal ones") +
+                           " in the middle, the source on the centre one (tag " +
+                           std::to_string(m.source_wire + 1) + ", segment " +
+                           std::to_string(m.source_segment) + ")";
+  if (m.sectors > 1) {
     cards += comment_cards(std::to_string(m.sectors) + "-fold symmetric model: one sector of " +
                            radials_text(m.inputs.disc_radials / m.sectors, "disc") + " and " +
                            radials_text(m.inputs.cone_radials / m.sectors, "cone") +
-                           ", turned about the axis by GR, " + "its feed wire " +
-                           deck_number(m.feed_offset) +
-                           " in from the axis, a source on each sector's feed wire");
-    cards += comment_cards(std::to_string(m.total_segments) + " segments, " +
-                           (m.graded ? "graded from S up to a twentieth of a wavelength at "
-                                     : "each at most S long, for ") +
-                           report_figure(m.top_mhz) + " MHz; " + where);
+                           ", turned about the axis by GR, its feed wire " +
+                           deck_number(m.feed_offset) + " in from the axis, " + feed);
+  } else {
+    cards += comment_cards("full model: " + feed);
   }
+  cards += comment_cards(
+      std::to_string(m.total_segments) + " segments, each radial's graded from the hub by " +
+      figure_text(segment_growth) + " from " + figure_text(m.hub_segment) + " in up to " +
+      figure_text(m.longest_segment) + " in, for " + report_figure(m.top_mhz) + " MHz; " + where);
   if (m.ground.kind != GroundKind::free_space) {
     cards += comment_cards("the cone's tips " + report_figure(m.height) +
                            " in above the ground: GM lifts the structure " +

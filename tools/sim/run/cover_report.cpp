@@ -54,7 +54,7 @@ std::string command_of(const SimOptions& options, const TrialOutcome& o) {
   }
   command += " --disc " + std::to_string(o.inputs.disc_radials) + " --cone " +
              std::to_string(o.inputs.cone_radials);
-  if (options.radius || !o.tube_chosen_alike) {
+  if (options.radius) {
     command += " --radius " + exact_text(o.radius);
   }
   if (options.z0 != 50.0) {
@@ -272,18 +272,6 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
                                         : exact_text(o.inputs.cmin_entered)) +
           ", disc radials " + std::to_string(o.inputs.disc_radials) + ", cone radials " +
           std::to_string(o.inputs.cone_radials) + "\n";
-  if (o.inputs.cmin_entered != 0.0) {
-    DesignInputs calculated = o.inputs;
-    calculated.cmin_entered = 0.0;
-    text += "  (Cmin smaller than the calculated " +
-            report_figure(compute_design(calculated).cmin) +
-            " in, so that S is at most 4 tube radii, where the symmetric model holds)\n";
-  }
-  if (!o.tube_chosen_alike) {
-    text += "  (" + o.wire_size +
-            " tube, thinner than the one varnolt-sim chooses for this design by itself, "
-            "where only the full model holds it: hence --radius below)\n";
-  }
   const std::string command = command_of(options, o);
   text += "  Simulate it: " + command + "\n";
   for (const Sweep& g : result.full) {

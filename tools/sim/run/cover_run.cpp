@@ -147,7 +147,6 @@ RoundModels round_models(const SimOptions& options, const std::vector<Trial>& tr
     o.inputs = design.model.inputs;
     o.radius = design.model.radius;
     o.wire_size = design.model.wire_size;
-    o.tube_chosen_alike = design.tube_chosen_alike;
     const SweepModel solved =
         sweep_model(design.model, grids.front(), ModelRequest::symmetric, Segmentation::graded);
     if (std::string why = solved_size_rejection(solved); !why.empty()) {

@@ -117,7 +117,6 @@ struct TrialOutcome {
   DesignInputs inputs;
   double radius = 0.0;            // inches
   std::string wire_size;          // the common size chosen ("5 mm"), empty when given
-  bool tube_chosen_alike = true;  // as varnolt-sim chooses it for the design alone
   std::string model_description;  // "16-fold symmetric, graded segments"
   // One point per frequency of the grids it was asked on, one grid after
   // another, when simulated.

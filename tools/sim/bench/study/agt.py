@@ -18,6 +18,12 @@ Run from the repository's root after building varnolt-sim
   python3 tools/sim/bench/study/agt.py recipe NAME [DESIGN ...]
       the same for the decks of a recipe (see RECIPES), built here from the
       design's own lengths (the CM line of varnolt-sim's deck)
+  python3 tools/sim/bench/study/agt.py program [DESIGN ...]
+      the same for varnolt-sim's own decks (its --deck, symmetric and
+      --model full): the AGT at both ends of every deck's band, the VSWR at
+      the study points, and at twice the segment density (the decks as
+      twice_the_segments makes them: every segment in two equal halves,
+      each source's segment in two pieces of half the voltage)
   python3 tools/sim/bench/study/agt.py time [DESIGN ...]
       the engine time per frequency of today's deck and of each recipe's
       (RECIPE_LIST, default hub2c; several as "hub2c;hub2c,tube=0.03125"), as
@@ -679,6 +685,126 @@ def recipe_builder(d, recipe):
     return build, fig
 
 
+def program_doubled(deck_text):
+    """varnolt-sim's deck at twice the segment density, as the program's
+    twice_the_segments makes the model: every segment cut into two equal
+    halves (a GW card of equal segments twice the segments; a graded one,
+    GW and GC, a GW of two equal segments for each of its segments), each
+    EX card's segment s cut into two pieces of half the voltage each, in
+    series; tags renumbered, GR's wire count with them."""
+    lines = deck_text.splitlines()
+    out = ["CM sources in series: 2"]
+    cards = []  # (segments, p0, p1, radius) of the doubled deck
+    where = {}  # old (tag, segment) -> new (tag, segment)
+    tag = 0
+    for i, line in enumerate(lines):
+        f = line.split()
+        if not f or f[0] != "GW":
+            continue
+        tag += 1
+        n = int(f[2])
+        p0 = [float(x) for x in f[3:6]]
+        p1 = [float(x) for x in f[6:9]]
+        rad = float(f[9])
+        ratio = 1.0
+        if i + 1 < len(lines) and lines[i + 1].startswith("GC"):
+            g = lines[i + 1].split()
+            ratio, rad = float(g[3]), float(g[4])
+        if ratio == 1.0:
+            cards.append((2 * n, p0, p1, rad))
+            for s_ in range(1, n + 1):
+                where[(tag, s_)] = (len(cards), 2 * s_ - 1)
+            continue
+        length = math.dist(p0, p1)
+        seg = length * (ratio - 1) / (ratio ** n - 1)
+        done = 0.0
+        a = p0
+        for s_ in range(1, n + 1):
+            done += seg
+            b = p1 if s_ == n else [p0[k] + (p1[k] - p0[k]) * done / length for k in range(3)]
+            cards.append((2, a, b, rad))
+            where[(tag, s_)] = (len(cards), 1)
+            a = b
+            seg *= ratio
+    wrote = False
+    for line in lines:
+        f = line.split()
+        if f and f[0] in ("GW", "GC"):
+            if not wrote:
+                for k, (n, a, b, rad) in enumerate(cards):
+                    out.append("GW %d %d %.12g %.12g %.12g %.12g %.12g %.12g %.12g" %
+                               ((k + 1, n) + tuple(a) + tuple(b) + (rad,)))
+                wrote = True
+            continue
+        if f and f[0] == "GR":
+            out.append("GR %d %s" % (len(cards), f[2]))
+            continue
+        if f and f[0] == "EX":
+            t, s_ = int(f[2]), int(f[3])
+            sector = (t - 1) // tag
+            nt, ns = where[(t - sector * tag, s_)]
+            for piece in (ns, ns + 1):
+                out.append("EX 0 %d %d 0 %r 0" % (nt + sector * len(cards), piece,
+                                                  float(f[5]) / 2))
+            continue
+        out.append(line)
+    return "\n".join(out) + "\n"
+
+
+def program_figures(d):
+    """{model: {density: {mhz: (z, vswr, agt, s)}}} of varnolt-sim's decks:
+    the AGT at both ends of every deck's band, the VSWR at the study points
+    in it, at x1 and x2."""
+    pts = study_points(d)
+    jobs = []
+    for model in ("symmetric", "full"):
+        for text, freqs in today_decks(d, model):
+            lo, hi = freqs[0], freqs[-1]
+            inside = [p for p in pts if lo - 1e-6 <= p <= hi + 1e-6]
+            jobs.append((model, 1, text, sorted(set([round(lo, 6), round(hi, 6)] + inside))))
+            if inside:
+                jobs.append((model, 2, program_doubled(text), inside))
+    results = {}
+
+    def one(job):
+        model, dens, text, fs = job
+        return job, solve(text, fs)
+
+    with pool() as ex:
+        for job, (res, secs) in ex.map(one, jobs):
+            model, dens, _, _ = job
+            slot = results.setdefault(model, {}).setdefault(dens, {})
+            for mhz, z, v, agt in res:
+                slot[round(mhz, 6)] = (z, v, agt, secs / max(1, len(res)))
+    return results
+
+
+def program_summary(d, results, label):
+    """As summary, the AGT over every band end solved."""
+    pts = study_points(d)
+    row = {"design": label}
+    print(label)
+    for model in ("symmetric", "full"):
+        r1 = results[model][1]
+        agts = [db(v[2]) for v in r1.values() if v[2]]
+        v1 = [r1[p][1] if p in r1 else float("nan") for p in pts]
+        r2 = results[model].get(2, {})
+        v2 = [r2[p][1] if p in r2 else float("nan") for p in pts]
+        diffs = [100 * (b - a) / a for a, b in zip(v1, v2) if not math.isnan(b)]
+        worst = max(diffs, key=abs) if diffs else float("nan")
+        print("  %-9s AGT %s dB over %d band ends; VSWR at %s Fmin: %s" % (
+            model, fmt_range(agts), len(agts), "/".join("%g" % x for x in POINTS),
+            " ".join("%.3f" % v for v in v1)))
+        print("  %-9s x2:  VSWR %s (largest change %+.1f %%)" % (
+            model, " ".join("%.3f" % v for v in v2), worst))
+        row[model] = (agts, v1, v2, worst)
+    a, b = row["symmetric"][1], row["full"][1]
+    diffs = [100 * (x - y) / y for x, y in zip(a, b)]
+    print("  symmetric against full: largest %+.1f %%" % max(diffs, key=abs))
+    sys.stdout.flush()
+    return row
+
+
 def main(argv):
     if not argv:
         print(__doc__)
@@ -704,6 +830,11 @@ def main(argv):
             build, _ = today_builder(d)
             res = evaluate(d, build, densities=(1, 2, 3))
             summary(d, res, "today " + design)
+        return 0
+    if cmd == "program":
+        for design in argv[1:] or DESIGNS:
+            d = parse_design(design)
+            program_summary(d, program_figures(d), "varnolt-sim " + design)
         return 0
     if cmd == "recipe":
         name = argv[1]

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -51,6 +52,7 @@ std::string engine_output(const std::string& deck) {
       "   No:        X1         Y1         Z1         X2         Y2         Z2       RADIUS   "
       "No:\n";
   std::string sources;
+  std::map<int, int> before;  // each tag's segments before it
   int segments = 0;
   int count = 0;
   double first = 0.0;
@@ -67,9 +69,10 @@ std::string engine_output(const std::string& deck) {
                         std::stoi(w[1]), std::stod(w[3]), std::stod(w[4]), std::stod(w[5]),
                         std::stod(w[6]), std::stod(w[7]), std::stod(w[8]), std::stod(w[9]), n,
                         segments + 1, segments + n, std::stoi(w[1]));
+      before[std::stoi(w[1])] = segments;
       segments += n;
     } else if (w.size() > 3 && w[0] == "EX") {
-      sources += w[2] + " " + w[3] + "\n";
+      sources += w[2] + " " + std::to_string(before[std::stoi(w[2])] + std::stoi(w[3])) + "\n";
     } else if (w.size() == 7 && w[0] == "FR") {
       count = std::stoi(w[2]);
       first = std::stod(w[5]);
@@ -176,10 +179,10 @@ struct Design {
   std::vector<SweepModel> models;
 };
 
-// The 100 MHz design's full model (one band, one source) over a sweep, with
-// a three-direction cut where pattern is asked.
+// The 100 MHz design's full model (one band: its segments equal, one
+// source) over a sweep, with a three-direction cut where pattern is asked.
 Design design(const std::vector<std::string_view>& sweep_args, bool pattern = false) {
-  std::vector<std::string_view> args{"--fmin", "100", "--model", "full"};
+  std::vector<std::string_view> args{"--fmin", "100", "--model", "full", "--segments", "equal"};
   args.insert(args.end(), sweep_args.begin(), sweep_args.end());
   const ParsedCommandLine p = parse_command_line(args, 1);
   EXPECT_EQ(p.request, Request::run) << p.error;
@@ -255,10 +258,10 @@ std::vector<JudgedCase> judged_cases() {
        false,
        "model 0 at 0: the table in its place is for 1.2700E+02 MHz\n",
        "a table labelled with another frequency"},
-      {{spoil("    1     1  1.0", "    2     1  1.0")},
+      {{spoil("    2     3  1.0", "    3     5  1.0")},
        false,
-       "model 0 at 0: its table's source is on tag 2, segment 1, not on the feed wire (tag 1, "
-       "segment 1)\n",
+       "model 0 at 0: its table's source is on tag 3, segment 5, not on the feed wire (tag 2, "
+       "segment 3)\n",
        "a source that is not the deck's"},
       {{spoil("TOTAL RUN TIME", "TOTAL RUN")},
        false,
@@ -268,13 +271,13 @@ std::vector<JudgedCase> judged_cases() {
        false,
        "model 0 at 1: it has an input-parameter table with no frequency before it\n",
        "the second frequency's label lost"},
-      {{spoil("TOTAL SEGMENTS USED: 713", "TOTAL SEGMENTS USED: 1426")},
+      {{spoil("TOTAL SEGMENTS USED: 3209", "TOTAL SEGMENTS USED: 6418")},
        false,
-       "model 0 at 0 1: its echo of the structure has 1426 segments, not the deck's 713\n",
+       "model 0 at 0 1: its echo of the structure has 6418 segments, not the deck's 3209\n",
        "an output of another deck"},
-      {{spoil("   26    28    53    3", "   52    28    53    3")},
+      {{spoil("  115     8   122    5", "  230     8   122    5")},
        false,
-       "model 0 at 0 1: its echo of the deck's wire 3 has 52 segments, not 26\n",
+       "model 0 at 0 1: its echo of the deck's wire 5 has 230 segments, not 115\n",
        "a wire cut otherwise than the deck's"},
       {fifo, false, "model 0 at 0 1: its output deck.out is not a regular file\n",
        "a FIFO in the output's place, read without waiting for a writer"},

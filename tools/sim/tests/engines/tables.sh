@@ -4,8 +4,8 @@
 # structure as nec2c does (the wire table of its GW cards, GC's notes, the
 # segment total with GR's sectors), then, for each frequency of
 # the deck's FR cards, in their order, it writes the frequency and the input-parameter table as
-# nec2c 1.3 lays them out, a row for each EX card, its segment numbered over
-# the whole structure (the GR card's sectors included), each row's impedance
+# nec2c 1.3 lays them out, a row for each EX card, its segment (the EX card's
+# segment of its tag) numbered over the whole structure (the GR card's sectors included), each row's impedance
 # K / P times R = 50 + MHz / 10 and X = MHz / 100 - 5 ohms for K feeds (the
 # tags with sources) of P sources each, so that the P pieces of each feed in
 # series, the feeds in parallel, are R and X, and ends with nec2c's closing run-time line,

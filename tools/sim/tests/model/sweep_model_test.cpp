@@ -44,68 +44,35 @@ void expect_the_whole_sweep(const Made& m) {
   EXPECT_EQ(next, m.sweep.frequencies.size());
 }
 
-// The ratio of a band's graded wires; 1 when none is graded.
-double grading_of(const WireModel& model) {
-  for (const Wire& w : model.wires) {
-    if (w.ratio != 1.0) {
-      return w.ratio;
-    }
-  }
-  return 1.0;
-}
-
-// What is refused for its size is the matrix nec2c would solve: 24/12
-// radials at Fmin 25.3 MHz with Cmin 1.666 in, the smaller Cmin that brings
-// S to 4 radii of 1/4-inch tube, are 5197 segments in all but 434 in each
-// of the 12 like sectors the symmetric model solves; only the full model of
-// them is too large.
+// What is refused for its size is the matrix nec2c would solve: 48/48
+// radials at 100 MHz in 0.03-inch wire are 4037 segments in all at the top
+// of the sweep but 85 in each of the 48 like sectors the symmetric model
+// solves; only the full model of them is too large.
 TEST(SweepModel, WhatIsRefusedForItsSizeIsTheMatrixSolved) {
-  const std::vector<std::string_view> design{"--fmin", "25.3",   "--cmin", "1.666", "--disc",
-                                             "24",     "--cone", "12",     "--to",  "30"};
+  const std::vector<std::string_view> design{"--fmin", "100", "--disc",   "48",
+                                             "--cone", "48",  "--radius", "0.03"};
   const Made symmetric = made_for(design);
-  EXPECT_EQ(symmetric.model.description, "12-fold symmetric, graded segments");
+  EXPECT_EQ(symmetric.model.description, "48-fold symmetric, graded segments");
   EXPECT_EQ(solved_size_rejection(symmetric.model), "");
   std::vector<std::string_view> full = design;
   full.insert(full.end(), {"--model", "full"});
   EXPECT_EQ(solved_size_rejection(made_for(full).model),
-            "its full model would have 5197 segments in one matrix, more than 4000 that a run "
+            "its full model would have 4037 segments in one matrix, more than 4000 that a run "
             "can solve in reasonable time and memory. Use fewer radials or a larger Cmin.");
 }
 
-TEST(SweepModel, GradedBandsOfTheSymmetricModel) {
-  const Made m = made_for({"--fmin", "100", "--disc", "16", "--cone", "16"});
-  expect_the_whole_sweep(m);
-  EXPECT_EQ(m.model.description, "16-fold symmetric, graded segments");
-  ASSERT_GT(m.model.bands.size(), 5U);
-  int previous_segments = 0;
-  for (const ModelBand& band : m.model.bands) {
-    const double lowest = m.sweep.frequencies[band.first];
-    const double highest = m.sweep.frequencies[band.first + band.count - 1];
-    SCOPED_TRACE(lowest);
-    EXPECT_EQ(band.model.sectors, 16);
-    EXPECT_TRUE(band.model.graded);
-    EXPECT_GE(band.model.top_mhz, highest) << "segments short enough for every frequency";
-    EXPECT_TRUE(lowest >= 120 || highest < 120) << "no band reaches across 1.2 Fmin";
-    EXPECT_EQ(grading_of(band.model), highest < 120 ? 1.05 : 1.1)
-        << "gentler below the band, where 1.1 would be 2.1 % off";
-    if (lowest >= 120) {
-      EXPECT_GT(band.model.total_segments, previous_segments)
-          << "neighbours with as many segments are one band";
-      previous_segments = band.model.total_segments;
-    }
-  }
-  EXPECT_EQ(m.model.bands.back().model.top_mhz, 1000);
-}
-
-// Where the symmetric model is not used, or not graded, the builder is told
-// why, and the sweep is one band.
-TEST(SweepModel, OneBandWhereNothingIsGraded) {
+// Every band's deck is cut for its top: the radials' segments grow up to a
+// twentieth of a wavelength there, so the bands from the top down have ever
+// fewer segments (neighbours with as many are one band); the full model is
+// cut in the same bands.
+TEST(SweepModel, BandsAreCutForTheirTops) {
   struct Case {
     std::vector<std::string_view> args;
     int sectors;
     std::string_view description;
   };
   const Case cases[] = {
+      {{"--fmin", "100", "--disc", "16", "--cone", "16"}, 16, "16-fold symmetric, graded segments"},
       {{"--fmin", "100", "--disc", "16", "--cone", "16", "--model", "full"},
        1,
        "full (--model full)"},
@@ -113,23 +80,40 @@ TEST(SweepModel, OneBandWhereNothingIsGraded) {
        1,
        "full, since 3 disc radials and 6 cone radials make only 3 like sectors, and it takes 4 "
        "or more to picture the hub"},
-      {{"--fmin", "100", "--disc", "16", "--cone", "16", "--segments", "equal"},
-       16,
-       "16-fold symmetric, equal segments (--segments equal)"},
-      {{"--fmin", "100", "--disc", "4", "--cone", "4"},
-       4,
-       "4-fold symmetric, equal segments: with fewer than 6 disc and cone radials graded ones "
-       "would be up to 2.7 % off"},
+      {{"--fmin", "7", "--disc", "8", "--cone", "8", "--radius", "0.03937"},
+       8,
+       "8-fold symmetric, graded segments"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.description);
     const Made m = made_for(c.args);
     expect_the_whole_sweep(m);
-    ASSERT_EQ(m.model.bands.size(), 1U);
-    EXPECT_EQ(m.model.bands[0].model.sectors, c.sectors);
-    EXPECT_FALSE(m.model.bands[0].model.graded);
     EXPECT_EQ(m.model.description, c.description);
+    ASSERT_GT(m.model.bands.size(), 5U);
+    int above = 1 << 30;
+    for (auto band = m.model.bands.rbegin(); band != m.model.bands.rend(); ++band) {
+      const double highest = m.sweep.frequencies[band->first + band->count - 1];
+      SCOPED_TRACE(highest);
+      EXPECT_EQ(band->model.sectors, c.sectors);
+      EXPECT_EQ(band->model.top_mhz, highest) << "cut for the band's top";
+      EXPECT_EQ(band->model.longest_segment, wavelength_inches(highest) / 20);
+      EXPECT_LT(band->model.total_segments, above) << "neighbours with as many are one band";
+      above = band->model.total_segments;
+    }
+    EXPECT_EQ(m.model.bands.back().model.top_mhz, m.sweep.frequencies.back());
   }
+}
+
+// --segments equal: one deck for the whole sweep, its radials' segments no
+// longer than the feed's.
+TEST(SweepModel, EqualSegmentsAreOneBand) {
+  const Made m = made_for({"--fmin", "100", "--disc", "16", "--cone", "16", "--segments", "equal"});
+  expect_the_whole_sweep(m);
+  ASSERT_EQ(m.model.bands.size(), 1U);
+  const WireModel& model = m.model.bands[0].model;
+  EXPECT_EQ(model.sectors, 16);
+  EXPECT_EQ(model.longest_segment, model.feed_middle_segment);
+  EXPECT_EQ(m.model.description, "16-fold symmetric, equal segments (--segments equal)");
 }
 
 // A sweep of its own: the bands are the sweep's, from its top down.

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -25,7 +26,7 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
   const Case cases[] = {
       {{"--fmin", "100", "--radius", "0.25"},
        "the disc-to-cone space S (0.4332 in) is not larger than the wire diameter (0.5 in): the "
-       "disc and cone wires would intersect. Use a wire radius of at most 0.1804 in (--radius) "
+       "disc and cone wires would intersect. Use a wire radius of at most 0.2165 in (--radius) "
        "or a larger Cmin (--cmin).",
        "S smaller than the wire's diameter"},
       {{"--fmin", "100", "--cone", "32", "--radius", "0.125"},
@@ -45,22 +46,18 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
        "the disc-to-cone space S (0.9 in) is longer than a twentieth of a wavelength at 1000 MHz "
        "(0.5901 in). Lower --to or use a smaller Cmin.",
        "a feed too long for the top of the sweep"},
-      {{"--fmin", "100", "--cmin", "1", "--radius", "0.14"},
-       "the cone spokes would have segments of 0.25 in, shorter than two wire radii (0.28 in). "
-       "Use a wire radius of at most 0.125 in (--radius).",
-       "a spoke in segments too short for the wire"},
-      {{"--fmin", "100", "--disc", "121", "--cone", "16"},
-       "the model would have 4363 segments, more than 4000 that a run can solve in reasonable "
+      {{"--fmin", "100", "--disc", "600", "--cone", "1"},
+       "the model would have 14465 segments, more than 4000 that a run can solve in reasonable "
        "time and memory. Use fewer radials or a larger Cmin.",
        "a matrix too large to solve on one core per process"},
       {{"--fmin", "100", "--cmin", "1e-20", "--radius", "1e-22"},
        "its apex diameter Cmin (1e-20 in) is outside the lengths nec2c can solve (1e-12 to "
        "1e+100 in).",
        "an apex too small for nec2c"},
-      {{"--fmin", "100", "--cmin", "1e-9", "--radius", "1e-12", "--to", "101"},
-       "the model would have 999807186689 segments, 249951796673 in each of its 4 like "
-       "sectors, more than 4000 that a run can solve in reasonable time and memory. Use fewer "
-       "radials or a larger Cmin.",
+      {{"--fmin", "1", "--cmin", "1e-9", "--radius", "1e-12", "--to", "1e9", "--step", "1e8"},
+       "the model would have 50825366981 segments, 12706341746 in each of its 4 like sectors, "
+       "more than 4000 that a run can solve in reasonable time and memory. Use fewer radials or "
+       "a larger Cmin.",
        "a count far beyond an int's range is refused, never converted"},
       {{"--fmin", "100", "--radius", "1e-13"},
        "the wire radius (1e-13 in) is outside the lengths nec2c can solve (1e-12 to 1e+100 in).",
@@ -74,7 +71,7 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
        "a structure beyond the largest number"},
       {{"--fmin", "2000"},
        "no common tube or rod size fits: the thinnest, 1 mm, is thicker than this design holds. "
-       "Use a wire radius of at most 0.009023 in (--radius).",
+       "Use a wire radius of at most 0.01082 in (--radius).",
        "no wire given, none of the common sizes thin enough"},
   };
   for (const Case& c : cases) {
@@ -89,7 +86,10 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
 }
 
 // With no wire given, the thickest common size that every design of the run
-// holds, 1/4-inch tubing at most.
+// holds and whose model passes (a radius of at most S / 9), 1/4-inch tubing
+// at most. The VHF designs got 1/4-inch tube and 6 or 2 mm rod before the
+// model's own test decided it: no cut of the feed passes at S = 2.5 to 3.5
+// radii.
 TEST(WireModel, TheWireIsChosenFromTheDesigns) {
   struct Case {
     std::vector<std::string_view> args;
@@ -99,16 +99,32 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
     std::string_view why;
   };
   const Case cases[] = {
-      {{"--fmin", "100"}, "1/4 in", "the default", 0.25, "as before for VHF"},
-      {{"--fmin", "7.1"}, "1/4 in", "the default", 0.25, "and for HF"},
-      {{"--fmin", "144"}, "1/4 in", "the default", 0.25, "the highest band it fits"},
-      {{"--fmin", "146"}, "6 mm", "the thickest common size this design holds", 6 / 25.4, "2 m"},
-      {{"--fmin", "430"}, "2 mm", "the thickest common size this design holds", 2 / 25.4, "70 cm"},
-      {{"--fmin", "100", "--compare", "4/32"},
-       "1/8 in",
+      {{"--fmin", "100"},
+       "3/32 in",
+       "the thickest common size whose model passes",
+       3.0 / 32,
+       "S is 9.2 of its radii; 2 mm would be thinner still"},
+      {{"--fmin", "7.1"}, "1/4 in", "the default", 0.25, "HF: S is 49 radii of the thickest"},
+      {{"--fmin", "144"},
+       "1/16 in",
+       "the thickest common size whose model passes",
+       1.0 / 16,
+       "3/32 in would be S / 6.4"},
+      {{"--fmin", "146"},
+       "1/16 in",
+       "the thickest common size whose model passes",
+       1.0 / 16,
+       "2 m"},
+      {{"--fmin", "430"},
+       "1 mm",
+       "the thinnest common size: none is thin enough for a model that passes",
+       1 / 25.4,
+       "70 cm: S / 9 is thinner than every common size, and the thinnest that fits is taken"},
+      {{"--fmin", "100", "--compare", "4/64"},
+       "1/16 in",
        "the thickest common size this design holds",
-       0.125,
-       "32 cone radials crowd the apex ring: both designs get the thinner wire"},
+       1.0 / 16,
+       "64 cone radials crowd the apex ring below S / 9: both designs get the thinner wire"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -121,6 +137,9 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
       EXPECT_EQ(m.wire_size, c.size);
       EXPECT_EQ(m.wire_reason, c.reason);
       EXPECT_EQ(m.radius, c.diameter / 2);
+      if (c.reason != "the thinnest common size: none is thin enough for a model that passes") {
+        EXPECT_LE(passing_gap_in_radii * m.radius, m.design.s) << "the model passes";
+      }
     }
   }
   const std::vector<WireSize>& sizes = common_wire_sizes();
@@ -132,10 +151,21 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
       build_wire_models(designs_of(given.options), given.options.radius, given.options.to);
   ASSERT_FALSE(outcome.models.empty());
   EXPECT_EQ(outcome.models[0].wire_size, "") << "nothing chosen when the builder gave it";
+  // A wire too thick for a model that passes, and segments at the hub
+  // shorter than two of its radii, are modelled all the same: the figures
+  // are flagged, not refused.
+  const ParsedCommandLine thick =
+      parse_command_line({"--fmin", "100", "--cmin", "1", "--radius", "0.14"}, 1);
+  const ModelsOutcome built =
+      build_wire_models(designs_of(thick.options), thick.options.radius, thick.options.to);
+  ASSERT_EQ(built.models.size(), 1U) << built.rejection;
+  EXPECT_EQ(built.models[0].hub_segment, built.models[0].design.s / 3) << "0.71 radii";
 }
 
-// The symmetric model stands in for the full one only where it is as
-// good: the reasons it does not, as the builder reads them.
+// The symmetric model stands in for the full one wherever the hub has four
+// like sectors or more, thin wires included (its feeds a twentieth of a
+// radius from the axis are the full model's within 0.1 %): the reasons it
+// does not, as the builder reads them.
 TEST(WireModel, WhereTheSymmetricModelCannotStand) {
   struct Case {
     std::vector<std::string_view> args;
@@ -155,14 +185,6 @@ TEST(WireModel, WhereTheSymmetricModelCannotStand) {
        "1 disc radial and 1 cone radial make no like sectors, and it takes 4 or more to picture "
        "the hub",
        "a single radial each"},
-      {{"--fmin", "50", "--disc", "16", "--cone", "16"},
-       "its disc-to-cone space S (0.8663 in) is 6.93 wire radii, more than the 4 up to which the "
-       "symmetric model agrees with the full one",
-       "1/4-inch tube at 50 MHz: 5 % off"},
-      {{"--fmin", "100", "--disc", "32", "--cone", "32", "--radius", "0.03"},
-       "its disc-to-cone space S (0.4332 in) is 14.4 wire radii, more than the 4 up to which the "
-       "symmetric model agrees with the full one",
-       "thin wires in many sectors: 10-14 % off"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -192,33 +214,52 @@ TEST(WireModel, TheTubeMustStandClearOfTheGround) {
 
 // The convergence check's model: every segment halved, the source's too,
 // whose two pieces carry half the voltage each, so that the gap keeps its
-// length; a graded wire's halves follow the square root of its ratio.
+// length; a graded wire's segments each become a wire of two equal halves.
 TEST(WireModel, TwiceTheSegmentsHalvesEverySegmentAndTheSourceGap) {
-  const ModelsOutcome built = build_wire_models({DesignInputs{100.0, 0.0, 16, 16}}, 0.125, 1000.0);
+  const ModelsOutcome built = build_wire_models({DesignInputs{14.0, 0.0, 16, 16}}, 0.125, 140.0);
   ASSERT_EQ(built.models.size(), 1U) << built.rejection;
   const SymmetricOutcome symmetric = symmetric_model(built.models.front());
   ASSERT_TRUE(symmetric.model) << symmetric.why_not;
-  const WireModel graded = graded_model(*symmetric.model, 1000.0, 1.1);
-  const WireModel twice = twice_the_segments(graded);
-  ASSERT_EQ(twice.wires.size(), graded.wires.size());
-  for (std::size_t i = 0; i < graded.wires.size(); ++i) {
-    SCOPED_TRACE(i);
-    EXPECT_EQ(twice.wires[i].segments, 2 * graded.wires[i].segments);
-    EXPECT_EQ(twice.wires[i].ratio * twice.wires[i].ratio, graded.wires[i].ratio);
+  const WireModel& once = *symmetric.model;
+  const WireModel twice = twice_the_segments(once);
+  // Every segment of once, in order, as the two halves that twice has of it.
+  std::size_t at = 0;  // twice's wire
+  int half = 0;        // the halves of twice's wire already matched
+  for (const Wire& w : once.wires) {
+    const double length = std::hypot(w.end.x - w.start.x, w.end.y - w.start.y, w.end.z - w.start.z);
+    double segment = w.ratio == 1.0 ? length / w.segments
+                                    : length * (w.ratio - 1) / (std::pow(w.ratio, w.segments) - 1);
+    for (int k = 0; k < w.segments; ++k, segment *= w.ratio) {
+      ASSERT_LT(at, twice.wires.size());
+      const Wire& t = twice.wires[at];
+      SCOPED_TRACE(at);
+      EXPECT_EQ(t.ratio, 1.0) << "equal halves";
+      EXPECT_EQ(t.part, w.part);
+      const double halves =
+          std::hypot(t.end.x - t.start.x, t.end.y - t.start.y, t.end.z - t.start.z) / t.segments;
+      EXPECT_NEAR(2 * halves, segment, 1e-12 * length);
+      half += 2;
+      if (half == t.segments) {
+        ++at;
+        half = 0;
+      }
+    }
   }
-  EXPECT_EQ(twice.total_segments, 2 * graded.total_segments);
-  const std::vector<FeedSource> once = feed_sources(graded);
+  EXPECT_EQ(at, twice.wires.size()) << "nothing else";
+  EXPECT_EQ(twice.total_segments, 2 * once.total_segments);
   const std::vector<FeedSource> sources = feed_sources(twice);
-  ASSERT_EQ(sources.size(), 2 * once.size()) << "two pieces on each sector's feed";
-  const int sector_segments = twice.total_segments / twice.sectors;
+  const std::vector<FeedSource> before = feed_sources(once);
+  ASSERT_EQ(sources.size(), 2 * before.size()) << "two pieces on each sector's feed";
+  const int per_sector = once.total_segments / once.sectors;
   for (std::size_t j = 0; j < sources.size(); ++j) {
     SCOPED_TRACE(j);
-    const FeedSource& first = once[j / 2];
-    EXPECT_EQ(sources[j].tag, first.tag);
-    EXPECT_EQ(sources[j].tag_segment, 2 * first.tag_segment - 1 + static_cast<int>(j % 2));
-    EXPECT_EQ(sources[j].segment,
-              static_cast<int>(j / 2) * sector_segments + sources[j].tag_segment);
+    const FeedSource& was = before[j / 2];
+    const int sector = static_cast<int>(j / 2);
+    EXPECT_EQ(sources[j].segment - 2 * sector * per_sector,
+              2 * (was.segment - sector * per_sector) - 1 + static_cast<int>(j % 2))
+        << "the two halves of the source's segment";
     EXPECT_EQ(sources[j].volts, 0.5);
+    EXPECT_EQ(twice.wires[twice.source_wire].part, WirePart::feed);
   }
 }
 

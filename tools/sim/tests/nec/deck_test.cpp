@@ -48,14 +48,18 @@ std::vector<Card> cards_of(const std::string& deck) {
   return cards;
 }
 
+// A wire of the design as the deck's GW cards give it: the cards that go on
+// from one another in one direction, of one radius, are one wire, as the
+// feed's runs and a radial's graded and equal parts are.
 struct DeckWire {
-  int tag = 0;
+  int tag = 0;  // its first card's
   int segments = 0;
   Point a;
   Point b;
   double radius = 0.0;
+  std::vector<double> lengths;                // each segment's, from a
+  std::vector<std::pair<int, int>> numbered;  // each segment's tag and number within it
   double length() const { return std::hypot(b.x - a.x, b.y - a.y, b.z - a.z); }
-  double segment() const { return length() / segments; }
 };
 
 double radial_distance(const Point& p) { return std::hypot(p.x, p.y); }
@@ -104,26 +108,103 @@ const Design designs[] = {
      "lengths far below a billionth of an inch, none written as zero"},
 };
 
-// The deck's GW cards as wires, in order; a card without its nine fields
-// is a failure, and left out.
+// The deck's GW cards (with their GC cards) as wires, in order; a card
+// without its nine fields is a failure, and left out.
 std::vector<DeckWire> wires_of(const std::vector<Card>& cards) {
   std::vector<DeckWire> wires;
-  for (const Card& card : cards) {
-    if (card.name != "GW") {
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    if (cards[i].name != "GW") {
       continue;
     }
-    const auto& f = card.fields;
+    const auto& f = cards[i].fields;
     EXPECT_EQ(f.size(), 9U);
-    if (f.size() == 9U) {
-      wires.push_back({static_cast<int>(f[0]),
-                       static_cast<int>(f[1]),
-                       {f[2], f[3], f[4]},
-                       {f[5], f[6], f[7]},
-                       f[8]});
+    if (f.size() != 9U) {
+      continue;
     }
+    DeckWire card{static_cast<int>(f[0]),
+                  static_cast<int>(f[1]),
+                  {f[2], f[3], f[4]},
+                  {f[5], f[6], f[7]},
+                  f[8],
+                  {},
+                  {}};
+    double ratio = 1.0;
+    if (i + 1 < cards.size() && cards[i + 1].name == "GC") {
+      EXPECT_EQ(card.radius, 0.0) << "a graded card's radii are its GC card's";
+      ratio = cards[i + 1].fields.at(2);
+      card.radius = cards[i + 1].fields.at(3);
+      EXPECT_EQ(cards[i + 1].fields.at(4), card.radius) << "one radius along it";
+    }
+    const double n = card.segments;
+    double segment = ratio == 1.0 ? card.length() / n
+                                  : card.length() * (ratio - 1.0) / (std::pow(ratio, n) - 1.0);
+    for (int k = 1; k <= card.segments; ++k, segment *= ratio) {
+      card.lengths.push_back(segment);
+      card.numbered.emplace_back(card.tag, k);
+    }
+    if (!wires.empty()) {
+      DeckWire& last = wires.back();
+      const double l = last.length();
+      const double c = card.length();
+      const Point u{(last.b.x - last.a.x) / l, (last.b.y - last.a.y) / l,
+                    (last.b.z - last.a.z) / l};
+      const Point v{(card.b.x - card.a.x) / c, (card.b.y - card.a.y) / c,
+                    (card.b.z - card.a.z) / c};
+      // Nine significant digits place a short card's direction within a
+      // few millionths.
+      if (distance(last.b, card.a) <= 1e-8 * l && distance(u, v) < 1e-6 &&
+          last.radius == card.radius) {
+        last.b = card.b;
+        last.segments += card.segments;
+        last.lengths.insert(last.lengths.end(), card.lengths.begin(), card.lengths.end());
+        last.numbered.insert(last.numbered.end(), card.numbered.begin(), card.numbered.end());
+        continue;
+      }
+    }
+    wires.push_back(card);
   }
   return wires;
 }
+
+// The feed as feed_cut makes it: three equal middle segments, the growing
+// ones below them the shrinking ones above in mirror, each 1.3 times its
+// neighbour towards the hub; the deck's sources (fields of its EX cards,
+// one for each sector) on the centre segment of the sector's feed.
+void expect_the_feed(const DeckWire& feed, const std::vector<std::vector<double>>& ex) {
+  const std::vector<double>& l = feed.lengths;
+  ASSERT_EQ(l.size() % 2, 1U);
+  const std::size_t centre = l.size() / 2;
+  ASSERT_GE(centre, 1U);
+  EXPECT_NEAR(l[centre - 1], l[centre], 1e-8 * l[centre]) << "three equal in the middle";
+  EXPECT_NEAR(l[centre + 1], l[centre], 1e-8 * l[centre]);
+  for (std::size_t k = 0; k + 1 < centre; ++k) {
+    EXPECT_NEAR(l[k + 1], 1.3 * l[k], 1e-8 * l[k]) << "segment " << k;
+    EXPECT_NEAR(l[l.size() - 1 - k], l[k], 1e-8 * l[k]) << "in mirror";
+  }
+  const auto [tag, segment] = feed.numbered[centre];
+  bool found = false;
+  for (const std::vector<double>& card : ex) {
+    found = found || (card.at(1) == tag && card.at(2) == segment);
+    EXPECT_EQ(card.at(4), 1.0) << "one volt";
+  }
+  EXPECT_TRUE(found) << "a source on the centre segment, tag " << tag << " segment " << segment;
+}
+
+// Along a radial from its hub: each segment at most 1.3 times the one
+// before and no shorter, none longer than longest (give or take the common
+// scale that fills the wire).
+void expect_graded_out(const DeckWire& w, double longest) {
+  for (std::size_t k = 0; k < w.lengths.size(); ++k) {
+    EXPECT_LE(w.lengths[k], 1.12 * longest) << "tag " << w.tag << " segment " << k;
+    if (k > 0) {
+      EXPECT_LE(w.lengths[k], 1.3 * w.lengths[k - 1] * (1 + 1e-9)) << "tag " << w.tag;
+      EXPECT_GE(w.lengths[k], w.lengths[k - 1] * (1 - 1e-9)) << "tag " << w.tag;
+    }
+  }
+}
+
+// Like lengths where wires meet: neither segment twice the other.
+bool similar(double a, double b) { return std::max(a, b) / std::min(a, b) <= 2.0; }
 
 // Structure, source and run cards of a full model in free space, each
 // exactly once; no ground and no extended kernel.
@@ -144,9 +225,6 @@ void expect_free_space_run_cards(const std::vector<Card>& cards, const SimOption
       EXPECT_EQ(card.fields, (std::vector<double>{0, 0, 0.0254})) << "inches to metres";
     } else if (card.name == "GE") {
       EXPECT_EQ(card.fields, std::vector<double>{0}) << "free space";
-    } else if (card.name == "EX") {
-      EXPECT_EQ(card.fields, (std::vector<double>{0, 1, 1, 0, 1, 0}))
-          << "a voltage source on tag 1, segment 1";
     } else if (card.name == "FR") {
       EXPECT_EQ(card.fields,
                 (std::vector<double>{0, static_cast<double>(count), 0, 0, o.from, o.step}));
@@ -170,7 +248,6 @@ FullWires expect_the_design(const std::vector<DeckWire>& wires, const DesignResu
                             int disc_radials, int cone_radials) {
   const double tolerance = 1e-7 * d.ls;
   FullWires parts{wires[0], {}, {}, {}};
-  EXPECT_EQ(parts.feed.segments, 1);
   EXPECT_NEAR(distance(parts.feed.a, {0, 0, 0}), 0.0, tolerance);
   EXPECT_NEAR(distance(parts.feed.b, {0, 0, d.s}), 0.0, tolerance);
   parts.disc.assign(wires.begin() + 1, wires.begin() + 1 + disc_radials);
@@ -219,7 +296,8 @@ TEST(Deck, MatchesTheDesignGeometry) {
     const std::vector<DeckWire> wires = wires_of(cards);
     ASSERT_EQ(wires.size(), static_cast<std::size_t>(1 + o.disc_radials + 2 * o.cone_radials));
     for (std::size_t i = 0; i < wires.size(); ++i) {
-      EXPECT_EQ(wires[i].tag, static_cast<int>(i + 1));
+      EXPECT_EQ(wires[i].tag, i == 0 ? 1 : wires[i - 1].numbered.back().first + 1)
+          << "tags in order, from 1";
       EXPECT_NEAR(wires[i].radius, radius, 5e-9 * radius) << "nine significant digits";
     }
     const FullWires parts = expect_the_design(wires, d, o.disc_radials, o.cone_radials);
@@ -231,21 +309,33 @@ TEST(Deck, MatchesTheDesignGeometry) {
     EXPECT_NEAR(comment_figure(deck, "cone half-angle "),
                 std::asin(rim / d.ls) * 180 / std::numbers::pi, 0.005);
 
-    // Segments: 20 or more per wavelength at the top of the sweep, none
-    // shorter than two radii, and similar lengths where wires meet.
+    // Segments: about 20 or more per wavelength at the top of the sweep,
+    // the feed cut as feed_cut makes it, the source on its centre segment,
+    // every radial graded out from its hub and like lengths where wires
+    // meet.
+    std::vector<std::vector<double>> ex;
+    for (const Card& card : cards) {
+      if (card.name == "EX") {
+        ex.push_back(card.fields);
+      }
+    }
+    expect_the_feed(parts.feed, ex);
     const double twentieth = wavelength_inches(o.to) / 20;
     int total = 0;
     for (const DeckWire& w : wires) {
-      EXPECT_LE(w.segment(), twentieth * (1 + 1e-9)) << "tag " << w.tag;
-      EXPECT_GE(w.segment(), 2 * radius * (1 - 1e-9)) << "tag " << w.tag;
+      if (w.tag > 1) {
+        expect_graded_out(w, twentieth);
+      }
       total += w.segments;
     }
-    const auto count_line = deck.rfind("CM ", deck.find(" segments, each"));
+    const auto count_line = deck.rfind("CM ", deck.find(" segments, each radial's"));
     EXPECT_EQ(std::stoi(deck.substr(count_line + 3)), total) << "the count in the comments";
-    auto similar = [](double a, double b) { return std::max(a, b) / std::min(a, b) <= 2.0; };
-    EXPECT_TRUE(similar(parts.feed.segment(), parts.disc[0].segment())) << "disc hub";
-    EXPECT_TRUE(similar(parts.feed.segment(), parts.spokes[0].segment())) << "cone hub";
-    EXPECT_TRUE(similar(parts.spokes[0].segment(), parts.slants[0].segment())) << "apex ring";
+    const double hub = parts.feed.lengths.front();
+    EXPECT_TRUE(similar(hub, parts.feed.lengths.back())) << "both hubs alike";
+    EXPECT_TRUE(similar(hub, parts.disc[0].lengths.front())) << "disc hub";
+    EXPECT_TRUE(similar(hub, parts.spokes[0].lengths.front())) << "cone hub";
+    EXPECT_TRUE(similar(parts.spokes[0].lengths.back(), parts.slants[0].lengths.front()))
+        << "apex ring";
   }
 }
 
@@ -260,11 +350,9 @@ void expect_one_sector(const std::vector<DeckWire>& wires, const DesignResult& d
   const double tolerance = 1e-7 * d.ls;
   const DeckWire& feed = wires[0];
   const double r0 = feed.a.x;
-  EXPECT_EQ(feed.segments, 1);
   EXPECT_NEAR(distance(feed.a, {r0, 0, 0}), 0.0, tolerance);
   EXPECT_NEAR(distance(feed.b, {r0, 0, d.s}), 0.0, tolerance) << "parallel to the axis, S long";
-  EXPECT_GT(r0, 0.0);
-  EXPECT_LE(r0, radius / 10) << "close to the axis";
+  EXPECT_EQ(r0, radius / 20) << "a twentieth of a radius from the axis";
   EXPECT_NEAR(feed.radius, radius, 5e-9 * radius) << "the wire's radius";
   const double apart = 2 * r0 * std::sin(std::numbers::pi / k);
   EXPECT_GE(apart, 5 * 1e-3 * shortest * (1 - 1e-6))
@@ -330,29 +418,43 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
         ex.push_back(card.fields);
       }
     }
-    const auto wire_count = static_cast<double>(1 + disc_radials + 2 * cone_radials);
-    ASSERT_EQ(wires.size(), static_cast<std::size_t>(wire_count)) << "one sector's wires";
+    const auto wire_count = static_cast<std::size_t>(1 + disc_radials + 2 * cone_radials);
+    ASSERT_EQ(wires.size(), wire_count) << "one sector's wires";
+    const auto card_count = static_cast<double>(std::count_if(
+        cards.begin(), cards.end(), [](const Card& card) { return card.name == "GW"; }));
+    EXPECT_EQ(card_count, static_cast<double>(model.wires.size()));
     ASSERT_EQ(gr.size(), 1U);
-    EXPECT_EQ(gr[0], (std::vector<double>{wire_count, static_cast<double>(k)}))
-        << "tags go up by a sector's wires in each copy";
+    EXPECT_EQ(gr[0], (std::vector<double>{card_count, static_cast<double>(k)}))
+        << "tags go up by a sector's cards in each copy";
     EXPECT_LT(deck.find("\nGR "), deck.find("\nGS ")) << "nothing is built after GR";
 
     int segments = 0;
     double shortest = HUGE_VAL;
     for (const DeckWire& w : wires) {
       segments += w.segments;
-      shortest = std::min(shortest, w.segment());
-      EXPECT_GE(w.segment(), 2 * model.radius) << "tag " << w.tag;
-      EXPECT_LE(w.segment(), d.s * (1 + 1e-9)) << "equal segments, as the full model's";
+      shortest = std::min(shortest, *std::min_element(w.lengths.begin(), w.lengths.end()));
+      if (w.tag > 1) {
+        expect_graded_out(w, model.longest_segment);
+      }
     }
     ASSERT_EQ(ex.size(), static_cast<std::size_t>(k)) << "a source in each sector";
+    expect_the_feed(wires[0], {ex[0]});
     const std::vector<FeedSource> sources = feed_sources(model);
     ASSERT_EQ(sources.size(), ex.size());
+    const auto [source_tag, source_segment] = wires[0].numbered[wires[0].lengths.size() / 2];
+    int before = 0;  // the sector's segments before the source's card
+    for (const Card& card : cards) {
+      if (card.name == "GW" && card.fields[0] < source_tag) {
+        before += static_cast<int>(card.fields[1]);
+      }
+    }
     for (int j = 0; j < k; ++j) {
-      const double tag = 1 + j * wire_count;
-      EXPECT_EQ(ex[static_cast<std::size_t>(j)], (std::vector<double>{0, tag, 1, 0, 1, 0}));
+      const double tag = source_tag + j * card_count;
+      EXPECT_EQ(ex[static_cast<std::size_t>(j)],
+                (std::vector<double>{0, tag, static_cast<double>(source_segment), 0, 1, 0}));
       EXPECT_EQ(sources[static_cast<std::size_t>(j)].tag, static_cast<int>(tag));
-      EXPECT_EQ(sources[static_cast<std::size_t>(j)].segment, 1 + j * segments)
+      EXPECT_EQ(sources[static_cast<std::size_t>(j)].segment,
+                j * segments + before + source_segment)
           << "as nec2c numbers the segments of the copies";
     }
     EXPECT_EQ(model.total_segments, k * segments);
@@ -362,9 +464,9 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
   }
 }
 
-// Graded radials: from the hub or the apex ring out, S first and each
-// segment 1.1 times the one before while at most a twentieth of a
-// wavelength at the band's top, the rest equal and no shorter than S.
+// A band's model: its radials graded from the hub up to a twentieth of a
+// wavelength at the band's top, each graded card a GC card of ratio 1.3
+// behind it, the feed as the sweep's model has it.
 TEST(Deck, GradedSegmentsGrowOutwards) {
   const ParsedCommandLine p =
       parse_command_line({"--fmin", "100", "--disc", "16", "--cone", "16"}, 1);
@@ -373,44 +475,30 @@ TEST(Deck, GradedSegmentsGrowOutwards) {
   ASSERT_FALSE(outcome.models.empty());
   const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
   ASSERT_TRUE(symmetric.model);
-  const double s = symmetric.model->design.s;
+  int above = symmetric.model->total_segments + 1;
   for (const double top : {1000.0, 400.0, 120.0}) {
     SCOPED_TRACE(top);
-    const WireModel graded = graded_model(*symmetric.model, top, 1.1);
-    EXPECT_TRUE(graded.graded);
-    EXPECT_LT(graded.total_segments, symmetric.model->total_segments);
-    const double twentieth = wavelength_inches(top) / 20;
-    const std::vector<Card> cards = cards_of(nec_deck(graded, top, 1, 1));
-    std::size_t graded_wires = 0;
-    Point last_end;
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-      if (cards[i].name != "GW") {
-        continue;
+    const WireModel band = model_for_band(*symmetric.model, top);
+    EXPECT_LT(band.total_segments, above) << "fewer segments for a lower top";
+    above = band.total_segments;
+    const std::vector<Card> cards = cards_of(nec_deck(band, top, 1, 1));
+    for (std::size_t i = 0; i + 1 < cards.size(); ++i) {
+      if (cards[i].name == "GW" && cards[i + 1].name == "GC") {
+        const double r = band.radius;
+        const double ratio = cards[i + 1].fields[2];
+        EXPECT_TRUE(ratio == 1.3 || (cards[i].fields[0] <= 3 && std::abs(ratio * 1.3 - 1) < 1e-8))
+            << "tag " << cards[i].fields[0] << ": radials grow outwards, the feed's top shrinks";
+        EXPECT_EQ(cards[i + 1].fields, (std::vector<double>{0, 0, ratio, r, r}));
       }
-      const auto& f = cards[i].fields;
-      const DeckWire w{static_cast<int>(f[0]),
-                       static_cast<int>(f[1]),
-                       {f[2], f[3], f[4]},
-                       {f[5], f[6], f[7]},
-                       f[8]};
-      if (w.radius != 0) {
-        if (distance(w.a, last_end) < 1e-7 && w.tag > 1) {
-          EXPECT_LE(w.segment(), twentieth * (1 + 1e-9)) << "the rest of a graded radial";
-          EXPECT_GE(w.segment(), s * (1 - 1e-9));
-        }
-        last_end = w.b;
-        continue;
-      }
-      ++graded_wires;
-      ASSERT_EQ(cards[i + 1].name, "GC") << "a graded wire's ratio and radii follow it";
-      const double r = graded.radius;
-      EXPECT_EQ(cards[i + 1].fields, (std::vector<double>{0, 0, 1.1, r, r}));
-      const double first = w.length() * 0.1 / (std::pow(1.1, w.segments) - 1);
-      EXPECT_NEAR(first, s, 1e-7 * s) << "tag " << w.tag << ": S at the hub or apex ring";
-      EXPECT_LE(first * std::pow(1.1, w.segments - 1), twentieth * (1 + 1e-9));
-      last_end = w.b;
     }
-    EXPECT_EQ(graded_wires, 2U) << "the disc radial and the slant wire";
+    const std::vector<DeckWire> wires = wires_of(cards);
+    ASSERT_EQ(wires.size(), 4U) << "a sector's feed, disc radial, spoke and slant wire";
+    EXPECT_EQ(wires[0].lengths,
+              wires_of(cards_of(nec_deck(*symmetric.model, top, 1, 1)))[0].lengths)
+        << "the feed as the sweep's top has it";
+    for (std::size_t k = 1; k < wires.size(); ++k) {
+      expect_graded_out(wires[k], wavelength_inches(top) / 20);
+    }
   }
 }
 
@@ -550,6 +638,32 @@ TEST(Deck, ABandsDeckSolvesItsPartOfTheSweep) {
   const std::string deck = band_deck(model.bands[1], sweep, 10, 3);
   EXPECT_NE(deck.find("\nFR 0 3 0 0 310 1\n"), std::string::npos) << deck;
   EXPECT_EQ(deck, nec_deck(model.bands[1].model, 310, 1, 3)) << "the band's own model";
+}
+
+// The deck of a model at twice the segment density: each sector's source in
+// two pieces of half a volt on consecutive segments of one card, which
+// nec2c reports as two rows (the engine adds their impedances in series).
+TEST(Deck, TwiceTheSegmentsFeedsEachGapInTwoPieces) {
+  const ModelsOutcome built =
+      build_wire_models({DesignInputs{100.0, 0.0, 8, 8}}, std::nullopt, 1000.0);
+  ASSERT_EQ(built.models.size(), 1U) << built.rejection;
+  const SymmetricOutcome symmetric = symmetric_model(built.models.front());
+  ASSERT_TRUE(symmetric.model);
+  const WireModel twice = twice_the_segments(*symmetric.model);
+  std::vector<std::vector<double>> ex;
+  for (const Card& card : cards_of(nec_deck(twice, 1000, 1, 1))) {
+    if (card.name == "EX") {
+      ex.push_back(card.fields);
+    }
+  }
+  ASSERT_EQ(ex.size(), 16U) << "two for each of the 8 sectors";
+  for (std::size_t j = 0; j < ex.size(); j += 2) {
+    EXPECT_EQ(ex[j + 1][1], ex[j][1]) << "one card";
+    EXPECT_EQ(ex[j + 1][2], ex[j][2] + 1) << "consecutive segments";
+    EXPECT_EQ(ex[j][4], 0.5);
+    EXPECT_EQ(ex[j + 1][4], 0.5);
+  }
+  EXPECT_EQ(ex[0][2], 3) << "the halves of the centre one of six middle segments";
 }
 
 }  // namespace

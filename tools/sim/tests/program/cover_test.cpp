@@ -28,19 +28,17 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
   } cases[] = {
       {"1.35", 0, "19",
        "Proposal: Fmin 161.5 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n"
-       "  Answers to give varnolt: minimum frequency 161.5, Cmin 0.833, disc radials 4, cone "
-       "radials 8\n"
-       "  (Cmin smaller than the calculated 0.894 in, so that S is at most 4 tube radii, where "
-       "the symmetric model holds)\n"
-       "  Simulate it: varnolt-sim --fmin 161.5 --cmin 0.833 --disc 4 --cone 8 --radius 0.0625\n"
-       "  Its band alone, on the grid it was confirmed on: varnolt-sim --fmin 161.5 --cmin 0.833 "
-       "--disc 4 --cone 8 --radius 0.0625 --from 144 --to 150 --step 0.6\n"
+       "  Answers to give varnolt: minimum frequency 161.5, Cmin blank (calculated), disc radials "
+       "4, cone radials 8\n"
+       "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625\n"
+       "  Its band alone, on the grid it was confirmed on: varnolt-sim --fmin 161.5 --disc 4 "
+       "--cone 8 --radius 0.0625 --from 144 --to 150 --step 0.6\n"
        "  Model: 4-fold symmetric, graded segments\n"
        // The stand-in's impedance does not follow the segments: no difference.
        "  Convergence check: at twice the segment density the VSWR differs by at most 0.0 % (at "
        "144 MHz)\n"
        "  Margin: the worst VSWR, 1.31 at 150 MHz, with that difference 1.31, below 1.35:1\n"
-       "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.833 in, S 0.250 in; each disc radial "
+       "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.894 in, S 0.268 in; each disc radial "
        "6.915 in from the disc's centre, each cone radial Ls from the apex ring, all of wire of "
        "radius 0.0625 in\n"
        "\n"
@@ -67,13 +65,14 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
        "  8/8          161.5  covers, worst 1.31 at 150 MHz: as small (its Fmin within 1 % of the "
        "proposal's), with more radials\n"
        "  4/8          161.5  proposed, worst 1.31 at 150 MHz\n",
-       "the fewer radials win at the same Fmin, whose S is brought to 4 radii of the thin wire"},
+       "the fewer radials win at the same Fmin; the symmetric model holds the design's own Cmin "
+       "(it took Cmin 0.833 in, S at 4 radii, before the feed was graded)"},
       {"1.2", 4, "2",
        "No design of the search covers 144 to 150 MHz with VSWR below 1.2:1.\n"
        "Closest: Fmin 96 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in: worst 1.31 "
        "at 150 MHz, at or above 1.2:1 at 144 to 150 MHz (coarse grid)\n"
-       "  Simulate it: varnolt-sim --fmin 96 --cmin 0.833 --disc 4 --cone 8 --radius 0.0625 "
-       "--from 144 --to 150\n"
+       "  Simulate it: varnolt-sim --fmin 96 --disc 4 --cone 8 --radius 0.0625 --from 144 --to "
+       "150\n"
        "\n"
        "Each radial choice at the highest Fmin whose VSWR is below 1.2:1 at 144 MHz (on the "
        "coarse grid, 2 points from 144 to 150 MHz):\n"

@@ -19,19 +19,20 @@ TEST(Program, TheModelRefusesWhatItCannotHold) {
       {{"--fmin", "100", "--radius", "0.25"},
        "varnolt-sim: cannot model 4 disc / 8 cone radials: the disc-to-cone space S (0.4332 in) "
        "is not larger than the wire diameter (0.5 in): the disc and cone wires would intersect. "
-       "Use a wire radius of at most 0.1804 in (--radius) or a larger Cmin (--cmin).\n",
+       "Use a wire radius of at most 0.2165 in (--radius) or a larger Cmin (--cmin).\n",
        "a wire too thick names the thickest that fits"},
       {{"--fmin", "1e6", "--radius", "0.0001"},
        "varnolt-sim: cannot model 4 disc / 8 cone radials: the disc-to-cone space S "
        "(4.332e-05 in) is not larger than the wire diameter (0.0002 in): the disc and cone "
-       "wires would intersect. Use a wire radius of at most 1.804e-05 in (--radius) or a larger "
+       "wires would intersect. Use a wire radius of at most 2.165e-05 in (--radius) or a larger "
        "Cmin (--cmin).\n",
        "figures too small for three decimals"},
-      {{"--fmin", "100", "--cmin", "1", "--radius", "0.12505"},
-       "varnolt-sim: cannot model 4 disc / 8 cone radials: the cone spokes would have segments "
-       "of 0.25 in, shorter than two wire radii (0.2501 in). Use a wire radius of at most "
-       "0.125 in (--radius).\n",
-       "0.250 against 0.250 showed nothing"},
+      {{"--fmin", "100", "--radius", "0.2165752"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: the disc-to-cone space S "
+       "(0.4331503 in) is not larger than the wire diameter (0.4331504 in): the disc and cone "
+       "wires would intersect. Use a wire radius of at most 0.2165 in (--radius) or a larger "
+       "Cmin (--cmin).\n",
+       "0.4332 against 0.4332 would show nothing"},
       {{"--fmin", "1e-290", "--cmin", "1e300", "--deck"},
        "varnolt-sim: cannot model 4 disc / 8 cone radials: its slant height Ls (3.191e+293 in) "
        "is outside the lengths nec2c can solve (1e-12 to 1e+100 in).\n",
@@ -52,7 +53,7 @@ TEST(Program, TheModelRefusesWhatItCannotHold) {
       {{"--fmin", "2000"},
        "varnolt-sim: cannot model 4 disc / 8 cone radials: no common tube or rod size fits: the "
        "thinnest, 1 mm, is thicker than this design holds. Use a wire radius of at most "
-       "0.009023 in (--radius).\n",
+       "0.01082 in (--radius).\n",
        "above the table of sizes, the radius that would fit"},
   };
   for (const Case& c : cases) {
@@ -77,14 +78,15 @@ TEST(Program, TheDeckNeedsNoEngine) {
   EXPECT_NE(r.out.find("\nCM varnolt-sim: disc-cone for Fmin 100.000 MHz, 16 disc and 16 cone"),
             std::string::npos)
       << "one deck per design";
-  EXPECT_NE(r.out.find("\nFR 0 185 0 0 80 5\n"), std::string::npos);
+  EXPECT_NE(r.out.find("\nFR 0 10 0 0 80 5\n"), std::string::npos) << "the first band's";
+  EXPECT_NE(r.out.find("\nFR 0 27 0 0 870 5\n"), std::string::npos) << "the last band's";
   EXPECT_EQ(r.out.find("\nGR "), std::string::npos) << "the full model is one structure";
   EXPECT_TRUE(empty_folder(tmp.path)) << "nothing written when nothing runs";
 }
 
 // By default the deck is the symmetric model's, one for each band of the
 // sweep: every frequency in exactly one of them, in order; with equal
-// segments, one deck.
+// segments, one deck. The full model's are in bands alike (above).
 TEST(Program, TheDeckIsTheModelsThatRuns) {
   const Folder tmp;
   const Folder nothing;
@@ -102,8 +104,11 @@ TEST(Program, TheDeckIsTheModelsThatRuns) {
     for (std::string line; std::getline(lines, line);) {
       decks += line.rfind("CM varnolt-sim: disc-cone", 0) == 0 ? 1U : 0U;
       if (line.rfind("GR ", 0) == 0) {
-        EXPECT_TRUE(line == "GR 4 16" || line == "GR 6 16")
-            << "one sector of four wires, or six with graded pieces, turned 16 times: " << line;
+        const int cards = std::stoi(line.substr(3));
+        EXPECT_TRUE(cards >= 6 && cards <= 9 && line.ends_with(" 16"))
+            << "one sector (the feed's three cards, a disc radial, a spoke and a slant wire in "
+               "one or two each) turned 16 times: "
+            << line;
       }
       if (line.rfind("FR 0 ", 0) == 0) {
         std::istringstream card(line.substr(5));
@@ -126,9 +131,11 @@ TEST(Program, TheDeckIsTheModelsThatRuns) {
   }
 }
 
-// The wire is chosen from the design when none is given: 2 m and 70 cm
-// designs, too thin for 1/4-inch tubing, get the thickest common size they
-// hold, and the deck says which.
+// The wire is chosen from the design when none is given: the thickest
+// common size whose model passes (a radius of at most S / 9), 1/4-inch
+// tubing for HF, the thinnest that fits for 70 cm where none is thin enough,
+// and the deck says which. (1/4-inch tubing at 100 and 144 MHz, 6 and 2 mm
+// rod at 146 and 430 MHz, before the model's own test chose.)
 TEST(Program, TheDefaultWireFitsTheDesign) {
   struct Case {
     std::string fmin;
@@ -136,21 +143,27 @@ TEST(Program, TheDefaultWireFitsTheDesign) {
     std::string_view radius;
   };
   const Case cases[] = {
-      {"100", "CM wire: 1/4 in tube or rod, the default\n", " 0.125\n"},
-      {"144", "CM wire: 1/4 in tube or rod, the default\n", " 0.125\n"},
-      {"146", "CM wire: 6 mm tube or rod, the thickest common size this design holds\n",
-       " 0.118110236\n"},
-      {"430", "CM wire: 2 mm tube or rod, the thickest common size this design holds\n",
-       " 0.0393700787\n"},
+      {"7.1", "CM wire: 1/4 in tube or rod, the default\n", " 0.125\n"},
+      {"100", "CM wire: 3/32 in tube or rod, the thickest common size whose model passes\n",
+       " 0.046875\n"},
+      {"144", "CM wire: 1/16 in tube or rod, the thickest common size whose model passes\n",
+       " 0.03125\n"},
+      {"430",
+       "CM wire: 1 mm tube or rod, the thinnest common size: none is thin enough for a model "
+       "that passes\n",
+       " 0.0196850394\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fmin);
     const ProgramRun r = run({"--fmin", c.fmin, "--deck"});
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find(c.wire), std::string::npos) << r.out;
-    const auto gw = r.out.find("\nGW 1 ");
+    // The feed's three middle segments, a card of its own radius (a graded
+    // card's is its GC card's).
+    const auto gw = r.out.find(
+        " 3 ", r.out.find(r.out.find("\nGW 1 3 ") == std::string::npos ? "\nGW 2 " : "\nGW 1 "));
     ASSERT_NE(gw, std::string::npos);
-    const std::string card = r.out.substr(gw + 1, r.out.find('\n', gw + 1) - gw);
+    const std::string card = r.out.substr(gw, r.out.find('\n', gw) - gw + 1);
     EXPECT_EQ(card.substr(card.rfind(' ')), c.radius) << card;
   }
 }
@@ -160,7 +173,7 @@ TEST(Program, TheDefaultWireFitsTheDesign) {
 TEST(Program, TinyLengthsAreWrittenAsTheyAre) {
   const ProgramRun r = run({"--fmin", "1e11", "--radius", "1e-10", "--deck"});
   ASSERT_EQ(r.status, 0) << r.err;
-  const auto gw = r.out.find("\nGW 1 1 ");
+  const auto gw = r.out.find("\nGW 1 3 ");
   ASSERT_NE(gw, std::string::npos) << r.out;
   std::istringstream card(r.out.substr(gw + 8));
   std::vector<double> figures(7);
@@ -168,7 +181,7 @@ TEST(Program, TinyLengthsAreWrittenAsTheyAre) {
     card >> f;
   }
   EXPECT_EQ(figures[2], 0.0) << "the feed starts on the cone's hub";
-  EXPECT_GT(figures[5], 4e-10) << "and ends on the disc's, S above it";
+  EXPECT_GT(figures[5], 4e-10) << "and ends on the disc's, S above it, in three segments";
   EXPECT_LT(figures[5], 5e-10);
 }
 

@@ -53,7 +53,7 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
        "varnolt-sim: nec2c failed at 126 MHz: the row of its input-parameter table is cut short "
        "(8 of 11 fields)\n",
        "cut by a full disk inside the reactance: -3.7 is not -3.74"},
-      {"/^    1     1 /s/  [^ ]*$//",
+      {"/^    2     3 /s/  [^ ]*$//",
        {},
        at_126,
        "varnolt-sim: nec2c failed at 126 MHz: the row of its input-parameter table is cut short "
@@ -95,7 +95,7 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
        at_126_and_131,
        "varnolt-sim: nec2c failed at 126 MHz: the table in its place is for 1.3100E+02 MHz\n",
        "the right frequencies in the wrong order"},
-      {"/FREQUENCY : 1\\.3100E+02/,/^    1     1 /d",
+      {"/FREQUENCY : 1\\.3100E+02/,/^    2     3 /d",
        {},
        at_126_and_131,
        "varnolt-sim: nec2c failed at 131 MHz: its output has no table for it\n",
@@ -122,20 +122,20 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
 // order: a row missing or out of place is a failure, as a spoiled row is.
 TEST(Program, EverySectorsSourceIsInItsTable) {
   const Spoiled cases[] = {
-      {"/^   19   131 /d",
+      {"/^   22   119 /d",
        {},
        at_126,
        "varnolt-sim: nec2c failed at 126 MHz: its table has 3 source rows, not one on each of "
        "the 4 sectors' feed wires\n",
        "a sector's row missing"},
-      {"s/^   10    66 /   11    66 /",
+      {"s/^   12    61 /   13    61 /",
        {},
        at_126,
-       "varnolt-sim: nec2c failed at 126 MHz: its table's source is on tag 11, segment 66, not "
-       "on the feed wire of sector 2 (tag 10, segment 66)\n",
+       "varnolt-sim: nec2c failed at 126 MHz: its table's source is on tag 13, segment 61, not "
+       "on the feed wire of sector 2 (tag 12, segment 61)\n",
        "a row on another wire"},
-      {"s/^   28   196  1\\.0000E+00  0\\.0000E+00  1\\.0000E-02  0\\.0000E+00  2\\.5040E+02/"
-       "   28   196  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  nan/",
+      {"s/^   32   177  1\\.0000E+00  0\\.0000E+00  1\\.0000E-02  0\\.0000E+00  2\\.5040E+02/"
+       "   32   177  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  nan/",
        {},
        at_126,
        "varnolt-sim: nec2c failed at 126 MHz: its resistance R = nan is not a finite number\n",
@@ -238,17 +238,17 @@ TEST(Program, ImplausibleOrForeignOutputIsAFailure) {
        "finite number, nan\n"
        "varnolt-sim: not solved: 126, 131 MHz\n",
        "a fault in the first frequency's cut is the first frequency's, not the next one's"},
-      {"s/TOTAL SEGMENTS USED: 713/TOTAL SEGMENTS USED: 1426/",
+      {"s/TOTAL SEGMENTS USED: 217/TOTAL SEGMENTS USED: 434/",
        {},
        at_126_and_131,
-       "varnolt-sim: nec2c failed at 126, 131 MHz: its echo of the structure has 1426 segments, "
-       "not the deck's 713\n"
+       "varnolt-sim: nec2c failed at 126, 131 MHz: its echo of the structure has 434 segments, "
+       "not the deck's 217\n"
        "varnolt-sim: not solved: 126, 131 MHz\n",
        "the output of a deck with twice the segments"},
-      {"s/^\\(     2     0\\.00000    0\\.00000    0\\.43315\\)   11\\.16806/\\1   22.33612/",
+      {"s/^\\(     4     0\\.00000    0\\.00000    0\\.43315\\)   11\\.16806/\\1   22.33612/",
        {},
        at_126_and_131,
-       "varnolt-sim: nec2c failed at 126, 131 MHz: its echo of the deck's wire 2 has x2 = "
+       "varnolt-sim: nec2c failed at 126, 131 MHz: its echo of the deck's wire 4 has x2 = "
        "22.33612, not 11.168059\n"
        "varnolt-sim: not solved: 126, 131 MHz\n",
        "the output of a deck whose disc radial is twice as long"},

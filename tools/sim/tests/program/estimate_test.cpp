@@ -16,14 +16,14 @@ TEST(Program, ALongRunSaysItsEstimateFirst) {
     const char* why;
   } cases[] = {
       {{"--fmin", "100", "--disc", "64", "--cone", "16", "--model", "full", "--jobs", "4"},
-       "varnolt-sim: this run is expected to take about 13 min: 185 frequencies of a full model "
-       "of 2881 segments, on 4 nec2c processes at once",
+       "varnolt-sim: this run is expected to take about 4 min: 185 frequencies of a full model "
+       "of 2501 segments, on 4 nec2c processes at once",
        "a full model of many radials"},
-      {{"--cover", "26-30", "--jobs", "4"},
-       "varnolt-sim: the search is expected to take about 30 s: about 11 rounds of up to 10 "
-       "designs, the largest a 4-fold symmetric model of 501 segments a sector, then its "
+      {{"--cover", "26-30", "--radius", "0.005", "--jobs", "4"},
+       "varnolt-sim: the search is expected to take about 11 s: about 11 rounds of up to 10 "
+       "designs, the largest a 8-fold symmetric model of 181 segments a sector, then its "
        "confirmation, on 4 nec2c processes at once",
-       "a search of large antennas"},
+       "a search of large antennas in thin wire, whose hub segments are short"},
       {{"--fmin", "100", "--jobs", "4"}, "", "a short run says nothing"},
       {{"--cover", "2m,70cm", "--jobs", "4"}, "", "nor a short search"},
   };

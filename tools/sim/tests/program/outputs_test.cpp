@@ -109,7 +109,8 @@ TEST(Program, FrequencyLabelsCarryTheStepsDecimals) {
   std::string line;
   std::vector<std::string> labels;
   while (std::getline(lines, line) && line.rfind("VSWR", 0) != 0) {
-    if (line.size() > 10 && line[10] == ' ' && line.find("MHz") == std::string::npos) {
+    if (line.size() > 10 && line[10] == ' ' && line.find("MHz") == std::string::npos &&
+        line.rfind("Wire: ", 0) != 0) {
       labels.push_back(line.substr(0, 10));
     }
   }

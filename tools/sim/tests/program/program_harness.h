@@ -19,6 +19,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -317,23 +318,31 @@ inline std::vector<std::vector<double>> csv_pattern(const std::string& csv) {
 
 // A deck of the test's own solved by the real nec2c and read by the
 // program's reader: what nec2c wrote, read as the program reads it.
-inline varnolt::sim::NecOutput solved_by_nec2c(const std::string& deck) {
+// What the real nec2c writes for deck: its whole output file.
+inline std::string nec2c_output_of(const std::string& deck) {
   using namespace varnolt::sim;
   const char* path = std::getenv("PATH");
   const std::string engine = find_on_path("nec2c", path != nullptr ? path : "");
-  NecOutput out;
+  std::string text;
   PoolWatch watch;
-  watch.ended = [&out](std::size_t, const JobOutcome& outcome, const JobPlace& place) {
+  watch.ended = [&text](std::size_t, const JobOutcome& outcome, const JobPlace& place) {
     EXPECT_EQ(outcome.end, JobEnd::exited);
     EXPECT_EQ(outcome.code, 0);
-    read_nec_output(out, read_file(place.folder + "/deck.out"));
-    end_nec_output(out);
+    text = read_file(place.folder + "/deck.out");
   };
   PoolLimits limits;
   limits.folder_prefix = "varnolt-sim-test-";
   const PoolResult ran = run_jobs(
       {{{engine, "-i", "deck.nec", "-o", "deck.out"}, {{"deck.nec", deck}}}}, limits, watch);
   EXPECT_EQ(ran.end, PoolEnd::finished) << ran.error;
+  return text;
+}
+
+inline varnolt::sim::NecOutput solved_by_nec2c(const std::string& deck) {
+  using namespace varnolt::sim;
+  NecOutput out;
+  read_nec_output(out, nec2c_output_of(deck));
+  end_nec_output(out);
   EXPECT_FALSE(out.fault) << out.fault->what;
   EXPECT_TRUE(out.complete);
   return out;
@@ -414,7 +423,8 @@ inline TerminalRun run_on_terminal(std::vector<std::string> args, const std::str
 
 // The line that heads the 100 MHz design's output, the wire being chosen.
 inline const std::string chosen_wire =
-    "Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets another\n";
+    "Wire: 3/32 in tube or rod (radius 0.04688 in), the thickest common size whose model passes; "
+    "--radius sets another\n";
 
 // 126 MHz, and 126 and 131 MHz, on the 100 MHz design.
 inline const std::vector<std::string> at_126{"--from", "126", "--to", "126"};

@@ -67,16 +67,30 @@ TEST_F(RealNec2c, AnAtFrequencyOffTheStepsIsSolvedAmongThem) {
 }
 
 // The symmetric model against the full one, through the real engine, at a
-// few frequencies across the band: the VSWR within 2 % at each.
+// few frequencies across the band: the VSWR within 0.5 % at each (0.1 %
+// measured over the default sweeps of 4/8 to 24/12 radials, VHF and HF), thin
+// wires included, which the full model solved alone before the feed was
+// graded (2 % was the most it kept then).
 TEST_F(RealNec2c, SymmetricModelAgreesWithTheFull) {
   const char* path = std::getenv("PATH");
-  for (const std::string radials : {"16/16", "6/12"}) {
-    SCOPED_TRACE(radials);
-    const std::string disc = radials.substr(0, radials.find('/'));
-    const std::string cone = radials.substr(radials.find('/') + 1);
-    const std::vector<std::string> args{"--fmin", "100",    "--disc", disc,   "--cone",
-                                        cone,     "--from", "150",    "--to", "900",
-                                        "--step", "250",    "--jobs", "4",    "--csv"};
+  const struct {
+    std::vector<std::string> design;
+    const char* why;
+  } cases[] = {
+      {{"--fmin", "100", "--disc", "16", "--cone", "16", "--from", "150", "--to", "900", "--step",
+        "250"},
+       "16 sectors at VHF"},
+      {{"--fmin", "100", "--disc", "6", "--cone", "12", "--from", "150", "--to", "900", "--step",
+        "250"},
+       "two cone radials in each of 6 sectors"},
+      {{"--fmin", "7", "--disc", "8", "--cone", "8", "--radius", "0.03937", "--from", "7", "--to",
+        "70", "--step", "21"},
+       "2 mm wire at 7 MHz: S is 157 radii"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args = c.design;
+    args.insert(args.end(), {"--jobs", "4", "--csv"});
     std::vector<std::vector<std::pair<double, double>>> tables;
     for (const char* model : {"full", "symmetric"}) {
       const Folder tmp;
@@ -93,9 +107,46 @@ TEST_F(RealNec2c, SymmetricModelAgreesWithTheFull) {
     for (std::size_t k = 0; k < 4; ++k) {
       SCOPED_TRACE(tables[0][k].first);
       EXPECT_EQ(tables[1][k].first, tables[0][k].first);
-      EXPECT_NEAR(tables[1][k].second / tables[0][k].second, 1.0, 0.02)
+      EXPECT_NEAR(tables[1][k].second / tables[0][k].second, 1.0, 0.005)
           << "full " << tables[0][k].second << ", symmetric " << tables[1][k].second;
     }
+  }
+}
+
+// NEC's average gain test on the model of the 100 MHz design with 16/16
+// radials, as the program builds it: its deck at the bottom and the top of
+// the default sweep, in free space, the pattern over the whole sphere with
+// averaging (XNDA 1001), must radiate what it is fed within 0.2 dB. The
+// one-segment feed of 1/4-inch tube gave -0.5 dB; the graded feed in its
+// tube gives +0.12 dB.
+TEST_F(RealNec2c, TheModelPassesTheAverageGainTest) {
+  const char* path = std::getenv("PATH");
+  for (const char* mhz : {"80", "1000"}) {
+    SCOPED_TRACE(mhz);
+    const Folder tmp;
+    const ProgramRun r = run(
+        {{"--fmin", "100", "--disc", "16", "--cone", "16", "--from", mhz, "--to", mhz, "--deck"},
+         path,
+         tmp.path,
+         {}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    std::string deck;
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) {
+      if (line.rfind("FR ", 0) == 0 || line.rfind("XQ", 0) == 0 || line.rfind("EN", 0) == 0) {
+        continue;
+      }
+      deck += line + "\n";
+    }
+    ASSERT_NE(deck.find("\nGE 0\n"), std::string::npos) << "free space";
+    deck += "FR 0 1 0 0 " + std::string(mhz) + " 0\nRP 0 37 73 1001 0 0 5 5\nEN\n";
+    const std::string out = nec2c_output_of(deck);
+    const std::string label = "AVERAGE POWER GAIN:";
+    const auto at = out.find(label);
+    ASSERT_NE(at, std::string::npos) << out;
+    const double gain = std::stod(out.substr(at + label.size()));
+    const double db = 10 * std::log10(gain);
+    EXPECT_LE(std::abs(db), 0.2) << "average gain " << gain << " (" << db << " dB)";
   }
 }
 
