@@ -11,7 +11,8 @@ A design is "FMIN/DISC/CONE" (default: 100/16/16 100/4/8). For each, the
 decks varnolt-sim solves for the default sweep (--deck) are run through
 nec2c one at a time, as they are; then each band's deck at its top
 frequency with an RP card of averaging over the sphere at 5, 10 and 15
-degrees, and over the half sphere of phi 0 to 180 at 15 degrees.
+degrees, over the half sphere of phi 0 to 180 at 15 degrees, and over
+phi 0 to 180 / g (g the radial counts' greatest common divisor).
 It prints the average gain at each grid (the last is the program's) and the engine time of the checks over the sweep's, both
 measured in this one run.
 
@@ -33,7 +34,10 @@ NEC = os.environ.get("NEC2C", "nec2c")
 # its own mirror image across the xz plane (every set of radials has one
 # along +x), so the half sphere of phi 0 to 180 has the whole's average.
 # The program's is the last.
-GRIDS = ((5, 360), (10, 360), (15, 360), (15, 180))
+# Last, "15 deg to 180/g": over phi 0 to 180 / g for radial counts of
+# greatest common divisor g (the structure turns into itself by 360 / g
+# and mirrors across each radial's plane), in steps of at most 15.
+GRIDS = ((5, 360), (10, 360), (15, 360), (15, 180), (15, "g"))
 
 
 def decks(design):
@@ -72,22 +76,30 @@ def band_top(deck):
     return max(float(f0) + (int(n) - 1) * float(df) for n, f0, df in runs)
 
 
-def check_deck(deck, mhz, grid):
+def check_deck(deck, mhz, grid, g):
     step, span = grid
     body = [l for l in deck.splitlines() if l[:2] not in ("FR", "RP", "XQ", "EN")]
-    thetas, phis = int(round(180 / step)) + 1, int(round(span / step)) + 1
+    thetas = int(round(180 / step)) + 1
+    if span == "g":
+        span = 180.0 / g
+        phis = int(math.ceil(span / step - 1e-9)) + 1
+        body += ["FR 0 1 0 0 %.9g 0" % mhz,
+                 "RP 0 %d %d 1001 0 0 %g %.9g" % (thetas, phis, step, span / (phis - 1)), "EN"]
+        return "\n".join(body) + "\n"
+    phis = int(round(span / step)) + 1
     body += ["FR 0 1 0 0 %.9g 0" % mhz,
              "RP 0 %d %d 1001 0 0 %g %g" % (thetas, phis, step, step), "EN"]
     return "\n".join(body) + "\n"
 
 
 def name(grid):
-    return "%d deg to %d" % grid
+    return "%d deg to %s" % grid
 
 
 def main(designs):
     for design in designs:
         ds = decks(design)
+        disc, cone = (int(x) for x in design.split("/")[1:3])
         sweep = sum(run(d)[1] for d in ds)
         check = {g: 0.0 for g in GRIDS}
         worst = {g: 0.0 for g in GRIDS}
@@ -96,7 +108,7 @@ def main(designs):
             top = band_top(d)
             gains = {}
             for g in GRIDS:
-                out, secs = run(check_deck(d, top, g))
+                out, secs = run(check_deck(d, top, g, math.gcd(disc, cone)))
                 gains[g] = 10 * math.log10(float(
                     re.search(r"AVERAGE POWER GAIN:\s*(\S+)", out).group(1)))
                 check[g] += secs

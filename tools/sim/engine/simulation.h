@@ -106,7 +106,7 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
                           const ProgressWatch& progress, const SolvedWatch& solved = {});
 
 // The solid angle an averaged cut spans, in units of pi steradians, as
-// nec2c prints it: 2 for average_gain_sphere.
+// nec2c prints it: 2 / symmetry for average_gain_cut(symmetry).
 double averaged_solid_angle(const PatternCut& cut);
 
 // How long simulate is expected to take for models over their sweep, at

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 #include "model/model_checks.h"
 
+#include <numeric>
+
 #include "model/pattern_cut.h"
 #include "model/wire_model.h"
 
@@ -13,7 +15,8 @@ SweepModel average_gain_model(const SweepModel& model) {
     ModelBand one{at, 1, band.model};
     one.model.ground = Ground{};
     one.model.height = 0.0;
-    one.model.pattern = average_gain_sphere();
+    one.model.pattern =
+        average_gain_cut(std::gcd(band.model.inputs.disc_radials, band.model.inputs.cone_radials));
     check.bands.push_back(std::move(one));
   };
   const bool whole_sweep = model.bands.size() == 1;

@@ -16,11 +16,12 @@ namespace varnolt::sim {
 // top frequency (a band whose whole sweep is one band: its first and its
 // last), each a band of one frequency of its own, on the band's wires in
 // free space (over a ground the test does not hold: the ground takes or
-// gives power) with the pattern average_gain_sphere. The top is where each
+// gives power) with the pattern average_gain_cut of its radial counts'
+// symmetry. The top is where each
 // band's graded segments are longest for the wavelength; one frequency a
 // band keeps the test's engine time below a tenth of the sweep's for the
-// default one (9.2 % for the 100 MHz design with 16/16 radials, 8.5 % for
-// 4/8: tools/sim/bench/model_check_cost.py).
+// default one (8.6 % for the 100 MHz design with 16/16 radials, 8.8 % for
+// 4/8, 6.7 % for 3/6: tools/sim/bench/model_check_cost.py).
 SweepModel average_gain_model(const SweepModel& model);
 
 // model with each band's wires at twice the segment density

@@ -21,18 +21,22 @@ struct PatternCut {
   bool averaged = false;
 };
 
-// The directions of NEC's average gain test: theta 0 to 180 and phi 0 to
-// 180 degrees in steps of 15 (13 by 13 directions), averaged. In free space
-// and without losses the average power gain is the power radiated over the
-// power fed in, 1 for a model that is right. Every disc-cone of this
-// program is its own mirror image across the xz plane (each set of radials
-// has one along +x), so the half sphere of phi 0 to 180 has the whole
-// sphere's average at half its cost. Against the whole sphere every 5
-// degrees the figure holds within 0.011 dB for the 100 MHz designs with
-// 4/8 and 16/16 radials at every band top of the default sweep (10 degrees:
-// within 0.005 dB; 20 degrees: 0.26 dB off), at a fifth of the time
-// (tools/sim/bench/model_check_cost.py).
-PatternCut average_gain_sphere();
+// The directions of NEC's average gain test for a disc-cone whose radial
+// counts have symmetry (>= 1) as their greatest common divisor: theta 0 to
+// 180 degrees in steps of 15, and phi from 0 to 180 / symmetry in the
+// fewest equal steps of at most 15 degrees, averaged. In free space and
+// without losses the average power gain is the power radiated over the
+// power fed in, 1 for a model that is right. The structure turns into
+// itself by 360 / symmetry degrees and is its own mirror image across the
+// plane of each first radial (each set has one along +x), so that slice of
+// the sphere has the whole sphere's average: for 16/16 radials 13 by 2
+// directions, for 4/8 13 by 4. Against the whole sphere every 5 degrees
+// the figure holds within 0.011 dB for the 100 MHz designs with 4/8, 16/16
+// and 3/6 radials at every band top of the default sweep (10 degrees:
+// within 0.005 dB; 20 degrees: 0.26 dB off), as the whole sphere every 15
+// degrees does, at 7 to 9 % of the sweep's engine time where the whole
+// sphere takes 12 to 14 % (tools/sim/bench/model_check_cost.py).
+PatternCut average_gain_cut(int symmetry);
 
 // The cut for a ground: in free space the whole circle of elevation from
 // the zenith to the nadir in steps of 1 degree; over a ground (where only
