@@ -317,7 +317,10 @@ int run_simulation(const SimOptions& options) {
     return run_failed;
   }
   const std::vector<SweepModel> run_models = checked_models(sweep_models, options.check);
-  say_estimate(sweep_models, sweep.frequencies.size(), options.jobs);
+  say_estimate(
+      sweep_models, sweep.frequencies.size(), options.jobs,
+      {run_models.begin() + static_cast<std::ptrdiff_t>(sweep_models.size()), run_models.end()},
+      options.check);
   ProgressLine progress = progress_line_on_stderr();
   DesignTables tables = start_tables(options, *models, run_models, sweep, progress);
   const auto frame = [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
