@@ -271,7 +271,7 @@ constexpr OptionRow rows[] = {
                      l.options.segments);
      },
      "graded: the radials' segments grow from the hub up to a twentieth of a wavelength at each "
-     "band's top (the default); equal: up to the feed's middle segments, one deck"},
+     "band's top (the default); equal: up to S, one deck"},
     {"--compare", "", "DISC/CONE", Runs::design, false, read_compare,
      "also simulate DISC disc and CONE cone radials on the same design and sweep"},
     {"--check", "", "", Runs::design, false, set_flag<&SimOptions::check>,

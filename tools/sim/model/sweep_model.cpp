@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "model/sweep_model.h"
 
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
+
+#include "text/message_figures.h"
 
 namespace varnolt::sim {
 namespace {
@@ -58,6 +61,14 @@ SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest r
   }
   const WireModel& model = symmetric ? *symmetric : full;
   if (segmentation == Segmentation::equal) {
+    const double per_sector = segments_cut_up_to(model, model.design.s) / model.sectors;
+    if (per_sector > most_segments) {
+      // Refused by solved_size_rejection; the bands keep the model as it is.
+      result.too_large = per_sector;
+      result.bands.push_back({0, count, model});
+      result.description += ", equal segments (--segments equal)";
+      return result;
+    }
     result.bands.push_back({0, count, model_of_equal_segments(model)});
     result.description += ", equal segments (--segments equal)";
     return result;
@@ -70,6 +81,14 @@ SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest r
 }
 
 std::string solved_size_rejection(const SweepModel& model) {
+  if (model.too_large > 0.0) {
+    return std::string(model.bands.front().model.sectors == 1 ? "its full model"
+                                                              : "a sector of its model") +
+           " would have " + figure_text(std::ceil(model.too_large), 15) +
+           " segments in one matrix with --segments equal, more than " +
+           std::to_string(most_segments) +
+           " that a run can solve in reasonable time and memory. Leave out --segments equal.";
+  }
   for (const ModelBand& band : model.bands) {
     const int matrix = band.model.total_segments / band.model.sectors;
     if (matrix > most_segments) {

@@ -23,7 +23,7 @@ enum class ModelRequest {
 // How far the radials' segments grow from the hubs.
 enum class Segmentation {
   graded,  // up to a twentieth of a wavelength at each band's top (the default)
-  equal,   // up to the feed's middle segments, one deck for the sweep
+  equal,   // up to S, one deck for the sweep
 };
 
 // Frequencies of the sweep that one deck solves.
@@ -40,6 +40,10 @@ struct SweepModel {
   // (...)", "full (--model full)", "full: 3 disc and 6 cone radials make
   // only 3 like sectors, ...".
   std::string description;
+  // With --segments equal, the segments a sector would have when more than
+  // most_segments (the bands then hold the graded model, never solved:
+  // solved_size_rejection refuses it); else 0.
+  double too_large = 0.0;
 };
 
 // The bands and models of full (a model of build_wire_models, made for the
@@ -61,7 +65,8 @@ SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest r
 // Why nec2c cannot solve model in reasonable time and memory: a deck's
 // matrix (the whole structure, or one like sector of the symmetric model)
 // of more than most_segments segments, as the full model of a design whose
-// sectors alone build_wire_models let through; empty when it can.
+// sectors alone build_wire_models let through, or equal segments where
+// graded ones are few enough (too_large); empty when it can.
 std::string solved_size_rejection(const SweepModel& model);
 
 }  // namespace varnolt::sim

@@ -71,14 +71,11 @@ double count_of(const std::vector<SegmentRun>& runs) {
 // The segments of the full model of c in wire radius, cut for top_mhz, as
 // a double (a count beyond an int's is refused before it is converted).
 double full_model_segments(const DesignCuts& c, double radius, double top_mhz) {
-  const DesignResult& d = c.geometry.design;
-  const FeedCut feed = feed_cut(d.s, radius);
-  const double longest = wavelength_inches(top_mhz) / 20.0;
-  const RadialCut disc = radial_cut(d.d / 2.0, feed.end_segment, longest);
-  const RadialCut spoke = radial_cut(d.cmin / 2.0, feed.end_segment, longest);
-  const RadialCut slant = radial_cut(d.ls, spoke.next, longest);
-  return count_of(feed.runs) + c.geometry.inputs.disc_radials * count_of(disc.runs) +
-         c.geometry.inputs.cone_radials * (count_of(spoke.runs) + count_of(slant.runs));
+  WireModel m;
+  m.inputs = c.geometry.inputs;
+  m.design = c.geometry.design;
+  m.radius = radius;
+  return segments_cut_up_to(m, wavelength_inches(top_mhz) / 20.0);
 }
 
 // Why the model of c in wire radius, cut for top_mhz, has too many segments
@@ -255,7 +252,6 @@ WireModel cut_model(const WireModel& model, int k, double r0, double longest) {
   m.sectors = k;
   m.feed_offset = r0;
   m.hub_segment = feed.end_segment;
-  m.feed_middle_segment = feed.middle_segment;
   m.longest_segment = longest;
   m.wires = std::move(sector.wires);
   m.source_wire = sector.source_wire;
@@ -437,8 +433,19 @@ WireModel model_for_band(const WireModel& model, double top_mhz) {
   return m;
 }
 
+double segments_cut_up_to(const WireModel& model, double longest) {
+  const DesignResult& d = model.design;
+  const FeedCut feed = feed_cut(d.s, model.radius);
+  const RadialCut disc = radial_cut(d.d / 2.0, feed.end_segment, longest);
+  const RadialCut spoke = radial_cut(d.cmin / 2.0, feed.end_segment, longest);
+  const RadialCut slant = radial_cut(d.ls, spoke.next, longest);
+  return count_of(feed.runs) * model.sectors + model.inputs.disc_radials * count_of(disc.runs) +
+         model.inputs.cone_radials * (count_of(spoke.runs) + count_of(slant.runs));
+}
+
 WireModel model_of_equal_segments(const WireModel& model) {
-  return cut_model(model, model.sectors, model.feed_offset, model.feed_middle_segment);
+  assert(segments_cut_up_to(model, model.design.s) / model.sectors <= most_segments);
+  return cut_model(model, model.sectors, model.feed_offset, model.design.s);
 }
 
 std::vector<FeedSource> feed_sources(const WireModel& model) {

@@ -72,8 +72,9 @@ struct Wire {
   Point start;
   Point end;
   // Each segment's length over the one before it, from start: 1 for equal
-  // segments. A radial graded part of the way is two wires, the graded
-  // piece and the rest.
+  // segments, above 1 for a radial growing out from its hub, below 1 for the
+  // feed's run that shrinks towards the disc's hub. A radial graded part of
+  // the way is two wires, the graded piece and the rest.
   double ratio = 1.0;
 };
 
@@ -90,9 +91,8 @@ struct WireModel {
   double half_angle = 0.0;   // design_geometry's, degrees
   double top_mhz = 0.0;      // the frequency the segmentation is made for
   double hub_segment = 0.0;  // the feed's segment at each hub, where every radial starts, inches
-  double feed_middle_segment = 0.0;  // each of the feed's three middle segments, inches
-  double longest_segment = 0.0;      // the longest a radial's segment grows to, inches
-  int total_segments = 0;            // of the whole structure, every sector
+  double longest_segment = 0.0;  // the longest a radial's segment grows to, inches
+  int total_segments = 0;        // of the whole structure, every sector
   // 1 for the full model; k for the symmetric one, whose wires are one
   // sector's, turned k - 1 times more about the axis by the deck's GR card.
   int sectors = 1;
@@ -229,10 +229,16 @@ SymmetricOutcome symmetric_model(const WireModel& full);
 // at most the top model was made for; the feed and its source as model's.
 WireModel model_for_band(const WireModel& model, double top_mhz);
 
-// model with its radials' segments no longer than the feed's middle ones
-// (still growing from the hub up to that): every wire cut as finely as the
-// feed, the reference that grading to a twentieth of a wavelength is
-// measured against.
+// The segments of model (every sector) were its radials cut up to longest
+// (the sectors' feeds, the radials from the full model's lengths), as a
+// double: a count beyond an int's range is compared, never converted.
+double segments_cut_up_to(const WireModel& model, double longest);
+
+// model with its radials' segments no longer than the feed gap S (still
+// growing from the hub up to it), as every segment was before the feed was
+// graded: the reference that grading to a twentieth of a wavelength is
+// measured against. Requires segments_cut_up_to(model, S) of at most
+// most_segments a sector.
 WireModel model_of_equal_segments(const WireModel& model);
 
 // Where a deck of model puts its sources, in the order nec2c reports them:

@@ -268,7 +268,18 @@ int print_decks_and_drawing(const SimOptions& options) {
       return status;
     }
   }
-  return print_decks(sweep_models_of(options, *models, sweep), sweep);
+  const std::vector<SweepModel> sweep_models = sweep_models_of(options, *models, sweep);
+  for (std::size_t i = 0; i < models->size(); ++i) {
+    // Equal segments too many to solve were never cut: there is no deck of
+    // them to print.
+    if (sweep_models[i].too_large > 0.0) {
+      say("cannot model " + std::to_string((*models)[i].inputs.disc_radials) + " disc / " +
+          std::to_string((*models)[i].inputs.cone_radials) +
+          " cone radials: " + solved_size_rejection(sweep_models[i]));
+      return cannot_model;
+    }
+  }
+  return print_decks(sweep_models, sweep);
 }
 
 // The plots of a run whose whole sweep was solved.

@@ -24,6 +24,10 @@ Run from the repository's root after building varnolt-sim
       the study points, and at twice the segment density (the decks as
       twice_the_segments makes them: every segment in two equal halves,
       each source's segment in two pieces of half the voltage)
+  python3 tools/sim/bench/study/agt.py sweep [DESIGN ...]
+      every frequency of varnolt-sim's default sweep on its own decks
+      (MODELS, default symmetric) and at twice the segment density: the
+      largest VSWR change and where
   python3 tools/sim/bench/study/agt.py time [DESIGN ...]
       the engine time per frequency of today's deck and of each recipe's
       (RECIPE_LIST, default hub2c; several as "hub2c;hub2c,tube=0.03125"), as
@@ -830,6 +834,29 @@ def main(argv):
             build, _ = today_builder(d)
             res = evaluate(d, build, densities=(1, 2, 3))
             summary(d, res, "today " + design)
+        return 0
+    if cmd == "sweep":
+        models = tuple(os.environ.get("MODELS", "symmetric").split(","))
+        for design in argv[1:] or DESIGNS:
+            d = parse_design(design)
+            for model in models:
+                jobs = []
+                for text, freqs in today_decks(d, model):
+                    jobs.append((text, freqs))
+                    jobs.append((program_doubled(text), freqs))
+                with pool() as ex:
+                    res = list(ex.map(lambda j: solve(j[0], j[1], agt=False)[0], jobs))
+                worst = (0.0, None)
+                for once, twice in zip(res[0::2], res[1::2]):
+                    for (f, _, v1, _), (_, _, v2, _) in zip(once, twice):
+                        change = 100 * (v2 - v1) / v1
+                        if abs(change) > abs(worst[0]):
+                            worst = (change, f, v1, v2)
+                count = sum(len(r) for r in res[0::2])
+                print("varnolt-sim %s %s: %d frequencies, largest x2 change %+.2f %% at %g MHz "
+                      "(%.3f, x2 %.3f)" % (design, model, count, worst[0], worst[1], worst[2],
+                                           worst[3]))
+                sys.stdout.flush()
         return 0
     if cmd == "program":
         for design in argv[1:] or DESIGNS:

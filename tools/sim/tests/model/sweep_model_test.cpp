@@ -105,15 +105,24 @@ TEST(SweepModel, BandsAreCutForTheirTops) {
 }
 
 // --segments equal: one deck for the whole sweep, its radials' segments no
-// longer than the feed's.
+// longer than S.
 TEST(SweepModel, EqualSegmentsAreOneBand) {
   const Made m = made_for({"--fmin", "100", "--disc", "16", "--cone", "16", "--segments", "equal"});
   expect_the_whole_sweep(m);
   ASSERT_EQ(m.model.bands.size(), 1U);
   const WireModel& model = m.model.bands[0].model;
   EXPECT_EQ(model.sectors, 16);
-  EXPECT_EQ(model.longest_segment, model.feed_middle_segment);
+  EXPECT_EQ(model.longest_segment, model.design.s);
   EXPECT_EQ(m.model.description, "16-fold symmetric, equal segments (--segments equal)");
+  EXPECT_EQ(solved_size_rejection(m.model), "");
+  // Segments of at most S on radials a hundred thousand times longer: far
+  // more than graded ones, refused before a wire of them is made.
+  const Made fine = made_for({"--fmin", "1", "--cmin", "1e-3", "--radius", "1e-5", "--to", "11",
+                              "--step", "1", "--segments", "equal"});
+  EXPECT_EQ(solved_size_rejection(fine.model),
+            "a sector of its model would have 24995212 segments in one matrix with --segments "
+            "equal, more than 4000 that a run can solve in reasonable time and memory. Leave out "
+            "--segments equal.");
 }
 
 // A sweep of its own: the bands are the sweep's, from its top down.

@@ -100,10 +100,10 @@ const Design designs[] = {
     {{"--fmin", "100", "--cmin", "1", "--radius", "0.1", "--disc", "6", "--cone", "12"},
      "a specified Cmin, thin wire"},
     {{"--fmin", "100", "--to", "300", "--disc", "16", "--cone", "16"},
-     "a lower top frequency keeps segments at S"},
+     "a lower top frequency: the radials grow up to a twentieth of a wavelength at 300 MHz"},
     {{"--fmin", "1000", "--radius", "0.01", "--disc", "1", "--cone", "1"},
      "one radial each, a UHF design"},
-    {{"--fmin", "146", "--disc", "3", "--cone", "5"}, "odd counts, a 2 m design in 6 mm rod"},
+    {{"--fmin", "146", "--disc", "3", "--cone", "5"}, "odd counts, a 2 m design in 1/16-inch rod"},
     {{"--fmin", "1e11", "--radius", "1e-10"},
      "lengths far below a billionth of an inch, none written as zero"},
 };

@@ -50,6 +50,13 @@ TEST(Program, TheModelRefusesWhatItCannotHold) {
        "their tips: their centres are 0.07024 in apart, not more than the wire diameter "
        "(0.25 in). Use a wire radius of at most 0.03512 in (--radius) or fewer disc radials.\n",
        "tubes that overlap along their whole length"},
+      {{"--fmin", "1", "--cmin", "1e-3", "--radius", "1e-5", "--to", "11", "--step", "1",
+        "--segments", "equal", "--deck"},
+       "varnolt-sim: cannot model 4 disc / 8 cone radials: a sector of its model would have "
+       "24995212 segments in one matrix with --segments equal, more than 4000 that a run can "
+       "solve in reasonable time and memory. Leave out --segments equal.\n",
+       "equal segments on radials a hundred thousand gaps long: refused before they are cut, "
+       "the deck too"},
       {{"--fmin", "2000"},
        "varnolt-sim: cannot model 4 disc / 8 cone radials: no common tube or rod size fits: the "
        "thinnest, 1 mm, is thicker than this design holds. Use a wire radius of at most "
