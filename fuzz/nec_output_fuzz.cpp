@@ -4,7 +4,8 @@
 // one piece, and what is kept is sane: each table has a source row, every
 // resistance finite and at least zero, every reactance finite, every
 // pattern's gains finite, from -999.99 to 40 dBi, with one direction that
-// radiates; no more than 10,000 echoed wires.
+// radiates; an average power gain only after a pattern, it and its solid
+// angle finite and above zero; no more than 10,000 echoed wires.
 //
 // Input bytes: the first gives the number of piece sizes (0 to 15), each
 // next byte one size (1 to 256, in turn, the last repeated), the rest the
@@ -53,7 +54,11 @@ bool same(const NecOutput& a, const NecOutput& b) {
     const auto& s = a.tables[i];
     const auto& t = b.tables[i];
     if (!same_figure(s.mhz, t.mhz) || s.sources.size() != t.sources.size() ||
-        s.pattern.size() != t.pattern.size()) {
+        s.pattern.size() != t.pattern.size() || s.average.has_value() != t.average.has_value()) {
+      return false;
+    }
+    if (s.average && (!same_figure(s.average->gain, t.average->gain) ||
+                      !same_figure(s.average->solid_angle, t.average->solid_angle))) {
       return false;
     }
     for (std::size_t j = 0; j < s.sources.size(); ++j) {
@@ -97,6 +102,12 @@ bool sane(const NecOutput& out) {
       radiates = radiates || point.gain_dbi > varnolt::sim::no_radiation_dbi;
     }
     if (!radiates) {
+      return false;
+    }
+    if (table.average &&
+        (table.pattern.empty() || !std::isfinite(table.average->gain) ||
+         !(table.average->gain > 0.0) || !std::isfinite(table.average->solid_angle) ||
+         !(table.average->solid_angle > 0.0))) {
       return false;
     }
   }

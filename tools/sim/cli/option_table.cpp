@@ -485,6 +485,9 @@ constexpr OptionRow rows[] = {
      "band's top (the default); equal: up to S, one deck"},
     {"--compare", "", "DISC/CONE", Runs::design, false, read_compare,
      "also simulate DISC disc and CONE cone radials on the same design and sweep"},
+    {"--check", "", "", Runs::design, false, set_flag<&SimOptions::check>,
+     "solve the sweep again at twice the segment density and give the largest VSWR difference "
+     "from the model's"},
     {"--csv", "", "", Runs::design, false, set_flag<&SimOptions::csv>,
      "write the table as CSV (the summary then goes to stderr)"},
     {"--svg", "", "FILE", Runs::both, false,

@@ -57,6 +57,9 @@ struct SimOptions {
   Segmentation segments = Segmentation::graded;  // of the symmetric model
   bool csv = false;
   bool deck = false;
+  // --check: the sweep solved again at twice the segment density, and the
+  // largest VSWR difference said (a --cover proposal keeps it as a margin).
+  bool check = false;
   // The outputs, each a file whose name ends in .svg (in any case), no two
   // of them one file; empty for none. svg: the plot of the VSWR; drawing:
   // the design drawn, running no simulation.

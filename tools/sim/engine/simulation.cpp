@@ -9,8 +9,10 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <complex>
 #include <cstdio>
+#include <numbers>
 #include <tuple>
 #include <utility>
 
@@ -20,6 +22,7 @@
 #include "nec/deck.h"
 #include "nec/nec_output.h"
 #include "nec/output_checks.h"
+#include "text/message_figures.h"
 
 namespace varnolt::sim {
 namespace {
@@ -198,6 +201,28 @@ std::string sources_fault(const std::vector<SourceRow>& rows, const std::vector<
   return {};
 }
 
+// What is wrong with a table's average power gain against its cut: it is
+// there, over the cut's solid angle, exactly when the cut is averaged (the
+// last table of an output that stopped may have lost it).
+std::string average_fault(const FrequencyTable& table, const std::optional<PatternCut>& cut,
+                          bool may_have_stopped) {
+  const bool asked = cut && cut->averaged;
+  if (!asked) {
+    return table.average ? "its output has an average power gain that was not asked for" : "";
+  }
+  if (!table.average) {
+    return may_have_stopped || table.pattern.empty()
+               ? ""
+               : "its output has no average power gain after its radiation pattern";
+  }
+  const double angle = averaged_solid_angle(*cut);
+  if (std::abs(table.average->solid_angle - angle) > 0.5e-4 * (1.0 + 1e-9)) {
+    return "its average power gain is over " + figure_text(table.average->solid_angle, 6) +
+           " pi steradians, not the " + figure_text(angle, 6) + " of its pattern";
+  }
+  return {};
+}
+
 // What is wrong with the tables read, each against its frequency and the
 // deck's sources and cut; an empty what when none is.
 Judged tables_fault(const Job& job, const Sweep& sweep) {
@@ -240,6 +265,10 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
     }
     if (!cut && !table.pattern.empty()) {
       return {at(k), "its output has a radiation pattern that was not asked for"};
+    }
+    if (std::string fault = average_fault(table, cut, last && (out.fault || !out.complete));
+        !fault.empty()) {
+      return {at(k), fault};
     }
   }
   return {{}, {}};
@@ -349,6 +378,7 @@ void plan(Simulation& run, const std::string& engine) {
   run.result.impedances.assign(run.models.size(), std::vector<std::optional<FeedImpedance>>(count));
   run.result.patterns.assign(run.models.size(),
                              std::vector<std::optional<std::vector<PatternPoint>>>(count));
+  run.result.averages.assign(run.models.size(), std::vector<std::optional<AverageGain>>(count));
 }
 
 void report(Simulation& run, const ProgressWatch& progress) {
@@ -387,6 +417,7 @@ void merge(SimulationResult& result, Job& job) {
     result.impedances[job.model][at] = z;
     if (job.band->model.pattern) {
       result.patterns[job.model][at] = std::move(job.output.tables[k].pattern);
+      result.averages[job.model][at] = job.output.tables[k].average;
     }
   }
 }
@@ -505,6 +536,14 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
                           const Sweep& sweep, const SimulationLimits& limits,
                           const ProgressWatch& progress, const SolvedWatch& solved) {
   return simulate_through(run_jobs, engine, models, sweep, limits, progress, solved);
+}
+
+double averaged_solid_angle(const PatternCut& cut) {
+  const double degree = std::numbers::pi / 180.0;
+  const double theta_last = cut.theta_first + (cut.count - 1) * cut.theta_step;
+  const double phi_span = (cut.phi_count - 1) * cut.phi_step;
+  return (std::cos(cut.theta_first * degree) - std::cos(theta_last * degree)) * phi_span * degree /
+         std::numbers::pi;
 }
 
 double planned_seconds(const std::vector<SweepModel>& models, unsigned processes) {

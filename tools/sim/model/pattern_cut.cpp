@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "model/pattern_cut.h"
 
+#include <cassert>
 #include <cmath>
 #include <numbers>
 
@@ -11,6 +12,21 @@ PatternCut pattern_cut(GroundKind ground, double phi) {
     return {0.0, 1.0, 181, phi};
   }
   return {0.0, 0.5, 181, phi};
+}
+
+PatternCut average_gain_cut(int symmetry) {
+  assert(symmetry >= 1);
+  constexpr double step = 15.0;
+  const double span = 180.0 / symmetry;
+  PatternCut slice;
+  slice.theta_first = 0.0;
+  slice.theta_step = step;
+  slice.count = 13;
+  slice.phi = 0.0;
+  slice.phi_count = static_cast<int>(std::ceil(span / step - 1e-9)) + 1;
+  slice.phi_step = span / (slice.phi_count - 1);
+  slice.averaged = true;
+  return slice;
 }
 
 PatternCut pattern_cut_over(GroundKind ground, double height_wavelengths, double phi) {

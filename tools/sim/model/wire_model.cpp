@@ -573,7 +573,8 @@ double frequency_seconds(const WireModel& model) {
     per_direction *= 2.5;
     ground_table = 0.03;
   }
-  const double pattern = model.pattern ? per_direction * n * model.pattern->count : 0.0;
+  const double pattern =
+      model.pattern ? per_direction * n * model.pattern->count * model.pattern->phi_count : 0.0;
   return fill * n * n / k + 5.9e-10 * n * n * n / (k * k) + pattern + ground_table + 0.003;
 }
 

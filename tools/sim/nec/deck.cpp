@@ -225,8 +225,10 @@ std::string ground_card(const Ground& ground) {
 }
 
 std::string pattern_card(const PatternCut& cut) {
-  return "RP 0 " + std::to_string(cut.count) + " 1 1000 " + exact_text(cut.theta_first) + " " +
-         exact_text(cut.phi) + " " + exact_text(cut.theta_step) + " 0\n";
+  return "RP 0 " + std::to_string(cut.count) + " " + std::to_string(cut.phi_count) +
+         (cut.averaged ? " 1001 " : " 1000 ") + exact_text(cut.theta_first) + " " +
+         exact_text(cut.phi) + " " + exact_text(cut.theta_step) + " " + exact_text(cut.phi_step) +
+         "\n";
 }
 
 }  // namespace varnolt::sim

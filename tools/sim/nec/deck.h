@@ -47,7 +47,9 @@ std::string band_deck(const ModelBand& band, const Sweep& sweep, std::size_t fir
 std::string ground_card(const Ground& ground);
 
 // "RP 0 181 1 1000 0 0 1 0": the space wave (mode 0), vertical, horizontal
-// and total power gain (XNDA 1000), no averaging; with its line break.
+// and total power gain (XNDA 1000), no averaging; "RP 0 13 4 1001 0 0 15
+// 15" for average_gain_cut(4), with the average power gain (XNDA 1001);
+// with its line break.
 std::string pattern_card(const PatternCut& cut);
 
 }  // namespace varnolt::sim

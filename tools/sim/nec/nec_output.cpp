@@ -411,6 +411,43 @@ void start_pattern(NecOutput& out) {
   r.pattern.clear();
 }
 
+// The average power gain after a pattern, of the last table.
+void read_average_gain(NecOutput& out, std::string_view line) {
+  const bool pattern_before = !out.tables.empty() && !out.tables.back().pattern.empty() &&
+                              out.reading.expect == Expect::anything;
+  if (!pattern_before || out.tables.back().average) {
+    fail(out, out.tables.empty() ? std::nullopt : std::optional(out.tables.back().mhz),
+         "it has an average power gain with no radiation pattern of its own before it");
+    return;
+  }
+  constexpr std::string_view gain_title = "AVERAGE POWER GAIN:";
+  constexpr std::string_view angle_title = "SOLID ANGLE USED IN AVERAGING:";
+  const std::size_t angle_at = line.find(angle_title);
+  std::optional<double> gain;
+  std::optional<double> angle;
+  if (angle_at != std::string_view::npos) {
+    const auto g = fields(line.substr(gain_title.size(), angle_at - gain_title.size()));
+    // "8.4192E-01 -": the figure, then the dash before the solid angle.
+    gain = g.size() == 2 && g[1] == "-" ? read_figure(g[0]) : std::nullopt;
+    const auto a = fields(line.substr(angle_at + angle_title.size()));
+    // "(+4.0000)*PI STERADIANS"
+    if (a.size() == 2 && a[1] == "STERADIANS" && a[0].starts_with("(") && a[0].ends_with(")*PI")) {
+      std::string_view figure = a[0].substr(1, a[0].size() - 5);
+      if (figure.starts_with("+")) {
+        figure.remove_prefix(1);
+      }
+      angle = read_figure(figure);
+    }
+  }
+  const auto sane = [](std::optional<double> v) { return v && std::isfinite(*v) && *v > 0.0; };
+  if (!sane(gain) || !sane(angle)) {
+    fail_pattern(out, "its average power gain line \"" + std::string(line.substr(0, 120)) +
+                          "\" cannot be read as a gain and a solid angle above zero");
+    return;
+  }
+  out.tables.back().average = AverageGain{*gain, *angle};
+}
+
 // A line outside the parts read above: a label, a title, the structure's
 // heading and total, the closing line, nec2c's own errors.
 void read_free_line(NecOutput& out, std::string_view line) {
@@ -431,7 +468,7 @@ void read_free_line(NecOutput& out, std::string_view line) {
     if (!r.frequency) {
       fail(out, std::nullopt, "it has an input-parameter table with no frequency before it");
     }
-    r.table = {r.frequency.value_or(0.0), {}, {}, {}};
+    r.table = {r.frequency.value_or(0.0), {}, {}, {}, {}};
     r.frequency.reset();
     r.expect = Expect::first_header;
     return;
@@ -457,6 +494,10 @@ void read_free_line(NecOutput& out, std::string_view line) {
       return;
     }
     out.total_segments = static_cast<long>(*total);
+    return;
+  }
+  if (line.starts_with("AVERAGE POWER GAIN:")) {
+    read_average_gain(out, line);
     return;
   }
   if (line.starts_with("TOTAL RUN TIME")) {

@@ -72,6 +72,13 @@ struct EchoedWire {
   std::array<double, 7> figures{};
 };
 
+// What nec2c prints after a pattern whose RP card asks for averaging:
+//   AVERAGE POWER GAIN:  8.4192E-01 - SOLID ANGLE USED IN AVERAGING: (+4.0000)*PI STERADIANS
+struct AverageGain {
+  double gain = 0.0;         // a ratio, finite and above zero (1 is 0 dB)
+  double solid_angle = 0.0;  // in units of pi steradians, finite and above zero: 4 for the sphere
+};
+
 // The input-parameter table of one frequency, with one row per source, and
 // the radiation pattern that nec2c wrote after it, if any.
 struct FrequencyTable {
@@ -83,6 +90,8 @@ struct FrequencyTable {
   // The currents nec2c printed after it (the segments its PT card asks
   // for), in order; empty when none were.
   std::vector<SegmentCurrent> currents;
+  // The average power gain printed after the pattern, if any.
+  std::optional<AverageGain> average;
 };
 
 // The first thing wrong in an output: at the frequency whose label it
@@ -165,6 +174,8 @@ struct NecOutput {
 //   last segment, tag), among them nec2c's notes on tapered wires (ABOVE
 //   WIRE IS TAPERED, RADIUS FROM), ended by a blank line or any other line;
 //   and later TOTAL SEGMENTS USED: N.
+// An average power gain (AverageGain's line) belongs to the pattern before
+// it, of the last table.
 // Faults: a wire row that is not 12 figures, its counts whole numbers; more
 // than 10,000 wires; a table without a frequency before it, or two tables after one;
 // a pattern without a table of its own frequency before it, or two;
@@ -174,7 +185,9 @@ struct NecOutput {
 // resistance below zero, any figure not finite; the same for a pattern's
 // rows (the sense a word, the rest figures), a gain above most_gain_dbi or
 // below no_radiation_dbi, and a pattern whose every direction is at
-// no_radiation_dbi (one that radiates nowhere). After a fault no more tables
+// no_radiation_dbi (one that radiates nowhere); an average power gain with
+// no pattern before it or a second one, or whose figures cannot be read or
+// are not finite and above zero. After a fault no more tables
 // are read.
 void read_nec_output(NecOutput& output, std::string_view bytes);
 

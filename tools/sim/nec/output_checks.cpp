@@ -94,17 +94,21 @@ std::string wire_fault(const EchoedWire& echoed, const EchoedWire& given, std::s
 }  // namespace
 
 std::string cut_fault(const std::vector<PatternPoint>& points, const PatternCut& cut) {
-  if (points.size() != static_cast<std::size_t>(cut.count)) {
+  const auto count = static_cast<std::size_t>(cut.count);
+  const std::size_t directions = count * static_cast<std::size_t>(cut.phi_count);
+  if (points.size() != directions) {
     return "its radiation pattern has " + std::to_string(points.size()) + " directions, not " +
-           std::to_string(cut.count);
+           std::to_string(directions);
   }
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const double theta = cut.theta_first + static_cast<double>(i) * cut.theta_step;
+    const double theta = cut.theta_first + static_cast<double>(i % count) * cut.theta_step;
+    const std::size_t azimuth = i / count;  // nec2c's order: azimuth by azimuth
+    const double phi = cut.phi + static_cast<double>(azimuth) * cut.phi_step;
     if (std::abs(points[i].theta - theta) > angle_tolerance ||
-        std::abs(points[i].phi - cut.phi) > angle_tolerance) {
+        std::abs(points[i].phi - phi) > angle_tolerance) {
       return "its radiation pattern's direction " + std::to_string(i + 1) + " is theta " +
              figure_text(points[i].theta, 6) + ", phi " + figure_text(points[i].phi, 6) +
-             ", not theta " + figure_text(theta, 6) + ", phi " + figure_text(cut.phi, 6);
+             ", not theta " + figure_text(theta, 6) + ", phi " + figure_text(phi, 6);
     }
   }
   return {};

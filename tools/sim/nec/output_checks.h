@@ -11,7 +11,8 @@
 
 namespace varnolt::sim {
 
-// Empty when points are the cut's directions, in its order (theta and phi
+// Empty when points are the cut's directions, in nec2c's order (azimuth by
+// azimuth) (theta and phi
 // within 0.005 degrees, as nec2c prints them to two decimals); else what is
 // wrong, as a builder reads it ("its pattern has 90 directions, not 181").
 std::string cut_fault(const std::vector<PatternPoint>& points, const PatternCut& cut);

@@ -172,6 +172,33 @@ std::string pattern_csv_row(const CutSummary& cut, double low_angle) {
   return row;
 }
 
+CutSummary adjusted_cut(const CutSummary& raw, double agt_db) {
+  CutSummary adjusted = raw;
+  adjusted.peak_dbi -= agt_db;
+  adjusted.low_angle_dbi -= agt_db;
+  return adjusted;
+}
+
+std::string raw_gains_heading(double low_angle) {
+  const std::string low =
+      low_angle == 0.0 ? std::string("Raw horizon") : "Raw at " + exact_text(low_angle) + " deg";
+  return right_aligned("Raw peak", 14) + right_aligned(low, 16);
+}
+
+std::string raw_gains_row(const CutSummary& raw) {
+  return right_aligned(fixed(raw.peak_dbi, 2), 14) + right_aligned(fixed(raw.low_angle_dbi, 2), 16);
+}
+
+std::string raw_gains_csv_heading() { return ",raw_peak_dbi,raw_low_angle_dbi"; }
+
+std::string raw_gains_csv_row(const CutSummary& raw) {
+  std::string row(1, ',');
+  row += fixed(raw.peak_dbi, 2);
+  row += ',';
+  row += fixed(raw.low_angle_dbi, 2);
+  return row;
+}
+
 std::string pattern_summary_text(const std::vector<PatternAt>& points, double fmin,
                                  double low_angle, int decimals) {
   const std::string low = low_angle_name(low_angle);

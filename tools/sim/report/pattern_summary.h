@@ -50,6 +50,20 @@ std::string pattern_row(const CutSummary& cut);
 std::string pattern_csv_heading();
 std::string pattern_csv_row(const CutSummary& cut, double low_angle);
 
+// The gains of a cut as NEC modellers adjust them for the model's average
+// gain (agt_db, dB, from the model check): the raw gains less it; the
+// elevation as it is.
+CutSummary adjusted_cut(const CutSummary& raw, double agt_db);
+
+// The raw gains beside the adjusted ones, right-aligned after the pattern's
+// columns: a heading ("      Raw peak     Raw horizon", "Raw at 5 deg" for a
+// low angle above 0) and a row (2 decimals); for the CSV, after a comma
+// each: ",raw_peak_dbi,raw_low_angle_dbi" and a row.
+std::string raw_gains_heading(double low_angle);
+std::string raw_gains_row(const CutSummary& raw);
+std::string raw_gains_csv_heading();
+std::string raw_gains_csv_row(const CutSummary& raw);
+
 struct PatternAt {
   double mhz = 0.0;
   CutSummary cut;

@@ -8,6 +8,7 @@
 #include "model/geometry.h"
 #include "model/vswr.h"
 #include "report/design_text.h"
+#include "report/model_check.h"
 #include "report/vswr_table.h"
 #include "text/message_figures.h"
 
@@ -138,6 +139,11 @@ std::string choice_row(const SearchResult& result, const CoverRequest& request, 
   std::string status;
   if (result.chosen == i) {
     status = "proposed, worst " + worst_text(worst_of(c.worst_confirmed), limit, decimals);
+  } else if (c.covers && c.failed_margin) {
+    status = "below the limit on the full grid, worst " +
+             worst_text(worst_of(c.worst_confirmed), limit, decimals) +
+             ", but not with the margin of twice the segment density (" +
+             figure_text(c.confirmed->denser_percent, 2) + " %)";
   } else if (c.covers && c.failed_confirmation) {
     status = c.confirmed->refusal.empty()
                  ? "covers on the coarse grid, not on the full one: " +
@@ -236,6 +242,23 @@ std::string bands_vswr_text(const CoverRequest& request, const SearchResult& res
   return text;
 }
 
+// "Margin: the worst VSWR, 2.81 at 144 MHz, with that difference 2.84, below
+// 3:1": of the band nearest its limit so raised.
+std::string margin_text(const ChoiceResult& c, const std::vector<CoverBand>& bands, int decimals) {
+  const double raise = 1.0 + c.confirmed->denser_percent / 100.0;
+  std::size_t nearest = 0;
+  for (std::size_t b = 1; b < bands.size(); ++b) {
+    if (c.worst_confirmed[b].vswr * raise / bands[b].max_vswr >
+        c.worst_confirmed[nearest].vswr * raise / bands[nearest].max_vswr) {
+      nearest = b;
+    }
+  }
+  const WorstPoint& w = c.worst_confirmed[nearest];
+  const double limit = bands[nearest].max_vswr;
+  return "Margin: the worst VSWR, " + worst_text(w, limit, decimals) + ", with that difference " +
+         vswr_text(w.vswr * raise, limit) + ", below " + limit_text(limit) + "\n";
+}
+
 // The proposal: the design, what to give varnolt, how to simulate it, what
 // to cut, and its VSWR over the band.
 std::string proposal_text(const SimOptions& options, const SearchResult& result, int decimals) {
@@ -260,6 +283,8 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
         " --to " + exact_text(g.frequencies.back()) + " --step " + figure_text(g.step, 15) + "\n";
   }
   text += "  Model: " + o.model_description + "\n";
+  text += "  " + convergence_text({o.denser_percent, o.denser_mhz}, decimals);
+  text += "  " + margin_text(c, bands_of(*options.cover), decimals);
   text += "  To cut: " + lengths_text(o) + "; each disc radial " + report_figure(d.d / 2.0) +
           " in from the disc's centre, each cone radial Ls from the apex ring, all of " +
           (o.wire_size.empty() ? "wire of radius " + figure_text(o.radius) + " in"
@@ -287,10 +312,21 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
     const ChoiceResult& c = result.choices[*result.closest];
     const TrialOutcome& o = c.best ? *c.best : *c.first;
     const std::size_t n = o.points.size();
-    text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
-            radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
-            worst_text(o.points, 0, n, limit, decimals) + ", " +
-            failing_in_bands(o, bands_of(request), result.coarse, decimals) + " (coarse grid)\n";
+    if (c.failed_margin) {
+      // Below the limit on the full grid, but not with the model's error.
+      const WorstPoint w = worst_of(c.worst_confirmed);
+      text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
+              radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
+              worst_text(w, limit, decimals) + " on the full grid, " +
+              vswr_text(w.vswr * (1.0 + c.confirmed->denser_percent / 100.0), limit) +
+              " with the margin of twice the segment density (" +
+              figure_text(c.confirmed->denser_percent, 2) + " %)\n";
+    } else {
+      text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
+              radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
+              worst_text(o.points, 0, n, limit, decimals) + ", " +
+              failing_in_bands(o, bands_of(request), result.coarse, decimals) + " (coarse grid)\n";
+    }
     text += "  Simulate it: " + command_of(options, o) + " --from " + exact_text(request.low_mhz) +
             " --to " + exact_text(request.high_mhz) + "\n";
   }

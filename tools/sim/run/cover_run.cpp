@@ -9,9 +9,11 @@
 #include <vector>
 
 #include "engine/simulation.h"
+#include "model/model_checks.h"
 #include "model/sweep_model.h"
 #include "model/vswr.h"
 #include "report/design_text.h"
+#include "report/model_check.h"
 #include "report/svg/svg_plot.h"
 #include "run/cover_design.h"
 #include "run/cover_report.h"
@@ -162,20 +164,30 @@ RoundModels round_models(const SimOptions& options, const std::vector<Trial>& tr
 // Fmin and radials.
 void say_round_failures(const SimulationResult& ran, const RoundModels& round, const Sweep& grid) {
   for (const EngineFailure& f : ran.failures) {
-    const TrialOutcome& o = round.outcomes[round.of[f.model]];
+    // After the designs, the same at twice the segment density.
+    const std::size_t design = f.model % round.designs.size();
+    const TrialOutcome& o = round.outcomes[round.of[design]];
     say_failure(f, frequencies_text(f.at, grid),
                 "Fmin " + exact_text(o.inputs.fmin) + " MHz, " +
-                    radial_choice_text(o.trial.radials) + " radials");
+                    radial_choice_text(o.trial.radials) + " radials" +
+                    (f.model >= round.designs.size() ? ", at twice the segment density" : ""));
   }
 }
 
 // The designs of a round simulated on one of its grids, their points added
-// to their outcomes; false after saying why the search stops.
-bool simulate_grid(CoverSearch& search, RoundModels& round, const Sweep& grid, bool confirming) {
+// to their outcomes; false after saying why the search stops. With denser
+// (a band's full grid), each also at twice the segment density, in the same
+// run, and its outcome's denser_percent raised to the difference found.
+bool simulate_grid(CoverSearch& search, RoundModels& round, const Sweep& grid, bool confirming,
+                   bool denser) {
   const SimOptions& options = *search.options;
   std::vector<SweepModel> models;
   for (const WireModel& design : round.designs) {
     models.push_back(sweep_model(design, grid, ModelRequest::symmetric, Segmentation::graded));
+  }
+  const std::size_t designs = models.size();
+  for (std::size_t j = 0; denser && j < designs; ++j) {
+    models.push_back(twice_the_density(models[j]));
   }
   std::optional<double> left;
   if (options.timeout_seconds) {
@@ -194,10 +206,18 @@ bool simulate_grid(CoverSearch& search, RoundModels& round, const Sweep& grid, b
     search.stop_status = say_end(ran, "search", options.timeout_seconds);
     return false;
   }
-  for (std::size_t j = 0; j < models.size(); ++j) {
-    std::vector<SweepPoint>& points = round.outcomes[round.of[j]].points;
+  for (std::size_t j = 0; j < designs; ++j) {
+    TrialOutcome& outcome = round.outcomes[round.of[j]];
     const std::vector<SweepPoint> solved = solved_points(ran.impedances[j], grid, options.z0);
-    points.insert(points.end(), solved.begin(), solved.end());
+    outcome.points.insert(outcome.points.end(), solved.begin(), solved.end());
+    if (denser) {
+      const ConvergenceCheck check =
+          check_convergence(solved, solved_points(ran.impedances[designs + j], grid, options.z0));
+      if (check.largest_percent > outcome.denser_percent || outcome.denser_mhz == 0.0) {
+        outcome.denser_percent = check.largest_percent;
+        outcome.denser_mhz = check.at_mhz;
+      }
+    }
   }
   return true;
 }
@@ -213,9 +233,10 @@ std::optional<std::vector<TrialOutcome>> evaluate_round(CoverSearch& search,
     return round.outcomes;
   }
   // The confirmation adds the plot's grid to the bands' own.
-  const bool confirming = grids.size() > bands_of(*search.options->cover).size();
-  for (const Sweep& grid : grids) {
-    if (!simulate_grid(search, round, grid, confirming)) {
+  const std::size_t bands = bands_of(*search.options->cover).size();
+  const bool confirming = grids.size() > bands;
+  for (std::size_t g = 0; g < grids.size(); ++g) {
+    if (!simulate_grid(search, round, grids[g], confirming, confirming && g < bands)) {
       return std::nullopt;
     }
   }

@@ -18,6 +18,7 @@
 #include "model/geometry_rules.h"
 #include "model/ground.h"
 #include "model/mast.h"
+#include "model/model_checks.h"
 #include "model/sweep.h"
 #include "model/vswr.h"
 #include "model/wire_model.h"
@@ -203,7 +204,22 @@ int report_failures(const SimOptions& options, const std::vector<WireModel>& mod
                     const SimulationResult& result, const Sweep& sweep) {
   const bool several = models.size() > 1;
   for (const EngineFailure& f : result.failures) {
-    say_failure(f, frequencies_text(f.at, sweep), several ? radials_label(models[f.model]) : "");
+    // The run's models are the designs', then their average gain tests,
+    // then their twice-density sweeps (checked_models).
+    const std::size_t design = f.model % models.size();
+    const std::size_t check = f.model / models.size();
+    const auto& own = result.impedances[design];
+    if (check > 0 && std::any_of(own.begin(), own.end(), [](const auto& z) { return !z; })) {
+      // The design's own failures say what went wrong, and a design not
+      // solved has no summary for its checks to qualify.
+      continue;
+    }
+    std::string whose = several ? radials_label(models[design]) : "";
+    if (check > 0) {
+      whose += std::string(whose.empty() ? "" : ", ") +
+               (check == 1 ? "its average gain test" : "at twice the segment density");
+    }
+    say_failure(f, frequencies_text(f.at, sweep), whose);
   }
   const int status = say_end(result, "run", options.timeout_seconds);
   if (result.end == SimulationEnd::no_folder) {
@@ -474,16 +490,32 @@ int run_simulation(const SimOptions& options) {
       !output_place_writable(options.gain_svg, "the gain's plot")) {
     return run_failed;
   }
-  say_estimate(sweep_models, sweep.frequencies.size(), options.jobs);
+  const std::vector<SweepModel> run_models = checked_models(sweep_models, options.check);
+  say_estimate(
+      sweep_models, sweep.frequencies.size(), options.jobs,
+      {run_models.begin() + static_cast<std::ptrdiff_t>(sweep_models.size()), run_models.end()},
+      options.check);
   ProgressLine progress = progress_line_on_stderr();
-  DesignTables tables = start_tables(options, *models, sweep_models, sweep, progress);
+  DesignTables tables = start_tables(options, *models, run_models, sweep, progress);
   tables.measured = measured ? &*measured : nullptr;
-  const SimulationResult result = simulate_shown(
-      engine, sweep_models, sweep, {options.jobs, options.timeout_seconds, 2.0}, progress,
-      [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
-        return progress_text(jobs, slots, seconds, 30);
-      },
-      [&tables](const SimulationResult& so_far) { write_solved(tables, so_far); });
+  const auto frame = [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
+    return progress_text(jobs, slots, seconds, 30);
+  };
+  const SimulationLimits limits{options.jobs, options.timeout_seconds, 2.0};
+  SimulationResult result =
+      simulate_shown(engine, run_models, sweep, limits, progress, frame,
+                     [&tables](const SimulationResult& so_far) { write_solved(tables, so_far); });
+  if (result.end == SimulationEnd::solved && denser_asked(tables, result)) {
+    say("the average gain is beyond 0.5 dB: solving the sweep again at twice the segment "
+        "density, to give the band edges from both models");
+    std::vector<SweepModel> denser;
+    denser.reserve(sweep_models.size());
+    for (const SweepModel& m : sweep_models) {
+      denser.push_back(twice_the_density(m));
+    }
+    result = with_denser(std::move(result),
+                         simulate_shown(engine, denser, sweep, limits, progress, frame));
+  }
   const int table = finish_tables(tables, result);
   if (const int status = report_failures(options, *models, result, sweep); status != 0) {
     return status;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "run/design_tables.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdio>
@@ -10,9 +11,11 @@
 
 #include "model/feed_line.h"
 #include "model/ground.h"
+#include "model/model_checks.h"
 #include "model/vswr.h"
 #include "report/design_text.h"
 #include "report/measured_report.h"
+#include "report/model_check.h"
 #include "report/pattern_summary.h"
 #include "report/vswr_table.h"
 #include "text/length_units.h"
@@ -121,14 +124,63 @@ void append_columns(MoreColumns& more, const MoreColumns& after) {
   more.rows = {(more.rows.empty() ? "" : more.rows.front()) + after.rows.front()};
 }
 
+std::size_t designs(const DesignTables& t) { return t.models->size(); }
+
+// The average gain (dB) that qualifies the current design's frequency k:
+// its band's, solved at the band's top; for a sweep of one band, between
+// its two ends in proportion to the frequency. None where it was not
+// solved.
+std::optional<double> average_gain_db_at(const DesignTables& t, const SimulationResult& r,
+                                         std::size_t k) {
+  const std::size_t at = designs(t) + t.design;
+  if (r.averages.size() <= at) {
+    return std::nullopt;
+  }
+  const SweepModel& model = (*t.sweep_models)[t.design];
+  const SweepModel& check = (*t.sweep_models)[at];
+  const auto db = [&](const ModelBand& band) -> std::optional<double> {
+    const std::optional<AverageGain>& a = r.averages[at][band.first];
+    return a ? std::optional(10.0 * std::log10(a->gain)) : std::nullopt;
+  };
+  if (model.bands.size() == 1) {
+    const std::optional<double> low = db(check.bands.front());
+    const std::optional<double> high = db(check.bands.back());
+    if (!low || !high) {
+      return std::nullopt;
+    }
+    const std::vector<double>& f = t.sweep->frequencies;
+    const double f0 = f[check.bands.front().first];
+    const double f1 = f[check.bands.back().first];
+    return f1 > f0 ? *low + (*high - *low) * (f[k] - f0) / (f1 - f0) : *low;
+  }
+  for (std::size_t b = 0; b < model.bands.size(); ++b) {
+    if (k >= model.bands[b].first && k < model.bands[b].first + model.bands[b].count) {
+      return db(check.bands[b]);
+    }
+  }
+  return std::nullopt;
+}
+
+// The current design's cut at frequency k summed up, its gains adjusted
+// for the model's average gain where that was solved.
+CutSummary cut_at(const DesignTables& t, const SimulationResult& r, std::size_t k) {
+  const CutSummary raw = summarize_cut(*r.patterns[t.design][k], t.options->low_angle);
+  const std::optional<double> agt = average_gain_db_at(t, r, k);
+  return agt ? adjusted_cut(raw, *agt) : raw;
+}
+
 // Whether the current design's row at frequency k is there to be written:
-// its impedance, and its pattern when the table shows it.
-bool row_solved(const DesignTables& t, const SimulationResult& r, std::size_t k) {
+// its impedance, and its pattern when the table shows it, with the average
+// gain that adjusts its gains (not once the run has ended: final).
+bool row_solved(const DesignTables& t, const SimulationResult& r, std::size_t k,
+                bool final = false) {
   const auto there = [&](const auto& of_models) {
     return t.design < of_models.size() && k < of_models[t.design].size() &&
            of_models[t.design][k].has_value();
   };
-  return there(r.impedances) && (!t.options->pattern || there(r.patterns));
+  return there(r.impedances) &&
+         (!t.options->pattern ||
+          (there(r.patterns) && (final || average_gain_db_at(t, r, k).has_value())));
 }
 
 // The row of the current design at frequency k, which was solved, with
@@ -139,9 +191,13 @@ std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) 
   const std::vector<SweepPoint> point{solved_point(t.sweep->frequencies[k], z, o.z0)};
   MoreColumns more;
   if (o.pattern) {
-    const CutSummary cut = summarize_cut(*r.patterns[t.design][k], o.low_angle);
-    more = o.csv ? MoreColumns{pattern_csv_heading(), {pattern_csv_row(cut, o.low_angle)}}
-                 : MoreColumns{pattern_heading(o.low_angle), {pattern_row(cut)}};
+    // The gains adjusted for the average gain, the raw ones beside them.
+    const CutSummary raw = summarize_cut(*r.patterns[t.design][k], o.low_angle);
+    const CutSummary cut = cut_at(t, r, k);
+    more = o.csv ? MoreColumns{pattern_csv_heading() + raw_gains_csv_heading(),
+                               {pattern_csv_row(cut, o.low_angle) + raw_gains_csv_row(raw)}}
+                 : MoreColumns{pattern_heading(o.low_angle) + raw_gains_heading(o.low_angle),
+                               {pattern_row(cut) + raw_gains_row(raw)}};
   }
   if (o.feed_line) {
     append_columns(more, feed_line_columns(o, point.front()));
@@ -169,31 +225,98 @@ std::string row_text(DesignTables& t, const SimulationResult& r, std::size_t k) 
   return table.substr(table.find('\n') + 1);
 }
 
-// The summary of the current design, whose whole sweep was solved.
-void write_summary(DesignTables& t, const SimulationResult& r) {
+bool has_denser(const DesignTables& t, const SimulationResult& r) {
+  return r.impedances.size() >= 3 * designs(t);
+}
+
+// The average gain test of the current design, where every band of it was
+// solved.
+std::optional<AverageGainCheck> average_gain_of(const DesignTables& t, const SimulationResult& r,
+                                                std::size_t design) {
+  const std::size_t at = designs(t) + design;
+  if (r.averages.size() <= at) {
+    return std::nullopt;
+  }
+  std::vector<double> gains;
+  const SweepModel& check = (*t.sweep_models)[at];
+  for (const ModelBand& band : check.bands) {
+    if (!r.averages[at][band.first]) {
+      return std::nullopt;
+    }
+    gains.push_back(r.averages[at][band.first]->gain);
+  }
+  const std::size_t bands = (*t.sweep_models)[design].bands.size();
+  return check_average_gains(gains, bands, t.options->ground.kind != GroundKind::free_space);
+}
+
+// The current design's sweep at twice the segment density, where the run
+// has it whole.
+std::optional<std::vector<SweepPoint>> denser_points(const DesignTables& t,
+                                                     const SimulationResult& r) {
+  if (!has_denser(t, r)) {
+    return std::nullopt;
+  }
+  const auto& solved = r.impedances[2 * designs(t) + t.design];
+  if (std::any_of(solved.begin(), solved.end(), [](const auto& z) { return !z.has_value(); })) {
+    return std::nullopt;
+  }
+  return solved_points(solved, *t.sweep, t.options->z0);
+}
+
+// Whether the checks of the current design are in: its average gain test,
+// and its twice-density sweep where the run has one.
+bool checks_in(const DesignTables& t, const SimulationResult& r) {
+  return average_gain_of(t, r, t.design) && (!has_denser(t, r) || denser_points(t, r));
+}
+
+// The summary of the current design, whose whole sweep was solved, after
+// the lines of its checks; false, writing nothing, where the design's
+// average gain is untrusted and its twice-density sweep is still to come
+// (not once the run has ended: final).
+bool write_summary(DesignTables& t, const SimulationResult& r, bool final) {
   const SimOptions& o = *t.options;
   const int decimals = t.sweep->label_decimals;
   const std::vector<SweepPoint> points = solved_points(r.impedances[t.design], *t.sweep, o.z0);
-  std::string summary =
-      summary_text(summarize(points), decimals) + bands_summary_text(points, o.bands, decimals);
+  const std::optional<AverageGainCheck> agt = average_gain_of(t, r, t.design);
+  const std::optional<std::vector<SweepPoint>> denser = denser_points(t, r);
+  const bool untrusted = agt && agt->grade == ModelGrade::untrusted;
+  if (untrusted && !denser && !has_denser(t, r) && !final) {
+    return false;
+  }
+  std::string checks = agt ? average_gain_text(*agt)
+                           : std::string("Model check: its average gain test was not solved\n");
+  bool ranges = untrusted;
+  if (denser) {
+    const ConvergenceCheck convergence = check_convergence(points, *denser);
+    checks += convergence_text(convergence, decimals);
+    ranges = ranges || convergence.largest_percent > converged_percent;
+  }
+  std::string summary = ranges && denser
+                            ? summary_range_text(summarize(points), summarize(*denser), decimals)
+                            : summary_text(summarize(points), decimals);
+  summary += bands_summary_text(points, o.bands, decimals);
   if (t.measured != nullptr && t.design == 0) {
     const std::vector<SweepPoint> compared = compared_points(o, points);
     summary += comparison_text(compare_measured(*t.measured, compared, o.z0), summarize(compared),
                                o.measured, decimals);
   }
+  summary += checks;
   if (o.pattern) {
     std::vector<PatternAt> patterns;
     for (std::size_t k = 0; k < t.sweep->frequencies.size(); ++k) {
-      patterns.push_back(
-          {t.sweep->frequencies[k], summarize_cut(*r.patterns[t.design][k], o.low_angle)});
+      patterns.push_back({t.sweep->frequencies[k], cut_at(t, r, k)});
     }
-    summary += pattern_summary_text(patterns, o.fmin, o.low_angle, decimals);
+    summary += std::string(agt ? "Gains less the model check's average gain, as NEC modellers "
+                                 "adjust them (in its band), the raw gains beside them\n"
+                               : "Gains raw: the model check's average gain was not solved\n") +
+               pattern_summary_text(patterns, o.fmin, o.low_angle, decimals);
   }
   if (o.csv) {
     write(t, std::exchange(t.wire, "") + label_of(t, t.design) + summary, true);
   } else {
     write(t, "\n" + summary, false);
   }
+  return true;
 }
 
 void next_design(DesignTables& t) {
@@ -212,6 +335,50 @@ std::string feed_line_text(const SimOptions& options) {
 std::vector<SweepPoint> compared_points(const SimOptions& options,
                                         const std::vector<SweepPoint>& at_feed) {
   return options.at_radio ? at_radio_end(*options.feed_line, at_feed, options.z0) : at_feed;
+}
+
+std::vector<SweepModel> checked_models(const std::vector<SweepModel>& models, bool denser) {
+  std::vector<SweepModel> all = models;
+  for (const SweepModel& m : models) {
+    all.push_back(average_gain_model(m));
+  }
+  if (denser) {
+    for (const SweepModel& m : models) {
+      all.push_back(twice_the_density(m));
+    }
+  }
+  return all;
+}
+
+bool denser_asked(const DesignTables& t, const SimulationResult& result) {
+  if (has_denser(t, result)) {
+    return false;
+  }
+  for (std::size_t d = 0; d < designs(t); ++d) {
+    const std::optional<AverageGainCheck> agt = average_gain_of(t, result, d);
+    if (agt && agt->grade == ModelGrade::untrusted) {
+      return true;
+    }
+  }
+  return false;
+}
+
+SimulationResult with_denser(SimulationResult result, const SimulationResult& denser) {
+  const std::size_t before = result.impedances.size();
+  result.impedances.insert(result.impedances.end(), denser.impedances.begin(),
+                           denser.impedances.end());
+  result.patterns.insert(result.patterns.end(), denser.patterns.begin(), denser.patterns.end());
+  result.averages.insert(result.averages.end(), denser.averages.begin(), denser.averages.end());
+  for (EngineFailure f : denser.failures) {
+    f.model += before;
+    result.failures.push_back(std::move(f));
+  }
+  if (result.end == SimulationEnd::solved) {
+    result.end = denser.end;
+    result.signal = denser.signal;
+    result.error = denser.error;
+  }
+  return result;
 }
 
 std::string radials_label(const WireModel& m) {
@@ -245,10 +412,9 @@ void write_solved(DesignTables& t, const SimulationResult& so_far) {
     if (!rows.empty()) {
       write(t, rows, false);
     }
-    if (t.next < count) {
+    if (t.next < count || !checks_in(t, so_far) || !write_summary(t, so_far, false)) {
       return;
     }
-    write_summary(t, so_far);
     next_design(t);
   }
 }
@@ -261,7 +427,7 @@ int finish_tables(DesignTables& t, const SimulationResult& result) {
     bool whole = true;
     std::string rows;
     for (; t.next < count; ++t.next) {
-      if (row_solved(t, result, t.next)) {
+      if (row_solved(t, result, t.next, true)) {
         rows += row_text(t, result, t.next);
       } else {
         whole = false;
@@ -271,7 +437,7 @@ int finish_tables(DesignTables& t, const SimulationResult& result) {
       write(t, rows, false);
     }
     if (whole) {
-      write_summary(t, result);
+      write_summary(t, result, true);
     }
   }
   return output_status(t.out);

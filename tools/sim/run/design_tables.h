@@ -7,11 +7,17 @@
 // design's table follows once the one before it is whole, so that the
 // output is the same as if it had all been written when the run ended;
 // what is left when the run ends (the rows after one that was not solved,
+// and the summary of a design whose average gain test was untrusted, once
+// its twice-density model is solved too,
 // the designs after it) follows then, without the summary of a design whose
 // sweep is not whole. With --csv, one CSV on standard output (a first
 // column of radials with --compare), and on standard error the wire, the
 // model and the summary of each design once it is whole. With --pattern,
-// the pattern's columns and summary too.
+// the pattern's columns and summary too. Each summary ends, before the
+// pattern's, with the model check's line (average_gain_text), and with --check the convergence
+// check's (convergence_text); where the average gain is untrusted or the
+// convergence check finds more than converged_percent, the band edges are
+// given from both models (summary_range_text).
 #pragma once
 
 #include <cstddef>
@@ -44,7 +50,9 @@ std::string radials_label(const WireModel& m);
 struct DesignTables {
   const SimOptions* options = nullptr;
   const std::vector<WireModel>* models = nullptr;
-  const std::vector<SweepModel>* sweep_models = nullptr;  // one per model
+  // One per model, then the checks of each (checked_models): the results
+  // given to write_solved and finish_tables are of these.
+  const std::vector<SweepModel>* sweep_models = nullptr;
   const Sweep* sweep = nullptr;
   ProgressLine* progress = nullptr;
   StandardOutput out{"the table"};
@@ -57,6 +65,19 @@ struct DesignTables {
   // null for none.
   const MeasuredS11* measured = nullptr;
 };
+
+// The models a run solves for models (each design's, in order): they
+// themselves, then each one's average gain test (average_gain_model), then
+// with denser each one at twice the segment density (twice_the_density).
+std::vector<SweepModel> checked_models(const std::vector<SweepModel>& models, bool denser);
+
+// Whether result lacks the twice-density models that a design whose
+// average gain is untrusted waits for, to give its band edges from both:
+// the run then solves them (twice_the_density of each design's model) and
+// gives them to finish_tables joined by with_denser (their failures' model
+// numbered after the checks').
+bool denser_asked(const DesignTables& tables, const SimulationResult& result);
+SimulationResult with_denser(SimulationResult result, const SimulationResult& denser);
 
 // The tables, with what comes before the run written.
 DesignTables start_tables(const SimOptions& options, const std::vector<WireModel>& models,

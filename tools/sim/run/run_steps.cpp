@@ -48,8 +48,10 @@ std::string largest_model_text(const std::vector<SweepModel>& models) {
 }
 
 void say_estimate(const std::vector<SweepModel>& models, std::size_t frequencies,
-                  unsigned processes) {
-  const double seconds = planned_seconds(models, processes);
+                  unsigned processes, const std::vector<SweepModel>& checks, bool denser) {
+  std::vector<SweepModel> all = models;
+  all.insert(all.end(), checks.begin(), checks.end());
+  const double seconds = planned_seconds(all, processes);
   if (!(seconds > long_run_seconds)) {
     return;
   }
@@ -58,8 +60,8 @@ void say_estimate(const std::vector<SweepModel>& models, std::size_t frequencies
       std::to_string(frequencies) + " frequencies of " +
       (models.size() == 1 ? kind
                           : std::to_string(models.size()) + " designs, the largest " + kind) +
-      ", on " + std::to_string(processes) + " nec2c process" + (processes == 1 ? "" : "es") +
-      " at once");
+      (denser ? ", and again at twice the segment density" : "") + ", on " +
+      std::to_string(processes) + " nec2c process" + (processes == 1 ? "" : "es") + " at once");
 }
 
 std::string engine_or_explain() {

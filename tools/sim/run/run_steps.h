@@ -32,8 +32,12 @@ std::string duration_text(double seconds);
 // long_run_seconds, how long and why: "this run is expected to take about
 // 40 s: 185 frequencies of a full model of 2321 segments, on 4 nec2c
 // processes at once". Nothing for a shorter one.
+// The checks that the run solves beside models (checked_models' others) count
+// in the time, and those at twice the segment density are named: "...,
+// and again at twice the segment density, on 4 ...".
 void say_estimate(const std::vector<SweepModel>& models, std::size_t frequencies,
-                  unsigned processes);
+                  unsigned processes, const std::vector<SweepModel>& checks = {},
+                  bool denser = false);
 
 // The largest matrix of models as a message names it: "a full model of
 // 2881 segments", "a 12-fold symmetric model of 434 segments a sector".

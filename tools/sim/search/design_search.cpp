@@ -56,6 +56,19 @@ bool below_limits(const TrialOutcome& o, const std::vector<CoverBand>& bands,
   return true;
 }
 
+// Whether each band's worst point, raised by the VSWR's difference at twice
+// the segment density, stays below the band's limit: the model's error is
+// kept as a margin.
+bool within_margin(const TrialOutcome& o, const std::vector<WorstPoint>& worst,
+                   const std::vector<CoverBand>& bands) {
+  for (std::size_t b = 0; b < bands.size(); ++b) {
+    if (!(worst[b].vswr * (1.0 + o.denser_percent / 100.0) < bands[b].max_vswr)) {
+      return false;
+    }
+  }
+  return true;
+}
+
 // Whether a step is a figure of at most four significant digits.
 // step to four significant digits.
 double four_digits(double step) {
@@ -233,8 +246,11 @@ SearchEnd confirm(const CoverRequest& request, const Evaluate& evaluate,
     }
     result.designs_simulated += c.confirmed->refusal.empty() ? 1U : 0U;
     if (below_limits(*c.confirmed, bands, result.full)) {
-      result.chosen = pick;
-      return SearchEnd::found;
+      if (within_margin(*c.confirmed, c.worst_confirmed, bands)) {
+        result.chosen = pick;
+        return SearchEnd::found;
+      }
+      c.failed_margin = true;
     }
     c.failed_confirmation = true;
     candidates.erase(std::find(candidates.begin(), candidates.end(), pick));
@@ -344,22 +360,12 @@ SearchSpace search_space(const CoverRequest& request) {
   return space;
 }
 
-SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate) {
-  SearchResult result;
-  for (const RadialChoice& c : request.choices) {
-    result.choices.push_back({c, {}, false, {}, {}, {}, {}, false});
-  }
-  const SearchSpace space = search_space(request);
-  result.lowest_fmin = space.lowest_fmin;
-  result.highest_fmin = space.highest_fmin;
-  result.coarse = space.coarse;
-  if (space.coarse.empty()) {
-    result.end = SearchEnd::too_wide;
-    return result;
-  }
+// The bisection of request's choices on the coarse grid, then the
+// confirmation of those that cover, against limits' bands.
+SearchEnd bisect_and_confirm(const CoverRequest& request, const CoverRequest& limits,
+                             const Evaluate& evaluate, SearchResult& result) {
   if (!bisect(request, evaluate, result)) {
-    result.end = SearchEnd::stopped;
-    return result;
+    return SearchEnd::stopped;
   }
   std::vector<std::size_t> candidates;
   for (std::size_t i = 0; i < result.choices.size(); ++i) {
@@ -369,7 +375,80 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
       candidates.push_back(i);
     }
   }
-  result.end = confirm(request, evaluate, candidates, result);
+  return confirm(limits, evaluate, candidates, result);
+}
+
+// The choices that failed for the margin alone searched again, once, on
+// limits lowered by the largest difference their confirmations found, so
+// that their Fmin leaves room for it; each is confirmed against the limits
+// themselves, with its own margin. When one holds, their results take the
+// place of the first ones'; else the first ones' stand, each saying that it
+// failed for the margin.
+SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evaluate,
+                             SearchResult& result) {
+  std::vector<std::size_t> again;
+  double most = 0.0;
+  for (std::size_t i = 0; i < result.choices.size(); ++i) {
+    if (result.choices[i].failed_margin) {
+      again.push_back(i);
+      most = std::max(most, result.choices[i].confirmed->denser_percent);
+    }
+  }
+  if (again.empty() || !std::isfinite(most)) {
+    return SearchEnd::none;
+  }
+  CoverRequest lowered = request;
+  lowered.choices.clear();
+  for (const std::size_t i : again) {
+    lowered.choices.push_back(result.choices[i].radials);
+  }
+  const double raise = 1.0 + most / 100.0;
+  lowered.max_vswr /= raise;
+  for (CoverBand& b : lowered.bands) {
+    b.max_vswr /= raise;
+  }
+  SearchResult second = result;
+  second.choices.clear();
+  for (const RadialChoice& c : lowered.choices) {
+    second.choices.push_back({c, {}, false, {}, {}, {}, {}, false, false});
+  }
+  second.designs_simulated = 0;
+  const SearchEnd end =
+      lowered.max_vswr > 1.0 && std::all_of(lowered.bands.begin(), lowered.bands.end(),
+                                            [](const CoverBand& b) { return b.max_vswr > 1.0; })
+          ? bisect_and_confirm(lowered, request, evaluate, second)
+          : SearchEnd::none;
+  result.designs_simulated += second.designs_simulated;
+  if (end == SearchEnd::found) {
+    for (std::size_t j = 0; j < again.size(); ++j) {
+      if (second.choices[j].best || second.choices[j].first) {
+        result.choices[again[j]] = second.choices[j];
+      }
+    }
+    result.chosen = again[*second.chosen];
+    result.full = second.full;
+    result.plot = second.plot;
+  }
+  return end;
+}
+
+SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate) {
+  SearchResult result;
+  for (const RadialChoice& c : request.choices) {
+    result.choices.push_back({c, {}, false, {}, {}, {}, {}, false, false});
+  }
+  const SearchSpace space = search_space(request);
+  result.lowest_fmin = space.lowest_fmin;
+  result.highest_fmin = space.highest_fmin;
+  result.coarse = space.coarse;
+  if (space.coarse.empty()) {
+    result.end = SearchEnd::too_wide;
+    return result;
+  }
+  result.end = bisect_and_confirm(request, request, evaluate, result);
+  if (result.end == SearchEnd::none) {
+    result.end = search_with_margin(request, evaluate, result);
+  }
   if (result.end == SearchEnd::none) {
     result.closest = closest_choice(result);
   }

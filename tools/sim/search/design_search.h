@@ -44,8 +44,11 @@
 //     from its bottom to its top in steps of at most Fmin / 20 (the default
 //     step of the design's own sweep), a tenth of the band and 1 MHz, so
 //     that a narrow band is met at a dozen points, not two; and one more
-//     grid for the plot, from 0.8 Fmin to 10 Fmin in steps of Fmin / 20. One
-//     that fails there gives way to the next of the ranking, and so on.
+//     grid for the plot, from 0.8 Fmin to 10 Fmin in steps of Fmin / 20.
+//     It holds when each band's worst VSWR there, raised by the largest
+//     difference of the VSWR at twice the segment density (denser_percent,
+//     the model's own error), stays below the band's limit. One that fails
+//     there gives way to the next of the ranking, and so on.
 #pragma once
 
 #include <cstddef>
@@ -118,6 +121,11 @@ struct TrialOutcome {
   // One point per frequency of the grids it was asked on, one grid after
   // another, when simulated.
   std::vector<SweepPoint> points;
+  // On the full grids (a confirmation): the largest difference of the VSWR
+  // at twice the segment density from points over the bands' grids, per
+  // cent of points' (0 and less, finite or infinite), and where.
+  double denser_percent = 0.0;
+  double denser_mhz = 0.0;
 };
 
 // The outcome of each trial on the grids (one for each band, and one more
@@ -149,6 +157,9 @@ struct ChoiceResult {
   std::optional<TrialOutcome> confirmed;
   std::vector<WorstPoint> worst_confirmed;
   bool failed_confirmation = false;
+  // It failed for the margin alone: below each band's limit on the full
+  // grids, not once raised by confirmed's denser_percent.
+  bool failed_margin = false;
 };
 
 enum class SearchEnd {

@@ -5,15 +5,22 @@
 # segment total with GR's sectors), then, for each frequency of
 # the deck's FR cards, in their order, it writes the frequency and the input-parameter table as
 # nec2c 1.3 lays them out, a row for each EX card, its segment (the EX card's
-# segment of its tag) numbered over the whole structure (the GR card's
-# sectors included), each row's impedance
-# K times R = 50 + MHz / 10 and X = MHz / 100 - 5 ohms for K sources, so that
-# they are R and X in parallel, and ends with nec2c's closing run-time line,
+# segment of its tag) numbered over the whole structure (the GR card's sectors included), each row's impedance
+# K / P times R = 50 + MHz / 10 and X = MHz / 100 - 5 ohms for K feeds (the
+# tags with sources) of P sources each, so that the P pieces of each feed in
+# series, the feeds in parallel, are R and X, and ends with nec2c's closing run-time line,
 # without a line break after it.
 # Like nec2c, it refuses file names of more than 75 characters.
 # When the deck has an RP card, a radiation pattern follows each table, as
 # nec2c lays it out, with a total gain of 2 - (E - E0)^2 / 50 dBi at
 # elevation E = 90 - theta, its peak at E0 = 10 - MHz / 10 degrees.
+# An RP card of several azimuths repeats the cut at each, as nec2c does; one
+# whose XNDA asks for averaging (1001) is followed by nec2c's average power
+# gain line, over the solid angle the directions span: a gain of
+# AVERAGE_DB - MHz / 10000 dB (AVERAGE_DB 0 by default).
+# A deck whose feeds carry their source in two pieces, as a model at twice
+# the segment density does, has each R times DENSER_R (default 1): a VSWR
+# that differs there.
 # EXTRA_TABLES=N makes it write N tables more than the deck asks for (after
 # the last FR card's);
 # PATTERN_LESS=N, N directions fewer than the RP card asks for.
@@ -28,7 +35,8 @@ for name in "$2" "$4"; do
     exit 255
   fi
 done
-awk -v extra="${EXTRA_TABLES:-0}" -v less="${PATTERN_LESS:-0}" '
+awk -v extra="${EXTRA_TABLES:-0}" -v less="${PATTERN_LESS:-0}" -v average_db="${AVERAGE_DB:-0}" \
+  -v denser_r="${DENSER_R:-1}" '
 $1 == "GW" {
   before[$2] = segments; segments += $3; wires = $2
   echo[++lines] = sprintf("%6d %11.5f %10.5f %10.5f %10.5f %10.5f %10.5f %10.5f %5d %5d %5d %4d", $2, $4, $5, $6, $7, $8, $9, $10, $3, segments - $3 + 1, segments, $2)
@@ -38,8 +46,8 @@ $1 == "GC" {
   echo[++lines] = sprintf("                                 RADIUS FROM: %9.5f TO: %9.5f", $5, $6)
 }
 $1 == "GR" { sectors = $3 }
-$1 == "RP" { directions = $3; theta0 = $6; phi = $7; dtheta = $8 }
-$1 == "EX" { sources++; tag[sources] = $3; within[sources] = $4 }
+$1 == "RP" { directions = $3; azimuths = $4; xnda = $5; theta0 = $6; phi0 = $7; dtheta = $8; dphi = $9 }
+$1 == "EX" { sources++; tag[sources] = $3; piece[sources] = $4; if (!($3 in fed)) feeds++; fed[$3] = 1 }
 $1 == "FR" { runs++; count[runs] = $3; first[runs] = $6; step[runs] = $7 }
 END {
   printf "\n                               -------- STRUCTURE SPECIFICATION --------\n\n"
@@ -48,6 +56,7 @@ END {
   for (i = 1; i <= lines; i++) print echo[i]
   printf "\n     TOTAL SEGMENTS USED: %d   SEGMENTS IN A SYMMETRIC CELL: %d   SYMMETRY FLAG: -1\n\n", segments * (sectors ? sectors : 1), segments
   count[runs] += extra
+  r_factor = sources == 2 * feeds ? denser_r : 1
   for (r = 1; r <= runs; r++) for (k = 0; k < count[r]; k++) {
     mhz = first[r] + k * step[r]
     printf "\n                               --------- FREQUENCY --------\n"
@@ -57,8 +66,8 @@ END {
     printf "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY    REAL       IMAGINARY   (WATTS)\n"
     for (s = 1; s <= sources; s++) {
       sector = int((tag[s] - 1) / wires)
-      segment = sector * segments + before[tag[s] - sector * wires] + within[s]
-      printf "%5d %5d  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  0.0000E+00  5.0000E-03\n", tag[s], segment, sources * (50 + mhz / 10), sources * (mhz / 100 - 5)
+      segment = sector * segments + before[tag[s] - sector * wires] + piece[s]
+      printf "%5d %5d  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  0.0000E+00  5.0000E-03\n", tag[s], segment, feeds / (sources / feeds) * r_factor * (50 + mhz / 10), feeds / (sources / feeds) * (mhz / 100 - 5)
     }
     printf "\n"
     if (directions > 0) {
@@ -66,13 +75,19 @@ END {
       printf " ---- ANGLES -----     ----- POWER GAINS -----       ---- POLARIZATION ----   ---- E(THETA) ----    ----- E(PHI) ------\n"
       printf "  THETA      PHI       VERTC    HORIZ    TOTAL       AXIAL      TILT  SENSE   MAGNITUDE    PHASE    MAGNITUDE     PHASE\n"
       printf " DEGREES   DEGREES        DB       DB       DB       RATIO   DEGREES            VOLTS/M   DEGREES     VOLTS/M   DEGREES\n"
-      for (d = 0; d < directions - less; d++) {
+      for (a = 0; a < azimuths; a++) for (d = 0; d < directions - less; d++) {
         theta = theta0 + d * dtheta
+        phi = phi0 + a * dphi
         e = 90 - theta - (10 - mhz / 10)
         gain = 2 - e * e / 50
         printf "%8.2f  %8.2f  %8.2f  -999.99  %8.2f      0.0000      0.00 LINEAR  1.0000E-01      0.00  0.0000E+00      0.00\n", theta, phi, gain, gain
       }
       printf "\n"
+      if (xnda % 10 == 1) {
+        pi = atan2(0, -1)
+        angle = (cos(theta0 * pi / 180) - cos((theta0 + (directions - 1) * dtheta) * pi / 180)) * (azimuths - 1) * dphi / 180
+        printf "\n  AVERAGE POWER GAIN: %11.4E - SOLID ANGLE USED IN AVERAGING: (%+.4f)*PI STERADIANS\n\n", exp((average_db - mhz / 10000) / 10 * log(10)), angle
+      }
     }
   }
   printf "  TOTAL RUN TIME: 10 msec"

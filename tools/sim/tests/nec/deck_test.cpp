@@ -623,6 +623,29 @@ TEST(Deck, TheCutAndItsCard) {
   EXPECT_EQ(free.theta_first + (free.count - 1) * free.theta_step, 180.0);
 }
 
+// The average gain test's directions: theta over the whole circle, phi
+// over the slice of the sphere that the radials' symmetry repeats, in steps
+// of at most 15 degrees, averaged (XNDA 1001).
+TEST(Deck, TheAverageGainTestsCard) {
+  struct Case {
+    int symmetry;
+    const char* card;
+    const char* why;
+  };
+  const Case cases[] = {
+      {16, "RP 0 13 2 1001 0 0 15 11.25\n", "a slice narrower than a step: its two edges"},
+      {4, "RP 0 13 4 1001 0 0 15 15\n", "45 degrees in three steps"},
+      {7, "RP 0 13 3 1001 0 0 15 12.857142857142858\n", "25.7 degrees in two equal steps"},
+      {1, "RP 0 13 13 1001 0 0 15 15\n", "no turn: the half sphere of the mirror alone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const PatternCut cut = average_gain_cut(c.symmetry);
+    EXPECT_EQ(pattern_card(cut), c.card);
+    EXPECT_NEAR((cut.phi_count - 1) * cut.phi_step, 180.0 / c.symmetry, 1e-12);
+  }
+}
+
 // A band's deck solves its own frequencies of the sweep: from the one asked
 // for, on the sweep's step.
 TEST(Deck, ABandsDeckSolvesItsPartOfTheSweep) {

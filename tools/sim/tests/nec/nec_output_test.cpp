@@ -525,5 +525,58 @@ TEST(NecOutput, WhatIsWrongWithACurrentIsItsFrequencysFault) {
   }
 }
 
+// A captured nec2c output of the 4/8 design's symmetric deck, graded for
+// 126 MHz, with a full-sphere pattern every 45 degrees and averaging (XNDA
+// 1001) at 126 and 555 MHz: the average power gain follows each pattern,
+// over 4 pi steradians. At 555 MHz the deck's segments are far too long,
+// and the average gain shows it (-4.5 dB).
+TEST(NecOutput, ReadsTheAverageGainAfterItsPattern) {
+  const NecOutput out = read_whole(fixture("nec2c-4-8-average-gain.out"));
+  ASSERT_FALSE(out.fault) << out.fault->what;
+  ASSERT_EQ(out.tables.size(), 2U);
+  for (const auto& [solved, gain] :
+       {std::pair{&out.tables[0], 8.4196E-01}, std::pair{&out.tables[1], 3.5632E-01}}) {
+    SCOPED_TRACE(solved->mhz);
+    EXPECT_EQ(solved->pattern.size(), 45U) << "5 directions of theta at 9 azimuths";
+    ASSERT_TRUE(solved->average);
+    EXPECT_EQ(solved->average->gain, gain);
+    EXPECT_EQ(solved->average->solid_angle, 4.0);
+  }
+}
+
+// An average gain line the reader cannot believe is its table's fault.
+TEST(NecOutput, AnAverageGainThatCannotBeBelievedIsAFault) {
+  const std::string text = fixture("nec2c-4-8-average-gain.out");
+  const std::string line =
+      "  AVERAGE POWER GAIN:  8.4196E-01 - SOLID ANGLE USED IN AVERAGING: (+4.0000)*PI STERADIANS";
+  ASSERT_NE(text.find(line), std::string::npos);
+  struct Case {
+    std::string replacement;
+    std::string fault;
+    std::string why;
+  };
+  const std::string unreadable = "cannot be read as a gain and a solid angle above zero";
+  const Case cases[] = {
+      {"  AVERAGE POWER GAIN:  0.0000E+00 - SOLID ANGLE USED IN AVERAGING: (+4.0000)*PI STERADIANS",
+       unreadable, "no power radiated is no figure of a solved model"},
+      {"  AVERAGE POWER GAIN:        NAN - SOLID ANGLE USED IN AVERAGING: (+4.0000)*PI STERADIANS",
+       unreadable, "not a finite number"},
+      {"  AVERAGE POWER GAIN:  8.4196E-01 - SOLID ANGLE USED IN AVERAGING: (+4.0000)*PI",
+       unreadable, "cut short"},
+      {"  AVERAGE POWER GAIN:  8.4196E-01 - SOLID ANGLE USED IN AVERAGING: (-4.0000)*PI STERADIANS",
+       unreadable, "a solid angle below zero"},
+      {line + "\n" + line, "with no radiation pattern of its own", "two for one pattern"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string spoiled = text;
+    spoiled.replace(spoiled.find(line), line.size(), c.replacement);
+    const NecOutput out = read_whole(spoiled);
+    ASSERT_TRUE(out.fault);
+    EXPECT_NE(out.fault->what.find(c.fault), std::string::npos) << out.fault->what;
+    EXPECT_EQ(out.fault->mhz, 1.26E+02);
+  }
+}
+
 }  // namespace
 }  // namespace varnolt::sim

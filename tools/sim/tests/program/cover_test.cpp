@@ -34,6 +34,10 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
        "  Its band alone, on the grid it was confirmed on: varnolt-sim --fmin 161.5 --disc 4 "
        "--cone 8 --radius 0.0625 --from 144 --to 150 --step 0.6\n"
        "  Model: 4-fold symmetric, graded segments\n"
+       // The stand-in's impedance does not follow the segments: no difference.
+       "  Convergence check: at twice the segment density the VSWR differs by at most 0.0 % (at "
+       "144 MHz)\n"
+       "  Margin: the worst VSWR, 1.31 at 150 MHz, with that difference 1.31, below 1.35:1\n"
        "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.894 in, S 0.268 in; each disc radial "
        "6.915 in from the disc's centre, each cone radial Ls from the apex ring, all of wire of "
        "radius 0.0625 in\n"
@@ -169,6 +173,62 @@ TEST(Program, CoverSaysWhatStoppedIt) {
             0U);
   EXPECT_NE(decks.out.find("Fmin 96.000 MHz, 16 disc and 16 cone radials"), std::string::npos);
   EXPECT_NE(decks.out.find("\nFR 0 2 0 0 144 4\n"), std::string::npos) << "the coarse grid";
+}
+
+}  // namespace
+
+namespace {
+
+using namespace varnolt_sim_test;
+
+// The proposal keeps the VSWR's difference at twice the segment density as
+// a margin below the limit: the stand-in's R times DENSER_R there. 1 % more
+// R (VSWR 1.3128 to 1.3253 at 150 MHz, 0.95 %) leaves 1.31 raised to 1.32,
+// below 1.35; 5 % more (4.9 %) raises it to 1.37, and no design covers the
+// band with the margin, the stand-in's VSWR being the same at every Fmin.
+TEST(Program, CoverKeepsTheConvergenceMarginBelowTheLimit) {
+  const EngineOnPath engine("tables.sh");
+  const struct {
+    const char* denser_r;
+    int status;
+    std::string want;
+  } cases[] = {
+      {"DENSER_R=1.01", 0,
+       // The largest of differences alike to a few parts in 10,000.
+       "  Convergence check: at twice the segment density the VSWR differs by at most 1.0 % (at "
+       "147.6 MHz)\n"
+       "  Margin: the worst VSWR, 1.31 at 150 MHz, with that difference 1.32, below 1.35:1\n"},
+      {"DENSER_R=1.05", 4,
+       "Closest: Fmin 161.5 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in: worst "
+       "1.31 at 150 MHz on the full grid, 1.37 with the margin of twice the segment density "
+       "(4.9 %)\n"
+       "  8/8          161.5  below the limit on the full grid, worst 1.31 at 150 MHz, but not "
+       "with the margin of twice the segment density (4.9 %)\n"
+       "  4/8          161.5  below the limit on the full grid, worst 1.31 at 150 MHz, but not "
+       "with the margin of twice the segment density (4.9 %)\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.denser_r);
+    const Folder tmp;
+    const ProgramRun r = run({{"--cover", "144-150", "--radials", "8/8,4/8", "--max-vswr", "1.35",
+                               "--radius", "0.0625", "--jobs", "2"},
+                              engine.path(),
+                              tmp.path,
+                              {c.denser_r}});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    // The lines that say the margin, in the report's order.
+    std::string said;
+    for (std::size_t at = 0; at < r.out.size();) {
+      const std::size_t end = r.out.find('\n', at);
+      const std::string line = r.out.substr(at, end - at + 1);
+      if (line.find("twice the segment density") != std::string::npos ||
+          line.find("Margin:") != std::string::npos) {
+        said += line;
+      }
+      at = end == std::string::npos ? r.out.size() : end + 1;
+    }
+    EXPECT_EQ(said, c.want) << r.out;
+  }
 }
 
 }  // namespace

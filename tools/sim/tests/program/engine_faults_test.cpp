@@ -177,12 +177,14 @@ TEST(Program, TheEnginesOwnDiagnosticIsShown) {
 }
 
 // Four frequencies in two processes, of which the second fails: the first
-// one's two frequencies are still shown, and the others named.
+// one's two frequencies are still shown, and the others named (four
+// processes, so that the sweep is cut in two beside the model check's two
+// decks).
 TEST(Program, FinishedWorkSurvivesAFailedProcess) {
   const EngineOnPath engine("fails-from.sh");
   const Folder tmp;
   const ProgramRun r =
-      run({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "2", "--csv"},
+      run({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "4", "--csv"},
            engine.path(),
            tmp.path,
            {"FAIL_FROM=136"}});

@@ -24,6 +24,12 @@ TEST(Program, ALongRunSaysItsEstimateFirst) {
        "designs, the largest a 8-fold symmetric model of 181 segments a sector, then its "
        "confirmation, on 4 nec2c processes at once",
        "a search of large antennas in thin wire, whose hub segments are short"},
+      {{"--fmin", "100", "--disc", "24", "--cone", "12", "--check", "--jobs", "1"},
+       "varnolt-sim: this run is expected to take about 35 s: 185 frequencies of a 12-fold "
+       "symmetric model of 113 segments a sector, and again at twice the segment density, on 1 "
+       "nec2c process at once",
+       "--check's sweep at twice the segment density counts in the time (below 10 s without it, "
+       "nothing is said)"},
       {{"--fmin", "100", "--jobs", "4"}, "", "a short run says nothing"},
       {{"--cover", "2m,70cm", "--jobs", "4"}, "", "nor a short search"},
   };

@@ -68,7 +68,9 @@ TEST(Measured, AMeasuredS11IsComparedWithTheSimulation) {
                          "  VSWR below 2:1: 126 MHz, 131 MHz (simulated: 126 to 131 MHz)\n"
                          "  VSWR below 3:1: 126 to 131 MHz (simulated: 126 to 131 MHz)\n"
                          "  Largest difference in VSWR: 1.06 at 128.5 MHz (measured 2.33, "
-                         "simulated 1.27)\n");
+                         "simulated 1.27)\n"
+                         "Model check: average gain -0.01 dB at the sweep's two ends: good\n")
+      << "the model check ends the summary, after the measured comparison";
   const std::string plot = read_file(svg);
   EXPECT_NE(plot.find("stroke-dasharray=\"8 4\" points="), std::string::npos) << plot;
   EXPECT_NE(plot.find(">measured</text>"), std::string::npos);

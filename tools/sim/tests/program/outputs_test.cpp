@@ -173,7 +173,8 @@ TEST(Program, ACompareRunKeepsItsOrder) {
       "VSWR below 2:1: 126 to 131 MHz\n"
       "VSWR below 3:1: 126 to 131 MHz\n"
       "Worst VSWR inside the band, past the fall from its lower edge (126 MHz): 1.27 at 131 "
-      "MHz\n";
+      "MHz\n"
+      "Model check: average gain -0.01 dB at the sweep's two ends: good\n";
   const ProgramRun r = run({args, engine.path(), tmp.path, {}});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, chosen_wire +
@@ -198,7 +199,9 @@ TEST(Program, ACompareRunKeepsItsOrder) {
 }
 
 // A run stopped by a signal writes what it solved, each row as soon as it
-// and those before it were, as a failed run does, and names the rest.
+// and those before it were, as a failed run does, and names the rest. Four
+// processes, so that the sweep is cut in two beside the model check's two
+// decks.
 TEST(Program, AStoppedRunKeepsItsSolvedRows) {
   const EngineOnPath engine("hangs-from.sh");
   const Folder tmp;
@@ -207,7 +210,7 @@ TEST(Program, AStoppedRunKeepsItsSolvedRows) {
   for (const bool csv : {false, true}) {
     SCOPED_TRACE(csv ? "CSV" : "the table");
     std::vector<std::string> args{"--fmin", "100",    "--from", "126",    "--to",
-                                  "141",    "--step", "5",      "--jobs", "2"};
+                                  "141",    "--step", "5",      "--jobs", "4"};
     if (csv) {
       args.emplace_back("--csv");
     }

@@ -22,15 +22,17 @@ TEST(Program, ThePatternsColumnsAndSummary) {
   args.emplace_back("--pattern");
   const ProgramRun r = run({args, engine.path(), tmp.path, {}});
   ASSERT_EQ(r.status, 0) << r.err;
+  // The gains less the stand-in's average gain (-MHz / 10000 dB at each
+  // band's top: 100, 200 and 300 MHz), the raw ones beside them.
   EXPECT_EQ(r.out.substr(r.out.find("       MHz")),
             "       MHz         R ohms         X ohms      VSWR  Peak dBi  Peak at deg     "
-            "Horizon dBi\n"
-            "   100.000          60.00          -4.00      1.22      2.00          0.0            "
-            "2.00\n"
-            "   200.000          70.00          -3.00      1.41      2.00        -10.0            "
-            "0.00\n"
-            "   300.000          80.00          -2.00      1.60      2.00        -20.0           "
-            "-6.00\n"
+            "Horizon dBi      Raw peak     Raw horizon\n"
+            "   100.000          60.00          -4.00      1.22      2.01          0.0            "
+            "2.01          2.00            2.00\n"
+            "   200.000          70.00          -3.00      1.41      2.02        -10.0            "
+            "0.02          2.00            0.00\n"
+            "   300.000          80.00          -2.00      1.60      2.03        -20.0           "
+            "-5.97          2.00           -6.00\n"
             "\n"
             "VSWR stays below 2:1 from 100 MHz to the end of the sweep\n"
             "VSWR stays below 3:1 from 100 MHz to the end of the sweep\n"
@@ -38,6 +40,10 @@ TEST(Program, ThePatternsColumnsAndSummary) {
             "VSWR below 3:1: 100 to 300 MHz\n"
             "Worst VSWR inside the band, past the fall from its lower edge (100 MHz): 1.60 at 300 "
             "MHz\n"
+            // The stand-in's average gain, -MHz / 10000 dB, at the tops of the three bands.
+            "Model check: average gain -0.03 to -0.01 dB over 3 bands: good\n"
+            "Gains less the model check's average gain, as NEC modellers adjust them (in its "
+            "band), the raw gains beside them\n"
             "Peak within 15 degrees of the horizon: 100 to 200 MHz\n"
             "Gain at the horizon above -3 dBi: 100 to 200 MHz\n"
             "From Fmin, the peak stays within 15 degrees of the horizon up to 200 MHz (2 Fmin)\n"
@@ -52,11 +58,12 @@ TEST(Program, ThePatternsColumnsAndSummary) {
   const ProgramRun ground = run({args, engine.path(), tmp.path, {}});
   ASSERT_EQ(ground.status, 0) << ground.err;
   EXPECT_EQ(ground.out,
-            "mhz,r_ohms,x_ohms,vswr,peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi\n"
-            "100,60,-4,1.2169,2.00,0.0,5,1.50\n"
-            "200,70,-3,1.4052,0.00,0.0,5,-2.50\n"
-            "290,79,-2.1,1.5819,-5.22,0.0,5,-9.52\n"
-            "300,80,-2,1.6016,-6.00,0.0,5,-10.50\n")
+            "mhz,r_ohms,x_ohms,vswr,peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi,raw_"
+            "peak_dbi,raw_low_angle_dbi\n"
+            "100,60,-4,1.2169,2.01,0.0,5,1.51,2.00,1.50\n"
+            "200,70,-3,1.4052,0.02,0.0,5,-2.48,0.00,-2.50\n"
+            "290,79,-2.1,1.5819,-5.19,0.0,5,-9.49,-5.22,-9.52\n"
+            "300,80,-2,1.6016,-5.97,0.0,5,-10.47,-6.00,-10.50\n")
       << "over a ground the cut ends at the horizon, the peak's highest there, 5 degrees is the "
          "low angle; --at 290 joins the sweep, its row in order";
   EXPECT_NE(ground.err.find("; over average ground (permittivity 13, conductivity 0.005 S/m), "

@@ -347,7 +347,8 @@ inline std::vector<std::pair<double, double>> csv_vswr(const std::string& csv) {
 }
 
 // The pattern's figures from a run's CSV: MHz, peak dBi, its elevation, the
-// gain at the low angle.
+// gain at the low angle (the gains adjusted for the model's average gain;
+// the raw ones follow them).
 inline std::vector<std::vector<double>> csv_pattern(const std::string& csv) {
   std::vector<std::vector<double>> rows;
   std::istringstream lines(csv);
@@ -359,8 +360,8 @@ inline std::vector<std::vector<double>> csv_pattern(const std::string& csv) {
     for (std::string f; std::getline(fields, f, ',');) {
       cells.push_back(std::stod(f));
     }
-    EXPECT_EQ(cells.size(), 8U) << line;
-    if (cells.size() == 8) {
+    EXPECT_EQ(cells.size(), 10U) << line;
+    if (cells.size() == 10) {
       rows.push_back({cells[0], cells[4], cells[5], cells[7]});
     }
   }

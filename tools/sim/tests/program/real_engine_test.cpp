@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // varnolt-sim as a builder runs it. The real nec2c on short sweeps of small designs (skipped where
 // it is not installed, except in CI).
+#include <tuple>
+
 #include "program/program_harness.h"
 
 namespace {
@@ -305,6 +307,71 @@ TEST_F(RealNec2c, CoverSearch) {
   EXPECT_NE(plotted.find(" fill=\"#006d50\">148</text>"), std::string::npos) << "HIGH marked";
   EXPECT_GE(rows.size(), 11U) << "a narrow band confirmed at a tenth of it, not its ends alone";
   EXPECT_TRUE(empty_folder(tmp.path));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace varnolt_sim_test;
+
+// The model check through the real engine: its full-sphere pattern is read
+// and believed, and its line follows the summary. (Today's hub gives the
+// 100 MHz 16/16 design about -0.5 dB; the line's figure is the engine's.)
+TEST_F(RealNec2c, TheModelCheckFollowsTheSummary) {
+  const char* path = std::getenv("PATH");
+  const Folder tmp;
+  const ProgramRun r = run({{"--fmin", "100", "--disc", "16", "--cone", "16", "--from", "110",
+                             "--to", "115", "--step", "5", "--jobs", "2"},
+                            path,
+                            tmp.path,
+                            {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string line = "Model check: average gain ";
+  const std::size_t at = r.out.find(line);
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const double db = std::stod(r.out.substr(at + line.size()));
+  EXPECT_GT(db, -1.0) << r.out;
+  EXPECT_LT(db, 0.3) << r.out;
+  EXPECT_NE(r.out.find(" dB at the sweep's two ends: ", at), std::string::npos) << r.out;
+}
+
+}  // namespace
+
+namespace {
+
+using namespace varnolt_sim_test;
+
+// The model check averages over the slice of the sphere that the radials'
+// symmetry repeats: on the real engine, the same figure as the whole sphere
+// on the same 15-degree grid, for the symmetric model of 4/8 radials and
+// the full model of 3/6 (3-fold).
+TEST_F(RealNec2c, TheAverageGainOfTheSliceIsTheSpheres) {
+  using namespace varnolt::sim;
+  for (const auto& [disc, cone, model, symmetry] :
+       {std::tuple{"4", "8", "symmetric", 4}, std::tuple{"3", "6", "full", 3}}) {
+    SCOPED_TRACE(std::string(disc) + "/" + cone);
+    const ProgramRun decks = run({"--fmin", "100", "--disc", disc, "--cone", cone, "--from", "400",
+                                  "--to", "400", "--model", model, "--deck"});
+    ASSERT_EQ(decks.status, 0) << decks.err;
+    std::string body;
+    std::istringstream lines(decks.out);
+    for (std::string line; std::getline(lines, line) && !line.starts_with("FR");) {
+      body += line + "\n";
+    }
+    PatternCut sphere = average_gain_cut(1);
+    sphere.phi_count = 25;  // the whole sphere, phi 0 to 360
+    const auto average = [&](const PatternCut& cut) {
+      const NecOutput out =
+          solved_by_nec2c(body + "FR 0 1 0 0 400 0\n" + pattern_card(cut) + "EN\n");
+      EXPECT_EQ(out.tables.size(), 1U);
+      return out.tables.empty() || !out.tables[0].average ? 0.0 : out.tables[0].average->gain;
+    };
+    const double slice = average(average_gain_cut(symmetry));
+    const double whole = average(sphere);
+    ASSERT_GT(whole, 0.0);
+    EXPECT_NEAR(10.0 * std::log10(slice / whole), 0.0, 0.001);
+  }
 }
 
 }  // namespace

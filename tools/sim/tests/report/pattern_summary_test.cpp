@@ -117,6 +117,20 @@ TEST(RadiationPattern, ColumnsAsTheTableAndTheCsvWriteThem) {
   EXPECT_EQ(pattern_csv_row(peak, 5.0), ",1.21,0.0,5,-inf");
 }
 
+// A model whose average gain is -0.5 dB radiates 0.5 dB too little: its
+// gains are raised by that much, a direction of no radiation stays none,
+// and the raw gains stand beside them.
+TEST(RadiationPattern, GainsAdjustedForTheAverageGain) {
+  const CutSummary raw{1.214, -0.04, -HUGE_VAL};
+  const CutSummary adjusted = adjusted_cut(raw, -0.5);
+  EXPECT_EQ(pattern_row(adjusted), "      1.71          0.0            -inf");
+  EXPECT_EQ(raw_gains_heading(0.0), "      Raw peak     Raw horizon");
+  EXPECT_EQ(raw_gains_heading(5.0), "      Raw peak    Raw at 5 deg");
+  EXPECT_EQ(raw_gains_row(raw), "          1.21            -inf");
+  EXPECT_EQ(raw_gains_csv_heading(), ",raw_peak_dbi,raw_low_angle_dbi");
+  EXPECT_EQ(raw_gains_csv_row(adjusted_cut({-3.0, 10.0, -4.25}, 0.25)), ",-3.25,-4.50");
+}
+
 std::vector<PatternAt> sweep_of(const std::vector<double>& mhz,
                                 const std::vector<double>& elevations,
                                 const std::vector<double>& low_gains) {
