@@ -310,10 +310,24 @@ int run_cover(const SimOptions& options) {
   }
   say_search_estimate(options, space);
   search.progress = progress_line_on_stderr();
+  // The second search is not in the estimate said first: it is said when it
+  // starts, with what it may take.
+  const auto searching_again = [&search](std::size_t choices, double percent) {
+    write_beside(search.progress, [&] {
+      say(std::to_string(choices) +
+          (choices == 1 ? " radial choice meets" : " radial choices meet") +
+          " the limits but not with the margin of twice the segment density (up to " +
+          figure_text(percent, 2) + " %): searching " + (choices == 1 ? "it" : "them") +
+          " again below limits lowered by that, for about as long as the search so far (" +
+          duration_text(elapsed(search)) + ")");
+    });
+  };
   const SearchResult result = search_designs(
-      request, [&search](const std::vector<Trial>& trials, const std::vector<Sweep>& grids) {
+      request,
+      [&search](const std::vector<Trial>& trials, const std::vector<Sweep>& grids) {
         return evaluate_round(search, trials, grids);
-      });
+      },
+      searching_again);
   switch (result.end) {
     case SearchEnd::stopped:
       return search.stop_status;

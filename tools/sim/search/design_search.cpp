@@ -385,7 +385,7 @@ SearchEnd bisect_and_confirm(const CoverRequest& request, const CoverRequest& li
 // place of the first ones'; else the first ones' stand, each saying that it
 // failed for the margin.
 SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evaluate,
-                             SearchResult& result) {
+                             const SearchingAgain& searching_again, SearchResult& result) {
   std::vector<std::size_t> again;
   double most = 0.0;
   for (std::size_t i = 0; i < result.choices.size(); ++i) {
@@ -396,6 +396,9 @@ SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evalua
   }
   if (again.empty() || !std::isfinite(most)) {
     return SearchEnd::none;
+  }
+  if (searching_again) {
+    searching_again(again.size(), most);
   }
   CoverRequest lowered = request;
   lowered.choices.clear();
@@ -432,7 +435,8 @@ SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evalua
   return end;
 }
 
-SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate) {
+SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate,
+                            const SearchingAgain& searching_again) {
   SearchResult result;
   for (const RadialChoice& c : request.choices) {
     result.choices.push_back({c, {}, false, {}, {}, {}, {}, false, false});
@@ -447,7 +451,7 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
   }
   result.end = bisect_and_confirm(request, request, evaluate, result);
   if (result.end == SearchEnd::none) {
-    result.end = search_with_margin(request, evaluate, result);
+    result.end = search_with_margin(request, evaluate, searching_again, result);
   }
   if (result.end == SearchEnd::none) {
     result.closest = closest_choice(result);

@@ -199,10 +199,16 @@ struct SearchSpace {
 };
 SearchSpace search_space(const CoverRequest& request);
 
+// Told, before the choices that failed for the margin alone are searched
+// again, how many they are and the largest difference (per cent) their
+// confirmations found, by which the limits are lowered.
+using SearchingAgain = std::function<void(std::size_t choices, double percent)>;
+
 // The search above, for request's choices; evaluate is called once a round
 // and once for each confirmation. too_wide, with nothing evaluated, when the
 // lowest Fmin of the search is not below its highest.
-SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate);
+SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate,
+                            const SearchingAgain& searching_again = {});
 
 // The figure with the fewest significant digits from lo to hi (0 < lo <=
 // hi), the lowest of them: 120 for 117.5 to 131.6, 137.5 for 137.41 to 137.58.

@@ -228,6 +228,12 @@ TEST(Program, CoverKeepsTheConvergenceMarginBelowTheLimit) {
       at = end == std::string::npos ? r.out.size() : end + 1;
     }
     EXPECT_EQ(said, c.want) << r.out;
+    // The second search, not in the estimate said first, is said as it starts.
+    const std::string again =
+        "varnolt-sim: 2 radial choices meet the limits but not with the margin of twice the "
+        "segment density (up to 4.9 %): searching them again below limits lowered by that, for "
+        "about as long as the search so far (";
+    EXPECT_EQ(r.err.find(again) != std::string::npos, c.status == 4) << r.err;
   }
 }
 
