@@ -10,6 +10,7 @@
 #include "report/design_text.h"
 #include "report/model_check.h"
 #include "report/vswr_table.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -173,8 +174,8 @@ std::string choice_row(const SearchResult& result, const CoverRequest& request, 
   return head + status + "\n";
 }
 
-std::string lengths_text(const TrialOutcome& o) {
-  return design_lengths_text(compute_design(o.inputs));
+std::string lengths_text(const TrialOutcome& o, LengthSystem system) {
+  return design_lengths_text(compute_design(o.inputs), "", system);
 }
 
 // The band, what was searched, and what it cost, with a blank line after.
@@ -285,9 +286,10 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   text += "  Model: " + o.model_description + "\n";
   text += "  " + convergence_text({o.denser_percent, o.denser_mhz}, decimals);
   text += "  " + margin_text(c, bands_of(*options.cover), decimals);
-  text += "  To cut: " + lengths_text(o) + "; each disc radial " + report_figure(d.d / 2.0) +
-          " in from the disc's centre, each cone radial Ls from the apex ring, all of " +
-          (o.wire_size.empty() ? "wire of radius " + figure_text(o.radius) + " in"
+  text += "  To cut: " + lengths_text(o, options.units) + "; each disc radial " +
+          cut_length_text(d.d / 2.0, options.units) +
+          " from the disc's centre, each cone radial Ls from the apex ring, all of " +
+          (o.wire_size.empty() ? "wire of radius " + message_length_text(o.radius, options.units)
                                : o.wire_size + " tube or rod") +
           "\n\n";
   return text + bands_vswr_text(*options.cover, result, o, decimals);

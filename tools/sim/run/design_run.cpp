@@ -80,6 +80,7 @@ std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
       return std::nullopt;
     }
     placed.model->wire_gauge = options.wire_gauge;
+    placed.model->comment_units = options.units;
     if (options.mast) {
       MastOutcome masted = with_mast(*placed.model, *options.mast, options.to);
       if (!masted.model) {
@@ -190,7 +191,9 @@ int write_s1p(const SimOptions& options, const WireModel& m, const SimulationRes
           radials_label(m) +
           (options.at_radio ? ", at the radio's end of " + feed_line_text(options)
                             : std::string(", at its feed")),
-      design_lengths_text(m.design, "wire radius " + report_figure(m.radius) + " in" + wire) +
+      design_lengths_text(m.design,
+                          "wire radius " + cut_length_text(m.radius, options.units) + wire,
+                          options.units) +
           "; " + where_text(options)};
   const std::string text = touchstone_text(
       compared_points(options, solved_points(result.impedances.front(), sweep, options.z0)),
@@ -246,7 +249,8 @@ int write_plot(const SimOptions& options, const WireModel& m,
   const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
   const std::string subtitle =
       design_lengths_text(m.design, m.given,
-                          "wire radius " + report_figure(m.radius) + " in" + wire) +
+                          "wire radius " + cut_length_text(m.radius, options.units) + wire,
+                          options.units) +
       "; " + where_text(options) + ", " + mhz_text(options.z0) + "-ohm line" +
       (options.at_radio ? "; at the radio's end of " + feed_line_text(options) : std::string());
   std::vector<PlotBand> bands;
@@ -338,7 +342,7 @@ int write_drawing(const SimOptions& options) {
              !built.models.empty()) {
     tube = 2.0 * built.models.front().radius;
   }
-  const Drawing drawing = design_drawing(designs.front(), tube, options.given);
+  const Drawing drawing = design_drawing(designs.front(), tube, options.given, options.units);
   if (drawing.svg.empty()) {
     say("cannot draw the design: " + drawing.refusal);
     return cannot_model;
