@@ -40,8 +40,8 @@ std::string vswr_text(double v, double limit) {
 
 std::string limit_text(double limit) { return mhz_text(limit, 2) + ":1"; }
 
-std::string tube_text(const TrialOutcome& o) {
-  const std::string radius = "radius " + figure_text(o.radius) + " in";
+std::string tube_text(const TrialOutcome& o, LengthSystem system) {
+  const std::string radius = "radius " + message_length_text(o.radius, system);
   return o.wire_size.empty() ? "wire " + radius : o.wire_size + " tube or rod (" + radius + ")";
 }
 
@@ -267,7 +267,7 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   const TrialOutcome& o = *c.confirmed;
   const DesignResult d = compute_design(o.inputs);
   std::string text = "Proposal: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
-                     radials_in_words(o.inputs) + ", " + tube_text(o) + "\n";
+                     radials_in_words(o.inputs) + ", " + tube_text(o, options.units) + "\n";
   text += "  Answers to give varnolt: minimum frequency " + exact_text(o.inputs.fmin) + ", Cmin " +
           (o.inputs.cmin_entered == 0.0 ? std::string("blank (calculated)")
                                         : exact_text(o.inputs.cmin_entered)) +
@@ -318,14 +318,14 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
       // Below the limit on the full grid, but not with the model's error.
       const WorstPoint w = worst_of(c.worst_confirmed);
       text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
-              radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
+              radials_in_words(o.inputs) + ", " + tube_text(o, options.units) + ": worst " +
               worst_text(w, limit, decimals) + " on the full grid, " +
               vswr_text(w.vswr * (1.0 + c.confirmed->denser_percent / 100.0), limit) +
               " with the margin of twice the segment density (" +
               figure_text(c.confirmed->denser_percent, 2) + " %)\n";
     } else {
       text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
-              radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
+              radials_in_words(o.inputs) + ", " + tube_text(o, options.units) + ": worst " +
               worst_text(o.points, 0, n, limit, decimals) + ", " +
               failing_in_bands(o, bands_of(request), result.coarse, decimals) + " (coarse grid)\n";
     }

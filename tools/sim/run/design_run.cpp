@@ -320,8 +320,8 @@ int write_pattern_plot(const SimOptions& options, const WireModel& m,
       "Elevation pattern of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
   const std::string subtitle =
       std::to_string(m.inputs.disc_radials) + " disc / " + std::to_string(m.inputs.cone_radials) +
-      " cone radials, Ls " + report_figure(d.ls) + (m.given.ls ? " in (given)" : " in") +
-      ", wire radius " + report_figure(m.radius) + " in; " + where_text(options);
+      " cone radials, Ls " + cut_length_text(d.ls, options.units) + (m.given.ls ? " (given)" : "") +
+      ", wire radius " + cut_length_text(m.radius, options.units) + "; " + where_text(options);
   const std::string svg =
       pattern_plot(title, subtitle, options.ground.kind != GroundKind::free_space, curves);
   return write_output_file(options.pattern_svg, "the pattern's plot", svg);
@@ -396,7 +396,7 @@ int write_smith(const SimOptions& options, const WireModel& m, const SimulationR
   const std::string title =
       "Impedance of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
   const std::string subtitle =
-      radials_label(m) + ", wire radius " + report_figure(m.radius) + " in; " +
+      radials_label(m) + ", wire radius " + cut_length_text(m.radius, options.units) + "; " +
       where_text(options) +
       (options.at_radio ? "; at the radio's end of " + feed_line_text(options) : std::string());
   const std::vector<SweepPoint> points =
@@ -415,8 +415,9 @@ int write_gain_plot(const SimOptions& options, const WireModel& m, const Simulat
   }
   const std::string title =
       "Gain and elevation of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
-  const std::string subtitle =
-      radials_label(m) + ", wire radius " + report_figure(m.radius) + " in; " + where_text(options);
+  const std::string subtitle = radials_label(m) + ", wire radius " +
+                               cut_length_text(m.radius, options.units) + "; " +
+                               where_text(options);
   return write_output_file(options.gain_svg, "the gain's plot",
                            gain_plot(title, subtitle, options.fmin, options.low_angle, patterns));
 }
