@@ -453,6 +453,14 @@ constexpr OptionRow rows[] = {
     {"--step", "", "MHZ", Runs::design, false,
      [](V n, V v, L& l) { return positive_or_absent(n, v, l.step); },
      "step of the sweep (default FMIN / 20)"},
+    {"--units", "", "metric|imperial", Runs::both, false,
+     [](V n, V v, L& l) {
+       return one_of(n, v, "metric", "imperial", LengthSystem::metric, LengthSystem::imperial,
+                     l.options.units);
+     },
+     "what the design's lengths are written in: metric, millimetres (metres for 10 m and "
+     "more) with the inches beside them in the drawing; imperial, inches as the varnolt report "
+     "prints them (the default)"},
     {"--z0", "", "OHMS", Runs::both, false,
      [](V n, V v, L& l) { return positive(n, v, l.options.z0); },
      "impedance of the feed line (default 50)"},

@@ -16,6 +16,7 @@
 #include "model/mast.h"
 #include "model/sweep_model.h"
 #include "search/design_search.h"
+#include "text/length_units.h"
 
 namespace varnolt::sim {
 
@@ -96,6 +97,10 @@ struct SimOptions {
   Ground ground;
   double height = 0.0;
   std::string height_unit;
+  // What the design's lengths are written in (--units): the tables' and
+  // messages' lengths, the drawing's first unit, the deck's comments; the
+  // calculator's inches unless metric is asked for.
+  LengthSystem units = LengthSystem::imperial;
   // The radiation pattern: its columns and summary in the output
   // (--pattern), its plot (--pattern-svg FILE, empty for none) at the
   // frequencies of --at, each inside the sweep (at most 6; empty for the

@@ -55,6 +55,7 @@
 #include "model/geometry.h"
 #include "model/ground.h"
 #include "model/pattern_cut.h"
+#include "text/length_units.h"
 
 namespace varnolt::sim {
 
@@ -106,6 +107,9 @@ struct WireModel {
   std::string wire_reason;
   // The gauge the builder named the wire by ("12 AWG", --wire), if any.
   std::string wire_gauge;
+  // What the deck's comments write the design's lengths in (--units); its
+  // GW cards are in inches either way.
+  LengthSystem comment_units = LengthSystem::imperial;
   double cone_height = 0.0;  // design_geometry's, inches
   double half_angle = 0.0;   // design_geometry's, degrees
   double top_mhz = 0.0;      // the frequency the segmentation is made for

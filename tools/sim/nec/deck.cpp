@@ -6,6 +6,7 @@
 
 #include "model/geometry.h"
 #include "model/segment_grading.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -32,9 +33,12 @@ std::string deck_number(double value) {
   return buffer;
 }
 
-// A length as the report prints it, "(given)" after one the builder gave.
-std::string deck_length_text(double inches, bool given) {
-  return report_figure(inches) + (given ? " (given)" : "");
+// A length as the report prints it, "(given)" after one the builder gave;
+// in the metric system with its unit, as cut_length_text writes it.
+std::string deck_length_text(double inches, bool given, LengthSystem system) {
+  return (system == LengthSystem::imperial ? report_figure(inches)
+                                           : cut_length_text(inches, system)) +
+         (given ? " (given)" : "");
 }
 
 // Comment cards for text, split after a ", " or ": " where a card would be
@@ -83,20 +87,25 @@ std::string deck_comments(const WireModel& m) {
                     std::to_string(m.inputs.disc_radials) + " disc and " +
                     std::to_string(m.inputs.cone_radials) + " cone radials" + sector);
   const GivenLengths& g = m.given;
+  const LengthSystem u = m.comment_units;
   cards += comment_cards(
-      "inches, scaled to metres by GS: Ls " + deck_length_text(d.ls, g.ls.has_value()) + ", Cmax " +
-      deck_length_text(d.cmax, g.cmax.has_value()) + ", D " +
-      deck_length_text(d.d, g.d.has_value()) + ", Cmin " +
-      deck_length_text(d.cmin, g.cmin.has_value()) + (point_apex(g) ? ": a point" : "") + ", S " +
-      deck_length_text(d.s, g.s.has_value()) + ", wire radius " + report_figure(m.radius));
+      std::string(u == LengthSystem::imperial
+                      ? "inches, scaled to metres by GS"
+                      : "the design (the GW cards in inches, scaled to metres by GS)") +
+      ": Ls " + deck_length_text(d.ls, g.ls.has_value(), u) + ", Cmax " +
+      deck_length_text(d.cmax, g.cmax.has_value(), u) + ", D " +
+      deck_length_text(d.d, g.d.has_value(), u) + ", Cmin " +
+      deck_length_text(d.cmin, g.cmin.has_value(), u) + (point_apex(g) ? ": a point" : "") +
+      ", S " + deck_length_text(d.s, g.s.has_value(), u) + ", wire radius " +
+      deck_length_text(m.radius, false, u));
   if (!m.wire_size.empty()) {
     cards += comment_cards("wire: " + m.wire_size + " tube or rod, " + m.wire_reason);
   }
   if (!m.wire_gauge.empty()) {
-    cards += comment_cards("wire: " + m.wire_gauge + ", " + figure_text(2.0 * m.radius) +
-                           " in across, given by --wire");
+    cards += comment_cards("wire: " + m.wire_gauge + ", " + message_length_text(2.0 * m.radius, u) +
+                           " across, given by --wire");
   }
-  cards += comment_cards("cone height " + report_figure(m.cone_height) + " in, cone half-angle " +
+  cards += comment_cards("cone height " + cut_length_text(m.cone_height, u) + ", cone half-angle " +
                          angle_text(m.half_angle) + " degrees");
   const std::string where = m.ground.kind == GroundKind::free_space
                                 ? std::string("free space")
@@ -113,21 +122,24 @@ std::string deck_comments(const WireModel& m) {
                            radials_text(m.inputs.disc_radials / m.sectors, "disc") + " and " +
                            radials_text(m.inputs.cone_radials / m.sectors, "cone") +
                            ", turned about the axis by GR, its feed wire " +
-                           deck_number(m.feed_offset) + " in from the axis, " + feed);
+                           (u == LengthSystem::imperial ? deck_number(m.feed_offset) + " in"
+                                                        : message_length_text(m.feed_offset, u)) +
+                           " from the axis, " + feed);
   } else {
     cards += comment_cards("full model: " + feed);
   }
   cards += comment_cards(
       std::to_string(m.total_segments) + " segments, each radial's graded from the hub by " +
-      figure_text(segment_growth) + " from " + figure_text(m.hub_segment) + " in up to " +
-      figure_text(m.longest_segment) + " in, for " + report_figure(m.top_mhz) + " MHz; " + where);
+      figure_text(segment_growth) + " from " + message_length_text(m.hub_segment, u) + " up to " +
+      message_length_text(m.longest_segment, u) + ", for " + report_figure(m.top_mhz) + " MHz; " +
+      where);
   if (m.mast) {
     cards += comment_cards("with a " + m.mast->text);
   }
   if (m.ground.kind != GroundKind::free_space) {
-    cards += comment_cards("the cone's tips " + report_figure(m.height) +
-                           " in above the ground: GM lifts the structure " +
-                           report_figure(ground_lift(m)) + " in");
+    cards += comment_cards("the cone's tips " + cut_length_text(m.height, u) +
+                           " above the ground: GM lifts the structure " +
+                           cut_length_text(ground_lift(m), u));
   }
   return cards;
 }

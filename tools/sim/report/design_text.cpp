@@ -10,13 +10,13 @@ namespace varnolt::sim {
 namespace {
 
 // "Ls 30 in (given)", "Cmin 30 mm (given, 1.1811 in)", or as the report
-// prints it: "D 22.336 in".
+// prints it in system: "D 22.336 in", "D 567.3 mm".
 std::string length_text(std::string_view name, double inches,
-                        const std::optional<GivenLength>& given) {
+                        const std::optional<GivenLength>& given, LengthSystem system) {
   std::string text(name);
   text += ' ';
   if (!given) {
-    return text + report_figure(inches) + " in";
+    return text + cut_length_text(inches, system);
   }
   if (given->inches == 0.0) {
     return text + "0 (given: a point)";
@@ -31,8 +31,9 @@ std::string length_text(std::string_view name, double inches,
 
 }  // namespace
 
-std::string design_lengths_text(const DesignResult& design, std::string_view wire) {
-  return design_lengths_text(design, GivenLengths{}, wire);
+std::string design_lengths_text(const DesignResult& design, std::string_view wire,
+                                LengthSystem system) {
+  return design_lengths_text(design, GivenLengths{}, wire, system);
 }
 
 bool any_given(const GivenLengths& given) {
@@ -40,12 +41,14 @@ bool any_given(const GivenLengths& given) {
 }
 
 std::string design_lengths_text(const DesignResult& design, const GivenLengths& given,
-                                std::string_view wire) {
-  std::string text = given.ls || given.cmax ? length_text("Ls", design.ls, given.ls) + ", " +
-                                                  length_text("Cmax", design.cmax, given.cmax)
-                                            : "Ls = Cmax " + report_figure(design.ls) + " in";
-  text += ", " + length_text("D", design.d, given.d) + ", " +
-          length_text("Cmin", design.cmin, given.cmin) + ", " + length_text("S", design.s, given.s);
+                                std::string_view wire, LengthSystem system) {
+  std::string text = given.ls || given.cmax
+                         ? length_text("Ls", design.ls, given.ls, system) + ", " +
+                               length_text("Cmax", design.cmax, given.cmax, system)
+                         : "Ls = Cmax " + cut_length_text(design.ls, system);
+  text += ", " + length_text("D", design.d, given.d, system) + ", " +
+          length_text("Cmin", design.cmin, given.cmin, system) + ", " +
+          length_text("S", design.s, given.s, system);
   if (!wire.empty()) {
     text += ", ";
     text += wire;

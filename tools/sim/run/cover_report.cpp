@@ -10,6 +10,7 @@
 #include "report/design_text.h"
 #include "report/model_check.h"
 #include "report/vswr_table.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -39,8 +40,8 @@ std::string vswr_text(double v, double limit) {
 
 std::string limit_text(double limit) { return mhz_text(limit, 2) + ":1"; }
 
-std::string tube_text(const TrialOutcome& o) {
-  const std::string radius = "radius " + figure_text(o.radius) + " in";
+std::string tube_text(const TrialOutcome& o, LengthSystem system) {
+  const std::string radius = "radius " + message_length_text(o.radius, system);
   return o.wire_size.empty() ? "wire " + radius : o.wire_size + " tube or rod (" + radius + ")";
 }
 
@@ -173,8 +174,8 @@ std::string choice_row(const SearchResult& result, const CoverRequest& request, 
   return head + status + "\n";
 }
 
-std::string lengths_text(const TrialOutcome& o) {
-  return design_lengths_text(compute_design(o.inputs));
+std::string lengths_text(const TrialOutcome& o, LengthSystem system) {
+  return design_lengths_text(compute_design(o.inputs), "", system);
 }
 
 // The band, what was searched, and what it cost, with a blank line after.
@@ -266,7 +267,7 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   const TrialOutcome& o = *c.confirmed;
   const DesignResult d = compute_design(o.inputs);
   std::string text = "Proposal: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
-                     radials_in_words(o.inputs) + ", " + tube_text(o) + "\n";
+                     radials_in_words(o.inputs) + ", " + tube_text(o, options.units) + "\n";
   text += "  Answers to give varnolt: minimum frequency " + exact_text(o.inputs.fmin) + ", Cmin " +
           (o.inputs.cmin_entered == 0.0 ? std::string("blank (calculated)")
                                         : exact_text(o.inputs.cmin_entered)) +
@@ -285,9 +286,10 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   text += "  Model: " + o.model_description + "\n";
   text += "  " + convergence_text({o.denser_percent, o.denser_mhz}, decimals);
   text += "  " + margin_text(c, bands_of(*options.cover), decimals);
-  text += "  To cut: " + lengths_text(o) + "; each disc radial " + report_figure(d.d / 2.0) +
-          " in from the disc's centre, each cone radial Ls from the apex ring, all of " +
-          (o.wire_size.empty() ? "wire of radius " + figure_text(o.radius) + " in"
+  text += "  To cut: " + lengths_text(o, options.units) + "; each disc radial " +
+          cut_length_text(d.d / 2.0, options.units) +
+          " from the disc's centre, each cone radial Ls from the apex ring, all of " +
+          (o.wire_size.empty() ? "wire of radius " + message_length_text(o.radius, options.units)
                                : o.wire_size + " tube or rod") +
           "\n\n";
   return text + bands_vswr_text(*options.cover, result, o, decimals);
@@ -316,14 +318,14 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
       // Below the limit on the full grid, but not with the model's error.
       const WorstPoint w = worst_of(c.worst_confirmed);
       text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
-              radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
+              radials_in_words(o.inputs) + ", " + tube_text(o, options.units) + ": worst " +
               worst_text(w, limit, decimals) + " on the full grid, " +
               vswr_text(w.vswr * (1.0 + c.confirmed->denser_percent / 100.0), limit) +
               " with the margin of twice the segment density (" +
               figure_text(c.confirmed->denser_percent, 2) + " %)\n";
     } else {
       text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
-              radials_in_words(o.inputs) + ", " + tube_text(o) + ": worst " +
+              radials_in_words(o.inputs) + ", " + tube_text(o, options.units) + ": worst " +
               worst_text(o.points, 0, n, limit, decimals) + ", " +
               failing_in_bands(o, bands_of(request), result.coarse, decimals) + " (coarse grid)\n";
     }

@@ -20,6 +20,7 @@
 #include "run/exit_status.h"
 #include "run/run_steps.h"
 #include "search/design_search.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -260,11 +261,12 @@ int write_proposal_plot(const SimOptions& options, const SearchResult& result) {
   }
   const DesignResult d = compute_design(o.inputs);
   const std::string title = "VSWR of the disc-cone proposed for " + bands_list_text(request);
-  const std::string tube =
-      o.wire_size.empty() ? "wire radius " + figure_text(o.radius) + " in" : o.wire_size + " tube";
+  const std::string tube = o.wire_size.empty()
+                               ? "wire radius " + message_length_text(o.radius, options.units)
+                               : o.wire_size + " tube";
   const std::string subtitle = "Fmin " + exact_text(o.inputs.fmin) +
-                               " MHz: " + design_lengths_text(d, tube) + "; free space, " +
-                               mhz_text(options.z0) + "-ohm line";
+                               " MHz: " + design_lengths_text(d, tube, options.units) +
+                               "; free space, " + mhz_text(options.z0) + "-ohm line";
   const PlotSeries series{std::to_string(o.inputs.disc_radials) + " disc / " +
                               std::to_string(o.inputs.cone_radials) + " cone radials",
                           points};

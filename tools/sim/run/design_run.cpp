@@ -80,6 +80,7 @@ std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
       return std::nullopt;
     }
     placed.model->wire_gauge = options.wire_gauge;
+    placed.model->comment_units = options.units;
     if (options.mast) {
       MastOutcome masted = with_mast(*placed.model, *options.mast, options.to);
       if (!masted.model) {
@@ -190,7 +191,9 @@ int write_s1p(const SimOptions& options, const WireModel& m, const SimulationRes
           radials_label(m) +
           (options.at_radio ? ", at the radio's end of " + feed_line_text(options)
                             : std::string(", at its feed")),
-      design_lengths_text(m.design, "wire radius " + report_figure(m.radius) + " in" + wire) +
+      design_lengths_text(m.design,
+                          "wire radius " + cut_length_text(m.radius, options.units) + wire,
+                          options.units) +
           "; " + where_text(options)};
   const std::string text = touchstone_text(
       compared_points(options, solved_points(result.impedances.front(), sweep, options.z0)),
@@ -246,7 +249,8 @@ int write_plot(const SimOptions& options, const WireModel& m,
   const std::string wire = m.wire_size.empty() ? "" : " (" + m.wire_size + ")";
   const std::string subtitle =
       design_lengths_text(m.design, m.given,
-                          "wire radius " + report_figure(m.radius) + " in" + wire) +
+                          "wire radius " + cut_length_text(m.radius, options.units) + wire,
+                          options.units) +
       "; " + where_text(options) + ", " + mhz_text(options.z0) + "-ohm line" +
       (options.at_radio ? "; at the radio's end of " + feed_line_text(options) : std::string());
   std::vector<PlotBand> bands;
@@ -316,8 +320,8 @@ int write_pattern_plot(const SimOptions& options, const WireModel& m,
       "Elevation pattern of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
   const std::string subtitle =
       std::to_string(m.inputs.disc_radials) + " disc / " + std::to_string(m.inputs.cone_radials) +
-      " cone radials, Ls " + report_figure(d.ls) + (m.given.ls ? " in (given)" : " in") +
-      ", wire radius " + report_figure(m.radius) + " in; " + where_text(options);
+      " cone radials, Ls " + cut_length_text(d.ls, options.units) + (m.given.ls ? " (given)" : "") +
+      ", wire radius " + cut_length_text(m.radius, options.units) + "; " + where_text(options);
   const std::string svg =
       pattern_plot(title, subtitle, options.ground.kind != GroundKind::free_space, curves);
   return write_output_file(options.pattern_svg, "the pattern's plot", svg);
@@ -338,7 +342,7 @@ int write_drawing(const SimOptions& options) {
              !built.models.empty()) {
     tube = 2.0 * built.models.front().radius;
   }
-  const Drawing drawing = design_drawing(designs.front(), tube, options.given);
+  const Drawing drawing = design_drawing(designs.front(), tube, options.given, options.units);
   if (drawing.svg.empty()) {
     say("cannot draw the design: " + drawing.refusal);
     return cannot_model;
@@ -392,7 +396,7 @@ int write_smith(const SimOptions& options, const WireModel& m, const SimulationR
   const std::string title =
       "Impedance of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
   const std::string subtitle =
-      radials_label(m) + ", wire radius " + report_figure(m.radius) + " in; " +
+      radials_label(m) + ", wire radius " + cut_length_text(m.radius, options.units) + "; " +
       where_text(options) +
       (options.at_radio ? "; at the radio's end of " + feed_line_text(options) : std::string());
   const std::vector<SweepPoint> points =
@@ -411,8 +415,9 @@ int write_gain_plot(const SimOptions& options, const WireModel& m, const Simulat
   }
   const std::string title =
       "Gain and elevation of the disc-cone for Fmin " + mhz_text(options.fmin) + " MHz";
-  const std::string subtitle =
-      radials_label(m) + ", wire radius " + report_figure(m.radius) + " in; " + where_text(options);
+  const std::string subtitle = radials_label(m) + ", wire radius " +
+                               cut_length_text(m.radius, options.units) + "; " +
+                               where_text(options);
   return write_output_file(options.gain_svg, "the gain's plot",
                            gain_plot(title, subtitle, options.fmin, options.low_angle, patterns));
 }

@@ -25,23 +25,25 @@ namespace varnolt::sim {
 namespace {
 
 // The wire, when the builder did not give its radius: the size chosen, or
-// the gauge named; empty for a radius given.
-std::string wire_line(const WireModel& m) {
+// the gauge named; empty for a radius given. Its figures in system, the
+// size's name as it is sold.
+std::string wire_line(const WireModel& m, LengthSystem system) {
   if (!m.wire_gauge.empty()) {
-    return "Wire: " + m.wire_gauge + " (" + figure_text(2.0 * m.radius) + " in across, radius " +
-           figure_text(m.radius) + " in), as --wire gives it\n";
+    return "Wire: " + m.wire_gauge + " (" + message_length_text(2.0 * m.radius, system) +
+           " across, radius " + message_length_text(m.radius, system) + "), as --wire gives it\n";
   }
   if (m.wire_size.empty()) {
     return {};
   }
-  return "Wire: " + m.wire_size + " tube or rod (radius " + figure_text(m.radius) + " in), " +
-         m.wire_reason + "; --radius sets another\n";
+  return "Wire: " + m.wire_size + " tube or rod (radius " + message_length_text(m.radius, system) +
+         "), " + m.wire_reason + "; --radius sets another\n";
 }
 
 // The design's lengths, when the builder gave any of them: "Design: Ls 30
 // in (given), Cmax 31.909 in, ...".
-std::string design_line(const WireModel& m) {
-  return any_given(m.given) ? "Design: " + design_lengths_text(m.design, m.given) + "\n" : "";
+std::string design_line(const WireModel& m, LengthSystem system) {
+  return any_given(m.given) ? "Design: " + design_lengths_text(m.design, m.given, "", system) + "\n"
+                            : "";
 }
 
 // After the model's name: where it stands, when not in free space (", over
@@ -395,7 +397,7 @@ DesignTables start_tables(const SimOptions& options, const std::vector<WireModel
   t.sweep_models = &sweep_models;
   t.sweep = &sweep;
   t.progress = &progress;
-  t.wire = wire_line(models.front()) + design_line(models.front());
+  t.wire = wire_line(models.front(), options.units) + design_line(models.front(), options.units);
   if (!options.csv) {
     write(t, std::exchange(t.wire, "") + label_of(t, 0), false);
   }

@@ -2,6 +2,8 @@
 #include "text/length_units.h"
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "text/message_figures.h"
@@ -34,7 +36,50 @@ const LengthUnit* unit_named(std::string_view unit) {
   return nullptr;
 }
 
+// From this many millimetres on, a metric length is written in metres:
+// 10 m less the half tenth that would round up to "10000.0".
+constexpr double metres_from_mm = 9999.95;
+// The same for a message's four significant digits: what would read
+// "10000 mm".
+constexpr double message_metres_from_mm = 9999.5;
+
+// v to decimals decimals: v times 10^decimals to the nearest whole, a tie
+// away from zero as the report's figures go; never "-0.0" (a clear space
+// that rounds to zero reads "0.0").
+std::string fixed_text(double v, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  double rounded = std::round(v * scale) / scale;
+  if (rounded == 0.0) {
+    rounded = 0.0;
+  }
+  char buffer[64];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, rounded);
+  return buffer;
+}
+
 }  // namespace
+
+std::string cut_length_text(double inches, LengthSystem system) {
+  if (system == LengthSystem::imperial) {
+    return report_figure(inches) + " in";
+  }
+  const double mm = inches * 25.4;
+  if (std::abs(mm) >= metres_from_mm) {
+    return fixed_text(mm / 1000.0, 3) + " m";
+  }
+  return fixed_text(mm, 1) + " mm";
+}
+
+std::string message_length_text(double inches, LengthSystem system) {
+  if (system == LengthSystem::imperial) {
+    return figure_text(inches) + " in";
+  }
+  const double mm = inches * 25.4;
+  if (std::abs(mm) >= message_metres_from_mm) {
+    return figure_text(mm / 1000.0) + " m";
+  }
+  return figure_text(mm) + " mm";
+}
 
 std::optional<double> inches_per(std::string_view unit) {
   if (unit.empty()) {

@@ -22,4 +22,23 @@ std::optional<double> inches_per(std::string_view unit);
 // and ft.
 std::string length_text(double inches, std::string_view unit);
 
+// The system varnolt-sim writes the design's lengths in (--units): imperial,
+// in inches as the calculator's report prints them; metric, in millimetres,
+// and metres for the long ones.
+enum class LengthSystem { imperial, metric };
+
+// A length of the design as the builder cuts it, in system: imperial,
+// inches to three decimals as the report prints them (report_figure:
+// "31.909 in"); metric, millimetres to one decimal ("810.5 mm"), or from
+// 10 m on (9999.95 mm and more, which would round to 10000.0 mm) metres to
+// three decimals ("108.836 m"). The metric figures are of the inches
+// themselves times 25.4, not of the report's rounded inches, a tie going
+// away from zero.
+std::string cut_length_text(double inches, LengthSystem system);
+
+// A length in a message, four significant digits (figure_text): imperial
+// "0.04688 in"; metric "1.191 mm", from what would read "10000 mm"
+// (9999.5 mm) on, metres: "10 m", "10.92 m".
+std::string message_length_text(double inches, LengthSystem system);
+
 }  // namespace varnolt::sim

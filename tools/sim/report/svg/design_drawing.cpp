@@ -15,6 +15,7 @@
 #include "model/vswr.h"
 #include "report/design_text.h"
 #include "report/svg/svg_text.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -33,10 +34,21 @@ constexpr const char* feed = "#c01c28";
 constexpr const char* note = "#333333";
 constexpr const char* warning = "#a51d2d";
 
-// "22.336 in (567.3 mm)": a length as the report prints it, and in mm.
-std::string length_text(double inches) {
+// A length in its two units, the system's first: imperial "22.336 in",
+// as the report prints it, and that figure's millimetres "567.3 mm";
+// metric "567.3 mm" (or "108.836 m") and the report's inches.
+std::pair<std::string, std::string> both_units(LengthSystem system, double inches) {
   const std::string f = report_figure(inches);
-  return f + " in (" + millimetres(f) + " mm)";
+  if (system == LengthSystem::metric) {
+    return {cut_length_text(inches, system), f + " in"};
+  }
+  return {f + " in", millimetres(f) + " mm"};
+}
+
+// "22.336 in (567.3 mm)", or in the metric system "567.3 mm (22.336 in)".
+std::string length_text(LengthSystem system, double inches) {
+  const auto [first, second] = both_units(system, inches);
+  return first + " (" + second + ")";
 }
 
 struct PagePoint {
@@ -205,6 +217,7 @@ struct Drawn {
   double tube_diameter = 0.0;  // inches
   double rim = 0.0;            // (Cmax - Cmin) / 2: how far out a cone radial reaches
   double cone_height = 0.0;    // from the apex ring down to the plane of the tips
+  LengthSystem system = LengthSystem::imperial;  // the first unit of every length
 };
 
 std::string dashed() {
@@ -216,11 +229,14 @@ void heading(Svg& svg, const Drawn& m, double fmin) {
            {20, "start", true, metal, false});
   svg.text(20, 54,
            std::to_string(m.disc) + " disc and " + std::to_string(m.cone) +
-               " cone radials of tube " + length_text(m.tube_diameter) + " across",
+               " cone radials of tube " + length_text(m.system, m.tube_diameter) + " across",
            {15, "start", false, metal, false});
   svg.text(20, 74,
-           "Lengths in inches as the varnolt report prints them, millimetres (inches x 25.4) "
-           "beside them.",
+           m.system == LengthSystem::metric
+               ? "Lengths in millimetres (metres from 10 m on), the inches of the varnolt report "
+                 "beside them."
+               : "Lengths in inches as the varnolt report prints them, millimetres (inches x 25.4) "
+                 "beside them.",
            {13, "start", false, note, false});
   svg.text(20, 92,
            "Every length runs between the centre lines of the tubes, as the simulation models "
@@ -287,7 +303,7 @@ void side_d_and_lv(Svg& svg, const Drawn& m, const SideFrame& f) {
   svg.extension_line({cx - half_d, f.y_disc - 6}, {cx - half_d, f.y_disc - 32});
   svg.extension_line({cx + half_d, f.y_disc - 6}, {cx + half_d, f.y_disc - 32});
   svg.dimension_line({cx - half_d, f.y_disc - 26}, {cx + half_d, f.y_disc - 26});
-  svg.marked(cx, f.y_disc - 33, "D", length_text(d.d), "middle");
+  svg.marked(cx, f.y_disc - 33, "D", length_text(m.system, d.d), "middle");
 
   const double x_lv = cx - d.cmax / 2 * f.s - 34;
   const double y_lv = f.y_apex + d.lv * f.s;
@@ -296,10 +312,9 @@ void side_d_and_lv(Svg& svg, const Drawn& m, const SideFrame& f) {
   svg.dimension_line({x_lv, f.y_apex}, {x_lv, y_lv});
   const double y_lv_mid = (f.y_apex + y_lv) / 2;
   svg.text(x_lv - 8, y_lv_mid - 12, "Lv", {16, "end", true, dimension, false});
-  svg.text(x_lv - 8, y_lv_mid + 6, report_figure(d.lv) + " in",
-           {14, "end", false, dimension, false});
-  svg.text(x_lv - 8, y_lv_mid + 23, millimetres(report_figure(d.lv)) + " mm",
-           {14, "end", false, dimension, false});
+  const auto [lv_first, lv_second] = both_units(m.system, d.lv);
+  svg.text(x_lv - 8, y_lv_mid + 6, lv_first, {14, "end", false, dimension, false});
+  svg.text(x_lv - 8, y_lv_mid + 23, lv_second, {14, "end", false, dimension, false});
 }
 
 // Ls along the front right cone radial, outside it, and Cmax below the
@@ -317,16 +332,16 @@ double side_ls_and_cmax(Svg& svg, const Drawn& m, const SideFrame& f) {
   svg.dimension_line(off(a, 22), off(b, 22));
   const PagePoint mid = off({(a.x + b.x) / 2, (a.y + b.y) / 2}, 34);
   svg.text(mid.x, mid.y - 12, "Ls", {16, "start", true, dimension, false});
-  svg.text(mid.x, mid.y + 6, report_figure(d.ls) + " in", {14, "start", false, dimension, false});
-  svg.text(mid.x, mid.y + 23, millimetres(report_figure(d.ls)) + " mm",
-           {14, "start", false, dimension, false});
+  const auto [ls_first, ls_second] = both_units(m.system, d.ls);
+  svg.text(mid.x, mid.y + 6, ls_first, {14, "start", false, dimension, false});
+  svg.text(mid.x, mid.y + 23, ls_second, {14, "start", false, dimension, false});
 
   const double half_cmax = d.cmax / 2 * f.s;
   const double y_cmax = f.y_base + d.cmax / 2 * f.s * f.tilt + 22;
   svg.extension_line({cx - half_cmax, f.y_base + 6}, {cx - half_cmax, y_cmax + 6});
   svg.extension_line({cx + half_cmax, f.y_base + 6}, {cx + half_cmax, y_cmax + 6});
   svg.dimension_line({cx - half_cmax, y_cmax}, {cx + half_cmax, y_cmax});
-  svg.marked(cx, y_cmax + 22, "Cmax", length_text(d.cmax), "middle");
+  svg.marked(cx, y_cmax + 22, "Cmax", length_text(m.system, d.cmax), "middle");
   return y_cmax + 30;
 }
 
@@ -366,16 +381,17 @@ double side_view(Svg& svg, const Drawn& m) {
 // coax; returns where they end.
 double apex_notes(Svg& svg, const Drawn& m, double x, double y, bool drawn_thinner) {
   const DesignResult& d = m.d;
-  svg.marked(x, y, "S", length_text(d.s), "start");
+  svg.marked(x, y, "S", length_text(m.system, d.s), "start");
   if (d.cmin == 0.0) {
     svg.text(x, y += 20, "Cmin 0: the cone's radials", {13, "start", true, dimension, false});
     svg.text(x, y += 17, "meet at a point on the axis", {13, "start", true, dimension, false});
   } else {
-    svg.marked(x, y += 20, "Cmin", length_text(d.cmin), "start");
+    svg.marked(x, y += 20, "Cmin", length_text(m.system, d.cmin), "start");
   }
   if (d.s > m.tube_diameter) {
     svg.text(x, y += 22, "Clear space under the disc:", {13, "start", false, note, false});
-    svg.text(x, y += 17, length_text(d.s - m.tube_diameter), {13, "start", false, note, false});
+    svg.text(x, y += 17, length_text(m.system, d.s - m.tube_diameter),
+             {13, "start", false, note, false});
   } else {
     svg.text(x, y += 22, "No clear space under the disc:", {13, "start", true, warning, false});
     svg.text(x, y += 17, "the tubes overlap", {13, "start", true, warning, false});
@@ -478,9 +494,9 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
                      const std::string& circ_name, double circ) {
     double y = cy + r_frame + 34;
     svg.text(x, y, gap_name, {14, "middle", true, gap_text, false});
-    svg.text(x, y += 18, length_text(gap), {14, "middle", false, gap_text, false});
+    svg.text(x, y += 18, length_text(m.system, gap), {14, "middle", false, gap_text, false});
     svg.text(x, y += 20, "on Circumference " + circ_name, {13, "middle", false, note, false});
-    svg.text(x, y += 17, length_text(circ), {13, "middle", false, note, false});
+    svg.text(x, y += 17, length_text(m.system, circ), {13, "middle", false, note, false});
   };
   {
     const double x = 140;
@@ -551,20 +567,21 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
              {14, "start", true, dimension, false});
   }
   svg.text(20, y += 24,
-           "- " + std::to_string(m.disc) + " disc radials, each D/2 = " + length_text(d.d / 2) +
-               " from the centre of the disc to its tip",
+           "- " + std::to_string(m.disc) + " disc radials, each D/2 = " +
+               length_text(m.system, d.d / 2) + " from the centre of the disc to its tip",
            line_style);
   svg.text(20, y += 21,
-           "- " + std::to_string(m.cone) + " cone radials, each Ls = " + length_text(d.ls) +
+           "- " + std::to_string(m.cone) +
+               " cone radials, each Ls = " + length_text(m.system, d.ls) +
                (d.cmin == 0.0 ? " from the point where they meet to its tip"
                               : " from the apex ring to its tip"),
            line_style);
   svg.text(20, y += 21,
-           "- in all " + length_text(m.disc * (d.d / 2) + m.cone * d.ls) +
+           "- in all " + length_text(m.system, m.disc * (d.d / 2) + m.cone * d.ls) +
                " of tube for the radials, plus what goes into their fixings",
            line_style);
   svg.text(20, y += 21,
-           "Built so, the cone stands " + length_text(m.cone_height) +
+           "Built so, the cone stands " + length_text(m.system, m.cone_height) +
                " from the apex ring down to the plane of its tips;",
            line_style);
   svg.text(20, y += 19, "Lv is a quarter wave at Fmin, not a length to cut or to build to.",
@@ -575,18 +592,19 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
   if (close.empty()) {
     svg.text(20, y += 21,
              "Neighbouring tubes are everywhere at least one tube diameter, " +
-                 length_text(m.tube_diameter) + ", apart.",
+                 length_text(m.system, m.tube_diameter) + ", apart.",
              {14, "start", false, note, false});
   } else {
     svg.text(20, y += 21,
-             "Tubes closer than one tube diameter, " + length_text(m.tube_diameter) + ":",
+             "Tubes closer than one tube diameter, " + length_text(m.system, m.tube_diameter) + ":",
              {14, "start", true, warning, false});
     for (const TubeGap& g : close) {
       std::string text = "- " + place_text(g.place, m.disc, m.cone) + ": ";
       if (g.clear > 0) {
-        text += length_text(g.clear) + " of clear space between them";
+        text += length_text(m.system, g.clear) + " of clear space between them";
       } else {
-        text += "the tubes overlap: their centre lines are " + length_text(g.centres) + " apart";
+        text += "the tubes overlap: their centre lines are " + length_text(m.system, g.centres) +
+                " apart";
       }
       svg.text(20, y += 20, text, {14, "start", false, warning, false});
     }
@@ -694,8 +712,8 @@ std::vector<TubeGap> close_tubes(const DesignResult& d, int disc_radials, int co
   return close;
 }
 
-Drawing design_drawing(const DesignInputs& inputs, double tube_diameter,
-                       const GivenLengths& given) {
+Drawing design_drawing(const DesignInputs& inputs, double tube_diameter, const GivenLengths& given,
+                       LengthSystem system) {
   assert(inputs.disc_radials >= 1 && inputs.cone_radials >= 1 && tube_diameter > 0);
   Drawing drawing;
   const GeometryOutcome built = design_geometry(inputs, given);
@@ -707,9 +725,9 @@ Drawing design_drawing(const DesignInputs& inputs, double tube_diameter,
     drawing.refusal = std::move(rejection);
     return drawing;
   }
-  const Drawn m{built.geometry->design,     given,         inputs.disc_radials,
-                inputs.cone_radials,        tube_diameter, built.geometry->rim,
-                built.geometry->cone_height};
+  const Drawn m{built.geometry->design,      given,         inputs.disc_radials,
+                inputs.cone_radials,         tube_diameter, built.geometry->rim,
+                built.geometry->cone_height, system};
 
   Svg svg;
   heading(svg, m, inputs.fmin);

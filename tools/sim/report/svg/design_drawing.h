@@ -17,7 +17,9 @@
 //     closer than one tube diameter;
 //   - the report's own lines for every length, as varnolt prints them.
 // Every length stands with its figure exactly as the report prints it
-// (format_figure, three decimals, inches) and with its millimetres.
+// (format_figure, three decimals, inches) and with its millimetres; in the
+// metric system the millimetres come first, as cut_length_text writes
+// them (metres from 10 m on), and the report's inches after them.
 // All lengths run between the centre lines of the tubes, as in the wire model.
 #pragma once
 
@@ -27,6 +29,7 @@
 
 #include "dimension_rules.h"
 #include "model/geometry.h"
+#include "text/length_units.h"
 
 namespace varnolt::sim {
 
@@ -76,8 +79,10 @@ struct Drawing {
 // design is drawn, with the places where the tubes come too close. The
 // lengths given are drawn in the place of the calculator's and named in the
 // cut list; a point apex (Cmin 0) is drawn as one, with no apex ring and no
-// note on the cone radials meeting there.
+// note on the cone radials meeting there. The lengths are written first in
+// system (the report's lines at the foot stay as the report prints them).
 Drawing design_drawing(const DesignInputs& inputs, double tube_diameter,
-                       const GivenLengths& given = {});
+                       const GivenLengths& given = {},
+                       LengthSystem system = LengthSystem::imperial);
 
 }  // namespace varnolt::sim

@@ -361,6 +361,60 @@ TEST(Program, TheLengthsGivenAreSaidBeforeTheTable) {
       << "S follows a given Cmin, as varnolt's rule makes it, and the wire S: S / 9 at most";
 }
 
+// --units metric writes the design's lengths in millimetres: the wire's
+// figures (its size keeps the name it is sold by), the lengths calculated,
+// and the deck's comments (its GW cards stay in inches); the lengths given
+// stay as given. Through the stand-in, whose table is the same whatever
+// the structure.
+TEST(Program, TheMetricSystemWritesTheDesignInMillimetres) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const ProgramRun sized = run({{"--fmin", "100", "--cmin", "30mm", "--d", "2ft", "--units",
+                                 "metric", "--jobs", "2", "--from", "126", "--to", "126"},
+                                engine.path(),
+                                tmp.path,
+                                {}});
+  ASSERT_EQ(sized.status, 0) << sized.err;
+  EXPECT_EQ(sized.out.substr(0, sized.out.find("Model: ")),
+            "Wire: 2 mm tube or rod (radius 1 mm), the thickest common size whose model passes; "
+            "--radius sets another\n"
+            "Design: Ls = Cmax 810.5 mm, D 2 ft (given, 24 in), Cmin 30 mm (given, 1.1811 in), S "
+            "9.0 mm\n");
+  const ProgramRun gauged =
+      run({{"--fmin", "100", "--ls", "30", "--cmin", "0", "--wire", "12awg", "--units", "metric",
+            "--jobs", "2", "--from", "126", "--to", "126"},
+           engine.path(),
+           tmp.path,
+           {}});
+  ASSERT_EQ(gauged.status, 0) << gauged.err;
+  EXPECT_EQ(gauged.out.substr(0, gauged.out.find("Model: ")),
+            "Wire: 12 AWG (2.053 mm across, radius 1.026 mm), as --wire gives it\n"
+            "Design: Ls 30 in (given), Cmax 810.5 mm, D 567.3 mm, Cmin 0 (given: a point), S 11.0 "
+            "mm\n");
+
+  const ProgramRun deck = run({"--fmin", "14", "--cmin", "0", "--disc", "8", "--cone", "8",
+                               "--wire", "12awg", "--s", "3in", "--units", "metric", "--deck"});
+  ASSERT_EQ(deck.status, 0) << deck.err;
+  EXPECT_NE(deck.out.find("\nCM the design (the GW cards in inches, scaled to metres by GS): Ls "
+                          "5789.2 mm, Cmax 5789.2 mm, D 4052.4 mm, Cmin 0.0 mm (given):\nCM a "
+                          "point, S 76.2 mm (given), wire radius 1.0 mm\nCM wire: 12 AWG, 2.053 mm "
+                          "across, given by --wire\nCM cone height 5013.6 mm,"),
+            std::string::npos)
+      << deck.out;
+  const ProgramRun inches = run({"--fmin", "14", "--cmin", "0", "--disc", "8", "--cone", "8",
+                                 "--wire", "12awg", "--s", "3in", "--deck"});
+  ASSERT_EQ(inches.status, 0) << inches.err;
+  auto cards = [](const std::string& text) {  // all but the comments
+    std::istringstream lines(text);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+      kept += line.rfind("CM ", 0) == 0 ? "" : line + "\n";
+    }
+    return kept;
+  };
+  EXPECT_EQ(cards(deck.out), cards(inches.out)) << "the wires stay in inches, scaled by GS";
+}
+
 // A point apex has no spokes: its slant wires start on the axis, where the
 // feed ends; the deck says which lengths were given.
 TEST(Program, APointApexIsBuiltAsOne) {

@@ -40,6 +40,39 @@ TEST(DesignText, TheLengthsInOneLine) {
   }
 }
 
+// The same line in the metric system: millimetres to a tenth, metres for
+// an HF design's long lengths, a given length still as given.
+TEST(DesignText, TheLengthsInTheMetricSystem) {
+  struct Case {
+    double fmin;
+    double d_given;  // inches, 0 for none
+    std::string_view wire;
+    std::string_view want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {100, 0, "wire radius 1.2 mm",
+       "Ls = Cmax 810.5 mm, D 567.3 mm, Cmin 36.7 mm, S 11.0 mm, wire radius 1.2 mm",
+       "a VHF design, all in millimetres"},
+      {3.5, 0, "", "Ls = Cmax 23.157 m, D 16.210 m, Cmin 1047.8 mm, S 314.3 mm",
+       "an HF design: metres from 10 m on"},
+      {100, 24, "", "Ls = Cmax 810.5 mm, D 24 in (given), Cmin 36.7 mm, S 11.0 mm",
+       "a length given in inches stays in inches"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    DesignInputs inputs;
+    inputs.fmin = c.fmin;
+    DesignResult design = compute_design(inputs);
+    GivenLengths given;
+    if (c.d_given != 0) {
+      given.d = GivenLength{c.d_given, ""};
+      design.d = c.d_given;
+    }
+    EXPECT_EQ(design_lengths_text(design, given, c.wire, LengthSystem::metric), c.want);
+  }
+}
+
 // Which lengths were given, each as given and in its unit, as the design
 // run's title, the plots and the drawing carry them.
 TEST(DesignText, TheGivenLengthsAreSaid) {

@@ -38,5 +38,39 @@ TEST(LengthUnits, EachUnitAndHowALengthInItIsWritten) {
   }
 }
 
+// The design's lengths as each system writes them, cut and in a message,
+// about the edges where the metric text turns from millimetres to metres.
+TEST(LengthUnits, ALengthInEachSystem) {
+  struct Case {
+    double inches;
+    std::string_view imperial_cut;
+    std::string_view metric_cut;
+    std::string_view imperial_message;
+    std::string_view metric_message;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {31.909, "31.909 in", "810.5 mm", "31.91 in", "810.5 mm", "a 100 MHz design's Cmax"},
+      {0.25, "0.250 in", "6.4 mm", "0.25 in", "6.35 mm", "6.35 mm is a tie, away from zero"},
+      {3.0 / 32.0 / 2.0, "0.047 in", "1.2 mm", "0.04688 in", "1.191 mm", "a thin wire's radius"},
+      {0.0, "0.000 in", "0.0 mm", "0 in", "0 mm", "nothing"},
+      {-0.001, "-0.001 in", "0.0 mm", "-0.001 in", "-0.0254 mm",
+       "a cut clear space that rounds to nothing is not negative"},
+      {-0.03, "-0.030 in", "-0.8 mm", "-0.03 in", "-0.762 mm", "an overlap stays negative"},
+      {9999.9 / 25.4, "393.697 in", "9999.9 mm", "393.7 in", "10 m",
+       "the longest cut written in millimetres; a message has no digit for its tenth"},
+      {9999.95 / 25.4, "393.699 in", "10.000 m", "393.7 in", "10 m",
+       "what would round up to 10000.0 mm is written in metres"},
+      {4284.888, "4284.888 in", "108.836 m", "4285 in", "108.8 m", "an HF cut list's total"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(cut_length_text(c.inches, LengthSystem::imperial), c.imperial_cut);
+    EXPECT_EQ(cut_length_text(c.inches, LengthSystem::metric), c.metric_cut);
+    EXPECT_EQ(message_length_text(c.inches, LengthSystem::imperial), c.imperial_message);
+    EXPECT_EQ(message_length_text(c.inches, LengthSystem::metric), c.metric_message);
+  }
+}
+
 }  // namespace
 }  // namespace varnolt::sim

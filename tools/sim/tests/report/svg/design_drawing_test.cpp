@@ -207,6 +207,24 @@ TEST(DesignDrawing, EveryReportLengthWithItsMillimetres) {
   EXPECT_EQ(occurrences(svg, "Your Specification"), 0U);
 }
 
+// In the metric system every length is in millimetres first, the report's
+// inches after it, and the long ones in metres; the report's own lines at
+// the foot stay as the report prints them.
+TEST(DesignDrawing, TheMetricSystemPutsMillimetresFirst) {
+  const Drawing vhf = design_drawing(inputs(100), 0.25, {}, LengthSystem::metric);
+  ASSERT_EQ(vhf.refusal, "");
+  EXPECT_TRUE(has(vhf.svg, ">- 4 disc radials, each D/2 = 283.7 mm (11.168 in) from the centre"));
+  EXPECT_TRUE(has(vhf.svg, ">- in all 7618.5 mm (299.942 in) of tube"));
+  EXPECT_TRUE(has(vhf.svg, ">Tubes closer than one tube diameter, 6.4 mm (0.250 in):<"));
+  EXPECT_TRUE(has(vhf.svg, ">Lengths in millimetres (metres from 10 m on), the inches of the "));
+  EXPECT_TRUE(in_order(vhf.svg, {">Ls<", ">810.5 mm<", ">31.909 in<"}));
+  EXPECT_TRUE(
+      has(vhf.svg, ">Ls (Slant Height of Cone = 1/4 wavelength at Fcutoff):  31.909 inches<"));
+  const Drawing hf = design_drawing(inputs(3.5), 0.25, {}, LengthSystem::metric);
+  ASSERT_EQ(hf.refusal, "");
+  EXPECT_TRUE(has(hf.svg, ">- in all 217.672 m (8569.776 in) of tube"));
+}
+
 TEST(DesignDrawing, WhatToCut) {
   const std::string svg = drawing_of(inputs(100));
   EXPECT_TRUE(has(svg, ">- 4 disc radials, each D/2 = 11.168 in (283.7 mm) from the centre"));
