@@ -51,6 +51,19 @@ std::string length_text(LengthSystem system, double inches) {
   return first + " (" + second + ")";
 }
 
+// The tube for all the radials, as tube is bought: in the imperial system
+// from 10 ft on in feet, with the report's inches and the metres beside
+// them ("714.148 ft (8569.776 in, 217.672 m)"), where inches alone would
+// be a figure of four digits; else as length_text writes it (metres from
+// 10 m on in the metric system).
+std::string total_text(LengthSystem system, double inches) {
+  if (system == LengthSystem::imperial && inches >= 120.0) {
+    return report_figure(inches / 12.0) + " ft (" + report_figure(inches) + " in, " +
+           cut_length_text(inches, LengthSystem::metric) + ")";
+  }
+  return length_text(system, inches);
+}
+
 struct PagePoint {
   double x = 0.0;
   double y = 0.0;
@@ -577,7 +590,7 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
                               : " from the apex ring to its tip"),
            line_style);
   svg.text(20, y += 21,
-           "- in all " + length_text(m.system, m.disc * (d.d / 2) + m.cone * d.ls) +
+           "- in all " + total_text(m.system, m.disc * (d.d / 2) + m.cone * d.ls) +
                " of tube for the radials, plus what goes into their fixings",
            line_style);
   svg.text(20, y += 21,

@@ -230,10 +230,16 @@ TEST(DesignDrawing, WhatToCut) {
   EXPECT_TRUE(has(svg, ">- 4 disc radials, each D/2 = 11.168 in (283.7 mm) from the centre"));
   EXPECT_TRUE(has(svg, ">- 8 cone radials, each Ls = 31.909 in (810.5 mm) from the apex ring"));
   // The tube in all, from the exact lengths: within the printed figures'
-  // rounding of 4 D/2 + 8 Ls = 299.944.
+  // rounding of 4 D/2 + 8 Ls = 299.944 in, in feet first as tube is bought.
   const auto at = svg.find(">- in all ");
   ASSERT_NE(at, std::string::npos);
-  EXPECT_NEAR(std::stod(svg.substr(at + 10)), 4 * 11.168 + 8 * 31.909, 12 * 0.0005);
+  EXPECT_NEAR(std::stod(svg.substr(at + 10)), (4 * 11.168 + 8 * 31.909) / 12, 12 * 0.0005 / 12);
+  const auto inches = svg.find(" ft (", at);
+  ASSERT_NE(inches, std::string::npos);
+  EXPECT_NEAR(std::stod(svg.substr(inches + 5)), 4 * 11.168 + 8 * 31.909, 12 * 0.0005);
+  EXPECT_TRUE(has(svg, " in, 7618.5 mm) of tube for the radials"));
+  EXPECT_TRUE(has(drawing_of(inputs(3.5)), ">- in all 714.148 ft (8569.776 in, 217.672 m) of tube"))
+      << "an HF cut list's total in feet, not a four-figure count of inches";
   // The cone built to Ls and Cmax on a ring of Cmin stands below Lv.
   EXPECT_TRUE(has(svg, "the cone stands 28.038 in (712.2 mm) from the apex ring down"));
   EXPECT_TRUE(has(svg, ">Tubes closer than one tube diameter, 0.250 in (6.4 mm):<"));
