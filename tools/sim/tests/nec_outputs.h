@@ -10,7 +10,11 @@
 
 namespace varnolt::sim {
 
-// A file of tests/fixtures, whole.
+// A file of tests/fixtures, whole. The outputs there are nec2c 1.3's, as it
+// wrote them for the deck beside each, but for the title line above the
+// structure's echo, which the reader does not look at (it knows the echo
+// by its wire table's heading); the real-engine tests read that line as
+// nec2c prints it.
 inline std::string fixture(const char* name) {
   return varnolt_test::read_file(std::string(VARNOLT_SIM_FIXTURES) + "/" + name);
 }

@@ -50,7 +50,7 @@ $1 == "RP" { directions = $3; azimuths = $4; xnda = $5; theta0 = $6; phi0 = $7; 
 $1 == "EX" { sources++; tag[sources] = $3; piece[sources] = $4; if (!($3 in fed)) feeds++; fed[$3] = 1 }
 $1 == "FR" { runs++; count[runs] = $3; first[runs] = $6; step[runs] = $7 }
 END {
-  printf "\n                               -------- STRUCTURE SPECIFICATION --------\n\n"
+  printf "\n"
   printf "  WIRE                                                                                 SEG FIRST  LAST  TAG\n"
   printf "   No:        X1         Y1         Z1         X2         Y2         Z2       RADIUS   No:   SEG   SEG  No:\n"
   for (i = 1; i <= lines; i++) print echo[i]

@@ -252,7 +252,7 @@ TEST(Program, ImplausibleOrForeignOutputIsAFailure) {
        "22.33612, not 11.168059\n"
        "varnolt-sim: not solved: 126, 131 MHz\n",
        "the output of a deck whose disc radial is twice as long"},
-      {"/STRUCTURE SPECIFICATION/,/TOTAL SEGMENTS/d",
+      {"/^  WIRE /,/TOTAL SEGMENTS/d",
        {},
        at_126_and_131,
        "varnolt-sim: nec2c failed at 126, 131 MHz: its output has no echo of the deck's "
