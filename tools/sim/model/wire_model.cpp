@@ -254,7 +254,9 @@ double shortest_segment(const std::vector<Wire>& wires) {
 }
 
 // m with its wires cut for sectors k, feeds r0 from the axis, radials' segments at most longest.
+// A model with a mast is never cut again: sweep_model solves it as built.
 WireModel cut_model(const WireModel& model, int k, double r0, double longest) {
+  assert(!model.mast);
   WireModel m = model;
   const FeedCut feed = feed_cut(m.design.s, m.radius);
   SectorWires sector = sector_wires(m, feed, k, r0, longest);
@@ -263,21 +265,6 @@ WireModel cut_model(const WireModel& model, int k, double r0, double longest) {
   m.hub_segment = feed.end_segment;
   m.longest_segment = longest;
   m.wires = std::move(sector.wires);
-  if (m.mast) {
-    // The mast and the coax's shield stay as model/mast put them, after the
-    // cone's wires, their tags following the wires cut here.
-    const int shield_tag = static_cast<int>(m.wires.size()) + 1;
-    for (const Wire& w : model.wires) {
-      if (w.part == WirePart::coax_shield || w.part == WirePart::mast) {
-        m.wires.push_back(w);
-      }
-    }
-    const int moved_by = shield_tag - (model.mast->current_tag - 1);
-    m.mast->current_tag += moved_by;
-    if (m.mast->choke_ohms != 0.0) {
-      m.mast->choke_tag += moved_by;
-    }
-  }
   m.source_wire = sector.source_wire;
   m.source_segment = feed.source_segment;
   m.source_pieces = 1;
