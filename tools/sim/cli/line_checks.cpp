@@ -204,6 +204,25 @@ std::string compare_error(const SimOptions& o) {
 
 }  // namespace
 
+std::string tolerance_error(const SimOptions& o) {
+  if (!o.tolerance) {
+    return {};
+  }
+  if (o.deck || !o.drawing.empty()) {
+    return std::string(o.deck ? "--deck" : "--drawing") +
+           " runs nothing, and --tolerance solves the design's builds: ask for them in runs of "
+           "their own";
+  }
+  if (o.mast) {
+    return "--tolerance moves the cone's wires, not the mast and the coax on the axis: leave out "
+           "--mast";
+  }
+  if (o.compare_disc_radials) {
+    return "--tolerance analyses one design: run --compare apart";
+  }
+  return {};
+}
+
 std::string check_design_line(CommandLine& line) {
   SimOptions& o = line.options;
   if (!o.drawing.empty() && (!o.svg.empty() || o.csv)) {
@@ -241,6 +260,9 @@ std::string check_design_line(CommandLine& line) {
            "as well";
   }
   if (std::string error = compare_error(o); !error.empty()) {
+    return error;
+  }
+  if (std::string error = tolerance_error(o); !error.empty()) {
     return error;
   }
   return outputs_error(o);

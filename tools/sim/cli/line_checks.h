@@ -21,4 +21,10 @@ namespace varnolt::sim {
 // tell it from the figure it is compared with (0.8 * 146 as 116.8).
 std::string check_design_line(CommandLine& line);
 
+// Why --tolerance cannot go with the rest of options (of either run): with
+// --deck or --drawing, which solve nothing, --mast (the builds move the
+// cone's wires, not a mast's) or --compare (the builds are one design's);
+// empty when it can, or when there is no --tolerance.
+std::string tolerance_error(const SimOptions& options);
+
 }  // namespace varnolt::sim

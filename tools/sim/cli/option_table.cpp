@@ -207,6 +207,15 @@ std::string read_cmin(std::string_view name, std::string_view text, CommandLine&
   return {};
 }
 
+std::string read_tolerance(std::string_view name, std::string_view text, CommandLine& line) {
+  const std::optional<double> inches = length_inches(text, line.options.tolerance_unit);
+  if (!inches) {
+    return length_refusal(name, text, "1mm, 0.04 or 1/16in as 0.0625");
+  }
+  line.options.tolerance = *inches;
+  return {};
+}
+
 // --radius LENGTH, or --tube LENGTH (the diameter, as tube is sold): the
 // wire's radius in inches, given by one of the two.
 std::string read_wire(std::string_view name, std::string_view text, CommandLine& line) {
@@ -581,6 +590,10 @@ constexpr OptionRow rows[] = {
      },
      "mark bands (a list as --cover takes, such as 2m,70cm) on the plot, and give each one's "
      "worst VSWR in the summary; alone, list the bands known by name and exit"},
+    {"--tolerance", "", "LENGTH", Runs::both, false, read_tolerance,
+     "how exact each cut must be: the design (with --cover, its proposal) solved again with Ls, "
+     "the disc radials, Cmin and S each cut up to LENGTH long or short (inches, or with a unit: "
+     "1mm), and the worst build and each cut's change of VSWR per mm given"},
     {"--region", "", "1|2|3", Runs::both, false, read_region,
      "the ITU region whose edges the bands' names stand for (default 1: 2m is 144-146; 144-148 "
      "in 2 and 3)"},

@@ -322,6 +322,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   if (parsed.error.empty()) {
     if (given_before(given, &required_of(Runs::cover)) != nullptr) {
       parsed.error = read_cover(line);
+      if (parsed.error.empty()) {
+        parsed.error = tolerance_error(line.options);
+      }
     } else {
       parsed.error = check_design_line(line);
       if (parsed.error.empty() && !line.bands_text.empty()) {

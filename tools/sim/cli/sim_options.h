@@ -115,6 +115,12 @@ struct SimOptions {
   // that covers the band instead of simulating one (fmin, cmin_entered, the
   // radial counts and the sweep are then unused); absent unless asked for.
   std::optional<CoverRequest> cover;
+  // How exact each cut must be (--tolerance LENGTH, above 0): the design,
+  // or with --cover the proposal, solved with each cut off by up to as
+  // much (run/tolerance_run), in inches and the unit given; absent for
+  // none. Never with --compare, --mast, --deck or --drawing.
+  std::optional<double> tolerance;
+  std::string tolerance_unit;
   // --bands LIST on a design run: bands shaded on the plot, each with its
   // worst VSWR in the summary (max_vswr unused); empty for none.
   std::vector<CoverBand> bands;

@@ -49,6 +49,12 @@ DesignResult with_given(DesignResult d, const DesignInputs& inputs, const GivenL
     d.cmin = 0.0;
     d.cmin_source = CminSource::specified;
   }
+  return with_following_figures(d, inputs);
+}
+
+}  // namespace
+
+DesignResult with_following_figures(DesignResult d, const DesignInputs& inputs) {
   if (d.cmin_source == CminSource::specified) {
     d.ratio = d.ls / d.cmin;  // infinite for a point
     d.ratio_too_small = d.ratio <= 22.0;
@@ -64,8 +70,6 @@ DesignResult with_given(DesignResult d, const DesignInputs& inputs, const GivenL
   d.gap_disc_at_tips = disc.gap;
   return d;
 }
-
-}  // namespace
 
 bool representable_length(double inches) {
   return inches >= shortest_length && inches <= longest_length;

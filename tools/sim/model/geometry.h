@@ -106,6 +106,13 @@ struct GeometryOutcome {
 // write them.
 GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& given = {});
 
+// d with the figures that follow from its lengths (the circumferences, the
+// gaps between neighbouring radials, Ls / Cmin of a specified Cmin) worked
+// out again as the calculator works them out, as design_geometry does for
+// given lengths: a design whose lengths were changed after it was made
+// (model/cut_errors) keeps them in step.
+DesignResult with_following_figures(DesignResult d, const DesignInputs& inputs);
+
 // Where radial i of n (0 <= i <= n, n >= 1) points: its azimuth from +x,
 // counter-clockwise seen from above, and the direction's cosine and sine,
 // exactly along an axis at every quarter turn, so that what is zero is

@@ -89,6 +89,28 @@ SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest r
   return result;
 }
 
+SweepModel only_at(const SweepModel& model, const std::vector<bool>& at) {
+  SweepModel only;
+  only.description = model.description;
+  only.too_large = model.too_large;
+  for (const ModelBand& band : model.bands) {
+    const std::size_t end = band.first + band.count;
+    for (std::size_t k = band.first; k < end;) {
+      if (!at[k]) {
+        ++k;
+        continue;
+      }
+      std::size_t next = k;
+      while (next < end && at[next]) {
+        ++next;
+      }
+      only.bands.push_back({k, next - k, band.model});
+      k = next;
+    }
+  }
+  return only;
+}
+
 std::string solved_size_rejection(const SweepModel& model) {
   if (model.too_large > 0.0) {
     return std::string(model.bands.front().model.sectors == 1 ? "its full model"

@@ -62,6 +62,12 @@ struct SweepModel {
 SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest request,
                        Segmentation segmentation);
 
+// model solved only at the sweep's frequencies k where at[k] (at as long as
+// the sweep): each band cut into its runs of consecutive such frequencies,
+// each run a band on that band's own model, so that a frequency is solved
+// on the deck it is solved on in model; none where at holds nothing.
+SweepModel only_at(const SweepModel& model, const std::vector<bool>& at);
+
 // Why nec2c cannot solve model in reasonable time and memory: a deck's
 // matrix (the whole structure, or one like sector of the symmetric model)
 // of more than most_segments segments, as the full model of a design whose

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,7 @@
 #include "run/design_tables.h"
 #include "run/exit_status.h"
 #include "run/run_steps.h"
+#include "run/tolerance_run.h"
 #include "text/length_units.h"
 #include "text/message_figures.h"
 
@@ -452,6 +454,178 @@ int write_plots(const SimOptions& options, const std::vector<WireModel>& models,
   return 0;
 }
 
+// The builds of --tolerance, or empty after saying why the design does not
+// hold them.
+std::optional<TolerancePlan> tolerance_plan_of(const SimOptions& options, const SweepModel& nominal,
+                                               const Sweep& sweep) {
+  std::vector<bool> band = tolerance_band(options.bands, sweep);
+  const std::string asked =
+      "--tolerance " + length_text(*options.tolerance, options.tolerance_unit);
+  if (std::none_of(band.begin(), band.end(), [](bool in) { return in; })) {
+    say("cannot analyse " + asked + ": no frequency of the sweep lies inside --bands");
+    return std::nullopt;
+  }
+  TolerancePlan plan = plan_tolerance(nominal, *options.tolerance, std::move(band));
+  if (!plan.rejection.empty()) {
+    say("cannot analyse " + asked + ": " + plan.rejection + ". Give a smaller --tolerance.");
+    return std::nullopt;
+  }
+  return plan;
+}
+
+// The part of a run's result that is its first models' (the design's and
+// its checks'), as if they had been run alone.
+SimulationResult own_part(const SimulationResult& all, std::size_t models) {
+  SimulationResult own;
+  own.end = all.end;
+  own.signal = all.signal;
+  own.error = all.error;
+  own.impedances.assign(all.impedances.begin(),
+                        all.impedances.begin() + static_cast<std::ptrdiff_t>(models));
+  own.patterns.assign(all.patterns.begin(),
+                      all.patterns.begin() + static_cast<std::ptrdiff_t>(models));
+  own.averages.assign(all.averages.begin(),
+                      all.averages.begin() + static_cast<std::ptrdiff_t>(models));
+  for (const EngineFailure& f : all.failures) {
+    if (f.model < models) {
+      own.failures.push_back(f);
+    }
+  }
+  if (own.end == SimulationEnd::engine_failed && own.failures.empty()) {
+    own.end = SimulationEnd::solved;
+  }
+  return own;
+}
+
+// What a design run with --tolerance needs after its first engine run.
+struct ToleranceStep {
+  const SimOptions* options = nullptr;
+  const TolerancePlan* plan = nullptr;
+  const SweepModel* nominal = nullptr;
+  const Sweep* sweep = nullptr;
+  std::string engine;
+  ProgressLine* progress = nullptr;
+  std::chrono::steady_clock::time_point began;
+};
+
+// The tolerance's report, after its worst corners are solved where the
+// first run (all, its builds after the run's first models) was: written
+// after the tables (on standard error with --csv), and its status.
+int finish_tolerance(const ToleranceStep& step, const SimulationResult& all, std::size_t models,
+                     StandardOutput& out) {
+  const SimOptions& o = *step.options;
+  const TolerancePlan& plan = *step.plan;
+  std::vector<std::string> whose(models);
+  for (std::size_t b = 0; b < plan.builds.size(); ++b) {
+    Signs signs(plan.cuts.size(), 0);
+    signs[b / 2] = b % 2 == 0 ? 1 : -1;
+    whose.push_back(signs_text(plan.cuts, signs, plan.tolerance, o.units));
+  }
+  std::vector<EngineFailure> failures;
+  std::copy_if(all.failures.begin(), all.failures.end(), std::back_inserter(failures),
+               [models](const EngineFailure& f) { return f.model >= models; });
+  say_tolerance_failures(failures, whose, *step.sweep);
+  const std::vector<Impedances> build_z(
+      all.impedances.begin() + static_cast<std::ptrdiff_t>(models), all.impedances.end());
+  const CornerPlan corners =
+      plan_corners(plan, *step.nominal, all.impedances.front(), build_z, o.z0);
+  std::vector<Impedances> corner_z;
+  int status = all.end == SimulationEnd::solved ? 0 : run_failed;
+  if (all.end == SimulationEnd::solved && !corners.models.empty()) {
+    std::optional<double> left;
+    if (o.timeout_seconds) {
+      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - step.began;
+      left = std::max(*o.timeout_seconds - spent.count(), 1e-3);
+    }
+    const FrameOf frame = [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
+      return "Worst corners: " + progress_text(jobs, slots, seconds, 20);
+    };
+    const SimulationResult solved = simulate_shown(step.engine, corners.models, *step.sweep,
+                                                   {o.jobs, left, 2.0}, *step.progress, frame);
+    std::vector<std::string> corner_whose;
+    for (const Signs& s : corners.corners) {
+      corner_whose.push_back("the corner " + signs_text(plan.cuts, s, plan.tolerance, o.units));
+    }
+    say_tolerance_failures(solved.failures, corner_whose, *step.sweep);
+    status = say_end(solved, "run", o.timeout_seconds);
+    corner_z = solved.impedances;
+  }
+  const ToleranceFigures figures = tolerance_figures(plan, corners, all.impedances.front(), build_z,
+                                                     corner_z, *step.sweep, o.z0);
+  const std::string text =
+      tolerance_text(figures, *step.sweep, o.bands,
+                     solved_points(all.impedances.front(), *step.sweep, o.z0), o.units);
+  if (o.csv) {
+    std::cerr << text;
+  } else {
+    write_out(out, text);
+  }
+  if (status == 0 && !figures.unsolved.empty()) {
+    status = run_failed;
+  }
+  return status;
+}
+
+// The run's engines, its tables, the tolerance's report with tolerance,
+// and its plots: the run's status.
+int solve_design(const SimOptions& options, const std::vector<WireModel>& models,
+                 const std::vector<SweepModel>& sweep_models, const Sweep& sweep,
+                 const std::string& engine, const TolerancePlan* tolerance,
+                 const MeasuredS11* measured) {
+  const auto began = std::chrono::steady_clock::now();
+  const std::vector<SweepModel> run_models = checked_models(sweep_models, options.check);
+  std::vector<SweepModel> pool = run_models;
+  if (tolerance != nullptr) {
+    pool.insert(pool.end(), tolerance->builds.begin(), tolerance->builds.end());
+  }
+  say_estimate(sweep_models, sweep.frequencies.size(), options.jobs,
+               {pool.begin() + static_cast<std::ptrdiff_t>(sweep_models.size()), pool.end()},
+               options.check);
+  ProgressLine progress = progress_line_on_stderr();
+  DesignTables tables = start_tables(options, models, run_models, sweep, progress);
+  tables.measured = measured;
+  const auto frame = [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
+    return progress_text(jobs, slots, seconds, 30);
+  };
+  const SimulationLimits limits{options.jobs, options.timeout_seconds, 2.0};
+  const std::size_t own = run_models.size();
+  const SimulationResult all = simulate_shown(engine, pool, sweep, limits, progress, frame,
+                                              [&tables, own](const SimulationResult& so_far) {
+                                                write_solved(tables, own_part(so_far, own));
+                                              });
+  SimulationResult result = own_part(all, own);
+  if (result.end == SimulationEnd::solved && denser_asked(tables, result)) {
+    say("the average gain is beyond 0.5 dB: solving the sweep again at twice the segment "
+        "density, to give the band edges from both models");
+    std::vector<SweepModel> denser;
+    denser.reserve(sweep_models.size());
+    for (const SweepModel& m : sweep_models) {
+      denser.push_back(twice_the_density(m));
+    }
+    result = with_denser(std::move(result),
+                         simulate_shown(engine, denser, sweep, limits, progress, frame));
+  }
+  const int table = finish_tables(tables, result);
+  const int failed = report_failures(options, models, result, sweep);
+  int tolerance_status = 0;
+  if (tolerance != nullptr) {
+    const ToleranceStep step{&options,  tolerance, &sweep_models.front(), &sweep, engine,
+                             &progress, began};
+    tolerance_status = finish_tolerance(step, all, own, tables.out);
+  }
+  if (failed != 0) {
+    return failed;
+  }
+  const int plots = write_plots(options, models, result, sweep, measured);
+  const int written = output_status(tables.out);
+  for (const int status : {table, written, tolerance_status, plots}) {
+    if (status != 0) {
+      return status;
+    }
+  }
+  return 0;
+}
+
 }  // namespace
 
 int run_simulation(const SimOptions& options) {
@@ -479,6 +653,10 @@ int run_simulation(const SimOptions& options) {
     say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
   }
   say_broken_rules(*models, sweep_models);
+  std::optional<TolerancePlan> tolerance;
+  if (options.tolerance && !(tolerance = tolerance_plan_of(options, sweep_models.front(), sweep))) {
+    return cannot_model;
+  }
   std::optional<MeasuredS11> measured;
   if (!options.measured.empty() && !(measured = measured_of(options, sweep))) {
     return cannot_model;
@@ -495,38 +673,8 @@ int run_simulation(const SimOptions& options) {
       !output_place_writable(options.gain_svg, "the gain's plot")) {
     return run_failed;
   }
-  const std::vector<SweepModel> run_models = checked_models(sweep_models, options.check);
-  say_estimate(
-      sweep_models, sweep.frequencies.size(), options.jobs,
-      {run_models.begin() + static_cast<std::ptrdiff_t>(sweep_models.size()), run_models.end()},
-      options.check);
-  ProgressLine progress = progress_line_on_stderr();
-  DesignTables tables = start_tables(options, *models, run_models, sweep, progress);
-  tables.measured = measured ? &*measured : nullptr;
-  const auto frame = [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
-    return progress_text(jobs, slots, seconds, 30);
-  };
-  const SimulationLimits limits{options.jobs, options.timeout_seconds, 2.0};
-  SimulationResult result =
-      simulate_shown(engine, run_models, sweep, limits, progress, frame,
-                     [&tables](const SimulationResult& so_far) { write_solved(tables, so_far); });
-  if (result.end == SimulationEnd::solved && denser_asked(tables, result)) {
-    say("the average gain is beyond 0.5 dB: solving the sweep again at twice the segment "
-        "density, to give the band edges from both models");
-    std::vector<SweepModel> denser;
-    denser.reserve(sweep_models.size());
-    for (const SweepModel& m : sweep_models) {
-      denser.push_back(twice_the_density(m));
-    }
-    result = with_denser(std::move(result),
-                         simulate_shown(engine, denser, sweep, limits, progress, frame));
-  }
-  const int table = finish_tables(tables, result);
-  if (const int status = report_failures(options, *models, result, sweep); status != 0) {
-    return status;
-  }
-  const int plots = write_plots(options, *models, result, sweep, measured ? &*measured : nullptr);
-  return table != 0 ? table : plots;
+  return solve_design(options, *models, sweep_models, sweep, engine,
+                      tolerance ? &*tolerance : nullptr, measured ? &*measured : nullptr);
 }
 
 }  // namespace varnolt::sim
