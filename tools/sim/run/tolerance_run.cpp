@@ -72,18 +72,24 @@ std::string per_mm_text(double v) {
   return buffer;
 }
 
-// "12.613 at 80 MHz with Ls +1 mm, ... (as designed: 12.300)".
+// "VSWR 12.613 at 80 MHz with Ls +1 mm, ... (as designed: 12.300 there,
+// at worst 12.300 at 80 MHz)", the nominal's worst over [first, last].
 std::string worst_text(const ToleranceFigures& f, const SolvedBuild& worst, const Sweep& sweep,
-                       std::size_t at, LengthSystem units) {
+                       std::size_t first, std::size_t last, LengthSystem units) {
+  std::size_t at = first;
+  std::size_t nominal_worst = first;
+  for (std::size_t k = first; k <= last; ++k) {
+    if (f.nominal_at[k] && (!f.nominal_at[nominal_worst] ||
+                            *f.nominal_at[k] > *f.nominal_at[nominal_worst])) {
+      nominal_worst = k;
+    }
+    at = sweep.frequencies[k] == worst.mhz ? k : at;
+  }
   return "VSWR " + vswr3(worst.vswr) + " at " + mhz_text(worst.mhz, sweep.label_decimals) +
          " MHz with " + signs_text(f.cuts, worst.signs, f.tolerance, units) +
-         " (as designed: " + vswr3(*f.nominal_at[at]) + ")";
-}
-
-// The index of the sweep's frequency mhz.
-std::size_t index_of(const Sweep& sweep, double mhz) {
-  const auto it = std::find(sweep.frequencies.begin(), sweep.frequencies.end(), mhz);
-  return static_cast<std::size_t>(it - sweep.frequencies.begin());
+         " (as designed: " + vswr3(*f.nominal_at[at]) + " there, at worst " +
+         vswr3(*f.nominal_at[nominal_worst]) + " at " +
+         mhz_text(sweep.frequencies[nominal_worst], sweep.label_decimals) + " MHz)";
 }
 
 // The worst line over frequencies [first, last], headed by where.
@@ -93,8 +99,7 @@ std::string worst_line(const ToleranceFigures& f, const Sweep& sweep, std::size_
   if (!worst) {
     return "Worst build " + where + ": none solved\n";
   }
-  return "Worst build " + where + ": " +
-         worst_text(f, *worst, sweep, index_of(sweep, worst->mhz), units) + "\n";
+  return "Worst build " + where + ": " + worst_text(f, *worst, sweep, first, last, units) + "\n";
 }
 
 // Where the nominal's fall from its lower edge ends, as summarize finds it:
@@ -151,19 +156,21 @@ std::string worst_lines(const ToleranceFigures& f, const Sweep& sweep,
   return text;
 }
 
-std::string sensitivity_lines(const ToleranceFigures& f, const Sweep& sweep, bool bands) {
-  if (f.sensitivities.empty()) {
+std::string sensitivity_lines(const ToleranceFigures& f, const Sweep& sweep,
+                              const std::vector<CutSensitivity>& ranked, const std::string& where) {
+  if (ranked.empty()) {
     return {};
   }
-  std::string text = std::string("VSWR change per mm of each cut made longer, the largest over ") +
-                     (bands ? "the bands" : "the sweep") + ", most exacting first:\n";
+  std::string text =
+      "VSWR change per mm of each cut made longer, the largest " + where + ", most exacting first:\n";
   const auto line = [&](const std::string& name, double per_mm, double mhz) {
     std::string row = "  " + name;
     row.resize(std::max<std::size_t>(row.size() + 1, 19), ' ');
-    return row + per_mm_text(per_mm) + " per mm at " + mhz_text(mhz, sweep.label_decimals) + " MHz";
+    return row + per_mm_text(per_mm) + " per mm at " + mhz_text(mhz, sweep.label_decimals) +
+           " MHz";
   };
   const CutSensitivity* disc = nullptr;
-  for (const CutSensitivity& s : f.sensitivities) {
+  for (const CutSensitivity& s : ranked) {
     text += line(cut_name(f.cuts[s.cut]), s.per_mm, s.mhz) + "\n";
     disc = f.cuts[s.cut] == Cut::disc_radial ? &s : disc;
   }
@@ -173,6 +180,23 @@ std::string sensitivity_lines(const ToleranceFigures& f, const Sweep& sweep, boo
             "it by 2 mm)\n";
   }
   return text;
+}
+
+// The sensitivities' lines over the bands, or the band past the fall, or
+// the sweep.
+std::string sensitivity_part(const ToleranceFigures& f, const Sweep& sweep, bool bands,
+                             const std::vector<SweepPoint>& nominal) {
+  const std::size_t last = sweep.frequencies.size() - 1;
+  if (bands) {
+    return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, 0, last), "over the bands");
+  }
+  if (nominal.size() == sweep.frequencies.size()) {
+    if (const std::optional<std::size_t> from = past_the_fall(nominal)) {
+      return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, *from, last),
+                               "inside the band past its fall");
+    }
+  }
+  return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, 0, last), "over the sweep");
 }
 
 }  // namespace
@@ -270,8 +294,8 @@ ToleranceFigures tolerance_figures(const TolerancePlan& plan, const CornerPlan& 
   const std::size_t n = plan.cuts.size();
   f.worst_at.resize(count);
   f.nominal_at.resize(count);
-  std::vector<double> mhz;
-  std::vector<CutImpedances> whole;
+  f.singles.resize(count);
+  f.z0 = z0;
   std::vector<bool> solved_build(build_z.size() + 1, false);
   for (std::size_t k = 0; k < count; ++k) {
     if (!plan.in_band[k]) {
@@ -295,10 +319,7 @@ ToleranceFigures tolerance_figures(const TolerancePlan& plan, const CornerPlan& 
       signs[b / 2] = b % 2 == 0 ? 1 : -1;
       builds.push_back({signs, at, vswr_of(z_of(*build_z[b][k]), z0)});
     }
-    if (const std::optional<CutImpedances> z = impedances_at(k, n, nominal_z, build_z)) {
-      mhz.push_back(at);
-      whole.push_back(*z);
-    }
+    f.singles[k] = impedances_at(k, n, nominal_z, build_z);
     const std::optional<std::size_t> c = corners.at[k];
     if (c && *c < corner_z.size() && corner_z[*c][k]) {
       builds.push_back({corners.corners[*c], at, vswr_of(z_of(*corner_z[*c][k]), z0)});
@@ -313,10 +334,21 @@ ToleranceFigures tolerance_figures(const TolerancePlan& plan, const CornerPlan& 
     }
   }
   f.builds = static_cast<std::size_t>(std::count(solved_build.begin(), solved_build.end(), true));
-  if (!whole.empty()) {
-    f.sensitivities = ranked_sensitivities(mhz, whole, plan.tolerance, z0);
-  }
   return f;
+}
+
+std::vector<CutSensitivity> sensitivities_between(const ToleranceFigures& f, const Sweep& sweep,
+                                                  std::size_t first, std::size_t last) {
+  std::vector<double> mhz;
+  std::vector<CutImpedances> at;
+  for (std::size_t k = first; k <= last && k < f.singles.size(); ++k) {
+    if (f.singles[k]) {
+      mhz.push_back(sweep.frequencies[k]);
+      at.push_back(*f.singles[k]);
+    }
+  }
+  return at.empty() ? std::vector<CutSensitivity>()
+                    : ranked_sensitivities(mhz, at, f.tolerance, f.z0);
 }
 
 std::optional<SolvedBuild> worst_between(const ToleranceFigures& f, std::size_t first,
@@ -363,7 +395,7 @@ std::string tolerance_text(const ToleranceFigures& f, const Sweep& sweep,
           "): " + std::to_string(f.builds) + " builds and " + std::to_string(f.corners) +
           (f.corners == 1 ? " worst corner" : " worst corners") + " solved\n";
   return text + worst_lines(f, sweep, bands, nominal, units) +
-         sensitivity_lines(f, sweep, !bands.empty());
+         sensitivity_part(f, sweep, !bands.empty(), nominal);
 }
 
 void say_tolerance_failures(const std::vector<EngineFailure>& failures,

@@ -75,9 +75,10 @@ struct ToleranceFigures {
   // nominal was not solved.
   std::vector<std::optional<SolvedBuild>> worst_at;
   std::vector<std::optional<double>> nominal_at;
-  // Over the band's frequencies where the nominal and every single build
-  // were solved; empty when there is none.
-  std::vector<CutSensitivity> sensitivities;
+  // For each frequency of the sweep inside the band where the nominal and
+  // every cut alone were solved, their impedances; and the line's ohms.
+  std::vector<std::optional<CutImpedances>> singles;
+  double z0 = 50.0;
   std::size_t builds = 0;   // solved: the nominal and each cut alone, counted once each
   std::size_t corners = 0;  // the corners predicted worst somewhere
   // Frequencies of the band where a build or the worst corner was not
@@ -100,8 +101,10 @@ ToleranceFigures tolerance_figures(const TolerancePlan& plan, const CornerPlan& 
 // the fall from its lower edge, as the summary has it, when nominal has
 // one), then each cut's change of VSWR per millimetre, ranked, and the disc
 // hub's, derived from D's (a hub cut 1 mm larger moves D by 1 mm: half a
-// disc radial's effect):
-//   VSWR change per mm of each cut made longer, the largest over the sweep, most exacting first:
+// disc radial's effect), over the bands, or without them over the band past
+// the fall (the sweep's bottom, below the band, would rank the cuts by how
+// they move its lower edge), or the whole sweep when the nominal has none:
+//   VSWR change per mm of each cut made longer, the largest inside the band past its fall, most exacting first:
 //     S                +0.1234 per mm at 585 MHz
 //     ...
 //     the disc hub     +0.0123 per mm at 300 MHz (from D's: a hub 1 mm wider moves D by 1 mm)
@@ -110,6 +113,13 @@ ToleranceFigures tolerance_figures(const TolerancePlan& plan, const CornerPlan& 
 std::string tolerance_text(const ToleranceFigures& figures, const Sweep& sweep,
                            const std::vector<CoverBand>& bands,
                            const std::vector<SweepPoint>& nominal, LengthSystem units);
+
+// The cuts ranked by their sensitivity (ranked_sensitivities) over
+// frequencies [first, last] of figures where every cut alone was solved;
+// empty when there is none.
+std::vector<CutSensitivity> sensitivities_between(const ToleranceFigures& figures,
+                                                  const Sweep& sweep, std::size_t first,
+                                                  std::size_t last);
 
 // The highest VSWR of the worst builds over frequencies [first, last] of
 // figures; none when none was solved there.
