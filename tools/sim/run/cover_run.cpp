@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "run/cover_report.h"
 #include "run/exit_status.h"
 #include "run/run_steps.h"
+#include "run/tolerance_run.h"
 #include "search/design_search.h"
 #include "text/length_units.h"
 #include "text/message_figures.h"
@@ -286,6 +288,162 @@ int report_search(const SimOptions& options, const SearchResult& result, double 
   return plot != 0 ? plot : status;
 }
 
+// How many times, at most, the search is run again below limits lowered
+// by the excess of the proposal's worst build within --tolerance.
+constexpr int tolerance_searches = 3;
+
+// The proposal's worst build within --tolerance over each band's full grid,
+// from the last search's result: the figures and the report's lines, or
+// empty after saying why it stopped (status).
+struct ProposalTolerance {
+  std::vector<double> worst;  // for each band
+  std::string text;
+};
+std::optional<ProposalTolerance> proposal_tolerance(CoverSearch& search, const SearchResult& result,
+                                                    const std::vector<CoverBand>& bands) {
+  const SimOptions& options = *search.options;
+  const TrialOutcome& o = *result.choices[*result.chosen].confirmed;
+  const std::vector<Sweep> grids(result.full.begin(),
+                                 result.full.begin() + static_cast<std::ptrdiff_t>(bands.size()));
+  Sweep sweep = grids.front();
+  for (std::size_t g = 1; g < grids.size(); ++g) {
+    sweep = with_frequencies(sweep, grids[g].frequencies);
+  }
+  const CoverDesign design = cover_design(o.trial, options.radius, top_of(grids));
+  const SweepModel nominal =
+      sweep_model(design.model, sweep, ModelRequest::symmetric, Segmentation::graded);
+  const TolerancePlan plan = plan_tolerance(nominal, *options.tolerance,
+                                            std::vector<bool>(sweep.frequencies.size(), true));
+  if (!plan.rejection.empty()) {
+    say("cannot analyse --tolerance " + length_text(*options.tolerance, options.tolerance_unit) +
+        " on the proposal: " + plan.rejection + ". Give a smaller --tolerance.");
+    search.stop_status = cannot_model;
+    return std::nullopt;
+  }
+  std::optional<double> left;
+  if (options.timeout_seconds) {
+    left = std::max(*options.timeout_seconds - elapsed(search), 1e-3);
+  }
+  const ToleranceRun run =
+      run_tolerance(search.engine, nominal, plan, sweep, {options.jobs, left, 2.0}, options.z0,
+                    options.units, search.progress, "The proposal's tolerance: ");
+  if (run.ended.end != SimulationEnd::solved || !run.figures.unsolved.empty()) {
+    write_beside(search.progress, [&] {
+      std::cerr << tolerance_text(run.figures, sweep, bands, run.nominal, options.units);
+    });
+    search.stop_status = say_end(run.ended, "search", options.timeout_seconds);
+    search.stop_status = search.stop_status == 0 ? run_failed : search.stop_status;
+    return std::nullopt;
+  }
+  ProposalTolerance t;
+  t.text = tolerance_text(run.figures, sweep, bands, run.nominal, options.units);
+  for (const CoverBand& b : bands) {
+    double worst = 0.0;
+    for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
+      if (sweep.frequencies[k] >= b.low_mhz && sweep.frequencies[k] <= b.high_mhz &&
+          run.figures.worst_at[k]) {
+        worst = std::max(worst, run.figures.worst_at[k]->vswr);
+      }
+    }
+    t.worst.push_back(worst);
+  }
+  return t;
+}
+
+// Whether a band's worst build is not below its limit as asked.
+bool breaks_limits(const std::vector<CoverBand>& asked, const std::vector<double>& worst) {
+  for (std::size_t b = 0; b < asked.size(); ++b) {
+    if (!(worst[b] < asked[b].max_vswr)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// request with the limit of each band whose worst build is not below its
+// limit as asked lowered by that excess, and a hundredth more (at the limit
+// is not below it); a limit may fall to 1 or below, where no design meets
+// it.
+CoverRequest lowered_limits(const CoverRequest& request, const std::vector<CoverBand>& asked,
+                            const std::vector<double>& worst) {
+  CoverRequest lower = request;
+  lower.bands = bands_of(request);
+  for (std::size_t b = 0; b < asked.size(); ++b) {
+    if (!(worst[b] < asked[b].max_vswr)) {
+      lower.bands[b].max_vswr -= worst[b] - asked[b].max_vswr + 0.01;
+    }
+  }
+  lower.max_vswr = lower.bands.front().max_vswr;
+  return lower;
+}
+
+bool limits_above_one(const CoverRequest& request) {
+  const std::vector<CoverBand> bands = bands_of(request);
+  return std::all_of(bands.begin(), bands.end(),
+                     [](const CoverBand& b) { return b.max_vswr > 1.0; });
+}
+
+// The limits of request's bands as a message lists them: "2.71, 2.9".
+std::string limits_text(const CoverRequest& request) {
+  std::string text;
+  for (const CoverBand& b : bands_of(request)) {
+    text += (text.empty() ? "" : ", ") + figure_text(b.max_vswr, 3);
+  }
+  return text;
+}
+
+// The search with --tolerance: the proposal analysed, and while its worst
+// build rises to a band's limit, the search again below limits lowered by
+// the excess, tolerance_searches times at most; then the report of the last
+// search, its proposal's tolerance, and the status.
+int search_within_tolerance(CoverSearch& search, SearchResult result, const Evaluate& evaluate,
+                            const SearchingAgain& again) {
+  const SimOptions& options = *search.options;
+  const std::vector<CoverBand> asked = bands_of(*options.cover);
+  SimOptions shown = options;
+  const std::string within = "within +-" + message_length_text(*options.tolerance, options.units);
+  for (int searches = 0; result.end == SearchEnd::found; ++searches) {
+    const std::optional<ProposalTolerance> t = proposal_tolerance(search, result, asked);
+    if (!t) {
+      return search.stop_status;
+    }
+    const bool over = breaks_limits(asked, t->worst);
+    const CoverRequest lower = lowered_limits(*shown.cover, asked, t->worst);
+    std::string worst;
+    for (const double w : t->worst) {
+      worst += (worst.empty() ? "" : ", ") + figure_text(w, 3);
+    }
+    if (!over) {
+      const int status = report_search(shown, result, elapsed(search));
+      StandardOutput out{"the report"};
+      write_out(out, "Every build of the proposal " + within + " stays below the limits (" +
+                         limits_text(*options.cover) + "): at worst " + worst + "\n" + t->text);
+      return status != 0 ? status : output_status(out);
+    }
+    if (searches == tolerance_searches || !limits_above_one(lower)) {
+      break;
+    }
+    write_beside(search.progress, [&] {
+      say("the proposal's worst build " + within + " reaches " + worst + " against the limits " +
+          limits_text(*options.cover) + ": searching again below " + limits_text(lower));
+    });
+    shown.cover = lower;
+    result = search_designs(lower, evaluate, again);
+    if (result.end == SearchEnd::stopped) {
+      return search.stop_status;
+    }
+  }
+  const int status = report_search(shown, result, elapsed(search));
+  StandardOutput out{"the report"};
+  write_out(
+      out, "No proposal found whose every build " + within + " stays below the limits (" +
+               limits_text(*options.cover) + ")" +
+               (result.end == SearchEnd::found ? ": the last one proposed above breaks them" : "") +
+               "\n");
+  const int written = output_status(out);
+  return status != 0 && status != no_design ? status : written != 0 ? written : no_design;
+}
+
 }  // namespace
 
 int run_cover(const SimOptions& options) {
@@ -324,12 +482,14 @@ int run_cover(const SimOptions& options) {
           duration_text(elapsed(search)) + ")");
     });
   };
-  const SearchResult result = search_designs(
-      request,
-      [&search](const std::vector<Trial>& trials, const std::vector<Sweep>& grids) {
-        return evaluate_round(search, trials, grids);
-      },
-      searching_again);
+  const Evaluate evaluate = [&search](const std::vector<Trial>& trials,
+                                      const std::vector<Sweep>& grids) {
+    return evaluate_round(search, trials, grids);
+  };
+  const SearchResult result = search_designs(request, evaluate, searching_again);
+  if (options.tolerance && result.end == SearchEnd::found) {
+    return search_within_tolerance(search, result, evaluate, searching_again);
+  }
   switch (result.end) {
     case SearchEnd::stopped:
       return search.stop_status;

@@ -79,8 +79,8 @@ std::string worst_text(const ToleranceFigures& f, const SolvedBuild& worst, cons
   std::size_t at = first;
   std::size_t nominal_worst = first;
   for (std::size_t k = first; k <= last; ++k) {
-    if (f.nominal_at[k] && (!f.nominal_at[nominal_worst] ||
-                            *f.nominal_at[k] > *f.nominal_at[nominal_worst])) {
+    if (f.nominal_at[k] &&
+        (!f.nominal_at[nominal_worst] || *f.nominal_at[k] > *f.nominal_at[nominal_worst])) {
       nominal_worst = k;
     }
     at = sweep.frequencies[k] == worst.mhz ? k : at;
@@ -161,13 +161,12 @@ std::string sensitivity_lines(const ToleranceFigures& f, const Sweep& sweep,
   if (ranked.empty()) {
     return {};
   }
-  std::string text =
-      "VSWR change per mm of each cut made longer, the largest " + where + ", most exacting first:\n";
+  std::string text = "VSWR change per mm of each cut made longer, the largest " + where +
+                     ", most exacting first:\n";
   const auto line = [&](const std::string& name, double per_mm, double mhz) {
     std::string row = "  " + name;
     row.resize(std::max<std::size_t>(row.size() + 1, 19), ' ');
-    return row + per_mm_text(per_mm) + " per mm at " + mhz_text(mhz, sweep.label_decimals) +
-           " MHz";
+    return row + per_mm_text(per_mm) + " per mm at " + mhz_text(mhz, sweep.label_decimals) + " MHz";
   };
   const CutSensitivity* disc = nullptr;
   for (const CutSensitivity& s : ranked) {

@@ -104,7 +104,8 @@ ToleranceFigures tolerance_figures(const TolerancePlan& plan, const CornerPlan& 
 // disc radial's effect), over the bands, or without them over the band past
 // the fall (the sweep's bottom, below the band, would rank the cuts by how
 // they move its lower edge), or the whole sweep when the nominal has none:
-//   VSWR change per mm of each cut made longer, the largest inside the band past its fall, most exacting first:
+//   VSWR change per mm of each cut made longer, the largest inside the band past its fall, most
+//   exacting first:
 //     S                +0.1234 per mm at 585 MHz
 //     ...
 //     the disc hub     +0.0123 per mm at 300 MHz (from D's: a hub 1 mm wider moves D by 1 mm)
