@@ -1,0 +1,121 @@
+// SPDX-License-Identifier: MIT
+// The tolerance's arithmetic on stand-in antennas whose impedance is linear
+// in each cut with slopes chosen here, so that the worst corner and each
+// cut's effect per millimetre are known without the engine.
+#include "model/cut_tolerance.h"
+
+#include <gtest/gtest.h>
+
+#include <complex>
+#include <vector>
+
+namespace varnolt::sim {
+namespace {
+
+using Z = std::complex<double>;
+
+// The impedances of an antenna of impedance nominal whose impedance
+// changes by slopes[i] ohms per inch of cut i, at +-tolerance inches.
+CutImpedances linear(Z nominal, const std::vector<Z>& slopes, double tolerance) {
+  CutImpedances z{nominal, {}, {}};
+  for (const Z& s : slopes) {
+    z.longer.push_back(nominal + s * tolerance);
+    z.shorter.push_back(nominal - s * tolerance);
+  }
+  return z;
+}
+
+TEST(CutTolerance, TheCornerPredictedWorst) {
+  struct Case {
+    Z nominal;
+    std::vector<Z> slopes;
+    Signs want;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{50, 0},
+       {{10, 0}, {-4, 0}, {1, 0}},
+       {-1, 1, -1},
+       "matched: R pulled furthest below 50 is worse than as far above (50 / 35 > 65 / 50)"},
+      {{100, 0},
+       {{10, 0}, {-4, 0}, {1, 0}},
+       {1, -1, 1},
+       "R above the line's: furthest up is the worst"},
+      {{50, 0},
+       {{10, 0}, {0, 3}},
+       {-1, 1},
+       "a reactance as bad either way: the tie goes to the first corner counted, +"},
+      {{50, 0}, {{0, 0}, {0, 0}}, {1, 1}, "no cut matters: the first corner"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const CutImpedances z = linear(c.nominal, c.slopes, 0.5);
+    const PredictedCorner worst = worst_predicted_corner(z, 50.0);
+    EXPECT_EQ(worst.signs, c.want);
+    EXPECT_EQ(worst.vswr, vswr_of(predicted_impedance(z, c.want), 50.0));
+  }
+}
+
+TEST(CutTolerance, ALinearAntennaIsPredictedExactly) {
+  const std::vector<Z> slopes{{10, 2}, {-4, 1}, {1, -3}, {0, 5}};
+  const CutImpedances z = linear({60, -10}, slopes, 0.125);
+  const Signs signs{1, -1, -1, 1};
+  Z want{60, -10};
+  for (std::size_t i = 0; i < slopes.size(); ++i) {
+    want += static_cast<double>(signs[i]) * slopes[i] * 0.125;
+  }
+  const Z got = predicted_impedance(z, signs);
+  EXPECT_NEAR(got.real(), want.real(), 1e-12);
+  EXPECT_NEAR(got.imag(), want.imag(), 1e-12);
+  EXPECT_EQ(predicted_impedance(z, {0, 0, 0, 0}), (Z{60, -10})) << "as designed";
+}
+
+// Above the line's impedance, with no reactance, VSWR = R / z0: a slope of
+// a ohms per inch is a / z0 / 25.4 per mm, exactly enough to rank by.
+TEST(CutTolerance, TheCutsRankedByTheirEffectPerMillimetre) {
+  const double tolerance = 1.0 / 25.4;  // 1 mm
+  const std::vector<double> mhz{100, 200, 300};
+  const std::vector<CutImpedances> at{
+      linear({100, 0}, {{5, 0}, {-1, 0}, {2, 0}, {0, 0}}, tolerance),
+      linear({100, 0}, {{-8, 0}, {-1, 0}, {1, 0}, {0, 0}}, tolerance),
+      linear({100, 0}, {{6, 0}, {1, 0}, {2, 0}, {0, 0}}, tolerance),
+  };
+  const std::vector<CutSensitivity> ranked = ranked_sensitivities(mhz, at, tolerance, 50.0);
+  struct Want {
+    std::size_t cut;
+    double per_mm;
+    double mhz;
+    const char* why;
+  };
+  const Want want[] = {
+      {0, -8.0 / 50 / 25.4, 200, "the largest magnitude, negative: longer is better there"},
+      {2, 2.0 / 50 / 25.4, 100, "two frequencies alike: the lower"},
+      {1, -1.0 / 50 / 25.4, 100, "a magnitude equal at every frequency: the lowest"},
+      {3, 0.0, 100, "no effect at all comes last"},
+  };
+  ASSERT_EQ(ranked.size(), 4U);
+  for (std::size_t i = 0; i < 4; ++i) {
+    SCOPED_TRACE(want[i].why);
+    EXPECT_EQ(ranked[i].cut, want[i].cut);
+    EXPECT_NEAR(ranked[i].per_mm, want[i].per_mm, 1e-12);
+    EXPECT_EQ(ranked[i].mhz, want[i].mhz);
+  }
+}
+
+TEST(CutTolerance, TheWorstBuildSolved) {
+  const std::vector<SolvedBuild> builds{
+      {{0, 0}, 300, 2.0}, {{1, -1}, 200, 2.5}, {{-1, 1}, 100, 2.5}, {{1, 0}, 100, 2.5}};
+  const SolvedBuild worst = worst_build(builds);
+  EXPECT_EQ(worst.signs, (Signs{-1, 1})) << "equal VSWR: the lowest frequency, then the first";
+  EXPECT_EQ(worst.mhz, 100);
+}
+
+TEST(CutTolerance, TheDiscRadialMovesDTwiceAsFar) {
+  const CutError radial = length_error(Cut::disc_radial, 0.1);
+  EXPECT_EQ(radial.length, CutLength::d);
+  EXPECT_EQ(radial.inches, 0.2);
+  EXPECT_EQ(length_error(Cut::cmin, -0.1).inches, -0.1) << "Cmin is cut as a diameter";
+}
+
+}  // namespace
+}  // namespace varnolt::sim
