@@ -617,7 +617,9 @@ int solve_design(const SimOptions& options, const std::vector<WireModel>& models
     return failed;
   }
   const int plots = write_plots(options, models, result, sweep, measured);
-  const int written = output_status(tables.out);
+  // The tolerance's lines went after the table, through the same output.
+  const int written =
+      tolerance != nullptr && table == 0 && !options.csv ? output_status(tables.out) : 0;
   for (const int status : {table, written, tolerance_status, plots}) {
     if (status != 0) {
       return status;

@@ -160,6 +160,60 @@ TEST(Options, HelpAndVersionWinOverErrors) {
   EXPECT_EQ(parse({"--version", "--help"}).request, Request::help);
 }
 
+TEST(Options, ToleranceIsALengthOfEitherRun) {
+  struct Case {
+    std::vector<std::string_view> args;
+    double inches;
+    std::string_view unit;
+    std::string_view error;
+    const char* why;
+  };
+  const std::string_view units_refusal =
+      "--tolerance takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, m, "
+      "ft or ' (such as 1mm, 0.04 or 1/16in as 0.0625), not ";
+  const Case cases[] = {
+      {{"--fmin", "100", "--tolerance", "1mm"}, 1.0 / 25.4, "mm", "", "millimetres"},
+      {{"--fmin", "100", "--tolerance", "0.04"}, 0.04, "", "", "inches without a unit"},
+      {{"--cover", "144-148", "--tolerance", "2 mm"}, 2.0 / 25.4, "mm", "", "with --cover"},
+      {{"--fmin", "100", "--tolerance", "0"}, 0.0, "", "\"0\"", "no tolerance is no analysis"},
+      {{"--fmin", "100", "--tolerance", "-1mm"}, 0.0, "", "\"-1mm\"", "negative"},
+      {{"--fmin", "100", "--tolerance", "1 furlong"}, 0.0, "", "\"1 furlong\"", "no such unit"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse(c.args);
+    if (!c.error.empty()) {
+      EXPECT_EQ(p.error, std::string(units_refusal) + std::string(c.error));
+      continue;
+    }
+    ASSERT_EQ(p.error, "");
+    EXPECT_NEAR(*p.options.tolerance, c.inches, 1e-15);
+    EXPECT_EQ(p.options.tolerance_unit, c.unit);
+  }
+  const struct {
+    std::vector<std::string_view> args;
+    std::string_view error;
+  } refused[] = {
+      {{"--fmin", "100", "--tolerance", "1mm", "--mast", "2m"},
+       "--tolerance moves the cone's wires, not the mast and the coax on the axis: leave out "
+       "--mast"},
+      {{"--fmin", "100", "--tolerance", "1mm", "--compare", "16/16"},
+       "--tolerance analyses one design: run --compare apart"},
+      {{"--fmin", "100", "--tolerance", "1mm", "--deck"},
+       "--deck runs nothing, and --tolerance solves the design's builds: ask for them in runs of "
+       "their own"},
+      {{"--fmin", "100", "--tolerance", "1mm", "--drawing", "d.svg"},
+       "--drawing runs nothing, and --tolerance solves the design's builds: ask for them in runs "
+       "of their own"},
+      {{"--cover", "144-148", "--tolerance", "1mm", "--deck"},
+       "--deck runs nothing, and --tolerance solves the design's builds: ask for them in runs of "
+       "their own"},
+  };
+  for (const auto& r : refused) {
+    EXPECT_EQ(parse(r.args).error, r.error);
+  }
+}
+
 TEST(Options, ErrorsNameTheRealCause) {
   struct Case {
     std::vector<std::string_view> args;

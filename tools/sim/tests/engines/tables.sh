@@ -21,6 +21,9 @@
 # A deck whose feeds carry their source in two pieces, as a model at twice
 # the segment density does, has each R times DENSER_R (default 1): a VSWR
 # that differs there.
+# TOP_OHMS=K raises R by K ohms for each inch of the highest point of the
+# deck's wires (the disc, S above the apex ring), so that S alone moves the
+# impedance, by a slope known to the tests (default 0).
 # EXTRA_TABLES=N makes it write N tables more than the deck asks for (after
 # the last FR card's);
 # PATTERN_LESS=N, N directions fewer than the RP card asks for.
@@ -36,8 +39,10 @@ for name in "$2" "$4"; do
   fi
 done
 awk -v extra="${EXTRA_TABLES:-0}" -v less="${PATTERN_LESS:-0}" -v average_db="${AVERAGE_DB:-0}" \
-  -v denser_r="${DENSER_R:-1}" '
+  -v denser_r="${DENSER_R:-1}" -v top_ohms="${TOP_OHMS:-0}" '
 $1 == "GW" {
+  if ($6 > top) top = $6
+  if ($9 > top) top = $9
   before[$2] = segments; segments += $3; wires = $2
   echo[++lines] = sprintf("%6d %11.5f %10.5f %10.5f %10.5f %10.5f %10.5f %10.5f %5d %5d %5d %4d", $2, $4, $5, $6, $7, $8, $9, $10, $3, segments - $3 + 1, segments, $2)
 }
@@ -67,7 +72,7 @@ END {
     for (s = 1; s <= sources; s++) {
       sector = int((tag[s] - 1) / wires)
       segment = sector * segments + before[tag[s] - sector * wires] + piece[s]
-      printf "%5d %5d  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  0.0000E+00  5.0000E-03\n", tag[s], segment, feeds / (sources / feeds) * r_factor * (50 + mhz / 10), feeds / (sources / feeds) * (mhz / 100 - 5)
+      printf "%5d %5d  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  0.0000E+00  5.0000E-03\n", tag[s], segment, feeds / (sources / feeds) * r_factor * (50 + mhz / 10 + top_ohms * top), feeds / (sources / feeds) * (mhz / 100 - 5)
     }
     printf "\n"
     if (directions > 0) {

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // varnolt-sim as a builder runs it. The real nec2c on short sweeps of small designs (skipped where
 // it is not installed, except in CI).
+#include <cstdio>
 #include <tuple>
 
 #include "program/program_harness.h"
@@ -372,6 +373,40 @@ TEST_F(RealNec2c, TheAverageGainOfTheSliceIsTheSpheres) {
     ASSERT_GT(whole, 0.0);
     EXPECT_NEAR(10.0 * std::log10(slice / whole), 0.0, 0.001);
   }
+}
+
+// The tolerance through the real engine on a small design at two
+// frequencies: every build's figures in their places, and no build better
+// than the design as designed at its worst.
+TEST_F(RealNec2c, ToleranceOfASmallDesign) {
+  const char* path = std::getenv("PATH");
+  const Folder tmp;
+  const ProgramRun r = run({{"--fmin", "146", "--disc", "4", "--cone", "8", "--from", "250", "--to",
+                             "300", "--step", "50", "--tolerance", "2mm", "--jobs", "3"},
+                            path,
+                            tmp.path,
+                            {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::size_t at = r.out.find(
+      "\nTolerance: each cut off by up to +-0.07874 in (2 mm; Ls, "
+      "the disc radial, Cmin, S): 9 builds and ");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::string report = r.out.substr(at + 1);
+  double worst = 0.0;
+  double nominal_worst = 0.0;
+  const std::size_t line = report.find("\nWorst build over the sweep: VSWR ");
+  ASSERT_NE(line, std::string::npos) << report;
+  ASSERT_EQ(std::sscanf(report.c_str() + line, "\nWorst build over the sweep: VSWR %lf", &worst),
+            1);
+  const std::size_t nominal = report.find("at worst ", line);
+  ASSERT_EQ(std::sscanf(report.c_str() + nominal, "at worst %lf", &nominal_worst), 1);
+  EXPECT_GE(worst, nominal_worst) << report;
+  EXPECT_LT(worst, 2.0 * nominal_worst) << "2 mm moves the VSWR, not beyond recognition";
+  for (const char* cut : {"\n  S    ", "\n  Ls    ", "\n  the disc radial  ", "\n  Cmin    ",
+                          "\n  the disc hub     "}) {
+    EXPECT_NE(report.find(cut), std::string::npos) << cut << " ranked:\n" << report;
+  }
+  EXPECT_TRUE(empty_folder(tmp.path));
 }
 
 }  // namespace

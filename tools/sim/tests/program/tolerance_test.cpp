@@ -1,0 +1,137 @@
+// SPDX-License-Identifier: MIT
+// varnolt-sim --tolerance as a builder runs it, on the stand-in engine whose
+// impedance follows the disc's height alone (tables.sh with TOP_OHMS: R
+// rises by so many ohms per inch of S), so that S is the one cut that
+// matters and its effect is known: above 50 ohms with little reactance,
+// VSWR is about R / 50, 100 / 50 / 25.4 = 0.0787 per mm.
+#include "program/program_harness.h"
+
+namespace {
+
+using namespace varnolt_sim_test;
+
+const std::vector<std::string> design{"--fmin", "100",    "--from",     "100",     "--to",
+                                      "300",    "--step", "100",        "--bands", "100-300",
+                                      "--jobs", "2",      "--tolerance"};
+
+std::string from_tolerance(const std::string& out) {
+  const std::size_t at = out.find("Tolerance: ");
+  return at == std::string::npos ? out : out.substr(at);
+}
+
+TEST(Program, ToleranceFindsTheCutThatMatters) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  struct Case {
+    std::vector<std::string> more;
+    std::string want;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"1mm"},
+       "Tolerance: each cut off by up to +-0.03937 in (1 mm; Ls, the disc radial, Cmin, S): 9 "
+       "builds and 1 worst corner solved\n"
+       "Worst build in 100 to 300 MHz: VSWR 2.546 at 300 MHz with Ls as designed, the disc "
+       "radial as designed, Cmin as designed, S +0.03937 in (as designed: 2.467 there, at worst "
+       "2.467 at 300 MHz)\n"
+       "VSWR change per mm of each cut made longer, the largest over the bands, most exacting "
+       "first:\n"
+       "  S                +0.0787 per mm at 300 MHz\n"
+       "  Ls               +0.0000 per mm at 100 MHz\n"
+       "  the disc radial  +0.0000 per mm at 100 MHz\n"
+       "  Cmin             +0.0000 per mm at 100 MHz\n"
+       "  the disc hub     +0.0000 per mm at 100 MHz (from D's: a hub 1 mm wider moves D by 1 "
+       "mm, where a disc radial 1 mm longer moves it by 2 mm)\n",
+       "S alone moves the impedance: its build is the worst, found before the corner of every "
+       "cut long that ties with it, and the other cuts rank in their order"},
+      {{"1mm", "--units", "metric"},
+       "Tolerance: each cut off by up to +-1 mm (0.03937 in; Ls, the disc radial, Cmin, S): 9 "
+       "builds and 1 worst corner solved\n"
+       "Worst build in 100 to 300 MHz: VSWR 2.546 at 300 MHz with Ls as designed, the disc "
+       "radial as designed, Cmin as designed, S +1 mm (as designed: 2.467 there, at worst 2.467 "
+       "at 300 MHz)\n",
+       "metric: the millimetres first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args = design;
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {"TOP_OHMS=100"}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(from_tolerance(r.out).substr(0, c.want.size()), c.want);
+    EXPECT_LT(r.out.find("Model check: "), r.out.find("Tolerance: ")) << "after the summary:\n"
+                                                                      << r.out;
+  }
+}
+
+TEST(Program, ToleranceOfBuildsTheEngineFailsOnIsPartial) {
+  // The disc of S cut 1 mm long stands at 0.4726 in.
+  const EngineOnPath engine("disc-above.sh");
+  const Folder tmp;
+  std::vector<std::string> args = design;
+  args.emplace_back("1mm");
+  const ProgramRun r = run({args, engine.path(), tmp.path, {"FAIL_ABOVE=0.45"}});
+  EXPECT_EQ(r.status, 1);
+  std::string want;
+  for (const char* mhz : {"100", "200", "300"}) {
+    // Each frequency is a band of its own deck, in a process of its own.
+    want += std::string("varnolt-sim: nec2c failed at ") + mhz +
+            " MHz (Ls as designed, the disc radial as designed, Cmin as designed, S +0.03937 "
+            "in): it ended with status 8\n  nec2c: segment data error\n";
+  }
+  EXPECT_EQ(r.err, want);
+  EXPECT_NE(r.out.find("   300.000 "), std::string::npos) << "the design's own table is whole";
+  EXPECT_NE(r.out.find("Tolerance figures partial: not every build was solved at 100 to 300 "
+                       "MHz\nTolerance: each cut off by up to +-0.03937 in (1 mm; Ls, the disc "
+                       "radial, Cmin, S): 8 builds and 0 worst corners solved\n"),
+            std::string::npos)
+      << r.out;
+}
+
+TEST(Program, ToleranceTheDesignCannotHold) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const ProgramRun r = run({{"--fmin", "100", "--tolerance", "0.5"}, engine.path(), tmp.path, {}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "varnolt-sim: cannot analyse --tolerance 0.5 in: S cut 0.5 in short (-0.06685 in) is "
+            "not larger than the wire diameter (0.09375 in). Give a smaller --tolerance.\n");
+  EXPECT_EQ(r.out, "");
+}
+
+TEST(Program, CoverWithToleranceSearchesAgainBelowLoweredLimits) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const std::vector<std::string> cover{"--cover", "144-150", "--radials",  "4/8",
+                                       "--jobs",  "2",       "--tolerance"};
+  std::vector<std::string> args = cover;
+  args.insert(args.end(), {"1mm", "--max-vswr", "3"});
+  const ProgramRun held = run({args, engine.path(), tmp.path, {"TOP_OHMS=100"}});
+  ASSERT_EQ(held.status, 0) << held.err;
+  EXPECT_NE(held.out.find("Proposal: Fmin 161.5 MHz"), std::string::npos) << held.out;
+  EXPECT_NE(held.out.find("\nEvery build of the proposal within +-0.03937 in stays below the "
+                          "limits (3): at worst 1.92\nTolerance: "),
+            std::string::npos)
+      << held.out;
+
+  // Each search proposes the smallest antenna, whose builds of S 5 mm long
+  // reach 4.09; the limit lowered twice shuts out the largest as well.
+  args = cover;
+  args.insert(args.end(), {"5mm", "--max-vswr", "4.05"});
+  const ProgramRun none = run({args, engine.path(), tmp.path, {"TOP_OHMS=300"}});
+  EXPECT_EQ(none.status, 4);
+  EXPECT_EQ(none.err,
+            "varnolt-sim: the proposal's worst build within +-0.1969 in reaches 4.09 against the "
+            "limits 4.05: searching again below 4\n"
+            "varnolt-sim: the proposal's worst build within +-0.1969 in reaches 4.09 against the "
+            "limits 4.05: searching again below 3.95\n");
+  EXPECT_NE(none.out.find("Band: 144 to 150 MHz, VSWR below 3.95:1"), std::string::npos)
+      << "the report is the last search's:\n"
+      << none.out;
+  EXPECT_TRUE(
+      none.out.ends_with("No proposal found whose every build within +-0.1969 in stays "
+                         "below the limits (4.05)\n"))
+      << none.out;
+}
+
+}  // namespace
