@@ -416,16 +416,21 @@ int search_within_tolerance(CoverSearch& search, SearchResult result, const Eval
     if (!over) {
       const int status = report_search(shown, result, elapsed(search));
       StandardOutput out{"the report"};
-      write_out(out, "Every build of the proposal " + within + " stays below the limits (" +
-                         limits_text(*options.cover) + "): at worst " + worst + "\n" + t->text);
+      std::string held = "Every build of the proposal " + within + " stays below the limits (";
+      held.append(limits_text(*options.cover)).append("): at worst ").append(worst);
+      write_out(out, held.append("\n").append(t->text));
       return status != 0 ? status : output_status(out);
     }
     if (searches == tolerance_searches || !limits_above_one(lower)) {
       break;
     }
     write_beside(search.progress, [&] {
-      say("the proposal's worst build " + within + " reaches " + worst + " against the limits " +
-          limits_text(*options.cover) + ": searching again below " + limits_text(lower));
+      std::string again_below = "the proposal's worst build " + within;
+      again_below.append(" reaches ")
+          .append(worst)
+          .append(" against the limits ")
+          .append(limits_text(*options.cover));
+      say(again_below.append(": searching again below ").append(limits_text(lower)));
     });
     shown.cover = lower;
     result = search_designs(lower, evaluate, again);

@@ -92,12 +92,9 @@ bool may_move(CutLength length, WirePart part, const Point& before) {
   return true;
 }
 
-void check_moved(const WireModel& m, const Case& c) {
-  const CutOutcome cut = with_cut_error(m, {c.length, c.inches});
-  ASSERT_TRUE(cut.model) << cut.rejection;
-  const WireModel& got = *cut.model;
-  const DesignResult& d = m.design;
-  const double e = c.inches;
+// The same wires, segments and ratios; only the points the cut reaches
+// moved, and every junction still joined, bit for bit.
+void check_wires(const WireModel& m, const WireModel& got, const Case& c) {
   ASSERT_EQ(got.wires.size(), m.wires.size());
   EXPECT_EQ(got.total_segments, m.total_segments);
   for (std::size_t i = 0; i < m.wires.size(); ++i) {
@@ -114,7 +111,6 @@ void check_moved(const WireModel& m, const Case& c) {
       }
     }
   }
-  // Every junction stays joined, bit for bit.
   for (std::size_t i = 0; i < m.wires.size(); ++i) {
     for (std::size_t j = 0; j < m.wires.size(); ++j) {
       const Point* before[] = {&m.wires[i].start, &m.wires[i].end};
@@ -131,12 +127,27 @@ void check_moved(const WireModel& m, const Case& c) {
       }
     }
   }
+}
+
+// The lengths after a cut of e in c's length.
+struct CutLengths {
+  double s, d, cmin, ls, height;
+};
+CutLengths lengths_after(const DesignResult& d, const Case& c) {
+  const double e = c.inches;
   const double s2 = d.s + (c.length == CutLength::s ? e : 0.0);
   const double d2 = d.d + (c.length == CutLength::d ? e : 0.0);
   const double cmin2 = d.cmin + (c.length == CutLength::cmin ? e : 0.0);
   const double ls2 = d.ls + (c.length == CutLength::ls ? e : 0.0);
   const double rim2 = (d.cmax - cmin2) / 2.0;
-  const double height2 = std::sqrt(ls2 * ls2 - rim2 * rim2);
+  return {s2, d2, cmin2, ls2, std::sqrt(ls2 * ls2 - rim2 * rim2)};
+}
+
+// The design's figures and the cone as cut.
+void check_design(const WireModel& m, const WireModel& got, const CutLengths& cut) {
+  const DesignResult& d = m.design;
+  const auto [s2, d2, cmin2, ls2, height2] = cut;
+  const double rim2 = (d.cmax - cmin2) / 2.0;
   EXPECT_EQ(got.design.s, s2);
   EXPECT_EQ(got.design.d, d2);
   EXPECT_EQ(got.design.cmin, cmin2);
@@ -156,7 +167,13 @@ void check_moved(const WireModel& m, const Case& c) {
   EXPECT_EQ(got.design.gap_disc_at_tips, g.design.gap_disc_at_tips);
   EXPECT_EQ(got.design.circ_cmin, g.design.circ_cmin);
   EXPECT_EQ(got.design.gap_cone_at_cmin, g.design.gap_cone_at_cmin);
+}
 
+// Each radial and the feed as long as the cut makes them, their joints at
+// the same fractions of them.
+void check_chains(const WireModel& m, const WireModel& got, const CutLengths& cut) {
+  const DesignResult& d = m.design;
+  const auto [s2, d2, cmin2, ls2, height2] = cut;
   const Point top{m.feed_offset, 0.0, d.s};
   for (const Chain& ch : chains_of(m.wires)) {
     SCOPED_TRACE("the chain from wire " + std::to_string(ch.first + 1));
@@ -198,6 +215,15 @@ void check_moved(const WireModel& m, const Case& c) {
         ADD_FAILURE() << "no mast in this model";
     }
   }
+}
+
+void check_moved(const WireModel& m, const Case& c) {
+  const CutOutcome cut = with_cut_error(m, {c.length, c.inches});
+  ASSERT_TRUE(cut.model) << cut.rejection;
+  const CutLengths lengths = lengths_after(m.design, c);
+  check_wires(m, *cut.model, c);
+  check_design(m, *cut.model, lengths);
+  check_chains(m, *cut.model, lengths);
 }
 
 TEST(CutErrors, TheFullModelsWiresMoveAsTheWrongCutPutsThem) {
