@@ -36,19 +36,19 @@ Point laid_again(const Point& a, const Point& b, const Point& p, const Point& a2
   return {a2.x + t * (b2.x - a2.x), a2.y + t * (b2.y - a2.y), a2.z + t * (b2.z - a2.z)};
 }
 
-// Each radial of part in wires (a run of its wires, each starting where the
-// one before ends) laid again from the ends new_ends gives for its old
+// Each radial of that kind in wires (a run of its wires, each starting
+// where the one before ends) laid again from the ends new_ends gives for its old
 // ends.
 using NewEnds =
     std::function<void(const Point& from, const Point& to, Point& new_from, Point& new_to)>;
-void lay_again(std::vector<Wire>& wires, WirePart part, const NewEnds& new_ends) {
+void lay_again(std::vector<Wire>& wires, WirePart kind, const NewEnds& new_ends) {
   for (std::size_t first = 0; first < wires.size();) {
-    if (wires[first].part != part) {
+    if (wires[first].part != kind) {
       ++first;
       continue;
     }
     std::size_t last = first;
-    while (last + 1 < wires.size() && wires[last + 1].part == part &&
+    while (last + 1 < wires.size() && wires[last + 1].part == kind &&
            same_point(wires[last + 1].start, wires[last].end)) {
       ++last;
     }

@@ -473,7 +473,7 @@ std::optional<TolerancePlan> tolerance_plan_of(const SimOptions& options, const 
   return plan;
 }
 
-// The part of a run's result that is its first models' (the design's and
+// The share of a run's result that is its first models' (the design's and
 // its checks'), as if they had been run alone.
 SimulationResult own_part(const SimulationResult& all, std::size_t models) {
   SimulationResult own;

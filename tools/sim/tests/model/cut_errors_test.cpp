@@ -39,17 +39,17 @@ double distance(const Point& a, const Point& b) {
 
 bool same(const Point& a, const Point& b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
 
-// A radial or the feed: consecutive wires of one part, each from where the
+// A radial or the feed: consecutive wires of one kind, each from where the
 // one before ends.
 struct Chain {
-  WirePart part;
+  WirePart kind;
   std::size_t first;
   std::size_t last;
 };
 std::vector<Chain> chains_of(const std::vector<Wire>& wires) {
   std::vector<Chain> chains;
   for (std::size_t i = 0; i < wires.size(); ++i) {
-    if (!chains.empty() && chains.back().part == wires[i].part &&
+    if (!chains.empty() && chains.back().kind == wires[i].part &&
         same(wires[chains.back().last].end, wires[i].start)) {
       chains.back().last = i;
     } else {
@@ -77,17 +77,17 @@ const Case cases[] = {
     {CutLength::ls, -0.1181, "the slant wires short"},
 };
 
-// Whether a point of part may move under a wrong cut of length.
-bool may_move(CutLength length, WirePart part, const Point& before) {
+// Whether a point of a wire of kind may move under a wrong cut of length.
+bool may_move(CutLength length, WirePart kind, const Point& before) {
   switch (length) {
     case CutLength::s:
       return before.z > 0.0;
     case CutLength::d:
-      return part == WirePart::disc_radial;
+      return kind == WirePart::disc_radial;
     case CutLength::cmin:
-      return part == WirePart::cone_spoke || part == WirePart::cone_slant;
+      return kind == WirePart::cone_spoke || kind == WirePart::cone_slant;
     case CutLength::ls:
-      return part == WirePart::cone_slant;
+      return kind == WirePart::cone_slant;
   }
   return true;
 }
@@ -188,7 +188,7 @@ void check_chains(const WireModel& m, const WireModel& got, const CutLengths& cu
       EXPECT_NEAR(distance(from2, got.wires[i].end) / length2,
                   distance(from, m.wires[i].end) / length, 1e-12);
     }
-    switch (ch.part) {
+    switch (ch.kind) {
       case WirePart::feed:
         EXPECT_NEAR(length2, s2, 1e-12 * s2);
         EXPECT_EQ(horizontal(from2), horizontal(from));

@@ -64,7 +64,7 @@ TEST(Program, ToleranceFindsTheCutThatMatters) {
   }
 }
 
-TEST(Program, ToleranceOfBuildsTheEngineFailsOnIsPartial) {
+TEST(Program, ToleranceSaysWhichBuildsTheEngineFailedOn) {
   // The disc of S cut 1 mm long stands at 0.4726 in.
   const EngineOnPath engine("disc-above.sh");
   const Folder tmp;
