@@ -309,7 +309,8 @@ std::optional<ProposalTolerance> proposal_tolerance(CoverSearch& search, const S
   for (std::size_t g = 1; g < grids.size(); ++g) {
     sweep = with_frequencies(sweep, grids[g].frequencies);
   }
-  const CoverDesign design = cover_design(o.trial, options.radius, top_of(grids));
+  // Cut for the top of every grid it was confirmed on, the plot's too.
+  const CoverDesign design = cover_design(o.trial, options.radius, top_of(result.full));
   const SweepModel nominal =
       sweep_model(design.model, sweep, ModelRequest::symmetric, Segmentation::graded);
   const TolerancePlan plan = plan_tolerance(nominal, *options.tolerance,

@@ -92,25 +92,31 @@ ToleranceFigures tolerance_figures(const TolerancePlan& plan, const CornerPlan& 
                                    const std::vector<Impedances>& corner_z, const Sweep& sweep,
                                    double z0);
 
-// The report, in lines, lengths in units:
-//   Tolerance: each cut off by up to +-1 mm (Ls, the disc radial, Cmin, S): 9 builds and 3 worst
-//   corners solved Worst build over the sweep: VSWR 12.613 at 80 MHz with Ls +1 mm, the disc radial
-//   -1 mm, Cmin +1 mm, S -1 mm (as designed: 12.300)
-// (a line for each band of bands instead when there are any: "Worst
-// build in 144 to 146 MHz: ..."; with none, one more line for the band past
-// the fall from its lower edge, as the summary has it, when nominal has
-// one), then each cut's change of VSWR per millimetre, ranked, and the disc
-// hub's, derived from D's (a hub cut 1 mm larger moves D by 1 mm: half a
-// disc radial's effect), over the bands, or without them over the band past
-// the fall (the sweep's bottom, below the band, would rank the cuts by how
-// they move its lower edge), or the whole sweep when the nominal has none:
-//   VSWR change per mm of each cut made longer, the largest inside the band past its fall, most
-//   exacting first:
-//     S                +0.1234 per mm at 585 MHz
+// The report, in lines, lengths in units (metric: millimetres, the inches
+// after them in the first line). First, with frequencies unsolved, a line
+// saying the figures are partial and where:
+//   Tolerance figures partial: not every build was solved at 200, 250 MHz
+// then the tolerance and what was solved:
+//   Tolerance: each cut off by up to +-1 mm (0.03937 in; Ls, the disc
+//   radial, Cmin, S): 9 builds and 3 worst corners solved
+// then the worst build, each VSWR to three decimals, with the nominal's
+// there and at its worst over the same frequencies:
+//   Worst build over the sweep: VSWR 14.290 at 80 MHz with Ls -1 mm, the
+//   disc radial -1 mm, Cmin +1 mm, S -1 mm (as designed: 13.754 there, at
+//   worst 13.754 at 80 MHz)
+// ("in 144 to 146 MHz" for each band of bands instead, when there are any;
+// with none, a second line "inside the band, past the fall from its lower
+// edge (110 MHz)", as the summary has it, when nominal has one), then each
+// cut's change of VSWR per millimetre made longer, ranked, and the disc
+// hub's, derived from D's (a hub 1 mm wider moves D by 1 mm: half a disc
+// radial's effect), over the bands, or without them over the band past the
+// fall (the sweep's bottom, below the band, would rank the cuts by how they
+// move its lower edge), or the whole sweep when nominal has none:
+//   VSWR change per mm of each cut made longer, the largest inside the
+//   band past its fall, most exacting first:
+//     S                -0.1813 per mm at 745 MHz
 //     ...
-//     the disc hub     +0.0123 per mm at 300 MHz (from D's: a hub 1 mm wider moves D by 1 mm)
-// With frequencies unsolved, a first line says the figures are partial and
-// where.
+//     the disc hub     -0.0101 per mm at 765 MHz (from D's: ...)
 std::string tolerance_text(const ToleranceFigures& figures, const Sweep& sweep,
                            const std::vector<CoverBand>& bands,
                            const std::vector<SweepPoint>& nominal, LengthSystem units);
