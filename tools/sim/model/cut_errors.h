@@ -54,11 +54,12 @@ struct CutOutcome {
 
 // model (full or symmetric, of any band, with no mast: its coax's wires on
 // the axis are not moved) with error in its cut, or why the design does not
-// hold it, naming the length and its figure as cut: S not larger than the
-// wire diameter ("S cut 1 mm short, 0.1 in, is not larger than the wire
-// diameter (0.125 in)"), D or Cmin not above 0, Cmin not below Cmax, Ls no
-// longer than the cone's rim; a Cmin error on a point apex (Cmin 0), which
-// has no ring to cut.
+// hold it, naming the length, the error in inches and the figure as cut:
+// S not larger than the wire diameter ("S cut 0.5 in short (-0.06685 in)
+// is not larger than the wire diameter (0.09375 in)"), D not above 0, Cmin
+// not between 0 and Cmax, Ls no longer than the cone's rim ("Ls cut 11.42
+// in short leaves Ls (10.43 in) no longer than the cone's rim (10.43 in)");
+// a Cmin error on a point apex (Cmin 0), which has no ring to cut.
 CutOutcome with_cut_error(const WireModel& model, const CutError& error);
 
 // The same for every band of model: its bands' frequencies and description

@@ -45,8 +45,7 @@ std::vector<bool> tolerance_band(const std::vector<CoverBand>& bands, const Swee
 
 // The builds of nominal (a model with no mast) for tolerance inches over
 // in_band, or the rejection of the first the design does not hold (the
-// corner with every cut short among them): "S cut 1 mm short (...) is not
-// larger than the wire diameter (...)".
+// corner with every cut short among them), as with_cut_error words it.
 TolerancePlan plan_tolerance(const SweepModel& nominal, double tolerance,
                              std::vector<bool> in_band);
 
@@ -92,8 +91,8 @@ ToleranceFigures tolerance_figures(const TolerancePlan& plan, const CornerPlan& 
                                    const std::vector<Impedances>& corner_z, const Sweep& sweep,
                                    double z0);
 
-// The report, in lines, lengths in units (metric: millimetres, the inches
-// after them in the first line). First, with frequencies unsolved, a line
+// The report, in lines, lengths in units (the tolerance in the other
+// system too, after it in the first line). First, with frequencies unsolved, a line
 // saying the figures are partial and where:
 //   Tolerance figures partial: not every build was solved at 200, 250 MHz
 // then the tolerance and what was solved:
@@ -134,12 +133,13 @@ std::optional<SolvedBuild> worst_between(const ToleranceFigures& figures, std::s
                                          std::size_t last);
 
 // The builds' failures said, as say_failure says them, each naming its
-// build: "S +1 mm", "the worst corner Ls +1 mm, ...".
+// build as whose[failure.model] gives it (signs_text's words, "the corner
+// " before a corner's).
 void say_tolerance_failures(const std::vector<EngineFailure>& failures,
                             const std::vector<std::string>& whose, const Sweep& sweep);
 
-// "Ls +1 mm, the disc radial -1 mm, Cmin 0, S +1 mm" ("as designed" for
-// none off), L in units.
+// "Ls +1 mm, the disc radial -1 mm, Cmin as designed, S +1 mm", L in
+// units (message_length_text); "every cut as designed" for none off.
 std::string signs_text(const std::vector<Cut>& cuts, const Signs& signs, double tolerance,
                        LengthSystem units);
 
