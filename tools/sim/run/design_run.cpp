@@ -516,42 +516,26 @@ int finish_tolerance(const ToleranceStep& step, const SimulationResult& all, std
   const SimOptions& o = *step.options;
   const TolerancePlan& plan = *step.plan;
   std::vector<std::string> whose(models);
-  for (std::size_t b = 0; b < plan.builds.size(); ++b) {
-    Signs signs(plan.cuts.size(), 0);
-    signs[b / 2] = b % 2 == 0 ? 1 : -1;
-    whose.push_back(signs_text(plan.cuts, signs, plan.tolerance, o.units));
-  }
+  const std::vector<std::string> names = build_names(plan, o.units);
+  whose.insert(whose.end(), names.begin(), names.end());
   std::vector<EngineFailure> failures;
   std::copy_if(all.failures.begin(), all.failures.end(), std::back_inserter(failures),
                [models](const EngineFailure& f) { return f.model >= models; });
   say_tolerance_failures(failures, whose, *step.sweep);
   const std::vector<Impedances> build_z(
       all.impedances.begin() + static_cast<std::ptrdiff_t>(models), all.impedances.end());
-  const CornerPlan corners =
-      plan_corners(plan, *step.nominal, all.impedances.front(), build_z, o.z0);
-  std::vector<Impedances> corner_z;
-  int status = all.end == SimulationEnd::solved ? 0 : run_failed;
-  if (all.end == SimulationEnd::solved && !corners.models.empty()) {
-    std::optional<double> left;
-    if (o.timeout_seconds) {
-      const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - step.began;
-      left = std::max(*o.timeout_seconds - spent.count(), 1e-3);
-    }
-    const FrameOf frame = [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
-      return "Worst corners: " + progress_text(jobs, slots, seconds, 20);
-    };
-    const SimulationResult solved = simulate_shown(step.engine, corners.models, *step.sweep,
-                                                   {o.jobs, left, 2.0}, *step.progress, frame);
-    std::vector<std::string> corner_whose;
-    for (const Signs& s : corners.corners) {
-      corner_whose.push_back("the corner " + signs_text(plan.cuts, s, plan.tolerance, o.units));
-    }
-    say_tolerance_failures(solved.failures, corner_whose, *step.sweep);
-    status = say_end(solved, "run", o.timeout_seconds);
-    corner_z = solved.impedances;
-  }
-  const ToleranceFigures figures = tolerance_figures(plan, corners, all.impedances.front(), build_z,
-                                                     corner_z, *step.sweep, o.z0);
+  const FrameOf frame = [](const std::vector<JobProgress>& jobs, unsigned slots, double seconds) {
+    return "Worst corners: " + progress_text(jobs, slots, seconds, 20);
+  };
+  const CornerRun corners = solve_corners(
+      step.engine, plan, *step.nominal,
+      {&all.impedances.front(), &build_z, all.end == SimulationEnd::solved, step.began},
+      *step.sweep, {o.jobs, o.timeout_seconds, 2.0}, o.z0, o.units, *step.progress, frame);
+  int status = all.end != SimulationEnd::solved ? run_failed
+               : corners.ended                  ? say_end(*corners.ended, "run", o.timeout_seconds)
+                                                : 0;
+  const ToleranceFigures figures = tolerance_figures(
+      plan, corners.plan, all.impedances.front(), build_z, corners.impedances, *step.sweep, o.z0);
   const std::string text =
       tolerance_text(figures, *step.sweep, o.bands,
                      solved_points(all.impedances.front(), *step.sweep, o.z0), o.units);

@@ -404,6 +404,41 @@ void say_tolerance_failures(const std::vector<EngineFailure>& failures,
   }
 }
 
+std::vector<std::string> build_names(const TolerancePlan& plan, LengthSystem units) {
+  std::vector<std::string> names;
+  for (std::size_t b = 0; b < plan.builds.size(); ++b) {
+    Signs signs(plan.cuts.size(), 0);
+    signs[b / 2] = b % 2 == 0 ? 1 : -1;
+    names.push_back(signs_text(plan.cuts, signs, plan.tolerance, units));
+  }
+  return names;
+}
+
+CornerRun solve_corners(const std::string& engine, const TolerancePlan& plan,
+                        const SweepModel& nominal, const FirstRun& first, const Sweep& sweep,
+                        const SimulationLimits& limits, double z0, LengthSystem units,
+                        ProgressLine& progress, const FrameOf& frame) {
+  CornerRun run;
+  run.plan = plan_corners(plan, nominal, *first.nominal_z, *first.build_z, z0);
+  if (!first.solved || run.plan.models.empty()) {
+    return run;
+  }
+  SimulationLimits left = limits;
+  if (limits.timeout_seconds) {
+    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - first.began;
+    left.timeout_seconds = std::max(*limits.timeout_seconds - spent.count(), 1e-3);
+  }
+  SimulationResult solved = simulate_shown(engine, run.plan.models, sweep, left, progress, frame);
+  std::vector<std::string> whose;
+  for (const Signs& signs : run.plan.corners) {
+    whose.push_back("the corner " + signs_text(plan.cuts, signs, plan.tolerance, units));
+  }
+  say_tolerance_failures(solved.failures, whose, sweep);
+  run.impedances = solved.impedances;
+  run.ended = std::move(solved);
+  return run;
+}
+
 ToleranceRun run_tolerance(const std::string& engine, const SweepModel& nominal,
                            const TolerancePlan& plan, const Sweep& sweep,
                            const SimulationLimits& limits, double z0, LengthSystem units,
@@ -412,42 +447,24 @@ ToleranceRun run_tolerance(const std::string& engine, const SweepModel& nominal,
   std::vector<SweepModel> first{nominal};
   first.insert(first.end(), plan.builds.begin(), plan.builds.end());
   std::vector<std::string> whose{"as designed"};
-  for (std::size_t b = 0; b < plan.builds.size(); ++b) {
-    Signs signs(plan.cuts.size(), 0);
-    signs[b / 2] = b % 2 == 0 ? 1 : -1;
-    whose.push_back(signs_text(plan.cuts, signs, plan.tolerance, units));
-  }
+  const std::vector<std::string> names = build_names(plan, units);
+  whose.insert(whose.end(), names.begin(), names.end());
   const FrameOf frame = [&lead](const std::vector<JobProgress>& jobs, unsigned slots,
                                 double seconds) {
     return lead + progress_text(jobs, slots, seconds, 20);
   };
-  ToleranceRun run;
   SimulationResult builds = simulate_shown(engine, first, sweep, limits, progress, frame);
   say_tolerance_failures(builds.failures, whose, sweep);
   const std::vector<Impedances> build_z(builds.impedances.begin() + 1, builds.impedances.end());
-  const CornerPlan corners = plan_corners(plan, nominal, builds.impedances.front(), build_z, z0);
-  std::vector<Impedances> corner_z;
-  if (builds.end == SimulationEnd::solved) {
-    SimulationLimits left = limits;
-    if (limits.timeout_seconds) {
-      const double spent =
-          std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-      left.timeout_seconds = std::max(*limits.timeout_seconds - spent, 1e-3);
-    }
-    SimulationResult solved = simulate_shown(engine, corners.models, sweep, left, progress, frame);
-    std::vector<std::string> corner_whose;
-    for (const Signs& s : corners.corners) {
-      corner_whose.push_back("the corner " + signs_text(plan.cuts, s, plan.tolerance, units));
-    }
-    say_tolerance_failures(solved.failures, corner_whose, sweep);
-    corner_z = solved.impedances;
-    run.ended = std::move(solved);
-  } else {
-    run.ended = builds;
-  }
-  run.figures =
-      tolerance_figures(plan, corners, builds.impedances.front(), build_z, corner_z, sweep, z0);
+  CornerRun corners = solve_corners(
+      engine, plan, nominal,
+      {&builds.impedances.front(), &build_z, builds.end == SimulationEnd::solved, began}, sweep,
+      limits, z0, units, progress, frame);
+  ToleranceRun run;
+  run.figures = tolerance_figures(plan, corners.plan, builds.impedances.front(), build_z,
+                                  corners.impedances, sweep, z0);
   run.nominal = solved_points(builds.impedances.front(), sweep, z0);
+  run.ended = corners.ended ? std::move(*corners.ended) : std::move(builds);
   return run;
 }
 

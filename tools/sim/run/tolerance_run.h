@@ -143,6 +143,32 @@ void say_tolerance_failures(const std::vector<EngineFailure>& failures,
 std::string signs_text(const std::vector<Cut>& cuts, const Signs& signs, double tolerance,
                        LengthSystem units);
 
+// The names of plan's builds, in their order ("Ls +1 mm, the disc radial
+// as designed, ..."), for their failures.
+std::vector<std::string> build_names(const TolerancePlan& plan, LengthSystem units);
+
+// The second engine run: the corners planned from the first run's
+// impedances (nominal_z, build_z), solved when the first ended solved,
+// within what is left since began of limits' timeout, the progress line's
+// frames by frame, each failure said ("the corner Ls +1 mm, ..."); ended
+// is that run's result, none when it did not run (nothing to solve, or the
+// first did not end solved).
+struct CornerRun {
+  CornerPlan plan;
+  std::vector<Impedances> impedances;  // for each corner, as simulate gives them
+  std::optional<SimulationResult> ended;
+};
+struct FirstRun {
+  const Impedances* nominal_z = nullptr;
+  const std::vector<Impedances>* build_z = nullptr;
+  bool solved = false;
+  std::chrono::steady_clock::time_point began;
+};
+CornerRun solve_corners(const std::string& engine, const TolerancePlan& plan,
+                        const SweepModel& nominal, const FirstRun& first, const Sweep& sweep,
+                        const SimulationLimits& limits, double z0, LengthSystem units,
+                        ProgressLine& progress, const FrameOf& frame);
+
 // The whole analysis of nominal alone (a --cover proposal): the nominal and
 // its builds in one engine run, its corners in another, with the progress
 // line's frames led by lead; the figures, and how the runs ended (solved
