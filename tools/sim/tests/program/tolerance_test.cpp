@@ -88,6 +88,32 @@ TEST(Program, ToleranceSaysWhichBuildsTheEngineFailedOn) {
       << r.out;
 }
 
+TEST(Program, ToleranceStoppedByTheTimeoutIsPartial) {
+  const EngineOnPath engine("disc-above.sh");
+  const Folder tmp;
+  const Folder notes;
+  const std::string pids = notes.path + "/pids";
+  // Enough processes at once that the builds that never end leave room
+  // for the design's own.
+  const std::vector<std::string> args{"--fmin",    "100", "--from",      "100",     "--to",   "300",
+                                      "--step",    "100", "--bands",     "100-300", "--jobs", "8",
+                                      "--timeout", "2",   "--tolerance", "1mm"};
+  const ProgramRun r =
+      run({args, engine.path(), tmp.path, {"FAIL_ABOVE=0.45", "HANG=1", "ENGINE_PIDS=" + pids}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "varnolt-sim: stopped: the run took longer than --timeout 2 s\n");
+  EXPECT_NE(r.out.find("   300.000 "), std::string::npos) << "the design's own table is whole";
+  EXPECT_NE(r.out.find("Tolerance figures partial: not every build was solved at 100 to 300 "
+                       "MHz\nTolerance: each cut off by up to +-0.03937 in (1 mm; Ls, the disc "
+                       "radial, Cmin, S): 8 builds and 0 worst corners solved\n"),
+            std::string::npos)
+      << r.out;
+  for (const pid_t pid : pids_in(pids)) {
+    EXPECT_TRUE(eventually([pid] { return !running(pid); })) << "engine " << pid << " runs on";
+  }
+  EXPECT_TRUE(empty_folder(tmp.path));
+}
+
 TEST(Program, ToleranceTheDesignCannotHold) {
   const EngineOnPath engine("tables.sh");
   const Folder tmp;
