@@ -63,6 +63,10 @@ struct GivenLengths {
   std::optional<GivenLength> d;
   std::optional<GivenLength> cmin;
   std::optional<GivenLength> s;
+  // The disc hub's diameter (--disc-hub); absent for the smallest that
+  // holds the disc's tubes (model/clearance_rules). The disc's diameter D
+  // stays what it is: each disc radial is cut from the hub's rim.
+  std::optional<GivenLength> disc_hub;
 };
 
 // Whether the cone's radials meet at a point: Cmin given as 0.

@@ -70,6 +70,44 @@ double count_of(const std::vector<SegmentRun>& runs) {
   return count;
 }
 
+// The disc hub of c in a wire of radius: the one given, else the smallest
+// that holds its tubes.
+double disc_hub_of(const DesignCuts& c, double radius, const ClearanceRules& rules) {
+  const std::optional<GivenLength>& given = c.geometry.given.disc_hub;
+  return given ? given->inches
+               : smallest_disc_hub(c.geometry.inputs.disc_radials, 2.0 * radius, rules.min_clearance);
+}
+
+BuiltMetal metal_of(const DesignCuts& c, double radius, double disc_hub) {
+  return {&c.geometry.design, c.geometry.inputs.disc_radials, c.geometry.inputs.cone_radials,
+          2.0 * radius, disc_hub};
+}
+
+// Whether a wire of radius leaves every clearance of c.
+bool leaves_clearances(const DesignCuts& c, double radius, const ClearanceRules& rules) {
+  return clearance_breaks(metal_of(c, radius, disc_hub_of(c, radius, rules)), rules).empty();
+}
+
+// Why the disc hub does not fit c in a wire of radius (its radials would
+// have no length, or touch at its rim); empty when it does.
+std::string hub_rejection(const DesignCuts& c, double radius, const ClearanceRules& rules) {
+  const DesignResult& d = c.geometry.design;
+  const double hub = disc_hub_of(c, radius, rules);
+  if (hub >= d.d) {
+    const auto [h, disc] = compared_figures(hub, d.d);
+    return "the disc hub (" + h + " in across) is not smaller than the disc, D (" + disc +
+           " in): its radials would have no length. Give a smaller --disc-hub, a thinner tube "
+           "or fewer disc radials.";
+  }
+  for (const TubeGap& gap : clearance_breaks(metal_of(c, radius, hub), rules)) {
+    // Side by side, touching, is how a hub of no clearance holds them.
+    if (gap.place == TubePlace::disc_radials_at_hub && gap.clear < -1e-9 * gap.centres) {
+      return clearance_text(gap, metal_of(c, radius, hub), LengthSystem::imperial);
+    }
+  }
+  return {};
+}
+
 // The segments of the full model of c in wire radius, cut for top_mhz, as
 // a double (a count beyond an int's is refused before it is converted).
 double full_model_segments(const DesignCuts& c, double radius, double top_mhz) {
@@ -272,9 +310,12 @@ WireModel cut_model(const WireModel& model, int k, double r0, double longest) {
   return m;
 }
 
-WireModel model_of(const DesignCuts& c, double radius, double top_mhz) {
+WireModel model_of(const DesignCuts& c, double radius, double top_mhz,
+                   const ClearanceRules& rules) {
   const DesignGeometry& g = c.geometry;
   WireModel m;
+  m.disc_hub = disc_hub_of(c, radius, rules);
+  m.clearances = rules;
   m.inputs = g.inputs;
   m.design = g.design;
   m.radius = radius;
@@ -317,8 +358,8 @@ WireChoice given_wire(double radius, const std::vector<DesignCuts>& cuts,
 
 // The thickest common size within every design's limit and S /
 // passing_gap_in_radii; the thinnest that fits when none is that thin.
-WireChoice common_wire(const std::vector<DesignCuts>& cuts,
-                       const std::vector<RadiusLimit>& limits) {
+WireChoice wire_for_model(const std::vector<DesignCuts>& cuts,
+                          const std::vector<RadiusLimit>& limits) {
   std::size_t tightest = 0;
   double passing = HUGE_VAL;
   for (std::size_t i = 0; i < limits.size(); ++i) {
@@ -354,6 +395,33 @@ WireChoice common_wire(const std::vector<DesignCuts>& cuts,
               figure_at_most(limit.radius, limit.below) + " in (--radius)."};
 }
 
+// wire_for_model's choice where it leaves every design's clearances, else
+// the thickest common size thinner than it that passes and does, else
+// wire_for_model's still (the outputs warn of its clearances).
+WireChoice common_wire(const std::vector<DesignCuts>& cuts, const std::vector<RadiusLimit>& limits,
+                       const ClearanceRules& rules) {
+  const WireChoice for_model = wire_for_model(cuts, limits);
+  auto clear_everywhere = [&](double r) {
+    return std::all_of(cuts.begin(), cuts.end(),
+                       [&](const DesignCuts& c) { return leaves_clearances(c, r, rules); });
+  };
+  if (for_model.size == nullptr || clear_everywhere(for_model.radius)) {
+    return for_model;
+  }
+  double passing = HUGE_VAL;
+  for (const DesignCuts& c : cuts) {
+    passing = std::min(passing, c.geometry.design.s / passing_gap_in_radii);
+  }
+  for (const WireSize& size : common_wire_sizes()) {
+    const double r = size.diameter / 2.0;
+    if (r < for_model.radius && r <= passing && clear_everywhere(r)) {
+      return {r, &size, "the thickest common size whose model passes and that leaves the clearances",
+              0, ""};
+    }
+  }
+  return for_model;
+}
+
 }  // namespace
 
 const std::vector<WireSize>& common_wire_sizes() {
@@ -366,6 +434,11 @@ const std::vector<WireSize>& common_wire_sizes() {
   return sizes;
 }
 
+BuiltMetal built_metal(const WireModel& model) {
+  return {&model.design, model.inputs.disc_radials, model.inputs.cone_radials, 2.0 * model.radius,
+          model.disc_hub};
+}
+
 double ground_lift(const WireModel& model) {
   return model.ground.kind == GroundKind::free_space ? 0.0 : model.height + model.cone_height;
 }
@@ -376,7 +449,7 @@ double wavelength_inches(double mhz) {
 
 ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
                                 std::optional<double> radius, double top_mhz,
-                                const GivenLengths& given) {
+                                const GivenLengths& given, const ClearanceRules& rules) {
   ModelsOutcome outcome;
   std::vector<DesignCuts> cuts(designs.size());
   for (std::size_t i = 0; i < designs.size(); ++i) {
@@ -391,21 +464,25 @@ ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
   for (const DesignCuts& c : cuts) {
     limits.push_back(radius_limit(c));
   }
-  const WireChoice wire = radius ? given_wire(*radius, cuts, limits) : common_wire(cuts, limits);
+  const WireChoice wire =
+      radius ? given_wire(*radius, cuts, limits) : common_wire(cuts, limits, rules);
   if (!wire.rejection.empty()) {
     outcome.refused = wire.refused;
     outcome.rejection = wire.rejection;
     return outcome;
   }
   for (std::size_t i = 0; i < cuts.size(); ++i) {
-    outcome.rejection = size_rejection(cuts[i], wire.radius, top_mhz);
+    outcome.rejection = hub_rejection(cuts[i], wire.radius, rules);
+    if (outcome.rejection.empty()) {
+      outcome.rejection = size_rejection(cuts[i], wire.radius, top_mhz);
+    }
     if (!outcome.rejection.empty()) {
       outcome.refused = i;
       return outcome;
     }
   }
   for (const DesignCuts& c : cuts) {
-    WireModel m = model_of(c, wire.radius, top_mhz);
+    WireModel m = model_of(c, wire.radius, top_mhz, rules);
     if (wire.size != nullptr) {
       m.wire_size = wire.size->name;
       m.wire_reason = wire.reason;

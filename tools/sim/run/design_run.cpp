@@ -63,7 +63,8 @@ bool pattern_asked(const SimOptions& options) {
 // or empty after saying why one cannot be made.
 std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
   const std::vector<varnolt::DesignInputs> designs = designs_of(options);
-  ModelsOutcome built = build_wire_models(designs, options.radius, options.to, options.given);
+  ModelsOutcome built =
+      build_wire_models(designs, options.radius, options.to, options.given, options.clearances);
   auto refuse = [](const varnolt::DesignInputs& refused, const std::string& why) {
     say("cannot model " + std::to_string(refused.disc_radials) + " disc / " +
         std::to_string(refused.cone_radials) + " cone radials: " + why);
@@ -118,6 +119,18 @@ void say_broken_rules(const std::vector<WireModel>& models,
     for (const RuleBreak& broken : broken_rules(sweep_models[i])) {
       say("warning: " + (models.size() > 1 ? radials_label(models[i]) + ": " : std::string()) +
           broken.text);
+    }
+  }
+}
+
+// Each clearance the metal of a design breaks, a warning line each, on
+// standard error: the design is still solved.
+void say_clearances(const std::vector<WireModel>& models, LengthSystem system) {
+  for (const WireModel& m : models) {
+    const BuiltMetal metal = built_metal(m);
+    for (const TubeGap& gap : clearance_breaks(metal, m.clearances)) {
+      say("warning: " + (models.size() > 1 ? radials_label(m) + ": " : std::string()) +
+          clearance_text(gap, metal, system));
     }
   }
 }
@@ -338,11 +351,13 @@ int write_drawing(const SimOptions& options) {
   if (options.radius) {
     tube = 2.0 * *options.radius;
   } else if (const ModelsOutcome built =
-                 build_wire_models(designs, std::nullopt, options.to, options.given);
+                 build_wire_models(designs, std::nullopt, options.to, options.given,
+                                   options.clearances);
              !built.models.empty()) {
     tube = 2.0 * built.models.front().radius;
   }
-  const Drawing drawing = design_drawing(designs.front(), tube, options.given, options.units);
+  const Drawing drawing =
+      design_drawing(designs.front(), tube, options.given, options.units, options.clearances);
   if (drawing.svg.empty()) {
     say("cannot draw the design: " + drawing.refusal);
     return cannot_model;
@@ -479,6 +494,7 @@ int run_simulation(const SimOptions& options) {
     say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
   }
   say_broken_rules(*models, sweep_models);
+  say_clearances(*models, options.units);
   std::optional<MeasuredS11> measured;
   if (!options.measured.empty() && !(measured = measured_of(options, sweep))) {
     return cannot_model;

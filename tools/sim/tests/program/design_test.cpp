@@ -178,7 +178,9 @@ TEST(Program, TheDefaultWireFitsTheDesign) {
 // A design far smaller than a wavelength of 1 cm is odd but well defined:
 // its deck must carry its true lengths, not zeros.
 TEST(Program, TinyLengthsAreWrittenAsTheyAre) {
-  const ProgramRun r = run({"--fmin", "1e11", "--radius", "1e-10", "--deck"});
+  // Clearances of a millimetre have no room in it.
+  const ProgramRun r =
+      run({"--fmin", "1e11", "--radius", "1e-10", "--min-clearance", "0", "--deck"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto gw = r.out.find("\nGW 1 3 ");
   ASSERT_NE(gw, std::string::npos) << r.out;
