@@ -69,6 +69,10 @@ struct BuiltMetal {
   double disc_hub = 0.0;  // its diameter
 };
 
+// Every place where neighbouring tubes of metal stand, in the order of
+// TubePlace, with its clear space and the rule's least (below).
+std::vector<TubeGap> tube_gaps(const BuiltMetal& metal, const ClearanceRules& rules);
+
 // The places where metal breaks rules, in the order of TubePlace: the disc
 // S above the apex ring; the disc radials at the hub's rim (neighbours
 // disc_hub sin(pi/N) apart), the cone radials at the apex ring and at their
@@ -79,15 +83,27 @@ struct BuiltMetal {
 // smallest hub itself is never below its own clearance.
 std::vector<TubeGap> clearance_breaks(const BuiltMetal& metal, const ClearanceRules& rules);
 
+// Where the tubes of a place stand, as a clause: "under the disc, above the
+// apex ring", "the disc radials at the disc hub's rim", "the cone radials
+// at the apex ring", "the cone radials at their tips", "the disc radials at
+// their tips".
+std::string tube_place_text(TubePlace place);
+
 // One broken rule as a line without its break, lengths in system (imperial:
 // inches with the millimetres beside them): "1.56 mm of clear space under
 // the disc, above the apex ring, less than --min-gap 2 mm: too little to
 // insulate and keep dry. A larger S (--s, --cmin) or a thinner tube (--tube)
-// widens it."; an overlap says that the tubes touch.
+// widens it."; an overlap says that the tubes touch. A clear space just
+// short of its least has the digits that tell them apart ("1.9996 mm").
 std::string clearance_text(const TubeGap& gap, const BuiltMetal& metal, LengthSystem system);
 
 // A clearance as the messages write it: metric "1.56 mm", imperial
-// "0.0614 in (1.56 mm)"; three significant digits.
-std::string clearance_length_text(double inches, LengthSystem system);
+// "0.0614 in (1.56 mm)"; three significant digits unless told more.
+std::string clearance_length_text(double inches, LengthSystem system, int digits = 3);
+
+// The finding of clearance_text alone, without what would mend it: "1.56 mm
+// of clear space under the disc, above the apex ring, less than --min-gap 2
+// mm: too little to insulate and keep dry".
+std::string clearance_finding(const TubeGap& gap, const BuiltMetal& metal, LengthSystem system);
 
 }  // namespace varnolt::sim

@@ -107,6 +107,13 @@ std::string deck_comments(const WireModel& m) {
   }
   cards += comment_cards("cone height " + cut_length_text(m.cone_height, u) + ", cone half-angle " +
                          angle_text(m.half_angle) + " degrees");
+  if (m.disc_hub > 0.0) {
+    cards += comment_cards("disc hub " + cut_length_text(m.disc_hub, u) + " across" +
+                           (g.disc_hub ? " (given)" : "") +
+                           ", the disc radials' wires from the axis across it; each disc "
+                           "radial cut from its rim: " +
+                           cut_length_text((d.d - m.disc_hub) / 2.0, u));
+  }
   const std::string where = m.ground.kind == GroundKind::free_space
                                 ? std::string("free space")
                                 : "over " + ground_text(m.ground);

@@ -17,7 +17,7 @@ CoverDesign cover_design(const Trial& trial, std::optional<double> radius, doubl
   }
   const BuiltMetal metal = built_metal(built.models.front());
   if (const std::vector<TubeGap> breaks = clearance_breaks(metal, rules); !breaks.empty()) {
-    return {"ruled out: " + clearance_text(breaks.front(), metal, system), {}};
+    return {"ruled out: " + clearance_finding(breaks.front(), metal, system), {}};
   }
   return {{}, std::move(built.models.front())};
 }

@@ -122,6 +122,17 @@ std::string failing_in_bands(const TrialOutcome& o, const std::vector<CoverBand>
   return text;
 }
 
+// A trial that was refused: "ruled out at Fmin 400: ..." for its metal's
+// clearances, "cannot be modelled at Fmin 400: ..." for the wire model.
+std::string refused_text(const TrialOutcome& o) {
+  constexpr std::string_view ruled = "ruled out: ";
+  const std::string at = " at Fmin " + exact_text(o.trial.fmin) + ": ";
+  if (o.refusal.starts_with(ruled)) {
+    return "ruled out" + at + o.refusal.substr(ruled.size());
+  }
+  return "cannot be modelled" + at + o.refusal;
+}
+
 // One row of the table of radial choices.
 std::string choice_row(const SearchResult& result, const CoverRequest& request, std::size_t i,
                        int decimals) {
@@ -168,10 +179,18 @@ std::string choice_row(const SearchResult& result, const CoverRequest& request, 
              " MHz even at Fmin " + exact_text(c.first->trial.fmin) + ": " +
              vswr_text(c.first->points.front().vswr, limit);
   } else if (c.first) {
-    status =
-        "cannot be modelled at Fmin " + exact_text(c.first->trial.fmin) + ": " + c.first->refusal;
+    status = refused_text(*c.first);
+  }
+  if (c.best && c.lowest_refused && c.lowest_refused->trial.fmin > c.best->trial.fmin) {
+    status += "; a smaller one " + refused_text(*c.lowest_refused);
   }
   return head + status + "\n";
+}
+
+std::string ruled_out_row(const CoverRequest::RuledOut& r) {
+  char head[64];
+  std::snprintf(head, sizeof head, "  %-8s %9s  ", radial_choice_text(r.radials).c_str(), "-");
+  return head + r.why + "\n";
 }
 
 std::string lengths_text(const TrialOutcome& o, LengthSystem system) {
@@ -260,6 +279,32 @@ std::string margin_text(const ChoiceResult& c, const std::vector<CoverBand>& ban
          vswr_text(w.vswr * raise, limit) + ", below " + limit_text(limit) + "\n";
 }
 
+// The clear spaces of the proposal's metal, each against its rule: under
+// the disc, and its closest neighbouring tubes.
+std::string clearances_line(const SimOptions& options, const TrialOutcome& o,
+                            const DesignResult& d) {
+  const BuiltMetal metal{&d, o.inputs.disc_radials, o.inputs.cone_radials, 2.0 * o.radius,
+                         o.disc_hub};
+  const std::vector<TubeGap> gaps = tube_gaps(metal, options.clearances);
+  const TubeGap* closest = nullptr;
+  for (const TubeGap& g : gaps) {
+    if (g.place != TubePlace::disc_over_apex_ring &&
+        (closest == nullptr || g.clear < closest->clear)) {
+      closest = &g;
+    }
+  }
+  const LengthSystem system = options.units;
+  std::string text = "  Clearances: " + clearance_length_text(gaps.front().clear, system) +
+                     " under the disc (--min-gap " +
+                     clearance_length_text(options.clearances.min_gap, system) + ")";
+  if (closest != nullptr) {
+    text += ", the closest neighbouring tubes " + clearance_length_text(closest->clear, system) +
+            " apart, " + tube_place_text(closest->place) + " (--min-clearance " +
+            clearance_length_text(options.clearances.min_clearance, system) + ")";
+  }
+  return text + "\n";
+}
+
 // The proposal: the design, what to give varnolt, how to simulate it, what
 // to cut, and its VSWR over the band.
 std::string proposal_text(const SimOptions& options, const SearchResult& result, int decimals) {
@@ -286,14 +331,18 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   text += "  Model: " + o.model_description + "\n";
   text += "  " + convergence_text({o.denser_percent, o.denser_mhz}, decimals);
   text += "  " + margin_text(c, bands_of(*options.cover), decimals);
-  text += "  To cut: " + lengths_text(o, options.units) + "; each disc radial " +
-          cut_length_text(d.d / 2.0, options.units) +
-          " from the disc's centre, each cone radial Ls from the apex ring, all of " +
+  text += "  To cut: " + lengths_text(o, options.units) + "; a disc hub " +
+          cut_length_text(o.disc_hub, options.units) + " across, each disc radial " +
+          cut_length_text((d.d - o.disc_hub) / 2.0, options.units) +
+          " from its rim, each cone radial Ls from the apex ring, all of " +
           (o.wire_size.empty() ? "wire of radius " + message_length_text(o.radius, options.units)
                                : o.wire_size + " tube or rod") +
-          "\n\n";
+          "\n";
+  text += clearances_line(options, o, d) + "\n";
   return text + bands_vswr_text(*options.cover, result, o, decimals);
 }
+
+
 
 // That no design covers the band, why when it is too wide for the search's
 // range, and the closest.
@@ -352,6 +401,9 @@ std::string choices_text(const SimOptions& options, const SearchResult& result, 
           bands_list_text(request) + "\n";
   for (std::size_t i = 0; i < result.choices.size(); ++i) {
     text += choice_row(result, request, i, decimals);
+  }
+  for (const CoverRequest::RuledOut& r : request.ruled_out) {
+    text += ruled_out_row(r);
   }
   if (result.chosen) {
     const ChoiceResult& c = result.choices[*result.chosen];

@@ -402,6 +402,7 @@ int print_decks_and_drawing(const SimOptions& options) {
     }
   }
   say_broken_rules(*models, sweep_models);
+  say_clearances(*models, options.units);
   return print_decks(sweep_models, sweep);
 }
 

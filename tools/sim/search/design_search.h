@@ -161,6 +161,9 @@ struct ChoiceResult {
   // at LOW: a smaller antenna that just misses.
   std::optional<TrialOutcome> just_misses;
   std::optional<TrialOutcome> first;  // the trial of the first round
+  // Its lowest Fmin that was refused (evaluate's refusal: the wire model
+  // cannot hold it, or its metal breaks a clearance), if any.
+  std::optional<TrialOutcome> lowest_refused;
   // The full grids' outcome, when best was confirmed (or failed to be), and
   // its worst point over each band.
   std::optional<TrialOutcome> confirmed;

@@ -529,3 +529,68 @@ TEST(Program, TheRulesAModelBreaksAreSaidFirst) {
 }
 
 }  // namespace
+
+// The metal is judged by one set of clearance rules: warned of where a
+// builder cannot keep it apart, refused where it touches, and the tube
+// chosen to leave them where one can.
+TEST(Program, TheMetalIsHeldToItsClearances) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string_view err;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "430"},
+       0,
+       "varnolt-sim: warning: 0.0614 in (1.56 mm) of clear space under the disc, above the apex "
+       "ring, less than --min-gap 0.0787 in (2 mm): too little to insulate and keep dry. A "
+       "larger S (--s, --cmin) or a thinner tube (--tube) widens it.\n",
+       "no common size leaves 2 mm under a 430 MHz disc"},
+      {{"--fmin", "430", "--min-gap", "1.5mm"}, 0, "", "a builder who insulates 1.5 mm"},
+      {{"--fmin", "430", "--min-gap", "0", "--units", "metric"}, 0, "", "no rule at all"},
+      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "15mm", "--units",
+        "metric"},
+       0,
+       "varnolt-sim: warning: the 24 disc radials at the rim of the disc hub (15 mm across) stand "
+       "0.37 mm apart, surface to surface, less than --min-clearance 1 mm. A larger disc hub "
+       "(--disc-hub), fewer disc radials or a thinner tube parts them.\n",
+       "a hub given too small for its tubes' clearance"},
+      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "10mm"},
+       2,
+       "varnolt-sim: cannot model 24 disc / 12 cone radials: the 24 disc radials at the rim of "
+       "the disc hub (0.394 in (10 mm) across) touch: their centre lines are 0.0514 in (1.31 mm) "
+       "apart, not more than the tube's diameter (0.0625 in (1.59 mm)). A larger disc hub "
+       "(--disc-hub), fewer disc radials or a thinner tube parts them.\n",
+       "on a hub smaller still they overlap"},
+      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "20in"},
+       2,
+       "varnolt-sim: cannot model 24 disc / 12 cone radials: the disc hub (20 in across) is not "
+       "smaller than the disc, D (15.3 in): its radials would have no length. Give a smaller "
+       "--disc-hub, a thinner tube or fewer disc radials.\n",
+       "a hub as wide as the disc leaves no radial"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args = c.args;
+    args.emplace_back("--deck");
+    const ProgramRun r = run(args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+  }
+  // Where the tube the model passes with breaks a rule, a thinner one that
+  // does not is chosen, and the deck says why.
+  const ProgramRun thinner =
+      run({"--fmin", "100", "--disc", "16", "--cone", "16", "--min-clearance", "5mm", "--deck"});
+  ASSERT_EQ(thinner.status, 0) << thinner.err;
+  EXPECT_EQ(thinner.err, "");
+  EXPECT_NE(thinner.out.find("CM wire: 2 mm tube or rod, the thickest common size whose model "
+                             "passes and that leaves the clearances\n"),
+            std::string::npos);
+  // The hub, in the deck's comments.
+  const ProgramRun hub = run({"--fmin", "146", "--disc", "24", "--cone", "12", "--deck"});
+  EXPECT_NE(hub.out.find("CM disc hub 0.780 in across, the disc radials' wires from the axis "
+                         "across it; each disc radial cut from its rim: 7.259 in\n"),
+            std::string::npos)
+      << hub.out.substr(0, 1200);
+}
