@@ -91,8 +91,8 @@ std::string limit_radials(CommandLine& line) {
     }
     const bool disc = c.disc_radials > most;
     line.cover.ruled_out.push_back(
-        {c, "ruled out: " + radials_text(disc ? c.disc_radials : c.cone_radials,
-                                          disc ? "disc" : "cone") +
+        {c, "ruled out: " +
+                radials_text(disc ? c.disc_radials : c.cone_radials, disc ? "disc" : "cone") +
                 ", more than --max-radials " + std::to_string(most)});
   }
   if (kept.empty()) {
@@ -113,7 +113,7 @@ std::string read_cover(CommandLine& line) {
   line.cover.bands = read.bands;
   line.cover.low_mhz = read.bands.front().low_mhz;
   line.cover.high_mhz = read.bands.back().high_mhz;
-  if (const std::string limited = limit_radials(line); !limited.empty()) {
+  if (std::string limited = limit_radials(line); !limited.empty()) {
     return limited;
   }
   line.options.cover = line.cover;

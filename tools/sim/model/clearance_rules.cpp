@@ -137,11 +137,11 @@ std::string clearance_text(const TubeGap& gap, const BuiltMetal& metal, LengthSy
            clearance_length_text(metal.tube_diameter, system) + "). " + words.mend;
   }
   if (under_disc) {
-    return clear + " of clear space " + words.where +
-           ", less than " + least + ": too little to insulate and keep dry. " + words.mend;
+    return clear + " of clear space " + words.where + ", less than " + least +
+           ": too little to insulate and keep dry. " + words.mend;
   }
-  return words.where + " stand " + clear +
-         " apart, surface to surface, less than " + least + ". " + words.mend;
+  return words.where + " stand " + clear + " apart, surface to surface, less than " + least + ". " +
+         words.mend;
 }
 
 std::string clearance_finding(const TubeGap& gap, const BuiltMetal& metal, LengthSystem system) {

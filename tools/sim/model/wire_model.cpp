@@ -74,8 +74,9 @@ double count_of(const std::vector<SegmentRun>& runs) {
 // that holds its tubes.
 double disc_hub_of(const DesignCuts& c, double radius, const ClearanceRules& rules) {
   const std::optional<GivenLength>& given = c.geometry.given.disc_hub;
-  return given ? given->inches
-               : smallest_disc_hub(c.geometry.inputs.disc_radials, 2.0 * radius, rules.min_clearance);
+  return given
+             ? given->inches
+             : smallest_disc_hub(c.geometry.inputs.disc_radials, 2.0 * radius, rules.min_clearance);
 }
 
 BuiltMetal metal_of(const DesignCuts& c, double radius, double disc_hub) {
@@ -400,7 +401,7 @@ WireChoice wire_for_model(const std::vector<DesignCuts>& cuts,
 // wire_for_model's still (the outputs warn of its clearances).
 WireChoice common_wire(const std::vector<DesignCuts>& cuts, const std::vector<RadiusLimit>& limits,
                        const ClearanceRules& rules) {
-  const WireChoice for_model = wire_for_model(cuts, limits);
+  WireChoice for_model = wire_for_model(cuts, limits);
   auto clear_everywhere = [&](double r) {
     return std::all_of(cuts.begin(), cuts.end(),
                        [&](const DesignCuts& c) { return leaves_clearances(c, r, rules); });
@@ -415,8 +416,8 @@ WireChoice common_wire(const std::vector<DesignCuts>& cuts, const std::vector<Ra
   for (const WireSize& size : common_wire_sizes()) {
     const double r = size.diameter / 2.0;
     if (r < for_model.radius && r <= passing && clear_everywhere(r)) {
-      return {r, &size, "the thickest common size whose model passes and that leaves the clearances",
-              0, ""};
+      return {r, &size,
+              "the thickest common size whose model passes and that leaves the clearances", 0, ""};
     }
   }
   return for_model;

@@ -118,10 +118,10 @@ struct WireModel {
   // radials' roots is what their spokes there stand for.
   double disc_hub = 0.0;
   ClearanceRules clearances;  // the rules the design is judged by
-  double cone_height = 0.0;  // design_geometry's, inches
-  double half_angle = 0.0;   // design_geometry's, degrees
-  double top_mhz = 0.0;      // the frequency the segmentation is made for
-  double hub_segment = 0.0;  // the feed's segment at each hub, where every radial starts, inches
+  double cone_height = 0.0;   // design_geometry's, inches
+  double half_angle = 0.0;    // design_geometry's, degrees
+  double top_mhz = 0.0;       // the frequency the segmentation is made for
+  double hub_segment = 0.0;   // the feed's segment at each hub, where every radial starts, inches
   double longest_segment = 0.0;  // the longest a radial's segment grows to, inches
   int total_segments = 0;        // of the whole structure, every sector
   // 1 for the full model; k for the symmetric one, whose wires are one
@@ -222,8 +222,7 @@ const std::vector<WireSize>& common_wire_sizes();
 // where none does, the choice above, whose clearances the outputs warn of.
 ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
                                 std::optional<double> radius, double top_mhz,
-                                const GivenLengths& given = {},
-                                const ClearanceRules& rules = {});
+                                const GivenLengths& given = {}, const ClearanceRules& rules = {});
 
 // The metal of model's design as built, for the clearance rules: its
 // lengths, counts, wire diameter and disc hub.

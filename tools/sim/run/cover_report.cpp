@@ -342,8 +342,6 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   return text + bands_vswr_text(*options.cover, result, o, decimals);
 }
 
-
-
 // That no design covers the band, why when it is too wide for the search's
 // range, and the closest.
 std::string none_text(const SimOptions& options, const SearchResult& result, int decimals) {

@@ -142,8 +142,8 @@ RoundModels round_models(const SimOptions& options, const std::vector<Trial>& tr
     o.inputs.fmin = trials[i].fmin;
     o.inputs.disc_radials = trials[i].radials.disc_radials;
     o.inputs.cone_radials = trials[i].radials.cone_radials;
-    CoverDesign design = cover_design(trials[i], options.radius, top_of(grids),
-                                      options.clearances, options.units);
+    CoverDesign design =
+        cover_design(trials[i], options.radius, top_of(grids), options.clearances, options.units);
     if (!design.refusal.empty()) {
       o.refusal = design.refusal;
       continue;

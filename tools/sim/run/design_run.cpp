@@ -350,9 +350,8 @@ int write_drawing(const SimOptions& options) {
   double tube = common_wire_sizes().front().diameter;
   if (options.radius) {
     tube = 2.0 * *options.radius;
-  } else if (const ModelsOutcome built =
-                 build_wire_models(designs, std::nullopt, options.to, options.given,
-                                   options.clearances);
+  } else if (const ModelsOutcome built = build_wire_models(designs, std::nullopt, options.to,
+                                                           options.given, options.clearances);
              !built.models.empty()) {
     tube = 2.0 * built.models.front().radius;
   }

@@ -2,8 +2,8 @@
 #include "report/svg/design_drawing.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cassert>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -268,9 +268,7 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
   return lines;
 }
 
-BuiltMetal metal_of(const Drawn& m) {
-  return {&m.d, m.disc, m.cone, m.tube_diameter, m.disc_hub};
-}
+BuiltMetal metal_of(const Drawn& m) { return {&m.d, m.disc, m.cone, m.tube_diameter, m.disc_hub}; }
 
 std::string dashed() {
   return "fill=\"none\" " + stroke("#555555", 1.2, " stroke-dasharray=\"6 4\"");
@@ -627,11 +625,12 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
              {14, "start", true, dimension, false});
   }
   const double disc_cut = (d.d - m.disc_hub) / 2;
-  svg.text(20, y += 24,
-           "- a disc hub " + length_text(m.system, m.disc_hub) + " across, a plate or ring for " +
-               (m.disc == 1 ? "the disc radial" : "the " + std::to_string(m.disc) + " disc radials") +
-               " around its rim" + (m.given.disc_hub ? " (given)" : ""),
-           line_style);
+  svg.text(
+      20, y += 24,
+      "- a disc hub " + length_text(m.system, m.disc_hub) + " across, a plate or ring for " +
+          (m.disc == 1 ? "the disc radial" : "the " + std::to_string(m.disc) + " disc radials") +
+          " around its rim" + (m.given.disc_hub ? " (given)" : ""),
+      line_style);
   svg.text(20, y += 21,
            "- " + std::to_string(m.disc) + " disc radials, each (D - hub) / 2 = " +
                length_text(m.system, disc_cut) + " from the hub's rim to its tip",
@@ -666,8 +665,8 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
       svg.text(20, y += 21, line, {14, "start", false, note, false});
     }
   } else {
-    svg.text(20, y += 21, "Closer than a builder can keep apart:",
-             {14, "start", true, warning, false});
+    svg.text(20, y += 21,
+             "Closer than a builder can keep apart:", {14, "start", true, warning, false});
     for (const TubeGap& g : breaks) {
       const std::vector<std::string> lines =
           wrapped(clearance_text(g, metal_of(m), m.system), line_chars - 2);

@@ -61,8 +61,7 @@ struct Drawing {
 // refused. The lengths are written first in system (the report's lines at
 // the foot stay as the report prints them).
 Drawing design_drawing(const DesignInputs& inputs, double tube_diameter,
-                       const GivenLengths& given = {},
-                       LengthSystem system = LengthSystem::imperial,
+                       const GivenLengths& given = {}, LengthSystem system = LengthSystem::imperial,
                        const ClearanceRules& rules = {});
 
 }  // namespace varnolt::sim

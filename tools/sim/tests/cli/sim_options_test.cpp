@@ -373,8 +373,8 @@ TEST(Options, LengthsInEveryUnit) {
 // out.
 TEST(Options, TheHubTheClearancesAndTheMostRadials) {
   const double mm = 1.0 / 25.4;
-  const ParsedCommandLine p = parse(
-      {"--fmin", "146", "--disc-hub", "5cm", "--min-gap", "3mm", "--min-clearance", "0"});
+  const ParsedCommandLine p =
+      parse({"--fmin", "146", "--disc-hub", "5cm", "--min-gap", "3mm", "--min-clearance", "0"});
   ASSERT_EQ(p.error, "");
   ASSERT_TRUE(p.options.given.disc_hub.has_value());
   EXPECT_NEAR(p.options.given.disc_hub->inches, 50 * mm, 1e-12);
@@ -402,11 +402,11 @@ TEST(Options, TheHubTheClearancesAndTheMostRadials) {
   for (const CoverRequest::RuledOut& r : limited.options.cover->ruled_out) {
     out.push_back(r.why);
   }
-  EXPECT_EQ(out, (std::vector<std::string>{
-                     "ruled out: 16 cone radials, more than --max-radials 12",
-                     "ruled out: 16 disc radials, more than --max-radials 12",
-                     "ruled out: 24 disc radials, more than --max-radials 12",
-                     "ruled out: 24 disc radials, more than --max-radials 12"}));
+  EXPECT_EQ(out,
+            (std::vector<std::string>{"ruled out: 16 cone radials, more than --max-radials 12",
+                                      "ruled out: 16 disc radials, more than --max-radials 12",
+                                      "ruled out: 24 disc radials, more than --max-radials 12",
+                                      "ruled out: 24 disc radials, more than --max-radials 12"}));
   EXPECT_EQ(parse({"--cover", "144-148", "--radials", "8/8,16/16", "--max-radials", "6"}).error,
             "--max-radials 6 leaves none of the radial choices to search: each has more disc or "
             "cone radials");

@@ -83,8 +83,7 @@ TEST(ClearanceRules, EachRuleWithADesignThatBreaksIt) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     const DesignResult d = design_of(c.fmin, c.disc, c.cone);
-    const double hub =
-        c.hub > 0 ? c.hub : smallest_disc_hub(c.disc, c.tube, c.rules.min_clearance);
+    const double hub = c.hub > 0 ? c.hub : smallest_disc_hub(c.disc, c.tube, c.rules.min_clearance);
     std::vector<TubePlace> places;
     for (const TubeGap& g : clearance_breaks({&d, c.disc, c.cone, c.tube, hub}, c.rules)) {
       places.push_back(g.place);

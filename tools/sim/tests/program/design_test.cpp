@@ -549,8 +549,7 @@ TEST(Program, TheMetalIsHeldToItsClearances) {
        "no common size leaves 2 mm under a 430 MHz disc"},
       {{"--fmin", "430", "--min-gap", "1.5mm"}, 0, "", "a builder who insulates 1.5 mm"},
       {{"--fmin", "430", "--min-gap", "0", "--units", "metric"}, 0, "", "no rule at all"},
-      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "15mm", "--units",
-        "metric"},
+      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "15mm", "--units", "metric"},
        0,
        "varnolt-sim: warning: the 24 disc radials at the rim of the disc hub (15 mm across) stand "
        "0.37 mm apart, surface to surface, less than --min-clearance 1 mm. A larger disc hub "

@@ -163,7 +163,8 @@ TEST(DesignDrawing, TheMetricSystemPutsMillimetresFirst) {
   EXPECT_TRUE(has(vhf.svg, ">- a disc hub 10.4 mm (0.409 in) across, a plate or ring for the 4 "));
   EXPECT_TRUE(has(vhf.svg, ">- 4 disc radials, each (D - hub) / 2 = 278.5 mm (10.963 in) from "));
   EXPECT_TRUE(has(vhf.svg, ">- in all 7597.7 mm (299.124 in) of tube"));
-  EXPECT_TRUE(has(vhf.svg, ">The metal leaves its clearances: 2 mm under the disc (--min-gap), 1 mm "));
+  EXPECT_TRUE(
+      has(vhf.svg, ">The metal leaves its clearances: 2 mm under the disc (--min-gap), 1 mm "));
   EXPECT_TRUE(has(vhf.svg, ">Lengths in millimetres (metres from 10 m on), the inches of the "));
   EXPECT_TRUE(in_order(vhf.svg, {">Ls<", ">810.5 mm<", ">31.909 in<"}));
   EXPECT_TRUE(
@@ -177,10 +178,12 @@ TEST(DesignDrawing, WhatToCut) {
   const std::string svg = drawing_of(inputs(100));
   // The disc's radials around the smallest hub for 4 tubes of 1/4 in 1 mm
   // apart, (6.35 + 1) mm / sin(45 degrees), each cut from its rim.
-  EXPECT_TRUE(has(svg, ">- a disc hub 0.409 in (10.4 mm) across, a plate or ring for the 4 disc "
-                       "radials around its rim<"));
-  EXPECT_TRUE(has(svg, ">- 4 disc radials, each (D - hub) / 2 = 10.963 in (278.5 mm) from the "
-                       "hub's rim to its tip<"));
+  EXPECT_TRUE(has(svg,
+                  ">- a disc hub 0.409 in (10.4 mm) across, a plate or ring for the 4 disc "
+                  "radials around its rim<"));
+  EXPECT_TRUE(has(svg,
+                  ">- 4 disc radials, each (D - hub) / 2 = 10.963 in (278.5 mm) from the "
+                  "hub's rim to its tip<"));
   EXPECT_TRUE(has(svg, "Disc hub</tspan> 0.409 in (10.4 mm)<")) << "marked in view A";
   EXPECT_TRUE(has(svg, ">- 8 cone radials, each Ls = 31.909 in (810.5 mm) from the apex ring"));
   // The tube in all, from the exact lengths: within the printed figures'
@@ -217,8 +220,9 @@ TEST(DesignDrawing, WhatToCut) {
   small_hub.disc_hub = GivenLength{20.0 / 25.4, "mm"};
   const Drawing hub = design_drawing(inputs(146, 24, 12), 0.125, small_hub);
   ASSERT_EQ(hub.refusal, "");
-  EXPECT_TRUE(has(hub.svg, ">- a disc hub 0.787 in (20.0 mm) across, a plate or ring for the 24 "
-                           "disc radials around its rim (given)<"));
+  EXPECT_TRUE(has(hub.svg,
+                  ">- a disc hub 0.787 in (20.0 mm) across, a plate or ring for the 24 "
+                  "disc radials around its rim (given)<"));
   EXPECT_TRUE(has(hub.svg, ">- the 24 disc radials at the rim of the disc hub (0.787 in (20 mm)"));
   GivenLength wide{20.0, "in"};
   small_hub.disc_hub = wide;
