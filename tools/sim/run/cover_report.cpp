@@ -280,7 +280,8 @@ std::string margin_text(const ChoiceResult& c, const std::vector<CoverBand>& ban
 }
 
 // The clear spaces of the proposal's metal, each against its rule: under
-// the disc, and its closest neighbouring tubes.
+// the disc, and its closest neighbouring tubes but those at the disc hub's
+// rim, which the hub holds at the clearance.
 std::string clearances_line(const SimOptions& options, const TrialOutcome& o,
                             const DesignResult& d) {
   const BuiltMetal metal{&d, o.inputs.disc_radials, o.inputs.cone_radials, 2.0 * o.radius,
@@ -288,7 +289,8 @@ std::string clearances_line(const SimOptions& options, const TrialOutcome& o,
   const std::vector<TubeGap> gaps = tube_gaps(metal, options.clearances);
   const TubeGap* closest = nullptr;
   for (const TubeGap& g : gaps) {
-    if (g.place != TubePlace::disc_over_apex_ring &&
+    // The hub is the smallest for its tubes, at the clearance by design.
+    if (g.place != TubePlace::disc_over_apex_ring && g.place != TubePlace::disc_radials_at_hub &&
         (closest == nullptr || g.clear < closest->clear)) {
       closest = &g;
     }

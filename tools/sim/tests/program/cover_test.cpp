@@ -43,7 +43,7 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
        "in across, each disc radial 6.799 in from its rim, each cone radial Ls from the apex "
        "ring, all of wire of radius 0.0625 in\n"
        "  Clearances: 0.143 in (3.64 mm) under the disc (--min-gap 0.0787 in (2 mm)), the closest "
-       "neighbouring tubes 0.0394 in (1 mm) apart, the disc radials at the disc hub's rim "
+       "neighbouring tubes 0.217 in (5.51 mm) apart, the cone radials at the apex ring "
        "(--min-clearance 0.0394 in (1 mm))\n"
        "\n"
        "       MHz         R ohms         X ohms      VSWR\n"
@@ -258,8 +258,8 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
   for (const std::string_view line : {
            "Proposal: Fmin 153.2 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n",
            "  Clearances: 0.158 in (4.01 mm) under the disc (--min-gap 0.157 in (4 mm)), the "
-           "closest neighbouring tubes 0.0394 in (1 mm) apart, the disc radials at the disc hub's "
-           "rim (--min-clearance 0.0394 in (1 mm))\n",
+           "closest neighbouring tubes 0.236 in (5.99 mm) apart, the cone radials at the apex ring "
+           "(--min-clearance 0.0394 in (1 mm))\n",
            "  4/8          153.2  proposed, worst 1.31 at 150 MHz; a smaller one ruled out at Fmin "
            "153.6: 0.157 in (3.988 mm) of clear space under the disc, above the apex ring, less "
            "than --min-gap 0.1575 in (4 mm): too little to insulate and keep dry\n",
