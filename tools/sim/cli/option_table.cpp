@@ -190,6 +190,7 @@ bool zero_length(std::string_view text) {
 // --min-gap and --min-clearance: a length of 0 or more (0 asks for none).
 template <double ClearanceRules::*rule>
 std::string read_clearance(std::string_view name, std::string_view text, CommandLine& line) {
+  (name == "--min-gap" ? line.options.min_gap_typed : line.options.min_clearance_typed) = text;
   if (zero_length(text)) {
     line.options.clearances.*rule = 0.0;
     return {};

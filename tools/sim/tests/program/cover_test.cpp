@@ -257,6 +257,8 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
   ASSERT_EQ(r.status, 0) << r.err;
   for (const std::string_view line : {
            "Proposal: Fmin 153.2 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n",
+           "  Simulate it: varnolt-sim --fmin 153.2 --disc 4 --cone 8 --radius 0.0625 --min-gap "
+           "4mm\n",
            "  Clearances: 0.158 in (4.01 mm) under the disc (--min-gap 0.157 in (4 mm)), the "
            "closest neighbouring tubes 0.236 in (5.99 mm) apart, the cone radials at the apex ring "
            "(--min-clearance 0.0394 in (1 mm))\n",
