@@ -70,6 +70,15 @@ std::string cut_length_text(double inches, LengthSystem system) {
   return fixed_text(mm, 1) + " mm";
 }
 
+std::string bought_length_text(double inches, LengthSystem system) {
+  const double mm = inches * 25.4;
+  // 999.95 mm and more would round to 1000.0 mm.
+  if (system == LengthSystem::metric && std::abs(mm) >= 999.95) {
+    return fixed_text(mm / 1000.0, 3) + " m";
+  }
+  return cut_length_text(inches, system);
+}
+
 std::string message_length_text(double inches, LengthSystem system) {
   if (system == LengthSystem::imperial) {
     return figure_text(inches) + " in";

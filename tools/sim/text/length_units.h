@@ -36,6 +36,10 @@ enum class LengthSystem { imperial, metric };
 // away from zero.
 std::string cut_length_text(double inches, LengthSystem system);
 
+// A total of tube as it is bought: metric, in metres to the millimetre
+// from 1 m on ("9.932 m"), else as cut_length_text writes it.
+std::string bought_length_text(double inches, LengthSystem system);
+
 // A length in a message, four significant digits (figure_text): imperial
 // "0.04688 in"; metric "1.191 mm", from what would read "10000 mm"
 // (9999.5 mm) on, metres: "10 m", "10.92 m".

@@ -55,12 +55,15 @@ std::string length_text(LengthSystem system, double inches) {
 // The tube for all the radials, as tube is bought: in the imperial system
 // from 10 ft on in feet, with the report's inches and the metres beside
 // them ("714.148 ft (8569.776 in, 217.672 m)"), where inches alone would
-// be a figure of four digits; else as length_text writes it (metres from
-// 10 m on in the metric system).
+// be a figure of four digits; in the metric system from 1 m on in metres
+// ("7.598 m (299.124 in)"); else as length_text writes it.
 std::string total_text(LengthSystem system, double inches) {
   if (system == LengthSystem::imperial && inches >= 120.0) {
     return report_figure(inches / 12.0) + " ft (" + report_figure(inches) + " in, " +
-           cut_length_text(inches, LengthSystem::metric) + ")";
+           bought_length_text(inches, LengthSystem::metric) + ")";
+  }
+  if (system == LengthSystem::metric) {
+    return bought_length_text(inches, system) + " (" + report_figure(inches) + " in)";
   }
   return length_text(system, inches);
 }

@@ -72,5 +72,14 @@ TEST(LengthUnits, ALengthInEachSystem) {
   }
 }
 
+// Tube is bought by the metre: a metric total is in metres from what would
+// read 1000.0 mm on.
+TEST(LengthUnits, ATotalOfTubeAsItIsBought) {
+  EXPECT_EQ(bought_length_text(999.9 / 25.4, LengthSystem::metric), "999.9 mm");
+  EXPECT_EQ(bought_length_text(999.95 / 25.4, LengthSystem::metric), "1.000 m");
+  EXPECT_EQ(bought_length_text(299.124, LengthSystem::metric), "7.598 m");
+  EXPECT_EQ(bought_length_text(299.124, LengthSystem::imperial), "299.124 in");
+}
+
 }  // namespace
 }  // namespace varnolt::sim

@@ -162,7 +162,7 @@ TEST(DesignDrawing, TheMetricSystemPutsMillimetresFirst) {
   ASSERT_EQ(vhf.refusal, "");
   EXPECT_TRUE(has(vhf.svg, ">- a disc hub 10.4 mm (0.409 in) across, a plate or ring for the 4 "));
   EXPECT_TRUE(has(vhf.svg, ">- 4 disc radials, each (D - hub) / 2 = 278.5 mm (10.963 in) from "));
-  EXPECT_TRUE(has(vhf.svg, ">- in all 7597.7 mm (299.124 in) of tube"));
+  EXPECT_TRUE(has(vhf.svg, ">- in all 7.598 m (299.124 in) of tube"));
   EXPECT_TRUE(
       has(vhf.svg, ">The metal leaves its clearances: 2 mm under the disc (--min-gap), 1 mm "));
   EXPECT_TRUE(has(vhf.svg, ">Lengths in millimetres (metres from 10 m on), the inches of the "));
@@ -195,7 +195,7 @@ TEST(DesignDrawing, WhatToCut) {
   const auto inches = svg.find(" ft (", at);
   ASSERT_NE(inches, std::string::npos);
   EXPECT_NEAR(std::stod(svg.substr(inches + 5)), 4 * 10.963 + 8 * 31.909, 12 * 0.0005);
-  EXPECT_TRUE(has(svg, " in, 7597.7 mm) of tube for the radials"));
+  EXPECT_TRUE(has(svg, " in, 7.598 m) of tube for the radials"));
   EXPECT_TRUE(has(drawing_of(inputs(3.5)), ">- in all 714.080 ft (8568.957 in, 217.652 m) of tube"))
       << "an HF cut list's total in feet, not a four-figure count of inches";
   // The cone built to Ls and Cmax on a ring of Cmin stands below Lv.
