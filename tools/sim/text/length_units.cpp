@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "text/message_figures.h"
@@ -71,10 +72,14 @@ std::string cut_length_text(double inches, LengthSystem system) {
 }
 
 std::string bought_length_text(double inches, LengthSystem system) {
-  const double mm = inches * 25.4;
-  // 999.95 mm and more would round to 1000.0 mm.
-  if (system == LengthSystem::metric && std::abs(mm) >= 999.95) {
-    return fixed_text(mm / 1000.0, 3) + " m";
+  if (system == LengthSystem::metric && std::abs(inches * 25.4) < metres_from_mm) {
+    // Judged on the millimetres as they would be written, so that what
+    // would read 1000.0 mm is in metres.
+    const std::string mm = cut_length_text(inches, system);
+    if (std::abs(std::strtod(mm.c_str(), nullptr)) >= 1000.0) {
+      return fixed_text(inches * 25.4 / 1000.0, 3) + " m";
+    }
+    return mm;
   }
   return cut_length_text(inches, system);
 }
