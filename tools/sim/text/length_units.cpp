@@ -75,7 +75,7 @@ std::string bought_length_text(double inches, LengthSystem system) {
   if (system == LengthSystem::metric && std::abs(inches * 25.4) < metres_from_mm) {
     // Judged on the millimetres as they would be written, so that what
     // would read 1000.0 mm is in metres.
-    const std::string mm = cut_length_text(inches, system);
+    std::string mm = cut_length_text(inches, system);
     if (std::abs(std::strtod(mm.c_str(), nullptr)) >= 1000.0) {
       return fixed_text(inches * 25.4 / 1000.0, 3) + " m";
     }
