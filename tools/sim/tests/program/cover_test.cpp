@@ -270,6 +270,20 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
     EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
   }
   EXPECT_EQ(r.out.find("16/16 radials"), std::string::npos) << "never searched";
+
+  // The rule between neighbouring tubes stops the search the same way.
+  const ProgramRun apart = run({{"--cover", "144-150", "--radials", "8/8", "--max-vswr", "1.35",
+                                 "--radius", "0.0625", "--min-clearance", "6mm", "--jobs", "2"},
+                                engine.path(),
+                                tmp.path,
+                                {}});
+  ASSERT_EQ(apart.status, 0) << apart.err;
+  EXPECT_NE(apart.out.find("  8/8          152.5  proposed, worst 1.31 at 150 MHz; a smaller one "
+                           "ruled out at Fmin 153.2: the 8 cone radials at the apex ring stand "
+                           "0.2357 in (5.986 mm) apart, surface to surface, less than "
+                           "--min-clearance 0.2362 in (6 mm)\n"),
+            std::string::npos)
+      << apart.out;
 }
 
 }  // namespace

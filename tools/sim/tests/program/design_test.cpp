@@ -586,6 +586,15 @@ TEST(Program, TheMetalIsHeldToItsClearances) {
   EXPECT_NE(thinner.out.find("CM wire: 2 mm tube or rod, the thickest common size whose model "
                              "passes and that leaves the clearances\n"),
             std::string::npos);
+  // A run that solves the design warns the same, before it starts.
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const ProgramRun solved = run({{"--fmin", "430", "--from", "430", "--to", "440", "--step", "10"},
+                                 engine.path(),
+                                 tmp.path,
+                                 {}});
+  ASSERT_EQ(solved.status, 0) << solved.err;
+  EXPECT_EQ(solved.err.substr(0, solved.err.find('\n') + 1), cases[0].err);
   // The hub, in the deck's comments.
   const ProgramRun hub = run({"--fmin", "146", "--disc", "24", "--cone", "12", "--deck"});
   EXPECT_NE(hub.out.find("CM disc hub 0.780 in across, the disc radials' wires from the axis "
