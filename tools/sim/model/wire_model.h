@@ -108,9 +108,10 @@ struct WireModel {
   std::string wire_reason;
   // The gauge the builder named the wire by ("12 AWG", --wire), if any.
   std::string wire_gauge;
-  // What the deck's comments write the design's lengths in (--units); its
-  // GW cards are in inches either way.
-  LengthSystem comment_units = LengthSystem::imperial;
+  // What the deck's comments and the messages about the model (its
+  // refusals over a ground and with a mast, the rules it breaks) write the
+  // design's lengths in (--units); the GW cards are in inches either way.
+  LengthSystem units = LengthSystem::imperial;
   // The disc hub's diameter, inches: given (given.disc_hub), else the
   // smallest that holds the disc's tubes with clearances.min_clearance
   // between them. The model's disc radials run from the axis across it, as
@@ -220,9 +221,13 @@ const std::vector<WireSize>& common_wire_sizes();
 // clearance of rules (model/clearance_rules), with the wire_reason "the
 // thickest common size whose model passes and that leaves the clearances";
 // where none does, the choice above, whose clearances the outputs warn of.
+// The refusals write their lengths in units (message_length_text,
+// compared_lengths, length_at_most: "Use a wire radius of at most 1.269 mm
+// (--radius)"), and so will each model's messages (WireModel::units).
 ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
                                 std::optional<double> radius, double top_mhz,
-                                const GivenLengths& given = {}, const ClearanceRules& rules = {});
+                                const GivenLengths& given = {}, const ClearanceRules& rules = {},
+                                LengthSystem units = LengthSystem::imperial);
 
 // The metal of model's design as built, for the clearance rules: its
 // lengths, counts, wire diameter and disc hub.
@@ -230,9 +235,9 @@ BuiltMetal built_metal(const WireModel& model);
 
 // model over ground, its cone's tips height inches above it; in free space
 // (where height is not looked at) model as it is. Refused, with a message
-// naming the figures, when the tube at the tips would touch the ground
-// (height not above the wire radius) or the lifted structure would reach
-// beyond the lengths nec2c solves.
+// naming the figures in model.units, when the tube at the tips would touch
+// the ground (height not above the wire radius) or the lifted structure
+// would reach beyond the lengths nec2c solves.
 struct PlacedOutcome {
   std::optional<WireModel> model;
   std::string rejection;

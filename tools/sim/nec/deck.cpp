@@ -87,7 +87,7 @@ std::string deck_comments(const WireModel& m) {
                     std::to_string(m.inputs.disc_radials) + " disc and " +
                     std::to_string(m.inputs.cone_radials) + " cone radials" + sector);
   const GivenLengths& g = m.given;
-  const LengthSystem u = m.comment_units;
+  const LengthSystem u = m.units;
   cards += comment_cards(
       std::string(u == LengthSystem::imperial
                       ? "inches, scaled to metres by GS"

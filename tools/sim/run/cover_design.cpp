@@ -11,7 +11,7 @@ CoverDesign cover_design(const Trial& trial, std::optional<double> radius, doubl
   inputs.fmin = trial.fmin;
   inputs.disc_radials = trial.radials.disc_radials;
   inputs.cone_radials = trial.radials.cone_radials;
-  ModelsOutcome built = build_wire_models({inputs}, radius, top_mhz, {}, rules);
+  ModelsOutcome built = build_wire_models({inputs}, radius, top_mhz, {}, rules, system);
   if (built.models.empty()) {
     return {built.rejection, {}};
   }

@@ -17,8 +17,8 @@ namespace varnolt::sim {
 // every design whose counts share a factor of 4 or more, so no trial needs
 // another Cmin or tube than the design's own. A design whose metal breaks a
 // clearance of rules is refused too ("ruled out: " and the first rule it
-// breaks, as clearance_text says it in system), so that no proposal is one
-// the drawing warns of.
+// breaks, as clearance_finding says it in system), so that no proposal is
+// one the drawing warns of; every refusal writes its lengths in system.
 struct CoverDesign {
   std::string refusal;  // why it cannot be proposed; empty when it can
   WireModel model;

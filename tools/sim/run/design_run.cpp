@@ -63,8 +63,8 @@ bool pattern_asked(const SimOptions& options) {
 // or empty after saying why one cannot be made.
 std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
   const std::vector<varnolt::DesignInputs> designs = designs_of(options);
-  ModelsOutcome built =
-      build_wire_models(designs, options.radius, options.to, options.given, options.clearances);
+  ModelsOutcome built = build_wire_models(designs, options.radius, options.to, options.given,
+                                          options.clearances, options.units);
   auto refuse = [](const varnolt::DesignInputs& refused, const std::string& why) {
     say("cannot model " + std::to_string(refused.disc_radials) + " disc / " +
         std::to_string(refused.cone_radials) + " cone radials: " + why);
@@ -81,7 +81,6 @@ std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
       return std::nullopt;
     }
     placed.model->wire_gauge = options.wire_gauge;
-    placed.model->comment_units = options.units;
     if (options.mast) {
       MastOutcome masted = with_mast(*placed.model, *options.mast, options.to);
       if (!masted.model) {

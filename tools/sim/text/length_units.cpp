@@ -95,6 +95,38 @@ std::string message_length_text(double inches, LengthSystem system) {
   return figure_text(mm) + " mm";
 }
 
+std::pair<std::string, std::string> compared_lengths(double a, double b, LengthSystem system) {
+  if (system == LengthSystem::imperial) {
+    auto [x, y] = compared_figures(a, b);
+    return {x + " in", y + " in"};
+  }
+  // Each in its own unit, as message_length_text would write it.
+  const auto in_unit = [](double inches) {
+    const double mm = inches * 25.4;
+    return std::abs(mm) >= message_metres_from_mm ? std::pair(mm / 1000.0, " m")
+                                                  : std::pair(mm, " mm");
+  };
+  const auto [va, ua] = in_unit(a);
+  const auto [vb, ub] = in_unit(b);
+  for (int digits = 4;; ++digits) {
+    std::pair<std::string, std::string> texts{figure_text(va, digits) + ua,
+                                              figure_text(vb, digits) + ub};
+    if (a == b || texts.first != texts.second || digits == 17) {
+      return texts;
+    }
+  }
+}
+
+std::string length_at_most(double limit, bool below, LengthSystem system) {
+  if (system == LengthSystem::imperial) {
+    return figure_at_most(limit, below) + " in";
+  }
+  if (limit * 25.4 >= message_metres_from_mm) {
+    return figure_at_most(limit, below, *inches_per("m")) + " m";
+  }
+  return figure_at_most(limit, below, *inches_per("mm")) + " mm";
+}
+
 std::optional<double> inches_per(std::string_view unit) {
   if (unit.empty()) {
     return 1.0;

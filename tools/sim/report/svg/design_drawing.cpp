@@ -767,12 +767,12 @@ Drawing design_drawing(const DesignInputs& inputs, double tube_diameter, const G
                        LengthSystem system, const ClearanceRules& rules) {
   assert(inputs.disc_radials >= 1 && inputs.cone_radials >= 1 && tube_diameter > 0);
   Drawing drawing;
-  const GeometryOutcome built = design_geometry(inputs, given);
+  const GeometryOutcome built = design_geometry(inputs, given, system);
   if (!built.geometry) {
     drawing.refusal = built.rejection;
     return drawing;
   }
-  if (std::string rejection = radius_rejection(tube_diameter / 2.0); !rejection.empty()) {
+  if (std::string rejection = radius_rejection(tube_diameter / 2.0, system); !rejection.empty()) {
     drawing.refusal = std::move(rejection);
     return drawing;
   }
@@ -780,9 +780,9 @@ Drawing design_drawing(const DesignInputs& inputs, double tube_diameter, const G
       given.disc_hub ? given.disc_hub->inches
                      : smallest_disc_hub(inputs.disc_radials, tube_diameter, rules.min_clearance);
   if (disc_hub >= built.geometry->design.d) {
-    const auto [hub, disc] = compared_figures(disc_hub, built.geometry->design.d);
-    drawing.refusal = "the disc hub (" + hub + " in across) is not smaller than the disc, D (" +
-                      disc + " in): its radials would have no length.";
+    const auto [hub, disc] = compared_lengths(disc_hub, built.geometry->design.d, system);
+    drawing.refusal = "the disc hub (" + hub + " across) is not smaller than the disc, D (" +
+                      disc + "): its radials would have no length.";
     return drawing;
   }
   const Drawn m{built.geometry->design,

@@ -59,7 +59,7 @@ struct Drawing {
 // note on the cone radials meeting there. The disc hub is given.disc_hub,
 // else the smallest for the tube under rules; a hub not smaller than D is
 // refused. The lengths are written first in system (the report's lines at
-// the foot stay as the report prints them).
+// the foot stay as the report prints them), the refusals' in system.
 Drawing design_drawing(const DesignInputs& inputs, double tube_diameter,
                        const GivenLengths& given = {}, LengthSystem system = LengthSystem::imperial,
                        const ClearanceRules& rules = {});
