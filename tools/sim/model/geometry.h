@@ -35,7 +35,7 @@ inline constexpr double longest_length = 1e100;
 bool representable_length(double inches);
 
 // The range as messages give it, in units: "(1e-12 to 1e+100 in)", metric
-// "(2.54e-11 mm to 2.54e+97 m)".
+// "(2.54e-11 mm to 2.54e+98 m)".
 std::string representable_range_text(LengthSystem units = LengthSystem::imperial);
 
 // The wire radius's rejection when it is not a representable length:
