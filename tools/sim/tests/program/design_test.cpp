@@ -463,6 +463,130 @@ TEST(Program, APointApexIsBuiltAsOne) {
   EXPECT_EQ(r.out.find("\nGR "), std::string::npos) << "the full model";
 }
 
+// Every refusal and warning writes the design's lengths in the units asked
+// for: millimetres (metres from 10 m) under --units metric, with the digits
+// that tell two figures apart and the most a builder may give as the
+// options read it back; inches, as before, by default. The option a message
+// names stays as it is.
+TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
+  const Folder out;
+  const std::string drawing = out.path + "/d.svg";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string_view imperial;
+    std::string_view metric;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--radius", "0.25", "--deck"},
+       2,
+       "the disc-to-cone space S (0.4332 in) is not larger than the wire diameter (0.5 in): the "
+       "disc and cone wires would intersect. Use a wire radius of at most 0.2165 in (--radius) "
+       "or a larger Cmin (--cmin).\n",
+       "the disc-to-cone space S (11 mm) is not larger than the wire diameter (12.7 mm): the "
+       "disc and cone wires would intersect. Use a wire radius of at most 5.501 mm (--radius) "
+       "or a larger Cmin (--cmin).\n",
+       "a wire too thick, and the thickest that fits"},
+      {{"--fmin", "100", "--radius", "0.2165752", "--deck"},
+       2,
+       "the disc-to-cone space S (0.4331503 in) is not larger than the wire diameter (0.4331504 "
+       "in): the disc and cone wires would intersect. Use a wire radius of at most 0.2165 in "
+       "(--radius) or a larger Cmin (--cmin).\n",
+       "the disc-to-cone space S (11.002018 mm) is not larger than the wire diameter (11.00202 "
+       "mm): the disc and cone wires would intersect. Use a wire radius of at most 5.501 mm "
+       "(--radius) or a larger Cmin (--cmin).\n",
+       "11 mm against 11 mm would show nothing"},
+      {{"--fmin", "2000", "--deck"},
+       2,
+       "no common tube or rod size fits: the thinnest, 1 mm, is thicker than this design holds. "
+       "Use a wire radius of at most 0.01082 in (--radius).\n",
+       "no common tube or rod size fits: the thinnest, 1 mm, is thicker than this design holds. "
+       "Use a wire radius of at most 0.275 mm (--radius).\n",
+       "0.2748 mm is 0.01082 in, but 0.275 mm still fits"},
+      {{"--fmin", "100", "--ls", "10", "--deck"},
+       2,
+       "Ls (10 in) is shorter than the cone's rim, (Cmax - Cmin) / 2 (15.23 in): its radials "
+       "cannot reach down from the apex to Cmax. Give a longer --ls or a smaller --cmax.\n",
+       "Ls (254 mm) is shorter than the cone's rim, (Cmax - Cmin) / 2 (386.9 mm): its radials "
+       "cannot reach down from the apex to Cmax. Give a longer --ls or a smaller --cmax.\n",
+       "the geometry's refusals"},
+      {{"--fmin", "1e-290", "--cmin", "1e300", "--deck"},
+       2,
+       "its slant height Ls (3.191e+293 in) is outside the lengths nec2c can solve (1e-12 to "
+       "1e+100 in).\n",
+       "its slant height Ls (8.105e+291 m) is outside the lengths nec2c can solve (2.54e-11 mm "
+       "to 2.54e+98 m).\n",
+       "the range each end in its own unit"},
+      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "10mm", "--deck"},
+       2,
+       "the 24 disc radials at the rim of the disc hub (0.394 in (10 mm) across) touch: their "
+       "centre lines are 0.0514 in (1.31 mm) apart, not more than the tube's diameter (0.0625 "
+       "in (1.59 mm)). A larger disc hub (--disc-hub), fewer disc radials or a thinner tube "
+       "parts them.\n",
+       "the 24 disc radials at the rim of the disc hub (10 mm across) touch: their centre lines "
+       "are 1.31 mm apart, not more than the tube's diameter (1.59 mm). A larger disc hub "
+       "(--disc-hub), fewer disc radials or a thinner tube parts them.\n",
+       "the hub's refusal as the clearance warnings write it"},
+      {{"--fmin", "100", "--ground", "perfect", "--height", "0.0468", "--deck"},
+       2,
+       "its cone's tips at a height of 0.0468 in would touch the ground: the wire's radius is "
+       "0.04688 in. Give a --height above it.\n",
+       "its cone's tips at a height of 1.189 mm would touch the ground: the wire's radius is "
+       "1.191 mm. Give a --height above it.\n",
+       "over a ground"},
+      {{"--fmin", "400", "--to", "1000", "--mast", "10", "--choke", "500", "--choke-at", "50",
+        "--deck"},
+       2,
+       "a choke 50 in below the apex is below the mast's foot (17.01 in below it)\n",
+       "a choke 1270 mm below the apex is below the mast's foot (432 mm below it)\n",
+       "the mast's refusals"},
+      {{"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125"},
+       0,
+       "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
+       "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
+       "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 0.4332 in apart (3.47 radii). A thinner "
+       "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n",
+       "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
+       "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
+       "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 11 mm apart (3.47 radii). A thinner "
+       "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n",
+       "the rules' warnings"},
+      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "20in", "--drawing",
+        drawing},
+       2,
+       "varnolt-sim: cannot draw the design: the disc hub (20 in across) is not smaller than the "
+       "disc, D (15.3 in): its radials would have no length.\n",
+       "varnolt-sim: cannot draw the design: the disc hub (508 mm across) is not smaller than "
+       "the disc, D (388.6 mm): its radials would have no length.\n",
+       "the drawing's refusals"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> metric = c.args;
+    metric.insert(metric.end(), {"--units", "metric"});
+    const ProgramRun in_inches = run(c.args);
+    const ProgramRun in_mm = run(metric);
+    EXPECT_EQ(in_inches.status, c.status);
+    EXPECT_EQ(in_mm.status, c.status);
+    // A refusal is one line on standard error, the model's after the
+    // design it names; a warning of the rules one of rule_warnings, of
+    // which the case names one.
+    const auto said = [&](const ProgramRun& r, std::string_view want) {
+      if (c.status == 0) {
+        return r.rule_warnings.find(want) != std::string::npos ? std::string(want)
+                                                                : r.rule_warnings;
+      }
+      constexpr std::string_view named = " radials: ";
+      return r.err.starts_with("varnolt-sim: cannot model ")
+                 ? r.err.substr(r.err.find(named) + named.size())
+                 : r.err;
+    };
+    EXPECT_EQ(said(in_inches, c.imperial), c.imperial);
+    EXPECT_EQ(said(in_mm, c.metric), c.metric);
+  }
+}
+
 // Lengths that make no antenna are refused as the model's other refusals
 // are, with status 2, before anything runs.
 TEST(Program, GivenLengthsThatMakeNoAntennaAreRefused) {
