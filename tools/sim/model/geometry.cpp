@@ -115,10 +115,9 @@ GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& 
   }
   for (const auto& l : lengths) {
     if (!representable_length(l.value) && !(point && &l == &lengths[3])) {
-      outcome.rejection = std::string("its ") + l.name + " (" +
-                          message_length_text(l.value, units) +
-                          ") is outside the lengths nec2c can solve " +
-                          representable_range_text(units) + ".";
+      outcome.rejection =
+          std::string("its ") + l.name + " (" + message_length_text(l.value, units) +
+          ") is outside the lengths nec2c can solve " + representable_range_text(units) + ".";
       return outcome;
     }
   }

@@ -33,11 +33,11 @@ std::string mast_text(const MastRequest& mast, double cone_height, double choke_
                      (mast.insulated ? "insulated from the cone" : "joined to the cone") +
                      ", the coax's shield down the axis inside the cone";
   if (mast.choke_ohms) {
-    text += "; a " + figure_text(*mast.choke_ohms) + "-ohm choke " +
-            (mast.choke_below_apex
-                 ? message_length_text(choke_depth, units) + " below the apex"
-                 : "at the cone's tips (" + message_length_text(cone_height, units) +
-                       " below the apex)");
+    text +=
+        "; a " + figure_text(*mast.choke_ohms) + "-ohm choke " +
+        (mast.choke_below_apex ? message_length_text(choke_depth, units) + " below the apex"
+                               : "at the cone's tips (" + message_length_text(cone_height, units) +
+                                     " below the apex)");
   }
   return text;
 }

@@ -468,8 +468,8 @@ ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
   for (const DesignCuts& c : cuts) {
     limits.push_back(radius_limit(c));
   }
-  const WireChoice wire = radius ? given_wire(*radius, cuts, limits, units)
-                                 : common_wire(cuts, limits, rules, units);
+  const WireChoice wire =
+      radius ? given_wire(*radius, cuts, limits, units) : common_wire(cuts, limits, rules, units);
   if (!wire.rejection.empty()) {
     outcome.refused = wire.refused;
     outcome.rejection = wire.rejection;

@@ -781,8 +781,8 @@ Drawing design_drawing(const DesignInputs& inputs, double tube_diameter, const G
                      : smallest_disc_hub(inputs.disc_radials, tube_diameter, rules.min_clearance);
   if (disc_hub >= built.geometry->design.d) {
     const auto [hub, disc] = compared_lengths(disc_hub, built.geometry->design.d, system);
-    drawing.refusal = "the disc hub (" + hub + " across) is not smaller than the disc, D (" +
-                      disc + "): its radials would have no length.";
+    drawing.refusal = "the disc hub (" + hub + " across) is not smaller than the disc, D (" + disc +
+                      "): its radials would have no length.";
     return drawing;
   }
   const Drawn m{built.geometry->design,

@@ -223,7 +223,10 @@ TEST(Program, TheModelIsNamedAboveTheTable) {
     args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
     const ProgramRun r = run({args, engine.path(), tmp.path, {}});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find("\nVSWR stays")), wire + std::string(c.model) + table);
+    std::string want = wire;
+    want += c.model;
+    want += table;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\nVSWR stays")), want);
     args.emplace_back("--csv");
     const ProgramRun csv = run({args, engine.path(), tmp.path, {}});
     ASSERT_EQ(csv.status, 0) << csv.err;
@@ -575,7 +578,7 @@ TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
     const auto said = [&](const ProgramRun& r, std::string_view want) {
       if (c.status == 0) {
         return r.rule_warnings.find(want) != std::string::npos ? std::string(want)
-                                                                : r.rule_warnings;
+                                                               : r.rule_warnings;
       }
       constexpr std::string_view named = " radials: ";
       return r.err.starts_with("varnolt-sim: cannot model ")
