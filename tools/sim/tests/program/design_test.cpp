@@ -555,6 +555,15 @@ TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
        "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 11 mm apart (3.47 radii). A thinner "
        "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n",
        "the rules' warnings"},
+      {{"--cover", "144-150", "--radials", "8/8", "--radius", "0.3", "--deck"},
+       0,
+       "varnolt-sim: cannot model 8/8 radials at Fmin 96: the disc-to-cone space S (0.4512 in) "
+       "is not larger than the wire diameter (0.6 in): the disc and cone wires would intersect. "
+       "Use a wire radius of at most 0.2255 in (--radius) or a larger Cmin (--cmin).\n",
+       "varnolt-sim: cannot model 8/8 radials at Fmin 96: the disc-to-cone space S (11.46 mm) "
+       "is not larger than the wire diameter (15.24 mm): the disc and cone wires would "
+       "intersect. Use a wire radius of at most 5.73 mm (--radius) or a larger Cmin (--cmin).\n",
+       "the cover's designs are built as the rest"},
       {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "20in", "--drawing",
         drawing},
        2,
@@ -573,16 +582,16 @@ TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
     EXPECT_EQ(in_inches.status, c.status);
     EXPECT_EQ(in_mm.status, c.status);
     // A refusal is one line on standard error, the model's after the
-    // design it names; a warning of the rules one of rule_warnings, of
-    // which the case names one.
-    const auto said = [&](const ProgramRun& r, std::string_view want) {
-      if (c.status == 0) {
+    // design it names; a warning of the rules one of rule_warnings.
+    const auto said = [](const ProgramRun& r, std::string_view want) {
+      if (!r.rule_warnings.empty()) {
         return r.rule_warnings.find(want) != std::string::npos ? std::string(want)
-                                                               : r.rule_warnings;
+                                                               : r.rule_warnings + r.err;
       }
       constexpr std::string_view named = " radials: ";
-      return r.err.starts_with("varnolt-sim: cannot model ")
-                 ? r.err.substr(r.err.find(named) + named.size())
+      const std::size_t design = r.err.find(named);
+      return r.err.starts_with("varnolt-sim: cannot model ") && design != std::string::npos
+                 ? r.err.substr(design + named.size())
                  : r.err;
     };
     EXPECT_EQ(said(in_inches, c.imperial), c.imperial);
