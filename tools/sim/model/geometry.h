@@ -111,7 +111,7 @@ struct GeometryOutcome {
 // ones. The lengths are named as the calculator names them (the
 // disc-to-cone space S), their figures in units as message_length_text and
 // compared_lengths write them ("Ls (254 mm) is shorter than the cone's rim,
-// (Cmax - Cmin) / 2 (405.2 mm): ...").
+// (Cmax - Cmin) / 2 (386.9 mm): ...").
 GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& given = {},
                                 LengthSystem units = LengthSystem::imperial);
 

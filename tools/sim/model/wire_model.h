@@ -222,7 +222,7 @@ const std::vector<WireSize>& common_wire_sizes();
 // thickest common size whose model passes and that leaves the clearances";
 // where none does, the choice above, whose clearances the outputs warn of.
 // The refusals write their lengths in units (message_length_text,
-// compared_lengths, length_at_most: "Use a wire radius of at most 1.269 mm
+// compared_lengths, length_at_most: "Use a wire radius of at most 5.501 mm
 // (--radius)"), and so will each model's messages (WireModel::units).
 ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
                                 std::optional<double> radius, double top_mhz,

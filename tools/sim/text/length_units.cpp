@@ -58,6 +58,16 @@ std::string fixed_text(double v, int decimals) {
   return buffer;
 }
 
+// A metric length of a message: its figure and the unit it is in,
+// millimetres, or metres from message_metres_from_mm on.
+std::pair<double, const char*> metric_message_length(double inches) {
+  const double mm = inches * 25.4;
+  if (std::abs(mm) >= message_metres_from_mm) {
+    return {mm / 1000.0, " m"};
+  }
+  return {mm, " mm"};
+}
+
 }  // namespace
 
 std::string cut_length_text(double inches, LengthSystem system) {
@@ -88,11 +98,8 @@ std::string message_length_text(double inches, LengthSystem system) {
   if (system == LengthSystem::imperial) {
     return figure_text(inches) + " in";
   }
-  const double mm = inches * 25.4;
-  if (std::abs(mm) >= message_metres_from_mm) {
-    return figure_text(mm / 1000.0) + " m";
-  }
-  return figure_text(mm) + " mm";
+  const auto [figure, unit] = metric_message_length(inches);
+  return figure_text(figure) + unit;
 }
 
 std::pair<std::string, std::string> compared_lengths(double a, double b, LengthSystem system) {
@@ -100,17 +107,11 @@ std::pair<std::string, std::string> compared_lengths(double a, double b, LengthS
     auto [x, y] = compared_figures(a, b);
     return {x + " in", y + " in"};
   }
-  // Each in its own unit, as message_length_text would write it.
-  const auto in_unit = [](double inches) {
-    const double mm = inches * 25.4;
-    return std::abs(mm) >= message_metres_from_mm ? std::pair(mm / 1000.0, " m")
-                                                  : std::pair(mm, " mm");
-  };
-  const auto [va, ua] = in_unit(a);
-  const auto [vb, ub] = in_unit(b);
+  const auto [figure_a, unit_a] = metric_message_length(a);
+  const auto [figure_b, unit_b] = metric_message_length(b);
   for (int digits = 4;; ++digits) {
-    std::pair<std::string, std::string> texts{figure_text(va, digits) + ua,
-                                              figure_text(vb, digits) + ub};
+    std::pair<std::string, std::string> texts{figure_text(figure_a, digits) + unit_a,
+                                              figure_text(figure_b, digits) + unit_b};
     if (a == b || texts.first != texts.second || digits == 17) {
       return texts;
     }
@@ -121,10 +122,10 @@ std::string length_at_most(double limit, bool below, LengthSystem system) {
   if (system == LengthSystem::imperial) {
     return figure_at_most(limit, below) + " in";
   }
-  if (limit * 25.4 >= message_metres_from_mm) {
-    return figure_at_most(limit, below, *inches_per("m")) + " m";
-  }
-  return figure_at_most(limit, below, *inches_per("mm")) + " mm";
+  // In the unit the limit itself would be written in; the options read a
+  // figure in it back as its count times inches_per of the unit.
+  const std::string_view unit = metric_message_length(limit).second;
+  return figure_at_most(limit, below, *inches_per(unit.substr(1))) + std::string(unit);
 }
 
 std::optional<double> inches_per(std::string_view unit) {

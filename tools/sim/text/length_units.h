@@ -55,8 +55,9 @@ std::pair<std::string, std::string> compared_lengths(double a, double b, LengthS
 
 // The largest length of four significant digits that is at most limit
 // inches (below it, when below is true) as the options read it back
-// (figure_at_most): imperial "0.1249 in"; metric "3.174 mm", or, from a limit
-// of 9999.5 mm on, metres ("12.7 m"). limit is positive and finite.
+// (figure_at_most): imperial "0.2165 in"; metric "5.501 mm" (for 5.50101
+// mm), or, from a limit of 9999.5 mm on, metres ("12.7 m"). limit is positive
+// and finite.
 std::string length_at_most(double limit, bool below, LengthSystem system);
 
 }  // namespace varnolt::sim
