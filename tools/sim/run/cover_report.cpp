@@ -46,9 +46,6 @@ std::string tube_text(const TrialOutcome& o, LengthSystem system) {
   return o.wire_size.empty() ? "wire " + radius : o.wire_size + " tube or rod (" + radius + ")";
 }
 
-// The command line that simulates the outcome's design as the program
-// builds it: the tube is the one chosen again without --radius, or the one
-// the builder gave.
 // A value as typed, quoted for a shell where it holds more than letters,
 // digits and ".+-" (2" and 1', as a builder may type inches and feet).
 std::string shell_word(const std::string& typed) {
@@ -65,6 +62,9 @@ std::string shell_word(const std::string& typed) {
   return quoted + "'";
 }
 
+// The command line that simulates the outcome's design as the program
+// builds it: the tube is the one chosen again without --radius, or the one
+// the builder gave.
 std::string command_of(const SimOptions& options, const TrialOutcome& o) {
   std::string command = "varnolt-sim --fmin " + exact_text(o.inputs.fmin);
   if (o.inputs.cmin_entered != 0.0) {
@@ -248,8 +248,10 @@ std::string search_text(const SimOptions& options, const SearchResult& result, d
   text += "Searched: Fmin from " + exact_text(result.lowest_fmin) + " MHz up to " +
           figure_text(result.highest_fmin) + " MHz (where " + mhz_text(request.low_mhz) +
           " MHz is the cutoff), radials " + choices_list + ", " +
-          (options.radius ? "wire radius " + exact_text(*options.radius) + " in"
-                          : std::string("the tube chosen for each design")) +
+          (!options.radius ? std::string("the tube chosen for each design")
+           : options.units == LengthSystem::metric
+               ? "wire radius " + message_length_text(*options.radius, options.units)
+               : "wire radius " + exact_text(*options.radius) + " in") +
           "\n";
   char timing[160];
   std::snprintf(timing, sizeof timing,
