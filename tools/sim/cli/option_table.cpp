@@ -187,6 +187,23 @@ bool zero_length(std::string_view text) {
   return zero.reading == Reading::number && zero.value == 0.0 && inches_per(unit).has_value();
 }
 
+// --min-gap and --min-clearance: a length of 0 or more (0 asks for none).
+template <double ClearanceRules::*rule>
+std::string read_clearance(std::string_view name, std::string_view text, CommandLine& line) {
+  (name == "--min-gap" ? line.options.min_gap_typed : line.options.min_clearance_typed) = text;
+  if (zero_length(text)) {
+    line.options.clearances.*rule = 0.0;
+    return {};
+  }
+  std::string unit;
+  const std::optional<double> inches = length_inches(text, unit);
+  if (!inches) {
+    return length_refusal(name, text, "2mm or 0.08") + "; 0 for none";
+  }
+  line.options.clearances.*rule = *inches;
+  return {};
+}
+
 // --cmin LENGTH into inches: the calculator's own answer when above 0 (S
 // then follows it), a point apex at 0.
 std::string read_cmin(std::string_view name, std::string_view text, CommandLine& line) {
@@ -440,6 +457,16 @@ constexpr OptionRow rows[] = {
      "diameter of the disc (default: the calculator's, 0.7 Cmax)"},
     {"--s", "", "LENGTH", Runs::design, false, read_given<&GivenLengths::s>,
      "space between the disc and the cone's apex (default: the calculator's, 0.3 Cmin)"},
+    {"--disc-hub", "", "LENGTH", Runs::design, false, read_given<&GivenLengths::disc_hub>,
+     "diameter of the disc hub, the plate or ring the disc radials are fixed around, each cut "
+     "from its rim (default: the smallest that holds them --min-clearance apart)"},
+    {"--min-gap", "", "LENGTH", Runs::both, false, read_clearance<&ClearanceRules::min_gap>,
+     "the least clear space under the disc, above the apex ring, that you can insulate and keep "
+     "dry (default 2mm; 0 for none): less is warned of, and --cover proposes none with less"},
+    {"--min-clearance", "", "LENGTH", Runs::both, false,
+     read_clearance<&ClearanceRules::min_clearance>,
+     "the least clear space between neighbouring tubes, on a hub or at their tips (default 1mm; "
+     "0 for none): less is warned of, and --cover proposes none with less"},
     {"--disc", "", "N", Runs::design, false,
      [](V n, V v, L& l) { return count(n, v, l.options.disc_radials); },
      "disc radials (default 4)"},
@@ -600,6 +627,9 @@ constexpr OptionRow rows[] = {
     {"--radials", "", "DISC/CONE,...", Runs::cover, false, read_radials,
      "the radial choices searched, each once (default "
      "4/4,4/8,6/6,8/8,6/12,8/16,12/12,16/16,24/12,24/16)"},
+    {"--max-radials", "", "N", Runs::cover, false,
+     [](V n, V v, L& l) { return count(n, v, l.max_radials); },
+     "search only the radial choices with at most N disc and at most N cone radials"},
     {"--help", "-h", "", Runs::neither, false, nullptr, "write this usage and exit"},
     {"--version", "", "", Runs::neither, false, nullptr, "write the version and exit"},
 

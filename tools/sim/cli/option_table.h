@@ -20,7 +20,7 @@ namespace varnolt::sim {
 // checks of the whole line need to know of how they were given.
 struct CommandLine {
   SimOptions options;
-  CoverRequest cover{0.0, 0.0, 3.0, builder_radial_choices(), {}};
+  CoverRequest cover{0.0, 0.0, 3.0, builder_radial_choices(), {}, {}};
   // The sweep as given; each end and the step by default when absent.
   std::optional<double> from;
   std::optional<double> to;
@@ -39,6 +39,9 @@ struct CommandLine {
   std::string_view cover_text;
   std::string_view bands_text;  // --bands LIST on a design run, read as --cover's is
   int region = default_region;
+  // --max-radials: the most disc and the most cone radials a --cover choice
+  // may have; 0 for no limit.
+  std::int16_t max_radials = 0;
 };
 
 // The runs an option belongs to: a design run (--fmin), a --cover run, both,

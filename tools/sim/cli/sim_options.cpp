@@ -12,6 +12,7 @@
 #include "cli/near_miss.h"
 #include "cli/option_table.h"
 #include "cli/option_values.h"
+#include "text/message_figures.h"
 
 namespace varnolt::sim {
 namespace {
@@ -74,6 +75,34 @@ std::string band_list_request(const std::vector<std::string_view>& args,
   return {};
 }
 
+// The choices of --cover that --max-radials leaves, the others ruled out;
+// why none is left, when none is.
+std::string limit_radials(CommandLine& line) {
+  const int most = line.max_radials;
+  if (most == 0) {
+    return {};
+  }
+  std::vector<RadialChoice> kept;
+  for (const RadialChoice& c : line.cover.choices) {
+    const int over = std::max(c.disc_radials, c.cone_radials);
+    if (over <= most) {
+      kept.push_back(c);
+      continue;
+    }
+    const bool disc = c.disc_radials > most;
+    line.cover.ruled_out.push_back(
+        {c, "ruled out: " +
+                radials_text(disc ? c.disc_radials : c.cone_radials, disc ? "disc" : "cone") +
+                ", more than --max-radials " + std::to_string(most)});
+  }
+  if (kept.empty()) {
+    return "--max-radials " + std::to_string(most) +
+           " leaves none of the radial choices to search: each has more disc or cone radials";
+  }
+  line.cover.choices = kept;
+  return {};
+}
+
 // --cover's list read whole, in the line's region and with its limit.
 std::string read_cover(CommandLine& line) {
   const BandListRead read =
@@ -84,6 +113,9 @@ std::string read_cover(CommandLine& line) {
   line.cover.bands = read.bands;
   line.cover.low_mhz = read.bands.front().low_mhz;
   line.cover.high_mhz = read.bands.back().high_mhz;
+  if (std::string limited = limit_radials(line); !limited.empty()) {
+    return limited;
+  }
   line.options.cover = line.cover;
   return {};
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/clearance_rules.h"
 #include "model/feed_line.h"
 #include "model/geometry.h"
 #include "model/ground.h"
@@ -26,9 +27,16 @@ struct SimOptions {
   // does. --cmin above 0 sets it (and given.cmin); --cmin 0 leaves it 0.
   double cmin_entered = 0.0;
   // The lengths given in the place of the calculator's: --ls, --cmax, --d,
-  // --cmin, --s, each positive (--cmin 0 too: a point apex), in inches and
-  // the unit given.
+  // --cmin, --s, each positive (--cmin 0 too: a point apex), and the disc
+  // hub (--disc-hub), in inches and the unit given.
   GivenLengths given;
+  // What the metal is judged by (--min-gap, --min-clearance: lengths of 0
+  // or more): in the drawing, the run's warnings and --cover's proposals.
+  ClearanceRules clearances;
+  // Each as typed, for the command lines the run proposes; empty for the
+  // default.
+  std::string min_gap_typed;
+  std::string min_clearance_typed;
   std::int16_t disc_radials = default_disc_radials;  // 1 to 999
   std::int16_t cone_radials = default_cone_radials;  // 1 to 999
   // A second pair of radial counts simulated on the same design and sweep, so

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <numbers>
 
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -75,23 +76,29 @@ bool representable_length(double inches) {
   return inches >= shortest_length && inches <= longest_length;
 }
 
-std::string representable_range_text() {
+std::string representable_range_text(LengthSystem units) {
   std::string text(1, '(');  // appended: GCC 12 warns falsely (-Wrestrict) on "(" + a string
-  text += figure_text(shortest_length) + " to " + figure_text(longest_length) + " in)";
+  if (units == LengthSystem::imperial) {
+    text += figure_text(shortest_length) + " to " + figure_text(longest_length) + " in)";
+  } else {
+    text += message_length_text(shortest_length, units) + " to " +
+            message_length_text(longest_length, units) + ")";
+  }
   return text;
 }
 
-std::string radius_rejection(double radius) {
+std::string radius_rejection(double radius, LengthSystem units) {
   if (representable_length(radius)) {
     return {};
   }
-  return "the wire radius (" + figure_text(radius) +
-         " in) is outside the lengths nec2c can solve " + representable_range_text() + ".";
+  return "the wire radius (" + message_length_text(radius, units) +
+         ") is outside the lengths nec2c can solve " + representable_range_text(units) + ".";
 }
 
 bool point_apex(const GivenLengths& given) { return given.cmin && given.cmin->inches == 0.0; }
 
-GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& given) {
+GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& given,
+                                LengthSystem units) {
   GeometryOutcome outcome;
   const DesignResult d = with_given(compute_design(inputs), inputs, given);
   const bool point = point_apex(given);
@@ -105,23 +112,23 @@ GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& 
                  {"disc-to-cone space S", d.s}};
   for (const auto& l : lengths) {
     if (!std::isfinite(l.value)) {
-      outcome.rejection = std::string("its ") + l.name + " (" + figure_text(l.value) +
-                          " in) is not a finite length.";
+      outcome.rejection = std::string("its ") + l.name + " (" +
+                          message_length_text(l.value, units) + ") is not a finite length.";
       return outcome;
     }
   }
   for (const auto& l : lengths) {
     if (!representable_length(l.value) && !(point && &l == &lengths[3])) {
-      outcome.rejection = std::string("its ") + l.name + " (" + figure_text(l.value) +
-                          " in) is outside the lengths nec2c can solve " +
-                          representable_range_text() + ".";
+      outcome.rejection =
+          std::string("its ") + l.name + " (" + message_length_text(l.value, units) +
+          ") is outside the lengths nec2c can solve " + representable_range_text(units) + ".";
       return outcome;
     }
   }
   if (d.cmin >= d.cmax) {
-    const auto [cmin, cmax] = compared_figures(d.cmin, d.cmax);
-    outcome.rejection = "Cmin (" + cmin + " in) is not smaller than Cmax (" + cmax +
-                        " in): the cone would not open downwards.";
+    const auto [cmin, cmax] = compared_lengths(d.cmin, d.cmax, units);
+    outcome.rejection = "Cmin (" + cmin + ") is not smaller than Cmax (" + cmax +
+                        "): the cone would not open downwards.";
     return outcome;
   }
   DesignGeometry g;
@@ -130,11 +137,11 @@ GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& 
   g.given = given;
   g.rim = (d.cmax - d.cmin) / 2.0;
   if (!(d.ls > g.rim)) {
-    const auto [ls, rim] = compared_figures(d.ls, g.rim);
-    outcome.rejection = "Ls (" + ls + " in) is " +
+    const auto [ls, rim] = compared_lengths(d.ls, g.rim, units);
+    outcome.rejection = "Ls (" + ls + ") is " +
                         (d.ls == g.rim ? "no longer than" : "shorter than") +
                         " the cone's rim, (Cmax - Cmin) / 2 (" + rim +
-                        " in): its radials cannot reach down from the apex to Cmax. Give a "
+                        "): its radials cannot reach down from the apex to Cmax. Give a "
                         "longer --ls or a smaller --cmax.";
     return outcome;
   }

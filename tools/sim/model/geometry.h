@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "dimension_rules.h"
+#include "text/length_units.h"
 
 namespace varnolt::sim {
 
@@ -33,13 +34,15 @@ inline constexpr double longest_length = 1e100;
 // Whether inches is a length the program represents; false for NaN.
 bool representable_length(double inches);
 
-// The range as messages give it: "(1e-12 to 1e+100 in)".
-std::string representable_range_text();
+// The range as messages give it, in units: "(1e-12 to 1e+100 in)", metric
+// "(2.54e-11 mm to 2.54e+98 m)".
+std::string representable_range_text(LengthSystem units = LengthSystem::imperial);
 
 // The wire radius's rejection when it is not a representable length:
 // "the wire radius (1e-13 in) is outside the lengths nec2c can solve (1e-12
-// to 1e+100 in)."; empty when it is.
-std::string radius_rejection(double radius);
+// to 1e+100 in)."; empty when it is. Its lengths in units
+// (message_length_text).
+std::string radius_rejection(double radius, LengthSystem units = LengthSystem::imperial);
 
 // A length the builder gives instead of the calculator's: inches, and the
 // unit it was given in ("" for none, "in", "ft", "m", "cm", "mm"), so that
@@ -63,6 +66,10 @@ struct GivenLengths {
   std::optional<GivenLength> d;
   std::optional<GivenLength> cmin;
   std::optional<GivenLength> s;
+  // The disc hub's diameter (--disc-hub); absent for the smallest that
+  // holds the disc's tubes (model/clearance_rules). The disc's diameter D
+  // stays what it is: each disc radial is cut from the hub's rim.
+  std::optional<GivenLength> disc_hub;
 };
 
 // Whether the cone's radials meet at a point: Cmin given as 0.
@@ -102,9 +109,11 @@ struct GeometryOutcome {
 //     too).
 // A point apex (Cmin 0) is the one length allowed below the representable
 // ones. The lengths are named as the calculator names them (the
-// disc-to-cone space S), their figures as figure_text and compared_figures
-// write them.
-GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& given = {});
+// disc-to-cone space S), their figures in units as message_length_text and
+// compared_lengths write them ("Ls (254 mm) is shorter than the cone's rim,
+// (Cmax - Cmin) / 2 (386.9 mm): ...").
+GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& given = {},
+                                LengthSystem units = LengthSystem::imperial);
 
 // d with the figures that follow from its lengths (the circumferences, the
 // gaps between neighbouring radials, Ls / Cmin of a specified Cmin) worked

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "model/geometry.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -380,7 +381,7 @@ std::string radius_rule(const WireModel& m, const Structure& s) {
 // Whether the ends of two segments touch: closer than a wire radius.
 bool touch(const Point& a, const Point& b, double radius) { return norm(a - b) < radius; }
 
-std::string neighbours_rule(const Structure& s) {
+std::string neighbours_rule(const Structure& s, LengthSystem units) {
   std::vector<Hit> shorter;
   std::vector<Hit> longer;
   std::vector<Hit> other_radius;  // as long as the source, within the tolerance
@@ -424,12 +425,12 @@ std::string neighbours_rule(const Structure& s) {
   }
   if (!other_radius.empty()) {
     add(places_text(s, other_radius, true,
-                    [](double r) { return "of radius " + figure_text(r) + " in"; }));
+                    [units](double r) { return "of radius " + message_length_text(r, units); }));
   }
   return "segments beside the source unlike it (NEC2 wants them of its length and radius): the "
          "source is " +
-         figure_text(length_of(*first_source)) + " in long, of radius " +
-         figure_text(first_source->radius) + " in; beside it " + places +
+         message_length_text(length_of(*first_source), units) + " long, of radius " +
+         message_length_text(first_source->radius, units) + "; beside it " + places +
          ". The feed impedance is the less exact for it.";
 }
 
@@ -526,7 +527,7 @@ std::vector<SideBySide> side_by_side_pairs(const Structure& s, const Junctions& 
   return pairs;
 }
 
-std::string parallel_rule(const Structure& s, const Junctions& j) {
+std::string parallel_rule(const Structure& s, const Junctions& j, LengthSystem units) {
   // The pairs by the parts they are of, the first wire's part first.
   std::map<std::pair<WirePart, WirePart>, std::vector<SideBySide>> by_parts;
   for (SideBySide pair : side_by_side_pairs(s, j)) {
@@ -557,7 +558,7 @@ std::string parallel_rule(const Structure& s, const Junctions& j) {
               (alike ? std::string(" beside its neighbours")
                      : " beside " + places_text(s, second, false, none)) +
               ", " + std::to_string(pairs.size()) + (pairs.size() == 1 ? " pair " : " pairs ") +
-              figure_text(closest) + " in apart (" + radii_text(radii) + ")";
+              message_length_text(closest, units) + " apart (" + radii_text(radii) + ")";
   }
   return "parallel wires closer than 4 radii, whose currents the thin-wire kernel misplaces: " +
          places +
@@ -657,8 +658,9 @@ std::string junction_rule(const WireModel& m, const Structure& s, const Junction
   }
   for (const auto& [name, hits] : by_place) {
     places += (places.empty() ? "at " : "; at ") + name + ", " +
-              places_text(s, hits, false,
-                          [](double d) { return figure_text(d) + " in from another's axis"; });
+              places_text(s, hits, false, [&m](double d) {
+                return message_length_text(d, m.units) + " from another's axis";
+              });
   }
   return "wires that overlap where they meet, an end segment's centre closer to another's "
          "axis than that wire's radius: " +
@@ -677,8 +679,8 @@ std::vector<RuleBreak> broken_rules(const WireModel& model) {
   const std::pair<GeometryRule, std::string> checked[] = {
       {GeometryRule::segment_against_wavelength, wavelength_rule(model, s)},
       {GeometryRule::segment_against_radius, radius_rule(model, s)},
-      {GeometryRule::source_neighbours, neighbours_rule(s)},
-      {GeometryRule::parallel_wires, parallel_rule(s, j)},
+      {GeometryRule::source_neighbours, neighbours_rule(s, model.units)},
+      {GeometryRule::parallel_wires, parallel_rule(s, j, model.units)},
       {GeometryRule::junction_overlap, junction_rule(model, s, j)},
   };
   std::vector<RuleBreak> broken;

@@ -61,7 +61,8 @@ struct RuleBreak {
 };
 
 // The rules model breaks, solved up to model.top_mhz, in the order of
-// GeometryRule, each at most once.
+// GeometryRule, each at most once; their lengths in model.units
+// (message_length_text: "4 pairs 11 mm apart").
 std::vector<RuleBreak> broken_rules(const WireModel& model);
 
 // The rules the decks of a sweep break, each deck at its own top

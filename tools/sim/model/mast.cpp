@@ -26,16 +26,18 @@ int segment_at(double z_top, double z_bottom, int segments, double depth) {
   return std::clamp(static_cast<int>(std::floor(depth / each)) + 1, 1, segments);
 }
 
-std::string mast_text(const MastRequest& mast, double cone_height, double choke_depth) {
+std::string mast_text(const MastRequest& mast, double cone_height, double choke_depth,
+                      LengthSystem units) {
   std::string text = length_text(mast.length, mast.length_unit) + " mast of " +
-                     figure_text(mast.diameter) + " in, " +
+                     message_length_text(mast.diameter, units) + ", " +
                      (mast.insulated ? "insulated from the cone" : "joined to the cone") +
                      ", the coax's shield down the axis inside the cone";
   if (mast.choke_ohms) {
-    text += "; a " + figure_text(*mast.choke_ohms) + "-ohm choke " +
-            (mast.choke_below_apex
-                 ? figure_text(choke_depth) + " in below the apex"
-                 : "at the cone's tips (" + figure_text(cone_height) + " in below the apex)");
+    text +=
+        "; a " + figure_text(*mast.choke_ohms) + "-ohm choke " +
+        (mast.choke_below_apex ? message_length_text(choke_depth, units) + " below the apex"
+                               : "at the cone's tips (" + message_length_text(cone_height, units) +
+                                     " below the apex)");
   }
   return text;
 }
@@ -44,6 +46,7 @@ std::string mast_text(const MastRequest& mast, double cone_height, double choke_
 
 MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top_mhz) {
   MastOutcome outcome;
+  const LengthSystem units = full.units;
   const double radius = mast.diameter / 2.0;
   const double h = full.cone_height;
   const double s = full.design.s;
@@ -57,10 +60,10 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
   const int fewest = count(std::ceil(mast.length / longest));
   const int most = count(std::floor(mast.length / (2.0 * radius)));
   if (fewest > most) {
-    outcome.rejection = "a mast of " + figure_text(mast.diameter) +
-                        " in is too thick for segments of at most a tenth of a wavelength at " +
-                        figure_text(top_mhz) + " MHz (" + figure_text(longest) +
-                        " in) and at least 2 mast radii; give a thinner --mast-diameter or a "
+    outcome.rejection = "a mast of " + message_length_text(mast.diameter, units) +
+                        " is too thick for segments of at most a tenth of a wavelength at " +
+                        figure_text(top_mhz) + " MHz (" + message_length_text(longest, units) +
+                        ") and at least 2 mast radii; give a thinner --mast-diameter or a "
                         "lower --to";
     return outcome;
   }
@@ -69,9 +72,9 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
   const int shield_segments = count(std::ceil(h / s));
   const double depth = mast.choke_below_apex.value_or(h);
   if (mast.choke_ohms && depth > h + gap + mast.length) {
-    outcome.rejection = "a choke " + figure_text(depth) +
-                        " in below the apex is below the mast's foot (" +
-                        figure_text(h + gap + mast.length) + " in below it)";
+    outcome.rejection = "a choke " + message_length_text(depth, units) +
+                        " below the apex is below the mast's foot (" +
+                        message_length_text(h + gap + mast.length, units) + " below it)";
     return outcome;
   }
   WireModel m = full;
@@ -92,13 +95,14 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
     return outcome;
   }
   if (full.ground.kind != GroundKind::free_space && !(full.height > gap + mast.length + radius)) {
-    outcome.rejection = "its mast's foot, " + figure_text(gap + mast.length) +
-                        " in below the cone's tips, would reach the ground " +
-                        figure_text(full.height) + " in below them; give a higher --height";
+    outcome.rejection = "its mast's foot, " + message_length_text(gap + mast.length, units) +
+                        " below the cone's tips, would reach the ground " +
+                        message_length_text(full.height, units) +
+                        " below them; give a higher --height";
     return outcome;
   }
   MastPlace place;
-  place.text = mast_text(mast, h, depth);
+  place.text = mast_text(mast, h, depth, units);
   place.current_tag = mast_tag;
   place.current_segment = 1;
   if (mast.choke_ohms) {

@@ -48,7 +48,9 @@ struct MastOutcome {
 // for frequencies up to top_mhz; refused, naming the figures, when the
 // mast's segments cannot be both 2 radii and a tenth of a wavelength long,
 // the choke lies below the mast's foot, the model would exceed 4000
-// segments, or over a ground the mast's foot would reach the ground.
+// segments, or over a ground the mast's foot would reach the ground. The
+// refusals and the mast's text write the lengths in full.units (the mast's
+// length as the builder gave it).
 MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top_mhz);
 
 }  // namespace varnolt::sim

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/segment_grading.h"
+#include "text/length_units.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -44,8 +45,8 @@ std::string segments_text(double count) {
 // What keeps the design from being modelled whatever the wire; empty when
 // nothing does, and then c is its geometry.
 std::string design_rejection(const DesignInputs& inputs, const GivenLengths& given, double top_mhz,
-                             DesignCuts& c) {
-  GeometryOutcome built = design_geometry(inputs, given);
+                             LengthSystem units, DesignCuts& c) {
+  GeometryOutcome built = design_geometry(inputs, given, units);
   if (!built.geometry) {
     return built.rejection;
   }
@@ -53,10 +54,9 @@ std::string design_rejection(const DesignInputs& inputs, const GivenLengths& giv
   const DesignResult& d = c.geometry.design;
   const double twentieth = wavelength_inches(top_mhz) / 20.0;
   if (d.s > twentieth) {
-    const auto [s, most] = compared_figures(d.s, twentieth);
-    return "the disc-to-cone space S (" + s +
-           " in) is longer than a twentieth of a wavelength at " + exact_text(top_mhz) + " MHz (" +
-           most + " in). Lower --to or use a smaller " +
+    const auto [s, most] = compared_lengths(d.s, twentieth, units);
+    return "the disc-to-cone space S (" + s + ") is longer than a twentieth of a wavelength at " +
+           exact_text(top_mhz) + " MHz (" + most + "). Lower --to or use a smaller " +
            (c.geometry.given.s ? "S (--s)." : "Cmin.");
   }
   return {};
@@ -68,6 +68,46 @@ double count_of(const std::vector<SegmentRun>& runs) {
     count += run.count;
   }
   return count;
+}
+
+// The disc hub of c in a wire of radius: the one given, else the smallest
+// that holds its tubes.
+double disc_hub_of(const DesignCuts& c, double radius, const ClearanceRules& rules) {
+  const std::optional<GivenLength>& given = c.geometry.given.disc_hub;
+  return given
+             ? given->inches
+             : smallest_disc_hub(c.geometry.inputs.disc_radials, 2.0 * radius, rules.min_clearance);
+}
+
+BuiltMetal metal_of(const DesignCuts& c, double radius, double disc_hub) {
+  return {&c.geometry.design, c.geometry.inputs.disc_radials, c.geometry.inputs.cone_radials,
+          2.0 * radius, disc_hub};
+}
+
+// Whether a wire of radius leaves every clearance of c.
+bool leaves_clearances(const DesignCuts& c, double radius, const ClearanceRules& rules) {
+  return clearance_breaks(metal_of(c, radius, disc_hub_of(c, radius, rules)), rules).empty();
+}
+
+// Why the disc hub does not fit c in a wire of radius (its radials would
+// have no length, or touch at its rim); empty when it does.
+std::string hub_rejection(const DesignCuts& c, double radius, const ClearanceRules& rules,
+                          LengthSystem units) {
+  const DesignResult& d = c.geometry.design;
+  const double hub = disc_hub_of(c, radius, rules);
+  if (hub >= d.d) {
+    const auto [h, disc] = compared_lengths(hub, d.d, units);
+    return "the disc hub (" + h + " across) is not smaller than the disc, D (" + disc +
+           "): its radials would have no length. Give a smaller --disc-hub, a thinner tube "
+           "or fewer disc radials.";
+  }
+  for (const TubeGap& gap : clearance_breaks(metal_of(c, radius, hub), rules)) {
+    // Side by side, touching, is how a hub of no clearance holds them.
+    if (gap.place == TubePlace::disc_radials_at_hub && gap.clear < -1e-9 * gap.centres) {
+      return clearance_text(gap, metal_of(c, radius, hub), units);
+    }
+  }
+  return {};
 }
 
 // The segments of the full model of c in wire radius, cut for top_mhz, as
@@ -124,31 +164,32 @@ RadiusLimit radius_limit(const DesignCuts& c) {
 }
 
 // Why a wire of radius a does not fit the design; empty when it does.
-std::string wire_fit_rejection(const DesignCuts& c, double a, const RadiusLimit& limit) {
+std::string wire_fit_rejection(const DesignCuts& c, double a, const RadiusLimit& limit,
+                               LengthSystem units) {
   const DesignResult& d = c.geometry.design;
   const int disc_radials = c.geometry.inputs.disc_radials;
   const int cone_radials = c.geometry.inputs.cone_radials;
   const double diameter = 2.0 * a;
   const std::string use = "Use a wire radius of at most " +
-                          figure_at_most(limit.radius, limit.below) + " in (--radius)";
+                          length_at_most(limit.radius, limit.below, units) + " (--radius)";
   if (d.s <= diameter) {
-    const auto [s, wire] = compared_figures(d.s, diameter);
-    return "the disc-to-cone space S (" + s + " in) is not larger than the wire diameter (" + wire +
-           " in): the disc and cone wires would intersect. " + use + " or a larger " +
+    const auto [s, wire] = compared_lengths(d.s, diameter, units);
+    return "the disc-to-cone space S (" + s + ") is not larger than the wire diameter (" + wire +
+           "): the disc and cone wires would intersect. " + use + " or a larger " +
            (c.geometry.given.s ? "S (--s)." : "Cmin (--cmin).");
   }
   if (cone_radials > 1 && d.cmin > 0.0 && d.gap_cone_at_cmin <= diameter) {
-    const auto [gap, wire] = compared_figures(d.gap_cone_at_cmin, diameter);
+    const auto [gap, wire] = compared_lengths(d.gap_cone_at_cmin, diameter, units);
     return "the " + std::to_string(cone_radials) +
            " cone radials touch at the apex ring: their centres are " + gap +
-           " in apart, not more than the wire diameter (" + wire + " in). " + use +
+           " apart, not more than the wire diameter (" + wire + "). " + use +
            ", fewer cone radials or a larger Cmin (--cmin).";
   }
   if (disc_radials > 1 && d.gap_disc_at_tips <= diameter) {
-    const auto [gap, wire] = compared_figures(d.gap_disc_at_tips, diameter);
+    const auto [gap, wire] = compared_lengths(d.gap_disc_at_tips, diameter, units);
     return "the " + std::to_string(disc_radials) +
            " disc radials touch at their tips: their centres are " + gap +
-           " in apart, not more than the wire diameter (" + wire + " in). " + use +
+           " apart, not more than the wire diameter (" + wire + "). " + use +
            " or fewer disc radials.";
   }
   return {};
@@ -272,9 +313,12 @@ WireModel cut_model(const WireModel& model, int k, double r0, double longest) {
   return m;
 }
 
-WireModel model_of(const DesignCuts& c, double radius, double top_mhz) {
+WireModel model_of(const DesignCuts& c, double radius, double top_mhz,
+                   const ClearanceRules& rules) {
   const DesignGeometry& g = c.geometry;
   WireModel m;
+  m.disc_hub = disc_hub_of(c, radius, rules);
+  m.clearances = rules;
   m.inputs = g.inputs;
   m.design = g.design;
   m.radius = radius;
@@ -306,19 +350,19 @@ struct WireChoice {
 };
 
 WireChoice given_wire(double radius, const std::vector<DesignCuts>& cuts,
-                      const std::vector<RadiusLimit>& limits) {
-  WireChoice choice{radius, nullptr, "", 0, radius_rejection(radius)};
+                      const std::vector<RadiusLimit>& limits, LengthSystem units) {
+  WireChoice choice{radius, nullptr, "", 0, radius_rejection(radius, units)};
   for (std::size_t i = 0; i < cuts.size() && choice.rejection.empty(); ++i) {
     choice.refused = i;
-    choice.rejection = wire_fit_rejection(cuts[i], radius, limits[i]);
+    choice.rejection = wire_fit_rejection(cuts[i], radius, limits[i], units);
   }
   return choice;
 }
 
 // The thickest common size within every design's limit and S /
 // passing_gap_in_radii; the thinnest that fits when none is that thin.
-WireChoice common_wire(const std::vector<DesignCuts>& cuts,
-                       const std::vector<RadiusLimit>& limits) {
+WireChoice wire_for_model(const std::vector<DesignCuts>& cuts,
+                          const std::vector<RadiusLimit>& limits, LengthSystem units) {
   std::size_t tightest = 0;
   double passing = HUGE_VAL;
   for (std::size_t i = 0; i < limits.size(); ++i) {
@@ -351,7 +395,34 @@ WireChoice common_wire(const std::vector<DesignCuts>& cuts,
           std::string("no common tube or rod size fits: the thinnest, ") +
               common_wire_sizes().back().name +
               ", is thicker than this design holds. Use a wire radius of at most " +
-              figure_at_most(limit.radius, limit.below) + " in (--radius)."};
+              length_at_most(limit.radius, limit.below, units) + " (--radius)."};
+}
+
+// wire_for_model's choice where it leaves every design's clearances, else
+// the thickest common size thinner than it that passes and does, else
+// wire_for_model's still (the outputs warn of its clearances).
+WireChoice common_wire(const std::vector<DesignCuts>& cuts, const std::vector<RadiusLimit>& limits,
+                       const ClearanceRules& rules, LengthSystem units) {
+  WireChoice for_model = wire_for_model(cuts, limits, units);
+  auto clear_everywhere = [&](double r) {
+    return std::all_of(cuts.begin(), cuts.end(),
+                       [&](const DesignCuts& c) { return leaves_clearances(c, r, rules); });
+  };
+  if (for_model.size == nullptr || clear_everywhere(for_model.radius)) {
+    return for_model;
+  }
+  double passing = HUGE_VAL;
+  for (const DesignCuts& c : cuts) {
+    passing = std::min(passing, c.geometry.design.s / passing_gap_in_radii);
+  }
+  for (const WireSize& size : common_wire_sizes()) {
+    const double r = size.diameter / 2.0;
+    if (r < for_model.radius && r <= passing && clear_everywhere(r)) {
+      return {r, &size,
+              "the thickest common size whose model passes and that leaves the clearances", 0, ""};
+    }
+  }
+  return for_model;
 }
 
 }  // namespace
@@ -366,6 +437,11 @@ const std::vector<WireSize>& common_wire_sizes() {
   return sizes;
 }
 
+BuiltMetal built_metal(const WireModel& model) {
+  return {&model.design, model.inputs.disc_radials, model.inputs.cone_radials, 2.0 * model.radius,
+          model.disc_hub};
+}
+
 double ground_lift(const WireModel& model) {
   return model.ground.kind == GroundKind::free_space ? 0.0 : model.height + model.cone_height;
 }
@@ -376,11 +452,12 @@ double wavelength_inches(double mhz) {
 
 ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
                                 std::optional<double> radius, double top_mhz,
-                                const GivenLengths& given) {
+                                const GivenLengths& given, const ClearanceRules& rules,
+                                LengthSystem units) {
   ModelsOutcome outcome;
   std::vector<DesignCuts> cuts(designs.size());
   for (std::size_t i = 0; i < designs.size(); ++i) {
-    outcome.rejection = design_rejection(designs[i], given, top_mhz, cuts[i]);
+    outcome.rejection = design_rejection(designs[i], given, top_mhz, units, cuts[i]);
     if (!outcome.rejection.empty()) {
       outcome.refused = i;
       return outcome;
@@ -391,21 +468,26 @@ ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
   for (const DesignCuts& c : cuts) {
     limits.push_back(radius_limit(c));
   }
-  const WireChoice wire = radius ? given_wire(*radius, cuts, limits) : common_wire(cuts, limits);
+  const WireChoice wire =
+      radius ? given_wire(*radius, cuts, limits, units) : common_wire(cuts, limits, rules, units);
   if (!wire.rejection.empty()) {
     outcome.refused = wire.refused;
     outcome.rejection = wire.rejection;
     return outcome;
   }
   for (std::size_t i = 0; i < cuts.size(); ++i) {
-    outcome.rejection = size_rejection(cuts[i], wire.radius, top_mhz);
+    outcome.rejection = hub_rejection(cuts[i], wire.radius, rules, units);
+    if (outcome.rejection.empty()) {
+      outcome.rejection = size_rejection(cuts[i], wire.radius, top_mhz);
+    }
     if (!outcome.rejection.empty()) {
       outcome.refused = i;
       return outcome;
     }
   }
   for (const DesignCuts& c : cuts) {
-    WireModel m = model_of(c, wire.radius, top_mhz);
+    WireModel m = model_of(c, wire.radius, top_mhz, rules);
+    m.units = units;
     if (wire.size != nullptr) {
       m.wire_size = wire.size->name;
       m.wire_reason = wire.reason;
@@ -580,16 +662,16 @@ PlacedOutcome place_over_ground(const WireModel& model, const Ground& ground, do
     return outcome;
   }
   if (!(height > m.radius)) {
-    const auto [h, r] = compared_figures(height, m.radius);
+    const auto [h, r] = compared_lengths(height, m.radius, m.units);
     outcome.rejection = "its cone's tips at a height of " + h +
-                        " in would touch the ground: the wire's radius is " + r +
-                        " in. Give a --height above it.";
+                        " would touch the ground: the wire's radius is " + r +
+                        ". Give a --height above it.";
     return outcome;
   }
   if (!representable_length(height + m.cone_height + m.design.s)) {
-    outcome.rejection = "at a height of " + figure_text(height) +
-                        " in its top is beyond the lengths nec2c can solve " +
-                        representable_range_text() + ".";
+    outcome.rejection = "at a height of " + message_length_text(height, m.units) +
+                        " its top is beyond the lengths nec2c can solve " +
+                        representable_range_text(m.units) + ".";
     return outcome;
   }
   m.height = height;

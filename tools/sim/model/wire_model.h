@@ -52,6 +52,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/clearance_rules.h"
 #include "model/geometry.h"
 #include "model/ground.h"
 #include "model/pattern_cut.h"
@@ -107,13 +108,21 @@ struct WireModel {
   std::string wire_reason;
   // The gauge the builder named the wire by ("12 AWG", --wire), if any.
   std::string wire_gauge;
-  // What the deck's comments write the design's lengths in (--units); its
-  // GW cards are in inches either way.
-  LengthSystem comment_units = LengthSystem::imperial;
-  double cone_height = 0.0;  // design_geometry's, inches
-  double half_angle = 0.0;   // design_geometry's, degrees
-  double top_mhz = 0.0;      // the frequency the segmentation is made for
-  double hub_segment = 0.0;  // the feed's segment at each hub, where every radial starts, inches
+  // What the deck's comments and the messages about the model (its
+  // refusals over a ground and with a mast, the rules it breaks) write the
+  // design's lengths in (--units); the GW cards are in inches either way.
+  LengthSystem units = LengthSystem::imperial;
+  // The disc hub's diameter, inches: given (given.disc_hub), else the
+  // smallest that holds the disc's tubes with clearances.min_clearance
+  // between them. The model's disc radials run from the axis across it, as
+  // its cone spokes run across the apex ring: a hub of metal between the
+  // radials' roots is what their spokes there stand for.
+  double disc_hub = 0.0;
+  ClearanceRules clearances;  // the rules the design is judged by
+  double cone_height = 0.0;   // design_geometry's, inches
+  double half_angle = 0.0;    // design_geometry's, degrees
+  double top_mhz = 0.0;       // the frequency the segmentation is made for
+  double hub_segment = 0.0;   // the feed's segment at each hub, where every radial starts, inches
   double longest_segment = 0.0;  // the longest a radial's segment grows to, inches
   int total_segments = 0;        // of the whole structure, every sector
   // 1 for the full model; k for the symmetric one, whose wires are one
@@ -205,16 +214,30 @@ const std::vector<WireSize>& common_wire_sizes();
 //     and cone wires would intersect), neighbouring cone radials at the apex
 //     ring or disc radials at their tips no more than a wire diameter apart
 //     (they touch), or no common size thin enough. Each of these names the
-//     largest radius the design holds.
+//     largest radius the design holds;
+//   - the disc hub (given, or the smallest for the tube) is not smaller
+//     than D, or the disc radials touch at its rim.
+// A common size is chosen, where one can be, that also leaves every
+// clearance of rules (model/clearance_rules), with the wire_reason "the
+// thickest common size whose model passes and that leaves the clearances";
+// where none does, the choice above, whose clearances the outputs warn of.
+// The refusals write their lengths in units (message_length_text,
+// compared_lengths, length_at_most: "Use a wire radius of at most 5.501 mm
+// (--radius)"), and so will each model's messages (WireModel::units).
 ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
                                 std::optional<double> radius, double top_mhz,
-                                const GivenLengths& given = {});
+                                const GivenLengths& given = {}, const ClearanceRules& rules = {},
+                                LengthSystem units = LengthSystem::imperial);
+
+// The metal of model's design as built, for the clearance rules: its
+// lengths, counts, wire diameter and disc hub.
+BuiltMetal built_metal(const WireModel& model);
 
 // model over ground, its cone's tips height inches above it; in free space
 // (where height is not looked at) model as it is. Refused, with a message
-// naming the figures, when the tube at the tips would touch the ground
-// (height not above the wire radius) or the lifted structure would reach
-// beyond the lengths nec2c solves.
+// naming the figures in model.units, when the tube at the tips would touch
+// the ground (height not above the wire radius) or the lifted structure
+// would reach beyond the lengths nec2c solves.
 struct PlacedOutcome {
   std::optional<WireModel> model;
   std::string rejection;

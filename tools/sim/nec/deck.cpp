@@ -87,7 +87,7 @@ std::string deck_comments(const WireModel& m) {
                     std::to_string(m.inputs.disc_radials) + " disc and " +
                     std::to_string(m.inputs.cone_radials) + " cone radials" + sector);
   const GivenLengths& g = m.given;
-  const LengthSystem u = m.comment_units;
+  const LengthSystem u = m.units;
   cards += comment_cards(
       std::string(u == LengthSystem::imperial
                       ? "inches, scaled to metres by GS"
@@ -107,6 +107,13 @@ std::string deck_comments(const WireModel& m) {
   }
   cards += comment_cards("cone height " + cut_length_text(m.cone_height, u) + ", cone half-angle " +
                          angle_text(m.half_angle) + " degrees");
+  if (m.disc_hub > 0.0) {
+    cards += comment_cards("disc hub " + cut_length_text(m.disc_hub, u) + " across" +
+                           (g.disc_hub ? " (given)" : "") +
+                           ", the disc radials' wires from the axis across it; each disc "
+                           "radial cut from its rim: " +
+                           cut_length_text((d.d - m.disc_hub) / 2.0, u));
+  }
   const std::string where = m.ground.kind == GroundKind::free_space
                                 ? std::string("free space")
                                 : "over " + ground_text(m.ground);

@@ -20,7 +20,7 @@
 namespace varnolt::sim {
 
 // The NEC2 deck: comments with the design's figures, "(given)" after each
-// the builder gave, in inches or, for model.comment_units metric, in
+// the builder gave, in inches or, for model.units metric, in
 // millimetres and metres as cut_length_text and message_length_text write
 // them (lines longer than nec2c's 132 characters are split),
 // the wire chosen or named by its gauge, the cone's height and

@@ -2,6 +2,7 @@
 #include "run/cover_report.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 
@@ -45,6 +46,22 @@ std::string tube_text(const TrialOutcome& o, LengthSystem system) {
   return o.wire_size.empty() ? "wire " + radius : o.wire_size + " tube or rod (" + radius + ")";
 }
 
+// A value as typed, quoted for a shell where it holds more than letters,
+// digits and ".+-" (2" and 1', as a builder may type inches and feet).
+std::string shell_word(const std::string& typed) {
+  const bool plain = std::all_of(typed.begin(), typed.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '+' || c == '-';
+  });
+  if (plain && !typed.empty()) {
+    return typed;
+  }
+  std::string quoted = "'";
+  for (const char c : typed) {
+    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  }
+  return quoted + "'";
+}
+
 // The command line that simulates the outcome's design as the program
 // builds it: the tube is the one chosen again without --radius, or the one
 // the builder gave.
@@ -60,6 +77,16 @@ std::string command_of(const SimOptions& options, const TrialOutcome& o) {
   }
   if (options.z0 != 50.0) {
     command += " --z0 " + exact_text(options.z0);
+  }
+  // The rules the design was judged by, and so its hub.
+  if (!options.min_gap_typed.empty()) {
+    command += " --min-gap " + shell_word(options.min_gap_typed);
+  }
+  if (!options.min_clearance_typed.empty()) {
+    command += " --min-clearance " + shell_word(options.min_clearance_typed);
+  }
+  if (options.units == LengthSystem::metric) {
+    command += " --units metric";
   }
   return command;
 }
@@ -122,6 +149,17 @@ std::string failing_in_bands(const TrialOutcome& o, const std::vector<CoverBand>
   return text;
 }
 
+// A trial that was refused: "ruled out at Fmin 400: ..." for its metal's
+// clearances, "cannot be modelled at Fmin 400: ..." for the wire model.
+std::string refused_text(const TrialOutcome& o) {
+  constexpr std::string_view ruled = "ruled out: ";
+  const std::string at = " at Fmin " + exact_text(o.trial.fmin) + ": ";
+  if (o.refusal.starts_with(ruled)) {
+    return "ruled out" + at + o.refusal.substr(ruled.size());
+  }
+  return "cannot be modelled" + at + o.refusal;
+}
+
 // One row of the table of radial choices.
 std::string choice_row(const SearchResult& result, const CoverRequest& request, std::size_t i,
                        int decimals) {
@@ -168,10 +206,18 @@ std::string choice_row(const SearchResult& result, const CoverRequest& request, 
              " MHz even at Fmin " + exact_text(c.first->trial.fmin) + ": " +
              vswr_text(c.first->points.front().vswr, limit);
   } else if (c.first) {
-    status =
-        "cannot be modelled at Fmin " + exact_text(c.first->trial.fmin) + ": " + c.first->refusal;
+    status = refused_text(*c.first);
+  }
+  if (c.best && c.lowest_refused && c.lowest_refused->trial.fmin > c.best->trial.fmin) {
+    status += "; a smaller one " + refused_text(*c.lowest_refused);
   }
   return head + status + "\n";
+}
+
+std::string ruled_out_row(const CoverRequest::RuledOut& r) {
+  char head[64];
+  std::snprintf(head, sizeof head, "  %-8s %9s  ", radial_choice_text(r.radials).c_str(), "-");
+  return head + r.why + "\n";
 }
 
 std::string lengths_text(const TrialOutcome& o, LengthSystem system) {
@@ -202,8 +248,10 @@ std::string search_text(const SimOptions& options, const SearchResult& result, d
   text += "Searched: Fmin from " + exact_text(result.lowest_fmin) + " MHz up to " +
           figure_text(result.highest_fmin) + " MHz (where " + mhz_text(request.low_mhz) +
           " MHz is the cutoff), radials " + choices_list + ", " +
-          (options.radius ? "wire radius " + exact_text(*options.radius) + " in"
-                          : std::string("the tube chosen for each design")) +
+          (!options.radius ? std::string("the tube chosen for each design")
+           : options.units == LengthSystem::metric
+               ? "wire radius " + message_length_text(*options.radius, options.units)
+               : "wire radius " + exact_text(*options.radius) + " in") +
           "\n";
   char timing[160];
   std::snprintf(timing, sizeof timing,
@@ -260,6 +308,34 @@ std::string margin_text(const ChoiceResult& c, const std::vector<CoverBand>& ban
          vswr_text(w.vswr * raise, limit) + ", below " + limit_text(limit) + "\n";
 }
 
+// The clear spaces of the proposal's metal, each against its rule: under
+// the disc, and its closest neighbouring tubes but those at the disc hub's
+// rim, which the hub holds at the clearance.
+std::string clearances_line(const SimOptions& options, const TrialOutcome& o,
+                            const DesignResult& d) {
+  const BuiltMetal metal{&d, o.inputs.disc_radials, o.inputs.cone_radials, 2.0 * o.radius,
+                         o.disc_hub};
+  const std::vector<TubeGap> gaps = tube_gaps(metal, options.clearances);
+  const TubeGap* closest = nullptr;
+  for (const TubeGap& g : gaps) {
+    // The hub is the smallest for its tubes, at the clearance by design.
+    if (g.place != TubePlace::disc_over_apex_ring && g.place != TubePlace::disc_radials_at_hub &&
+        (closest == nullptr || g.clear < closest->clear)) {
+      closest = &g;
+    }
+  }
+  const LengthSystem system = options.units;
+  std::string text = "  Clearances: " + clearance_length_text(gaps.front().clear, system) +
+                     " under the disc (--min-gap " +
+                     clearance_length_text(options.clearances.min_gap, system) + ")";
+  if (closest != nullptr) {
+    text += ", the closest neighbouring tubes " + clearance_length_text(closest->clear, system) +
+            " apart, " + tube_place_text(closest->place) + " (--min-clearance " +
+            clearance_length_text(options.clearances.min_clearance, system) + ")";
+  }
+  return text + "\n";
+}
+
 // The proposal: the design, what to give varnolt, how to simulate it, what
 // to cut, and its VSWR over the band.
 std::string proposal_text(const SimOptions& options, const SearchResult& result, int decimals) {
@@ -286,12 +362,14 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   text += "  Model: " + o.model_description + "\n";
   text += "  " + convergence_text({o.denser_percent, o.denser_mhz}, decimals);
   text += "  " + margin_text(c, bands_of(*options.cover), decimals);
-  text += "  To cut: " + lengths_text(o, options.units) + "; each disc radial " +
-          cut_length_text(d.d / 2.0, options.units) +
-          " from the disc's centre, each cone radial Ls from the apex ring, all of " +
+  text += "  To cut: " + lengths_text(o, options.units) + "; a disc hub " +
+          cut_length_text(o.disc_hub, options.units) + " across, each disc radial " +
+          cut_length_text((d.d - o.disc_hub) / 2.0, options.units) +
+          " from its rim, each cone radial Ls from the apex ring, all of " +
           (o.wire_size.empty() ? "wire of radius " + message_length_text(o.radius, options.units)
                                : o.wire_size + " tube or rod") +
-          "\n\n";
+          "\n";
+  text += clearances_line(options, o, d) + "\n";
   return text + bands_vswr_text(*options.cover, result, o, decimals);
 }
 
@@ -352,6 +430,9 @@ std::string choices_text(const SimOptions& options, const SearchResult& result, 
           bands_list_text(request) + "\n";
   for (std::size_t i = 0; i < result.choices.size(); ++i) {
     text += choice_row(result, request, i, decimals);
+  }
+  for (const CoverRequest::RuledOut& r : request.ruled_out) {
+    text += ruled_out_row(r);
   }
   if (result.chosen) {
     const ChoiceResult& c = result.choices[*result.chosen];

@@ -43,7 +43,8 @@ int print_first_decks(const SimOptions& options, const SearchSpace& space) {
   std::vector<WireModel> designs;
   for (const RadialChoice& c : options.cover->choices) {
     const CoverDesign design =
-        cover_design({space.lowest_fmin, c}, options.radius, top_of(space.coarse));
+        cover_design({space.lowest_fmin, c}, options.radius, top_of(space.coarse),
+                     options.clearances, options.units);
     if (!design.refusal.empty()) {
       say("cannot model " + radial_choice_text(c) + " radials at Fmin " +
           exact_text(space.lowest_fmin) + ": " + design.refusal);
@@ -74,7 +75,8 @@ void say_search_estimate(const SimOptions& options, const SearchSpace& space) {
   std::vector<WireModel> designs;
   for (const RadialChoice& c : options.cover->choices) {
     const CoverDesign design =
-        cover_design({space.lowest_fmin, c}, options.radius, top_of(space.coarse));
+        cover_design({space.lowest_fmin, c}, options.radius, top_of(space.coarse),
+                     options.clearances, options.units);
     if (design.refusal.empty()) {
       designs.push_back(design.model);
     }
@@ -142,7 +144,8 @@ RoundModels round_models(const SimOptions& options, const std::vector<Trial>& tr
     o.inputs.fmin = trials[i].fmin;
     o.inputs.disc_radials = trials[i].radials.disc_radials;
     o.inputs.cone_radials = trials[i].radials.cone_radials;
-    CoverDesign design = cover_design(trials[i], options.radius, top_of(grids));
+    CoverDesign design =
+        cover_design(trials[i], options.radius, top_of(grids), options.clearances, options.units);
     if (!design.refusal.empty()) {
       o.refusal = design.refusal;
       continue;
@@ -150,6 +153,7 @@ RoundModels round_models(const SimOptions& options, const std::vector<Trial>& tr
     o.inputs = design.model.inputs;
     o.radius = design.model.radius;
     o.wire_size = design.model.wire_size;
+    o.disc_hub = design.model.disc_hub;
     const SweepModel solved =
         sweep_model(design.model, grids.front(), ModelRequest::symmetric, Segmentation::graded);
     if (std::string why = solved_size_rejection(solved); !why.empty()) {

@@ -65,7 +65,8 @@ bool pattern_asked(const SimOptions& options) {
 // or empty after saying why one cannot be made.
 std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
   const std::vector<varnolt::DesignInputs> designs = designs_of(options);
-  ModelsOutcome built = build_wire_models(designs, options.radius, options.to, options.given);
+  ModelsOutcome built = build_wire_models(designs, options.radius, options.to, options.given,
+                                          options.clearances, options.units);
   auto refuse = [](const varnolt::DesignInputs& refused, const std::string& why) {
     say("cannot model " + std::to_string(refused.disc_radials) + " disc / " +
         std::to_string(refused.cone_radials) + " cone radials: " + why);
@@ -82,7 +83,6 @@ std::optional<std::vector<WireModel>> models_of(const SimOptions& options) {
       return std::nullopt;
     }
     placed.model->wire_gauge = options.wire_gauge;
-    placed.model->comment_units = options.units;
     if (options.mast) {
       MastOutcome masted = with_mast(*placed.model, *options.mast, options.to);
       if (!masted.model) {
@@ -120,6 +120,18 @@ void say_broken_rules(const std::vector<WireModel>& models,
     for (const RuleBreak& broken : broken_rules(sweep_models[i])) {
       say("warning: " + (models.size() > 1 ? radials_label(models[i]) + ": " : std::string()) +
           broken.text);
+    }
+  }
+}
+
+// Each clearance the metal of a design breaks, a warning line each, on
+// standard error: the design is still solved.
+void say_clearances(const std::vector<WireModel>& models, LengthSystem system) {
+  for (const WireModel& m : models) {
+    const BuiltMetal metal = built_metal(m);
+    for (const TubeGap& gap : clearance_breaks(metal, m.clearances)) {
+      say("warning: " + (models.size() > 1 ? radials_label(m) + ": " : std::string()) +
+          clearance_text(gap, metal, system));
     }
   }
 }
@@ -339,12 +351,13 @@ int write_drawing(const SimOptions& options) {
   double tube = common_wire_sizes().front().diameter;
   if (options.radius) {
     tube = 2.0 * *options.radius;
-  } else if (const ModelsOutcome built =
-                 build_wire_models(designs, std::nullopt, options.to, options.given);
+  } else if (const ModelsOutcome built = build_wire_models(designs, std::nullopt, options.to,
+                                                           options.given, options.clearances);
              !built.models.empty()) {
     tube = 2.0 * built.models.front().radius;
   }
-  const Drawing drawing = design_drawing(designs.front(), tube, options.given, options.units);
+  const Drawing drawing =
+      design_drawing(designs.front(), tube, options.given, options.units, options.clearances);
   if (drawing.svg.empty()) {
     say("cannot draw the design: " + drawing.refusal);
     return cannot_model;
@@ -389,6 +402,7 @@ int print_decks_and_drawing(const SimOptions& options) {
     }
   }
   say_broken_rules(*models, sweep_models);
+  say_clearances(*models, options.units);
   return print_decks(sweep_models, sweep);
 }
 
@@ -639,6 +653,7 @@ int run_simulation(const SimOptions& options) {
     say("warning: Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
   }
   say_broken_rules(*models, sweep_models);
+  say_clearances(*models, options.units);
   std::optional<TolerancePlan> tolerance;
   if (options.tolerance && !(tolerance = tolerance_plan_of(options, sweep_models.front(), sweep))) {
     return cannot_model;

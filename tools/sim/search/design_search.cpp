@@ -161,6 +161,10 @@ void take_outcome(const TrialOutcome& o, bool first_round, double limit, ChoiceR
   if (first_round) {
     choice.first = o;
   }
+  if (!o.refusal.empty() &&
+      (!choice.lowest_refused || o.trial.fmin < choice.lowest_refused->trial.fmin)) {
+    choice.lowest_refused = o;
+  }
   if (below_limit(o, 0, 1, limit)) {
     choice.best = o;
     b.good = o.trial.fmin;
@@ -413,7 +417,7 @@ SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evalua
   SearchResult second = result;
   second.choices.clear();
   for (const RadialChoice& c : lowered.choices) {
-    second.choices.push_back({c, {}, false, {}, {}, {}, {}, false, false});
+    second.choices.push_back({c, {}, false, {}, {}, {}, {}, {}, false, false});
   }
   second.designs_simulated = 0;
   const SearchEnd end =
@@ -439,7 +443,7 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
                             const SearchingAgain& searching_again) {
   SearchResult result;
   for (const RadialChoice& c : request.choices) {
-    result.choices.push_back({c, {}, false, {}, {}, {}, {}, false, false});
+    result.choices.push_back({c, {}, false, {}, {}, {}, {}, {}, false, false});
   }
   const SearchSpace space = search_space(request);
   result.lowest_fmin = space.lowest_fmin;

@@ -97,6 +97,14 @@ struct CoverRequest {
   // them the VSWR may be anything. Empty for the one band low_mhz to
   // high_mhz below max_vswr.
   std::vector<CoverBand> bands;
+  // Choices of the list that were not searched, and why, as the table of
+  // choices says it: "ruled out: 24 disc radials, more than --max-radials
+  // 16".
+  struct RuledOut {
+    RadialChoice radials;
+    std::string why;
+  };
+  std::vector<RuledOut> ruled_out;
 };
 
 // The bands of a request: its bands, or the one from low_mhz to high_mhz.
@@ -117,6 +125,7 @@ struct TrialOutcome {
   DesignInputs inputs;
   double radius = 0.0;            // inches
   std::string wire_size;          // the common size chosen ("5 mm"), empty when given
+  double disc_hub = 0.0;          // its diameter, inches
   std::string model_description;  // "16-fold symmetric, graded segments"
   // One point per frequency of the grids it was asked on, one grid after
   // another, when simulated.
@@ -152,6 +161,9 @@ struct ChoiceResult {
   // at LOW: a smaller antenna that just misses.
   std::optional<TrialOutcome> just_misses;
   std::optional<TrialOutcome> first;  // the trial of the first round
+  // Its lowest Fmin that was refused (evaluate's refusal: the wire model
+  // cannot hold it, or its metal breaks a clearance), if any.
+  std::optional<TrialOutcome> lowest_refused;
   // The full grids' outcome, when best was confirmed (or failed to be), and
   // its worst point over each band.
   std::optional<TrialOutcome> confirmed;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 #include "text/message_figures.h"
@@ -57,6 +58,16 @@ std::string fixed_text(double v, int decimals) {
   return buffer;
 }
 
+// A metric length of a message: its figure and the unit it is in,
+// millimetres, or metres from message_metres_from_mm on.
+std::pair<double, const char*> metric_message_length(double inches) {
+  const double mm = inches * 25.4;
+  if (std::abs(mm) >= message_metres_from_mm) {
+    return {mm / 1000.0, " m"};
+  }
+  return {mm, " mm"};
+}
+
 }  // namespace
 
 std::string cut_length_text(double inches, LengthSystem system) {
@@ -70,15 +81,51 @@ std::string cut_length_text(double inches, LengthSystem system) {
   return fixed_text(mm, 1) + " mm";
 }
 
+std::string bought_length_text(double inches, LengthSystem system) {
+  if (system == LengthSystem::metric && std::abs(inches * 25.4) < metres_from_mm) {
+    // Judged on the millimetres as they would be written, so that what
+    // would read 1000.0 mm is in metres.
+    std::string mm = cut_length_text(inches, system);
+    if (std::abs(std::strtod(mm.c_str(), nullptr)) >= 1000.0) {
+      return fixed_text(inches * 25.4 / 1000.0, 3) + " m";
+    }
+    return mm;
+  }
+  return cut_length_text(inches, system);
+}
+
 std::string message_length_text(double inches, LengthSystem system) {
   if (system == LengthSystem::imperial) {
     return figure_text(inches) + " in";
   }
-  const double mm = inches * 25.4;
-  if (std::abs(mm) >= message_metres_from_mm) {
-    return figure_text(mm / 1000.0) + " m";
+  const auto [figure, unit] = metric_message_length(inches);
+  return figure_text(figure) + unit;
+}
+
+std::pair<std::string, std::string> compared_lengths(double a, double b, LengthSystem system) {
+  if (system == LengthSystem::imperial) {
+    auto [x, y] = compared_figures(a, b);
+    return {x + " in", y + " in"};
   }
-  return figure_text(mm) + " mm";
+  const auto [figure_a, unit_a] = metric_message_length(a);
+  const auto [figure_b, unit_b] = metric_message_length(b);
+  for (int digits = 4;; ++digits) {
+    std::pair<std::string, std::string> texts{figure_text(figure_a, digits) + unit_a,
+                                              figure_text(figure_b, digits) + unit_b};
+    if (a == b || texts.first != texts.second || digits == 17) {
+      return texts;
+    }
+  }
+}
+
+std::string length_at_most(double limit, bool below, LengthSystem system) {
+  if (system == LengthSystem::imperial) {
+    return figure_at_most(limit, below) + " in";
+  }
+  // In the unit the limit itself would be written in; the options read a
+  // figure in it back as its count times inches_per of the unit.
+  const std::string_view unit = metric_message_length(limit).second;
+  return figure_at_most(limit, below, *inches_per(unit.substr(1))) + std::string(unit);
 }
 
 std::optional<double> inches_per(std::string_view unit) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace varnolt::sim {
 
@@ -36,9 +37,27 @@ enum class LengthSystem { imperial, metric };
 // away from zero.
 std::string cut_length_text(double inches, LengthSystem system);
 
+// A total of tube as it is bought: metric, in metres to the millimetre
+// from 1 m on ("9.932 m"), else as cut_length_text writes it.
+std::string bought_length_text(double inches, LengthSystem system);
+
 // A length in a message, four significant digits (figure_text): imperial
 // "0.04688 in"; metric "1.191 mm", from what would read "10000 mm"
 // (9999.5 mm) on, metres: "10 m", "10.92 m".
 std::string message_length_text(double inches, LengthSystem system);
+
+// Two lengths a message compares, each as message_length_text writes it but
+// with the fewest significant digits, four at least, that make them read
+// differently when they differ (compared_figures): imperial ("0.25 in",
+// "0.2501 in"), metric ("6.35 mm", "6.353 mm"; each length in metres from
+// 9999.5 mm on, so "9999 mm" beside "10 m").
+std::pair<std::string, std::string> compared_lengths(double a, double b, LengthSystem system);
+
+// The largest length of four significant digits that is at most limit
+// inches (below it, when below is true) as the options read it back
+// (figure_at_most): imperial "0.2165 in"; metric "5.501 mm" (for 5.50101
+// mm), or, from a limit of 9999.5 mm on, metres ("12.7 m"). limit is positive
+// and finite.
+std::string length_at_most(double limit, bool below, LengthSystem system);
 
 }  // namespace varnolt::sim

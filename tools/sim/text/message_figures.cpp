@@ -159,13 +159,14 @@ std::pair<std::string, std::string> compared_figures(double a, double b) {
   }
 }
 
-std::string figure_at_most(double limit, bool below) {
-  assert(limit > 0.0 && std::isfinite(limit));
+std::string figure_at_most(double limit, bool below, double per) {
+  assert(limit > 0.0 && std::isfinite(limit) && per > 0.0 && std::isfinite(per));
   // Four-digit figures k * unit, from just above the limit down, judged as
-  // the C library reads them back.
-  int magnitude = static_cast<int>(std::floor(std::log10(limit)));
+  // the C library reads them back and the options multiply them.
+  const double in_unit = limit / per;
+  int magnitude = static_cast<int>(std::floor(std::log10(in_unit)));
   double unit = std::pow(10.0, magnitude - 3);
-  auto k = static_cast<long>(std::floor(limit / unit)) + 1;
+  auto k = static_cast<long>(std::floor(in_unit / unit)) + 1;
   for (;;) {
     if (k < 1000) {  // below 10^magnitude: a digit further down
       --magnitude;
@@ -173,7 +174,7 @@ std::string figure_at_most(double limit, bool below) {
       k = 9999;
     }
     std::string text = figure_text(static_cast<double>(k) * unit);
-    const double figure = std::strtod(text.c_str(), nullptr);
+    const double figure = std::strtod(text.c_str(), nullptr) * per;
     if (below ? figure < limit : figure <= limit) {
       return text;
     }

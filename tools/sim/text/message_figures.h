@@ -23,9 +23,11 @@ std::string figure_text(double v, int digits = 4);
 std::pair<std::string, std::string> compared_figures(double a, double b);
 
 // The largest figure of four significant digits that is at most limit (below
-// it, when below is true): what a builder may give when limit is the most
-// that a design holds. limit is positive and finite.
-std::string figure_at_most(double limit, bool below);
+// it, when below is true) once read back by the C library and multiplied by
+// per: what a builder may give, in a unit of which per make one of limit's,
+// when limit is the most that a design holds (the most inches, given in
+// millimetres: per 1 / 25.4). limit and per are positive and finite.
+std::string figure_at_most(double limit, bool below, double per = 1.0);
 
 // v as the calculator's report writes it, three decimals with halfway cases
 // away from zero ("31.909", "0.063" for 1/16), so that a length reads the

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -54,12 +55,15 @@ std::string length_text(LengthSystem system, double inches) {
 // The tube for all the radials, as tube is bought: in the imperial system
 // from 10 ft on in feet, with the report's inches and the metres beside
 // them ("714.148 ft (8569.776 in, 217.672 m)"), where inches alone would
-// be a figure of four digits; else as length_text writes it (metres from
-// 10 m on in the metric system).
+// be a figure of four digits; in the metric system from 1 m on in metres
+// ("7.598 m (299.124 in)"); else as length_text writes it.
 std::string total_text(LengthSystem system, double inches) {
   if (system == LengthSystem::imperial && inches >= 120.0) {
     return report_figure(inches / 12.0) + " ft (" + report_figure(inches) + " in, " +
-           cut_length_text(inches, LengthSystem::metric) + ")";
+           bought_length_text(inches, LengthSystem::metric) + ")";
+  }
+  if (system == LengthSystem::metric) {
+    return bought_length_text(inches, system) + " (" + report_figure(inches) + " in)";
   }
   return length_text(system, inches);
 }
@@ -206,20 +210,6 @@ std::string given_names(const GivenLengths& g) {
   return names;
 }
 
-std::string place_text(TubePlace place, int disc, int cone) {
-  switch (place) {
-    case TubePlace::disc_over_apex_ring:
-      return "the disc above the apex ring";
-    case TubePlace::cone_radials_at_apex_ring:
-      return "the " + std::to_string(cone) + " cone radials at the apex ring";
-    case TubePlace::cone_radials_at_tips:
-      return "the " + std::to_string(cone) + " cone radials at their tips";
-    case TubePlace::disc_radials_at_tips:
-      return "the " + std::to_string(disc) + " disc radials at their tips";
-  }
-  return "";
-}
-
 // The design as drawn: its figures and counts, the tube, and the cone as it
 // stands when built to Ls and Cmax on a ring of Cmin (design_geometry's).
 struct Drawn {
@@ -231,7 +221,57 @@ struct Drawn {
   double rim = 0.0;            // (Cmax - Cmin) / 2: how far out a cone radial reaches
   double cone_height = 0.0;    // from the apex ring down to the plane of the tips
   LengthSystem system = LengthSystem::imperial;  // the first unit of every length
+  double disc_hub = 0.0;                         // its diameter
+  ClearanceRules rules;
 };
+
+// The most characters of a 14-unit line that the page holds beside its
+// margins, in the drawing's font.
+constexpr std::size_t line_chars = 92;
+
+// Whether word is a unit that follows a figure ending line ("1" "mm)"):
+// the two are never parted.
+bool unit_after_figure(const std::string& line, const std::string& word) {
+  if (line.empty() || std::isdigit(static_cast<unsigned char>(line.back())) == 0) {
+    return false;
+  }
+  for (const std::string_view unit : {"mm", "cm", "in", "ft", "m"}) {
+    if (word.starts_with(unit) &&
+        (word.size() == unit.size() ||
+         std::isalpha(static_cast<unsigned char>(word[unit.size()])) == 0)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// text in lines of at most width characters, broken at spaces (a longer
+// word stands on a line of its own), never between a figure and its unit,
+// which may run past width.
+std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t from = 0;
+  while (from < text.size()) {
+    std::size_t space = text.find(' ', from);
+    if (space == std::string::npos) {
+      space = text.size();
+    }
+    const std::string word = text.substr(from, space - from);
+    if (!line.empty() && line.size() + 1 + word.size() > width && !unit_after_figure(line, word)) {
+      lines.push_back(line);
+      line.clear();
+    }
+    line += (line.empty() ? "" : " ") + word;
+    from = space + 1;
+  }
+  if (!line.empty()) {
+    lines.push_back(line);
+  }
+  return lines;
+}
+
+BuiltMetal metal_of(const Drawn& m) { return {&m.d, m.disc, m.cone, m.tube_diameter, m.disc_hub}; }
 
 std::string dashed() {
   return "fill=\"none\" " + stroke("#555555", 1.2, " stroke-dasharray=\"6 4\"");
@@ -401,6 +441,7 @@ double apex_notes(Svg& svg, const Drawn& m, double x, double y, bool drawn_thinn
   } else {
     svg.marked(x, y += 20, "Cmin", length_text(m.system, d.cmin), "start");
   }
+  svg.marked(x, y += 20, "Disc hub", length_text(m.system, m.disc_hub), "start");
   if (d.s > m.tube_diameter) {
     svg.text(x, y += 22, "Clear space under the disc:", {13, "start", false, note, false});
     svg.text(x, y += 17, length_text(m.system, d.s - m.tube_diameter),
@@ -458,6 +499,11 @@ double apex_view(Svg& svg, const Drawn& m) {
   svg.line({xc - ring_half, yr}, {xc + ring_half, yr},
            stroke(metal, w, " stroke-linecap=\"round\""));
   svg.line({left + 70, yd}, {right, yd}, stroke(metal, w));
+  const double hub_half = m.disc_hub / 2 * t;
+  svg.body += "<rect class=\"detail-disc-hub\" x=\"" + svg_number(xc - hub_half) + "\" y=\"" +
+              svg_number(yd - w / 2 - 2) + "\" width=\"" + svg_number(2 * hub_half) +
+              "\" height=\"" + svg_number(w + 4) + "\" fill=\"#9a9996\" " + stroke(metal, 1) +
+              "/>\n";
   svg.body += "</g>\n";
   svg.text(left + 70, yd - w / 2 - 6, "disc", {13, "start", false, note, false});
   // The feed between the two hubs.
@@ -514,7 +560,7 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
   {
     const double x = 140;
     const double r = d.d / 2 * a_scale;
-    svg.text(x, y0 + 50, "Disc: " + std::to_string(m.disc) + " radials, from above",
+    svg.text(x, y0 + 50, "Disc: " + std::to_string(m.disc) + " radials on a hub, from above",
              {14, "middle", false, metal, false});
     svg.circle({x, cy}, r, dashed());
     for (int i = 0; i < m.disc; ++i) {
@@ -523,6 +569,8 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
       svg.line({x, cy}, tip, "class=\"axis-disc-radial\" " + stroke(metal, 2.5));
       svg.dot(tip, 3.5, metal);
     }
+    svg.circle({x, cy}, std::max(m.disc_hub / 2 * a_scale, 3.0),
+               "class=\"axis-disc-hub\" fill=\"#9a9996\" " + stroke(metal, 1));
     svg.arc({x, cy}, r, 0, radial_azimuth(1, m.disc).radians, gap_style);
     caption(x, "gap at disc tips", d.gap_disc_at_tips, "D", d.circ_d);
   }
@@ -579,9 +627,16 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
              "Lengths you gave, in the place of the calculator's: " + given_names(m.given) + ".",
              {14, "start", true, dimension, false});
   }
-  svg.text(20, y += 24,
-           "- " + std::to_string(m.disc) + " disc radials, each D/2 = " +
-               length_text(m.system, d.d / 2) + " from the centre of the disc to its tip",
+  const double disc_cut = (d.d - m.disc_hub) / 2;
+  svg.text(
+      20, y += 24,
+      "- a disc hub " + length_text(m.system, m.disc_hub) + " across, a plate or ring for " +
+          (m.disc == 1 ? "the disc radial" : "the " + std::to_string(m.disc) + " disc radials") +
+          " around its rim" + (m.given.disc_hub ? " (given)" : ""),
+      line_style);
+  svg.text(20, y += 21,
+           "- " + std::to_string(m.disc) + " disc radials, each (D - hub) / 2 = " +
+               length_text(m.system, disc_cut) + " from the hub's rim to its tip",
            line_style);
   svg.text(20, y += 21,
            "- " + std::to_string(m.cone) +
@@ -590,7 +645,7 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
                               : " from the apex ring to its tip"),
            line_style);
   svg.text(20, y += 21,
-           "- in all " + total_text(m.system, m.disc * (d.d / 2) + m.cone * d.ls) +
+           "- in all " + total_text(m.system, m.disc * disc_cut + m.cone * d.ls) +
                " of tube for the radials, plus what goes into their fixings",
            line_style);
   svg.text(20, y += 21,
@@ -600,26 +655,28 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
   svg.text(20, y += 19, "Lv is a quarter wave at Fmin, not a length to cut or to build to.",
            line_style);
 
-  const std::vector<TubeGap> close = close_tubes(d, m.disc, m.cone, m.tube_diameter);
+  const std::vector<TubeGap> breaks = clearance_breaks(metal_of(m), m.rules);
   y += 14;
-  if (close.empty()) {
-    svg.text(20, y += 21,
-             "Neighbouring tubes are everywhere at least one tube diameter, " +
-                 length_text(m.system, m.tube_diameter) + ", apart.",
-             {14, "start", false, note, false});
+  if (breaks.empty()) {
+    for (const std::string& line :
+         wrapped("The metal leaves its clearances: " +
+                     clearance_length_text(m.rules.min_gap, m.system) +
+                     " under the disc (--min-gap), " +
+                     clearance_length_text(m.rules.min_clearance, m.system) +
+                     " between neighbouring tubes (--min-clearance).",
+                 line_chars)) {
+      svg.text(20, y += 21, line, {14, "start", false, note, false});
+    }
   } else {
     svg.text(20, y += 21,
-             "Tubes closer than one tube diameter, " + length_text(m.system, m.tube_diameter) + ":",
-             {14, "start", true, warning, false});
-    for (const TubeGap& g : close) {
-      std::string text = "- " + place_text(g.place, m.disc, m.cone) + ": ";
-      if (g.clear > 0) {
-        text += length_text(m.system, g.clear) + " of clear space between them";
-      } else {
-        text += "the tubes overlap: their centre lines are " + length_text(m.system, g.centres) +
-                " apart";
+             "Closer than a builder can keep apart:", {14, "start", true, warning, false});
+    for (const TubeGap& g : breaks) {
+      const std::vector<std::string> lines =
+          wrapped(clearance_text(g, metal_of(m), m.system), line_chars - 2);
+      for (std::size_t i = 0; i < lines.size(); ++i) {
+        svg.text(i == 0 ? 20 : 32, y += i == 0 ? 20 : 18, (i == 0 ? "- " : "") + lines[i],
+                 {14, "start", false, warning, false});
       }
-      svg.text(20, y += 20, text, {14, "start", false, warning, false});
     }
   }
   if (d.ratio_too_small) {
@@ -706,41 +763,38 @@ std::string millimetres(std::string_view figure) {
   return text;
 }
 
-std::vector<TubeGap> close_tubes(const DesignResult& d, int disc_radials, int cone_radials,
-                                 double tube_diameter) {
-  std::vector<TubeGap> close;
-  auto check = [&](TubePlace place, double centres) {
-    if (centres - tube_diameter < tube_diameter) {
-      close.push_back({place, centres, centres - tube_diameter});
-    }
-  };
-  check(TubePlace::disc_over_apex_ring, d.s);
-  if (cone_radials > 1 && d.cmin > 0.0) {
-    check(TubePlace::cone_radials_at_apex_ring, neighbour_centres(d.cmin, cone_radials));
-    check(TubePlace::cone_radials_at_tips, neighbour_centres(d.cmax, cone_radials));
-  }
-  if (disc_radials > 1) {
-    check(TubePlace::disc_radials_at_tips, neighbour_centres(d.d, disc_radials));
-  }
-  return close;
-}
-
 Drawing design_drawing(const DesignInputs& inputs, double tube_diameter, const GivenLengths& given,
-                       LengthSystem system) {
+                       LengthSystem system, const ClearanceRules& rules) {
   assert(inputs.disc_radials >= 1 && inputs.cone_radials >= 1 && tube_diameter > 0);
   Drawing drawing;
-  const GeometryOutcome built = design_geometry(inputs, given);
+  const GeometryOutcome built = design_geometry(inputs, given, system);
   if (!built.geometry) {
     drawing.refusal = built.rejection;
     return drawing;
   }
-  if (std::string rejection = radius_rejection(tube_diameter / 2.0); !rejection.empty()) {
+  if (std::string rejection = radius_rejection(tube_diameter / 2.0, system); !rejection.empty()) {
     drawing.refusal = std::move(rejection);
     return drawing;
   }
-  const Drawn m{built.geometry->design,      given,         inputs.disc_radials,
-                inputs.cone_radials,         tube_diameter, built.geometry->rim,
-                built.geometry->cone_height, system};
+  const double disc_hub =
+      given.disc_hub ? given.disc_hub->inches
+                     : smallest_disc_hub(inputs.disc_radials, tube_diameter, rules.min_clearance);
+  if (disc_hub >= built.geometry->design.d) {
+    const auto [hub, disc] = compared_lengths(disc_hub, built.geometry->design.d, system);
+    drawing.refusal = "the disc hub (" + hub + " across) is not smaller than the disc, D (" + disc +
+                      "): its radials would have no length.";
+    return drawing;
+  }
+  const Drawn m{built.geometry->design,
+                given,
+                inputs.disc_radials,
+                inputs.cone_radials,
+                tube_diameter,
+                built.geometry->rim,
+                built.geometry->cone_height,
+                system,
+                disc_hub,
+                rules};
 
   Svg svg;
   heading(svg, m, inputs.fmin);

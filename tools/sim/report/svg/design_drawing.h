@@ -11,10 +11,11 @@
 //   - three views along the axis: the disc, the cone and the apex ring, each
 //     with its radials at their count, its circumference and the gap between
 //     neighbouring radials;
-//   - what to cut that the report does not print: the disc radial (D/2), the
-//     cone radial from the apex ring (Ls), the tube for all the radials, the
-//     height the cone stands at; and the places where neighbouring tubes come
-//     closer than one tube diameter;
+//   - what to cut that the report does not print: the disc hub, the disc
+//     radial from the hub's rim (D/2 less half the hub), the cone radial
+//     from the apex ring (Ls), the tube for all the radials, the height the
+//     cone stands at; and the places where the metal breaks the clearance
+//     rules (model/clearance_rules);
 //   - the report's own lines for every length, as varnolt prints them.
 // Every length stands with its figure exactly as the report prints it
 // (format_figure, three decimals, inches) and with its millimetres; in the
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/clearance_rules.h"
 #include "model/geometry.h"
 #include "text/length_units.h"
 
@@ -39,31 +41,6 @@ namespace varnolt::sim {
 // gives "6.4"; the double nearest 6.35 lies below it). A leading '-' is kept.
 // figure: an optional '-', digits, '.', three digits.
 std::string millimetres(std::string_view figure);
-
-enum class TubePlace {
-  disc_over_apex_ring,
-  cone_radials_at_apex_ring,
-  cone_radials_at_tips,
-  disc_radials_at_tips,
-};
-
-// Two neighbouring tubes of the design: where they are closest, and the clear
-// space between their surfaces (negative when they overlap), inches.
-struct TubeGap {
-  TubePlace place = TubePlace::disc_over_apex_ring;
-  double centres = 0.0;  // between the centre lines
-  double clear = 0.0;    // centres minus one tube diameter
-};
-
-// The places where neighbouring tubes of diameter tube_diameter come closer
-// than one tube diameter (clear < tube_diameter), in the order of TubePlace: the disc above
-// the apex ring (S apart), the cone radials at the apex ring (unless they
-// meet at a point, Cmin 0) and at their
-// tips, the disc radials at their tips (neighbours Cmin sin(pi/N), Cmax
-// sin(pi/N) and D sin(pi/N) apart; a single radial has no neighbour). The
-// radials' meeting at the disc's centre is left to the builder's hub.
-std::vector<TubeGap> close_tubes(const DesignResult& design, int disc_radials, int cone_radials,
-                                 double tube_diameter);
 
 struct Drawing {
   std::string svg;      // empty when refused
@@ -79,10 +56,12 @@ struct Drawing {
 // design is drawn, with the places where the tubes come too close. The
 // lengths given are drawn in the place of the calculator's and named in the
 // cut list; a point apex (Cmin 0) is drawn as one, with no apex ring and no
-// note on the cone radials meeting there. The lengths are written first in
-// system (the report's lines at the foot stay as the report prints them).
+// note on the cone radials meeting there. The disc hub is given.disc_hub,
+// else the smallest for the tube under rules; a hub not smaller than D is
+// refused. The lengths are written first in system (the report's lines at
+// the foot stay as the report prints them), the refusals' in system.
 Drawing design_drawing(const DesignInputs& inputs, double tube_diameter,
-                       const GivenLengths& given = {},
-                       LengthSystem system = LengthSystem::imperial);
+                       const GivenLengths& given = {}, LengthSystem system = LengthSystem::imperial,
+                       const ClearanceRules& rules = {});
 
 }  // namespace varnolt::sim

@@ -422,6 +422,51 @@ TEST(Options, LengthsInEveryUnit) {
             "--tube and --radius both give the wire: give one of them");
 }
 
+// The hub and the clearance rules: lengths in any unit, the rules 0 for
+// none; --max-radials keeps the choices within it and says which it rules
+// out.
+TEST(Options, TheHubTheClearancesAndTheMostRadials) {
+  const double mm = 1.0 / 25.4;
+  const ParsedCommandLine p =
+      parse({"--fmin", "146", "--disc-hub", "5cm", "--min-gap", "3mm", "--min-clearance", "0"});
+  ASSERT_EQ(p.error, "");
+  ASSERT_TRUE(p.options.given.disc_hub.has_value());
+  EXPECT_NEAR(p.options.given.disc_hub->inches, 50 * mm, 1e-12);
+  EXPECT_EQ(p.options.given.disc_hub->unit, "cm");
+  EXPECT_NEAR(p.options.clearances.min_gap, 3 * mm, 1e-12);
+  EXPECT_EQ(p.options.clearances.min_clearance, 0.0);
+  const ParsedCommandLine defaults = parse({"--fmin", "146"});
+  EXPECT_EQ(defaults.options.clearances.min_gap, 2.0 / 25.4);
+  EXPECT_EQ(defaults.options.clearances.min_clearance, 1.0 / 25.4);
+  EXPECT_EQ(parse({"--fmin", "146", "--min-gap", "-1mm"}).error,
+            "--min-gap takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, "
+            "m, ft or ' (such as 2mm or 0.08), not \"-1mm\"; 0 for none");
+  EXPECT_EQ(parse({"--fmin", "146", "--disc-hub", "2furlongs"}).error,
+            "--disc-hub takes a length above 0 in inches, or with its unit, one of in, \", mm, "
+            "cm, m, ft or ' (such as 30, 30in or 76.2cm), not \"2furlongs\"");
+
+  const ParsedCommandLine limited = parse({"--cover", "144-148", "--max-radials", "12"});
+  ASSERT_EQ(limited.error, "");
+  std::vector<std::string> kept;
+  for (const RadialChoice& c : limited.options.cover->choices) {
+    kept.push_back(std::to_string(c.disc_radials) + "/" + std::to_string(c.cone_radials));
+  }
+  EXPECT_EQ(kept, (std::vector<std::string>{"4/4", "4/8", "6/6", "8/8", "6/12", "12/12"}));
+  std::vector<std::string> out;
+  for (const CoverRequest::RuledOut& r : limited.options.cover->ruled_out) {
+    out.push_back(r.why);
+  }
+  EXPECT_EQ(out,
+            (std::vector<std::string>{"ruled out: 16 cone radials, more than --max-radials 12",
+                                      "ruled out: 16 disc radials, more than --max-radials 12",
+                                      "ruled out: 24 disc radials, more than --max-radials 12",
+                                      "ruled out: 24 disc radials, more than --max-radials 12"}));
+  EXPECT_EQ(parse({"--cover", "144-148", "--radials", "8/8,16/16", "--max-radials", "6"}).error,
+            "--max-radials 6 leaves none of the radial choices to search: each has more disc or "
+            "cone radials");
+  EXPECT_EQ(parse({"--fmin", "146", "--max-radials", "6"}).error.substr(0, 13), "--max-radials");
+}
+
 TEST(Options, TheGroundAndThePatternsErrors) {
   struct Case {
     std::vector<std::string_view> args;

@@ -157,6 +157,55 @@ TEST(GeometryRules, EachRuleIsNamedWithItsWiresAndWhere) {
   }
 }
 
+// Under --units metric every length a rule's text names is in millimetres;
+// the rest (radii, wavelengths, per cent) as it is.
+TEST(GeometryRules, TheLengthsAreInTheModelsUnits) {
+  struct Case {
+    Fixture fixture;
+    GeometryRule rule;
+    std::string_view want;
+  };
+  Fixture short_spokes;
+  short_spokes.radius = 0.05;
+  short_spokes.ring = 0.3;
+  Fixture thick_spokes;
+  thick_spokes.spoke_radius = 0.02;
+  Fixture close_cone;
+  close_cone.cone_azimuths[1] = 4.0;
+  Fixture close_disc;
+  close_disc.disc_azimuths[1] = 1.0;
+  const Case cases[] = {
+      {short_spokes, GeometryRule::source_neighbours,
+       "segments beside the source unlike it (NEC2 wants them of its length and radius): the "
+       "source is 12.7 mm long, of radius 1.27 mm; beside it every cone spoke (tags 4 and 6, 40 % "
+       "shorter). The feed impedance is the less exact for it."},
+      {thick_spokes, GeometryRule::source_neighbours,
+       "segments beside the source unlike it (NEC2 wants them of its length and radius): the "
+       "source is 12.7 mm long, of radius 0.254 mm; beside it every cone spoke (tags 4 and 6, of "
+       "radius 0.508 mm). The feed impedance is the less exact for it."},
+      {close_cone, GeometryRule::parallel_wires,
+       "parallel wires closer than 4 radii, whose currents the thin-wire kernel misplaces: "
+       "segment 1 of every cone slant wire (tags 5 and 7) beside its neighbours, 1 pair "
+       "0.8864 mm apart (3.49 radii). A thinner wire (--radius), fewer radials or a larger "
+       "Cmin (--cmin) parts them."},
+      {close_disc, GeometryRule::junction_overlap,
+       "wires that overlap where they meet, an end segment's centre closer to another's axis "
+       "than that wire's radius: at the disc's hub, segment 1 of every disc radial (tags 2 and "
+       "3, 0.1108 mm from another's axis). A thinner wire (--radius), fewer radials or a larger "
+       "S (--s, --cmin) parts them."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.want);
+    WireModel m = model_of(c.fixture);
+    m.units = LengthSystem::metric;
+    std::string got;
+    for (const RuleBreak& b : broken_rules(m)) {
+      got += b.rule == c.rule ? b.text : "";
+    }
+    EXPECT_EQ(got, c.want);
+  }
+}
+
 // A symmetric model is checked as the deck builds it, every sector turned
 // into place: the feeds that stand beside one another near the axis, each
 // sector's own, overlap, and the wires are named by their tags over the

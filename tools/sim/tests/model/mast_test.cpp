@@ -128,5 +128,33 @@ TEST(Mast, AMastTheModelCannotHoldIsRefused) {
             "them; give a higher --height");
 }
 
+// A model whose lengths are written in millimetres (--units metric) writes
+// the mast's the same way, in its text and its refusals; the mast's length
+// stays as the builder gave it.
+TEST(Mast, TheMastsLengthsAreInTheModelsUnits) {
+  WireModel bare = design_100();
+  bare.units = LengthSystem::metric;
+  MastRequest choked;
+  choked.length = 2.0 / 0.0254;
+  choked.length_unit = "m";
+  choked.choke_ohms = 500;
+  const MastOutcome out = with_mast(bare, choked, 400);
+  ASSERT_TRUE(out.model) << out.rejection;
+  EXPECT_EQ(out.model->mast->text,
+            "2 m (78.7402 in) mast of 25.4 mm, joined to the cone, the coax's shield down the "
+            "axis inside the cone; a 500-ohm choke at the cone's tips (712.2 mm below the apex)");
+  MastRequest thick;
+  thick.length = 78.74;
+  thick.diameter = 4;
+  EXPECT_EQ(with_mast(bare, thick, 1000).rejection,
+            "a mast of 101.6 mm is too thick for segments of at most a tenth of a wavelength at "
+            "1000 MHz (29.98 mm) and at least 2 mast radii; give a thinner --mast-diameter or a "
+            "lower --to");
+  PlacedOutcome placed = place_over_ground(bare, named_grounds()[3], 60);
+  EXPECT_EQ(with_mast(*placed.model, choked, 400).rejection,
+            "its mast's foot, 2000 mm below the cone's tips, would reach the ground 1524 mm below "
+            "them; give a higher --height");
+}
+
 }  // namespace
 }  // namespace varnolt::sim

@@ -210,6 +210,17 @@ TEST(WireModel, TheTubeMustStandClearOfTheGround) {
   EXPECT_EQ(place_over_ground(built.models.front(), average, 1e101).rejection,
             "at a height of 1e+101 in its top is beyond the lengths nec2c can solve (1e-12 to "
             "1e+100 in).");
+  // Built for --units metric, the model keeps its units for what is said of
+  // it later.
+  const ModelsOutcome metric = build_wire_models({DesignInputs{100.0, 0.0, 4, 8}}, 0.125, 1000.0,
+                                                 {}, {}, LengthSystem::metric);
+  ASSERT_EQ(metric.models.size(), 1U);
+  EXPECT_EQ(place_over_ground(metric.models.front(), average, 0.125).rejection,
+            "its cone's tips at a height of 3.175 mm would touch the ground: the wire's radius "
+            "is 3.175 mm. Give a --height above it.");
+  EXPECT_EQ(place_over_ground(metric.models.front(), average, 1e101).rejection,
+            "at a height of 2.54e+99 m its top is beyond the lengths nec2c can solve (2.54e-11 mm "
+            "to 2.54e+98 m).");
 }
 
 // The convergence check's model: every segment halved, the source's too,

@@ -105,7 +105,7 @@ const Design designs[] = {
     {{"--fmin", "1000", "--radius", "0.01", "--disc", "1", "--cone", "1"},
      "one radial each, a UHF design"},
     {{"--fmin", "146", "--disc", "3", "--cone", "5"}, "odd counts, a 2 m design in 1/16-inch rod"},
-    {{"--fmin", "1e11", "--radius", "1e-10"},
+    {{"--fmin", "1e11", "--radius", "1e-10", "--min-clearance", "0"},
      "lengths far below a billionth of an inch, none written as zero"},
 };
 
@@ -284,7 +284,8 @@ TEST(Deck, MatchesTheDesignGeometry) {
     const ParsedCommandLine p = parse_command_line(c.args, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
     const SimOptions& o = p.options;
-    const ModelsOutcome outcome = build_wire_models(designs_of(o), o.radius, o.to);
+    const ModelsOutcome outcome =
+        build_wire_models(designs_of(o), o.radius, o.to, o.given, o.clearances);
     ASSERT_EQ(outcome.models.size(), 1U) << outcome.rejection;
     const WireModel& model = outcome.models.front();
     const double radius = model.radius;
@@ -396,7 +397,8 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
     const ParsedCommandLine p = parse_command_line(c.args, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
     const SimOptions& o = p.options;
-    const ModelsOutcome outcome = build_wire_models(designs_of(o), o.radius, o.to);
+    const ModelsOutcome outcome =
+        build_wire_models(designs_of(o), o.radius, o.to, o.given, o.clearances);
     ASSERT_EQ(outcome.models.size(), 1U) << outcome.rejection;
     const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
     ASSERT_TRUE(symmetric.model) << symmetric.why_not;

@@ -38,9 +38,13 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
        "  Convergence check: at twice the segment density the VSWR differs by at most 0.0 % (at "
        "144 MHz)\n"
        "  Margin: the worst VSWR, 1.31 at 150 MHz, with that difference 1.31, below 1.35:1\n"
-       "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.894 in, S 0.268 in; each disc radial "
-       "6.915 in from the disc's centre, each cone radial Ls from the apex ring, all of wire of "
-       "radius 0.0625 in\n"
+       // The smallest hub for 4 radials of 1/8 in, 1 mm apart: 0.232 in.
+       "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.894 in, S 0.268 in; a disc hub 0.232 "
+       "in across, each disc radial 6.799 in from its rim, each cone radial Ls from the apex "
+       "ring, all of wire of radius 0.0625 in\n"
+       "  Clearances: 0.143 in (3.64 mm) under the disc (--min-gap 0.0787 in (2 mm)), the closest "
+       "neighbouring tubes 0.217 in (5.51 mm) apart, the cone radials at the apex ring "
+       "(--min-clearance 0.0394 in (1 mm))\n"
        "\n"
        "       MHz         R ohms         X ohms      VSWR\n"
        "   144.000          64.40          -3.56      1.30\n"
@@ -235,6 +239,51 @@ TEST(Program, CoverKeepsTheConvergenceMarginBelowTheLimit) {
         "about as long as the search so far (";
     EXPECT_EQ(r.err.find(again) != std::string::npos, c.status == 4) << r.err;
   }
+}
+
+// A proposal meets the clearance rules: a smaller antenna whose metal
+// breaks one is ruled out (the stand-in's VSWR is the same for every Fmin,
+// so only the rule stops the search), and a choice beyond --max-radials is
+// never searched; the table says both.
+TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const ProgramRun r =
+      run({{"--cover", "144-150", "--radials", "8/8,4/8,16/16", "--max-vswr", "1.35", "--radius",
+            "0.0625", "--min-gap", "4mm", "--max-radials", "8", "--jobs", "2"},
+           engine.path(),
+           tmp.path,
+           {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const std::string_view line : {
+           "Proposal: Fmin 153.2 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n",
+           "  Simulate it: varnolt-sim --fmin 153.2 --disc 4 --cone 8 --radius 0.0625 --min-gap "
+           "4mm\n",
+           "  Clearances: 0.158 in (4.01 mm) under the disc (--min-gap 0.157 in (4 mm)), the "
+           "closest neighbouring tubes 0.236 in (5.99 mm) apart, the cone radials at the apex ring "
+           "(--min-clearance 0.0394 in (1 mm))\n",
+           "  4/8          153.2  proposed, worst 1.31 at 150 MHz; a smaller one ruled out at Fmin "
+           "153.6: 0.157 in (3.988 mm) of clear space under the disc, above the apex ring, less "
+           "than --min-gap 0.1575 in (4 mm): too little to insulate and keep dry\n",
+           "  16/16            -  ruled out: 16 disc radials, more than --max-radials 8\n",
+       }) {
+    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+  }
+  EXPECT_EQ(r.out.find("16/16 radials"), std::string::npos) << "never searched";
+
+  // The rule between neighbouring tubes stops the search the same way.
+  const ProgramRun apart = run({{"--cover", "144-150", "--radials", "8/8", "--max-vswr", "1.35",
+                                 "--radius", "0.0625", "--min-clearance", "6mm", "--jobs", "2"},
+                                engine.path(),
+                                tmp.path,
+                                {}});
+  ASSERT_EQ(apart.status, 0) << apart.err;
+  EXPECT_NE(apart.out.find("  8/8          152.5  proposed, worst 1.31 at 150 MHz; a smaller one "
+                           "ruled out at Fmin 153.2: the 8 cone radials at the apex ring stand "
+                           "0.2357 in (5.986 mm) apart, surface to surface, less than "
+                           "--min-clearance 0.2362 in (6 mm)\n"),
+            std::string::npos)
+      << apart.out;
 }
 
 }  // namespace

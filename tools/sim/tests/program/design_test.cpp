@@ -178,7 +178,9 @@ TEST(Program, TheDefaultWireFitsTheDesign) {
 // A design far smaller than a wavelength of 1 cm is odd but well defined:
 // its deck must carry its true lengths, not zeros.
 TEST(Program, TinyLengthsAreWrittenAsTheyAre) {
-  const ProgramRun r = run({"--fmin", "1e11", "--radius", "1e-10", "--deck"});
+  // Clearances of a millimetre have no room in it.
+  const ProgramRun r =
+      run({"--fmin", "1e11", "--radius", "1e-10", "--min-clearance", "0", "--deck"});
   ASSERT_EQ(r.status, 0) << r.err;
   const auto gw = r.out.find("\nGW 1 3 ");
   ASSERT_NE(gw, std::string::npos) << r.out;
@@ -221,7 +223,10 @@ TEST(Program, TheModelIsNamedAboveTheTable) {
     args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
     const ProgramRun r = run({args, engine.path(), tmp.path, {}});
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(r.out.substr(0, r.out.find("\nVSWR stays")), wire + std::string(c.model) + table);
+    std::string want = wire;
+    want += c.model;
+    want += table;
+    EXPECT_EQ(r.out.substr(0, r.out.find("\nVSWR stays")), want);
     args.emplace_back("--csv");
     const ProgramRun csv = run({args, engine.path(), tmp.path, {}});
     ASSERT_EQ(csv.status, 0) << csv.err;
@@ -461,6 +466,139 @@ TEST(Program, APointApexIsBuiltAsOne) {
   EXPECT_EQ(r.out.find("\nGR "), std::string::npos) << "the full model";
 }
 
+// Every refusal and warning writes the design's lengths in the units asked
+// for: millimetres (metres from 10 m) under --units metric, with the digits
+// that tell two figures apart and the most a builder may give as the
+// options read it back; inches, as before, by default. The option a message
+// names stays as it is.
+TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
+  const Folder out;
+  const std::string drawing = out.path + "/d.svg";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string_view imperial;
+    std::string_view metric;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--radius", "0.25", "--deck"},
+       2,
+       "the disc-to-cone space S (0.4332 in) is not larger than the wire diameter (0.5 in): the "
+       "disc and cone wires would intersect. Use a wire radius of at most 0.2165 in (--radius) "
+       "or a larger Cmin (--cmin).\n",
+       "the disc-to-cone space S (11 mm) is not larger than the wire diameter (12.7 mm): the "
+       "disc and cone wires would intersect. Use a wire radius of at most 5.501 mm (--radius) "
+       "or a larger Cmin (--cmin).\n",
+       "a wire too thick, and the thickest that fits"},
+      {{"--fmin", "100", "--radius", "0.2165752", "--deck"},
+       2,
+       "the disc-to-cone space S (0.4331503 in) is not larger than the wire diameter (0.4331504 "
+       "in): the disc and cone wires would intersect. Use a wire radius of at most 0.2165 in "
+       "(--radius) or a larger Cmin (--cmin).\n",
+       "the disc-to-cone space S (11.002018 mm) is not larger than the wire diameter (11.00202 "
+       "mm): the disc and cone wires would intersect. Use a wire radius of at most 5.501 mm "
+       "(--radius) or a larger Cmin (--cmin).\n",
+       "11 mm against 11 mm would show nothing"},
+      {{"--fmin", "2000", "--deck"},
+       2,
+       "no common tube or rod size fits: the thinnest, 1 mm, is thicker than this design holds. "
+       "Use a wire radius of at most 0.01082 in (--radius).\n",
+       "no common tube or rod size fits: the thinnest, 1 mm, is thicker than this design holds. "
+       "Use a wire radius of at most 0.275 mm (--radius).\n",
+       "0.2748 mm is 0.01082 in, but 0.275 mm still fits"},
+      {{"--fmin", "100", "--ls", "10", "--deck"},
+       2,
+       "Ls (10 in) is shorter than the cone's rim, (Cmax - Cmin) / 2 (15.23 in): its radials "
+       "cannot reach down from the apex to Cmax. Give a longer --ls or a smaller --cmax.\n",
+       "Ls (254 mm) is shorter than the cone's rim, (Cmax - Cmin) / 2 (386.9 mm): its radials "
+       "cannot reach down from the apex to Cmax. Give a longer --ls or a smaller --cmax.\n",
+       "the geometry's refusals"},
+      {{"--fmin", "1e-290", "--cmin", "1e300", "--deck"},
+       2,
+       "its slant height Ls (3.191e+293 in) is outside the lengths nec2c can solve (1e-12 to "
+       "1e+100 in).\n",
+       "its slant height Ls (8.105e+291 m) is outside the lengths nec2c can solve (2.54e-11 mm "
+       "to 2.54e+98 m).\n",
+       "the range each end in its own unit"},
+      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "10mm", "--deck"},
+       2,
+       "the 24 disc radials at the rim of the disc hub (0.394 in (10 mm) across) touch: their "
+       "centre lines are 0.0514 in (1.31 mm) apart, not more than the tube's diameter (0.0625 "
+       "in (1.59 mm)). A larger disc hub (--disc-hub), fewer disc radials or a thinner tube "
+       "parts them.\n",
+       "the 24 disc radials at the rim of the disc hub (10 mm across) touch: their centre lines "
+       "are 1.31 mm apart, not more than the tube's diameter (1.59 mm). A larger disc hub "
+       "(--disc-hub), fewer disc radials or a thinner tube parts them.\n",
+       "the hub's refusal as the clearance warnings write it"},
+      {{"--fmin", "100", "--ground", "perfect", "--height", "0.0468", "--deck"},
+       2,
+       "its cone's tips at a height of 0.0468 in would touch the ground: the wire's radius is "
+       "0.04688 in. Give a --height above it.\n",
+       "its cone's tips at a height of 1.189 mm would touch the ground: the wire's radius is "
+       "1.191 mm. Give a --height above it.\n",
+       "over a ground"},
+      {{"--fmin", "400", "--to", "1000", "--mast", "10", "--choke", "500", "--choke-at", "50",
+        "--deck"},
+       2,
+       "a choke 50 in below the apex is below the mast's foot (17.01 in below it)\n",
+       "a choke 1270 mm below the apex is below the mast's foot (432 mm below it)\n",
+       "the mast's refusals"},
+      {{"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125"},
+       0,
+       "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
+       "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
+       "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 0.4332 in apart (3.47 radii). A thinner "
+       "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n",
+       "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
+       "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
+       "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 11 mm apart (3.47 radii). A thinner "
+       "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n",
+       "the rules' warnings"},
+      {{"--cover", "144-150", "--radials", "8/8", "--radius", "0.3", "--deck"},
+       0,
+       "varnolt-sim: cannot model 8/8 radials at Fmin 96: the disc-to-cone space S (0.4512 in) "
+       "is not larger than the wire diameter (0.6 in): the disc and cone wires would intersect. "
+       "Use a wire radius of at most 0.2255 in (--radius) or a larger Cmin (--cmin).\n",
+       "varnolt-sim: cannot model 8/8 radials at Fmin 96: the disc-to-cone space S (11.46 mm) "
+       "is not larger than the wire diameter (15.24 mm): the disc and cone wires would "
+       "intersect. Use a wire radius of at most 5.73 mm (--radius) or a larger Cmin (--cmin).\n",
+       "the cover's designs are built as the rest"},
+      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "20in", "--drawing",
+        drawing},
+       2,
+       "varnolt-sim: cannot draw the design: the disc hub (20 in across) is not smaller than the "
+       "disc, D (15.3 in): its radials would have no length.\n",
+       "varnolt-sim: cannot draw the design: the disc hub (508 mm across) is not smaller than "
+       "the disc, D (388.6 mm): its radials would have no length.\n",
+       "the drawing's refusals"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> metric = c.args;
+    metric.insert(metric.end(), {"--units", "metric"});
+    const ProgramRun in_inches = run(c.args);
+    const ProgramRun in_mm = run(metric);
+    EXPECT_EQ(in_inches.status, c.status);
+    EXPECT_EQ(in_mm.status, c.status);
+    // A refusal is one line on standard error, the model's after the
+    // design it names; a warning of the rules one of rule_warnings.
+    const auto said = [](const ProgramRun& r, std::string_view want) {
+      if (!r.rule_warnings.empty()) {
+        return r.rule_warnings.find(want) != std::string::npos ? std::string(want)
+                                                               : r.rule_warnings + r.err;
+      }
+      constexpr std::string_view named = " radials: ";
+      const std::size_t design = r.err.find(named);
+      return r.err.starts_with("varnolt-sim: cannot model ") && design != std::string::npos
+                 ? r.err.substr(design + named.size())
+                 : r.err;
+    };
+    EXPECT_EQ(said(in_inches, c.imperial), c.imperial);
+    EXPECT_EQ(said(in_mm, c.metric), c.metric);
+  }
+}
+
 // Lengths that make no antenna are refused as the model's other refusals
 // are, with status 2, before anything runs.
 TEST(Program, GivenLengthsThatMakeNoAntennaAreRefused) {
@@ -527,3 +665,76 @@ TEST(Program, TheRulesAModelBreaksAreSaidFirst) {
 }
 
 }  // namespace
+
+// The metal is judged by one set of clearance rules: warned of where a
+// builder cannot keep it apart, refused where it touches, and the tube
+// chosen to leave them where one can.
+TEST(Program, TheMetalIsHeldToItsClearances) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string_view err;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "430"},
+       0,
+       "varnolt-sim: warning: 0.0614 in (1.56 mm) of clear space under the disc, above the apex "
+       "ring, less than --min-gap 0.0787 in (2 mm): too little to insulate and keep dry. A "
+       "larger S (--s, --cmin) or a thinner tube (--tube) widens it.\n",
+       "no common size leaves 2 mm under a 430 MHz disc"},
+      {{"--fmin", "430", "--min-gap", "1.5mm"}, 0, "", "a builder who insulates 1.5 mm"},
+      {{"--fmin", "430", "--min-gap", "0", "--units", "metric"}, 0, "", "no rule at all"},
+      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "15mm", "--units", "metric"},
+       0,
+       "varnolt-sim: warning: the 24 disc radials at the rim of the disc hub (15 mm across) stand "
+       "0.37 mm apart, surface to surface, less than --min-clearance 1 mm. A larger disc hub "
+       "(--disc-hub), fewer disc radials or a thinner tube parts them.\n",
+       "a hub given too small for its tubes' clearance"},
+      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "10mm"},
+       2,
+       "varnolt-sim: cannot model 24 disc / 12 cone radials: the 24 disc radials at the rim of "
+       "the disc hub (0.394 in (10 mm) across) touch: their centre lines are 0.0514 in (1.31 mm) "
+       "apart, not more than the tube's diameter (0.0625 in (1.59 mm)). A larger disc hub "
+       "(--disc-hub), fewer disc radials or a thinner tube parts them.\n",
+       "on a hub smaller still they overlap"},
+      {{"--fmin", "146", "--disc", "24", "--cone", "12", "--disc-hub", "20in"},
+       2,
+       "varnolt-sim: cannot model 24 disc / 12 cone radials: the disc hub (20 in across) is not "
+       "smaller than the disc, D (15.3 in): its radials would have no length. Give a smaller "
+       "--disc-hub, a thinner tube or fewer disc radials.\n",
+       "a hub as wide as the disc leaves no radial"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args = c.args;
+    args.emplace_back("--deck");
+    const ProgramRun r = run(args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.err, c.err);
+  }
+  // Where the tube the model passes with breaks a rule, a thinner one that
+  // does not is chosen, and the deck says why.
+  const ProgramRun thinner =
+      run({"--fmin", "100", "--disc", "16", "--cone", "16", "--min-clearance", "5mm", "--deck"});
+  ASSERT_EQ(thinner.status, 0) << thinner.err;
+  EXPECT_EQ(thinner.err, "");
+  EXPECT_NE(thinner.out.find("CM wire: 2 mm tube or rod, the thickest common size whose model "
+                             "passes and that leaves the clearances\n"),
+            std::string::npos);
+  // A run that solves the design warns the same, before it starts.
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const ProgramRun solved = run({{"--fmin", "430", "--from", "430", "--to", "440", "--step", "10"},
+                                 engine.path(),
+                                 tmp.path,
+                                 {}});
+  ASSERT_EQ(solved.status, 0) << solved.err;
+  EXPECT_EQ(solved.err.substr(0, solved.err.find('\n') + 1), cases[0].err);
+  // The hub, in the deck's comments.
+  const ProgramRun hub = run({"--fmin", "146", "--disc", "24", "--cone", "12", "--deck"});
+  EXPECT_NE(hub.out.find("CM disc hub 0.780 in across, the disc radials' wires from the axis "
+                         "across it; each disc radial cut from its rim: 7.259 in\n"),
+            std::string::npos)
+      << hub.out.substr(0, 1200);
+}

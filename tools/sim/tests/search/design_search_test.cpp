@@ -83,11 +83,11 @@ struct StandIn {
 };
 
 CoverRequest band(double low, double high, std::vector<RadialChoice> choices) {
-  return {low, high, 3.0, std::move(choices), {}};
+  return {low, high, 3.0, std::move(choices), {}, {}};
 }
 
 CoverRequest bands(std::vector<CoverBand> list, std::vector<RadialChoice> choices) {
-  return {list.front().low_mhz, list.back().high_mhz, 3.0, std::move(choices), std::move(list)};
+  return {list.front().low_mhz, list.back().high_mhz, 3.0, std::move(choices), std::move(list), {}};
 }
 
 TEST(DesignSearch, FindsTheHighestFminOfAKnownEdge) {

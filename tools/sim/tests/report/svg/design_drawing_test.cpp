@@ -108,59 +108,6 @@ TEST(DesignDrawing, MillimetresOfAPrintedFigure) {
   }
 }
 
-TEST(DesignDrawing, TubesCloserThanOneDiameter) {
-  struct Case {
-    double fmin;
-    int disc;
-    int cone;
-    double tube_diameter;
-    std::vector<TubePlace> want;
-    std::string_view why;
-  };
-  using enum TubePlace;
-  const Case cases[] = {
-      {100, 4, 8, 0.25, {disc_over_apex_ring}, "S 0.433 leaves 0.183 of clear space, under 0.250"},
-      {100, 4, 8, 0.1, {}, "thinner tube: everything at least one diameter apart"},
-      {100,
-       16,
-       16,
-       0.25,
-       {disc_over_apex_ring, cone_radials_at_apex_ring},
-       "16 on a 1.444 ring are 0.282 apart, 0.032 clear"},
-      {146,
-       16,
-       16,
-       0.25,
-       {disc_over_apex_ring, cone_radials_at_apex_ring},
-       "on 146 MHz's 0.989 ring they overlap"},
-      {100, 999, 1, 0.1, {disc_radials_at_tips}, "999 disc radials crowd at their tips too"},
-      {100,
-       1,
-       999,
-       0.003,
-       {cone_radials_at_apex_ring},
-       "a single disc radial has no neighbour; 999 cone radials 0.0045 apart"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    const DesignResult d = compute_design(inputs(c.fmin, c.disc, c.cone));
-    const std::vector<TubeGap> close = close_tubes(d, c.disc, c.cone, c.tube_diameter);
-    std::vector<TubePlace> places;
-    for (const TubeGap& g : close) {
-      places.push_back(g.place);
-      EXPECT_LT(g.clear, c.tube_diameter);
-      EXPECT_EQ(g.clear, g.centres - c.tube_diameter);
-    }
-    EXPECT_EQ(places, c.want);
-  }
-  // The centres of neighbours are a chord apart, not the report's arc.
-  const DesignResult d = compute_design(inputs(100, 4, 16));
-  const std::vector<TubeGap> close = close_tubes(d, 4, 16, 0.25);
-  ASSERT_EQ(close.size(), 2U);
-  EXPECT_NEAR(close[1].centres, d.cmin * std::sin(std::numbers::pi / 16), 1e-15);
-  EXPECT_LT(close[1].centres, d.gap_cone_at_cmin);
-}
-
 // The 100 MHz example's figures, as the report prints them (and their mm,
 // worked out by hand from the printed decimals).
 TEST(DesignDrawing, EveryReportLengthWithItsMillimetres) {
@@ -213,50 +160,75 @@ TEST(DesignDrawing, EveryReportLengthWithItsMillimetres) {
 TEST(DesignDrawing, TheMetricSystemPutsMillimetresFirst) {
   const Drawing vhf = design_drawing(inputs(100), 0.25, {}, LengthSystem::metric);
   ASSERT_EQ(vhf.refusal, "");
-  EXPECT_TRUE(has(vhf.svg, ">- 4 disc radials, each D/2 = 283.7 mm (11.168 in) from the centre"));
-  EXPECT_TRUE(has(vhf.svg, ">- in all 7618.5 mm (299.942 in) of tube"));
-  EXPECT_TRUE(has(vhf.svg, ">Tubes closer than one tube diameter, 6.4 mm (0.250 in):<"));
+  EXPECT_TRUE(has(vhf.svg, ">- a disc hub 10.4 mm (0.409 in) across, a plate or ring for the 4 "));
+  EXPECT_TRUE(has(vhf.svg, ">- 4 disc radials, each (D - hub) / 2 = 278.5 mm (10.963 in) from "));
+  EXPECT_TRUE(has(vhf.svg, ">- in all 7.598 m (299.124 in) of tube"));
+  EXPECT_TRUE(
+      has(vhf.svg, ">The metal leaves its clearances: 2 mm under the disc (--min-gap), 1 mm "));
   EXPECT_TRUE(has(vhf.svg, ">Lengths in millimetres (metres from 10 m on), the inches of the "));
   EXPECT_TRUE(in_order(vhf.svg, {">Ls<", ">810.5 mm<", ">31.909 in<"}));
   EXPECT_TRUE(
       has(vhf.svg, ">Ls (Slant Height of Cone = 1/4 wavelength at Fcutoff):  31.909 inches<"));
   const Drawing hf = design_drawing(inputs(3.5), 0.25, {}, LengthSystem::metric);
   ASSERT_EQ(hf.refusal, "");
-  EXPECT_TRUE(has(hf.svg, ">- in all 217.672 m (8569.776 in) of tube"));
+  EXPECT_TRUE(has(hf.svg, ">- in all 217.652 m (8568.957 in) of tube"));
 }
 
 TEST(DesignDrawing, WhatToCut) {
   const std::string svg = drawing_of(inputs(100));
-  EXPECT_TRUE(has(svg, ">- 4 disc radials, each D/2 = 11.168 in (283.7 mm) from the centre"));
+  // The disc's radials around the smallest hub for 4 tubes of 1/4 in 1 mm
+  // apart, (6.35 + 1) mm / sin(45 degrees), each cut from its rim.
+  EXPECT_TRUE(has(svg,
+                  ">- a disc hub 0.409 in (10.4 mm) across, a plate or ring for the 4 disc "
+                  "radials around its rim<"));
+  EXPECT_TRUE(has(svg,
+                  ">- 4 disc radials, each (D - hub) / 2 = 10.963 in (278.5 mm) from the "
+                  "hub's rim to its tip<"));
+  EXPECT_TRUE(has(svg, "Disc hub</tspan> 0.409 in (10.4 mm)<")) << "marked in view A";
   EXPECT_TRUE(has(svg, ">- 8 cone radials, each Ls = 31.909 in (810.5 mm) from the apex ring"));
   // The tube in all, from the exact lengths: within the printed figures'
-  // rounding of 4 D/2 + 8 Ls = 299.944 in, in feet first as tube is bought.
+  // rounding of 4 (D - hub) / 2 + 8 Ls = 299.124 in, in feet first as tube
+  // is bought.
   const auto at = svg.find(">- in all ");
   ASSERT_NE(at, std::string::npos);
-  EXPECT_NEAR(std::stod(svg.substr(at + 10)), (4 * 11.168 + 8 * 31.909) / 12, 12 * 0.0005 / 12);
+  EXPECT_NEAR(std::stod(svg.substr(at + 10)), (4 * 10.963 + 8 * 31.909) / 12, 12 * 0.0005 / 12);
   const auto inches = svg.find(" ft (", at);
   ASSERT_NE(inches, std::string::npos);
-  EXPECT_NEAR(std::stod(svg.substr(inches + 5)), 4 * 11.168 + 8 * 31.909, 12 * 0.0005);
-  EXPECT_TRUE(has(svg, " in, 7618.5 mm) of tube for the radials"));
-  EXPECT_TRUE(has(drawing_of(inputs(3.5)), ">- in all 714.148 ft (8569.776 in, 217.672 m) of tube"))
+  EXPECT_NEAR(std::stod(svg.substr(inches + 5)), 4 * 10.963 + 8 * 31.909, 12 * 0.0005);
+  EXPECT_TRUE(has(svg, " in, 7.598 m) of tube for the radials"));
+  EXPECT_TRUE(has(drawing_of(inputs(3.5)), ">- in all 714.080 ft (8568.957 in, 217.652 m) of tube"))
       << "an HF cut list's total in feet, not a four-figure count of inches";
   // The cone built to Ls and Cmax on a ring of Cmin stands below Lv.
   EXPECT_TRUE(has(svg, "the cone stands 28.038 in (712.2 mm) from the apex ring down"));
-  EXPECT_TRUE(has(svg, ">Tubes closer than one tube diameter, 0.250 in (6.4 mm):<"));
-  EXPECT_TRUE(has(svg, ">- the disc above the apex ring: 0.183 in (4.6 mm) of clear space"));
   EXPECT_TRUE(has(svg,
                   ">Fc 88.816 MHz; a low radiation angle up to 400.000 MHz; a 10:1 "
                   "bandwidth up to 1000.000 MHz.<"));
 
-  const std::string thin = drawing_of(inputs(100), 0.1);
-  EXPECT_FALSE(has(thin, "Tubes closer"));
-  EXPECT_TRUE(has(thin,
-                  ">Neighbouring tubes are everywhere at least one tube diameter, 0.100 in "
-                  "(2.5 mm), apart.<"));
+  EXPECT_FALSE(has(svg, "Closer than a builder"));
+  EXPECT_TRUE(has(svg,
+                  ">The metal leaves its clearances: 0.0787 in (2 mm) under the disc (--min-gap), "
+                  "0.0394 in (1 mm)<"));
+  // Each broken rule, wrapped to the page, the first line marked.
   const std::string crowded = drawing_of(inputs(146, 16, 16));
-  EXPECT_TRUE(has(crowded,
-                  ">- the 16 cone radials at the apex ring: the tubes overlap: their "
-                  "centre lines are 0.193 in (4.9 mm) apart<"));
+  EXPECT_TRUE(in_order(crowded, {">Closer than a builder can keep apart:<",
+                                 ">- 0.0467 in (1.19 mm) of clear space under the disc, above the "
+                                 "apex ring, less than<",
+                                 ">- the 16 cone radials at the apex ring touch: their centre "
+                                 "lines are 0.193 in (4.9 mm)<"}));
+  // A hub given is drawn and cut for as given, and judged by the rules.
+  GivenLengths small_hub;
+  small_hub.disc_hub = GivenLength{20.0 / 25.4, "mm"};
+  const Drawing hub = design_drawing(inputs(146, 24, 12), 0.125, small_hub);
+  ASSERT_EQ(hub.refusal, "");
+  EXPECT_TRUE(has(hub.svg,
+                  ">- a disc hub 0.787 in (20.0 mm) across, a plate or ring for the 24 "
+                  "disc radials around its rim (given)<"));
+  EXPECT_TRUE(has(hub.svg, ">- the 24 disc radials at the rim of the disc hub (0.787 in (20 mm)"));
+  GivenLength wide{20.0, "in"};
+  small_hub.disc_hub = wide;
+  EXPECT_EQ(design_drawing(inputs(146, 24, 12), 0.125, small_hub).refusal,
+            "the disc hub (20 in across) is not smaller than the disc, D (15.3 in): its radials "
+            "would have no length.");
 }
 
 TEST(DesignDrawing, ASpecifiedCminAndItsWarning) {
@@ -306,7 +278,7 @@ TEST(DesignDrawing, RadialsAtTheirCount) {
     EXPECT_EQ(n("detail-cone-radial"), static_cast<std::size_t>(c.cone));
     EXPECT_EQ(n("axis-cone-radial"), static_cast<std::size_t>(c.cone));
     EXPECT_EQ(n("axis-apex-radial"), static_cast<std::size_t>(c.cone));
-    EXPECT_TRUE(has(svg, ">Disc: " + std::to_string(c.disc) + " radials, from above<"));
+    EXPECT_TRUE(has(svg, ">Disc: " + std::to_string(c.disc) + " radials on a hub, from above<"));
     EXPECT_TRUE(has(svg, ">Cone: " + std::to_string(c.cone) + " radials, from below<"));
   }
 }
