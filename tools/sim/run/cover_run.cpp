@@ -2,8 +2,9 @@
 #include "run/cover_run.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -314,7 +315,8 @@ std::optional<ProposalTolerance> proposal_tolerance(CoverSearch& search, const S
     sweep = with_frequencies(sweep, grids[g].frequencies);
   }
   // Cut for the top of every grid it was confirmed on, the plot's too.
-  const CoverDesign design = cover_design(o.trial, options.radius, top_of(result.full));
+  const CoverDesign design =
+      cover_design(o.trial, options.radius, top_of(result.full), options.clearances, options.units);
   const SweepModel nominal =
       sweep_model(design.model, sweep, ModelRequest::symmetric, Segmentation::graded);
   const TolerancePlan plan = plan_tolerance(nominal, *options.tolerance,
@@ -412,12 +414,26 @@ int search_within_tolerance(CoverSearch& search, SearchResult result, const Eval
     if (!t) {
       return search.stop_status;
     }
-    const bool over = breaks_limits(asked, t->worst);
-    const CoverRequest lower = lowered_limits(*shown.cover, asked, t->worst);
-    std::string worst;
+    // The worst builds raised by the model's own error, as the proposal's
+    // margin raises its worst VSWR.
+    const double denser = result.choices[*result.chosen].confirmed->denser_percent;
+    const double raise = 1.0 + std::max(denser, 0.0) / 100.0;
+    std::vector<double> raised;
     for (const double w : t->worst) {
-      worst += (worst.empty() ? "" : ", ") + figure_text(w, 3);
+      raised.push_back(w * raise);
     }
+    const bool over = breaks_limits(asked, raised);
+    const CoverRequest lower = lowered_limits(*shown.cover, asked, raised);
+    std::string worst;
+    std::string worst_raised;
+    for (std::size_t b = 0; b < raised.size(); ++b) {
+      worst += (worst.empty() ? "" : ", ") + figure_text(t->worst[b], 3);
+      worst_raised += (worst_raised.empty() ? "" : ", ") + figure_text(raised[b], 3);
+    }
+    char percent[32];
+    std::snprintf(percent, sizeof percent, "%.1f", std::max(denser, 0.0));
+    worst += " (with the margin of twice the segment density, " + std::string(percent) +
+             " %: " + worst_raised + ")";
     if (!over) {
       const int status = report_search(shown, result, elapsed(search));
       StandardOutput out{"the report"};

@@ -57,19 +57,25 @@ std::optional<CutImpedances> impedances_at(std::size_t k, std::size_t cuts,
   return z;
 }
 
-std::string vswr3(double v) {
+// A VSWR as the table writes it, to two decimals: the model holds it to a
+// few per cent, not to more.
+std::string vswr_figure(double v) {
   if (!std::isfinite(v)) {
     return "inf";
   }
   char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.3f", v);
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
   return buffer;
 }
 
+// A change per mm to two significant digits, with its sign: the builds
+// differ from the design by a millimetre's worth, which the model resolves
+// to a few per cent of itself.
 std::string per_mm_text(double v) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%+.4f", v + 0.0);
-  return buffer;
+  if (v == 0.0) {
+    return "0";
+  }
+  return (v < 0.0 ? "-" : "+") + figure_text(std::abs(v), 2);
 }
 
 // "VSWR 12.613 at 80 MHz with Ls +1 mm, ... (as designed: 12.300 there,
@@ -85,10 +91,10 @@ std::string worst_text(const ToleranceFigures& f, const SolvedBuild& worst, cons
     }
     at = sweep.frequencies[k] == worst.mhz ? k : at;
   }
-  return "VSWR " + vswr3(worst.vswr) + " at " + mhz_text(worst.mhz, sweep.label_decimals) +
+  return "VSWR " + vswr_figure(worst.vswr) + " at " + mhz_text(worst.mhz, sweep.label_decimals) +
          " MHz with " + signs_text(f.cuts, worst.signs, f.tolerance, units) +
-         " (as designed: " + vswr3(*f.nominal_at[at]) + " there, at worst " +
-         vswr3(*f.nominal_at[nominal_worst]) + " at " +
+         " (as designed: " + vswr_figure(*f.nominal_at[at]) + " there, at worst " +
+         vswr_figure(*f.nominal_at[nominal_worst]) + " at " +
          mhz_text(sweep.frequencies[nominal_worst], sweep.label_decimals) + " MHz)";
 }
 

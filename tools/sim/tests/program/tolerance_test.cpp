@@ -31,24 +31,24 @@ TEST(Program, ToleranceFindsTheCutThatMatters) {
       {{"1mm"},
        "Tolerance: each cut off by up to +-0.03937 in (1 mm; Ls, the disc radial, Cmin, S): 9 "
        "builds and 1 worst corner solved\n"
-       "Worst build in 100 to 300 MHz: VSWR 2.546 at 300 MHz with Ls as designed, the disc "
-       "radial as designed, Cmin as designed, S +0.03937 in (as designed: 2.467 there, at worst "
-       "2.467 at 300 MHz)\n"
+       "Worst build in 100 to 300 MHz: VSWR 2.55 at 300 MHz with Ls as designed, the disc "
+       "radial as designed, Cmin as designed, S +0.03937 in (as designed: 2.47 there, at worst "
+       "2.47 at 300 MHz)\n"
        "VSWR change per mm of each cut made longer, the largest over the bands, most exacting "
        "first:\n"
-       "  S                +0.0787 per mm at 300 MHz\n"
-       "  Ls               +0.0000 per mm at 100 MHz\n"
-       "  the disc radial  +0.0000 per mm at 100 MHz\n"
-       "  Cmin             +0.0000 per mm at 100 MHz\n"
-       "  the disc hub     +0.0000 per mm at 100 MHz (from D's: a hub 1 mm wider moves D by 1 "
+       "  S                +0.079 per mm at 300 MHz\n"
+       "  Ls               0 per mm at 100 MHz\n"
+       "  the disc radial  0 per mm at 100 MHz\n"
+       "  Cmin             0 per mm at 100 MHz\n"
+       "  the disc hub     0 per mm at 100 MHz (from D's: a hub 1 mm wider moves D by 1 "
        "mm, where a disc radial 1 mm longer moves it by 2 mm)\n",
        "S alone moves the impedance: its build is the worst, found before the corner of every "
        "cut long that ties with it, and the other cuts rank in their order"},
       {{"1mm", "--units", "metric"},
        "Tolerance: each cut off by up to +-1 mm (0.03937 in; Ls, the disc radial, Cmin, S): 9 "
        "builds and 1 worst corner solved\n"
-       "Worst build in 100 to 300 MHz: VSWR 2.546 at 300 MHz with Ls as designed, the disc "
-       "radial as designed, Cmin as designed, S +1 mm (as designed: 2.467 there, at worst 2.467 "
+       "Worst build in 100 to 300 MHz: VSWR 2.55 at 300 MHz with Ls as designed, the disc "
+       "radial as designed, Cmin as designed, S +1 mm (as designed: 2.47 there, at worst 2.47 "
        "at 300 MHz)\n",
        "metric: the millimetres first"},
   };
@@ -136,7 +136,8 @@ TEST(Program, CoverWithToleranceSearchesAgainBelowLoweredLimits) {
   ASSERT_EQ(held.status, 0) << held.err;
   EXPECT_NE(held.out.find("Proposal: Fmin 161.5 MHz"), std::string::npos) << held.out;
   EXPECT_NE(held.out.find("\nEvery build of the proposal within +-0.03937 in stays below the "
-                          "limits (3): at worst 1.92\nTolerance: "),
+                          "limits (3): at worst 1.92 (with the margin of twice the segment "
+                          "density, 0.0 %: 1.92)\nTolerance: "),
             std::string::npos)
       << held.out;
 
@@ -147,10 +148,12 @@ TEST(Program, CoverWithToleranceSearchesAgainBelowLoweredLimits) {
   const ProgramRun none = run({args, engine.path(), tmp.path, {"TOP_OHMS=300"}});
   EXPECT_EQ(none.status, 4);
   EXPECT_EQ(none.err,
-            "varnolt-sim: the proposal's worst build within +-0.1969 in reaches 4.09 against the "
-            "limits 4.05: searching again below 4\n"
-            "varnolt-sim: the proposal's worst build within +-0.1969 in reaches 4.09 against the "
-            "limits 4.05: searching again below 3.95\n");
+            "varnolt-sim: the proposal's worst build within +-0.1969 in reaches 4.09 (with the "
+            "margin of twice the segment density, 0.0 %: 4.09) against the limits 4.05: "
+            "searching again below 4\n"
+            "varnolt-sim: the proposal's worst build within +-0.1969 in reaches 4.09 (with the "
+            "margin of twice the segment density, 0.0 %: 4.09) against the limits 4.05: "
+            "searching again below 3.95\n");
   EXPECT_NE(none.out.find("Band: 144 to 150 MHz, VSWR below 3.95:1"), std::string::npos)
       << "the report is the last search's:\n"
       << none.out;
