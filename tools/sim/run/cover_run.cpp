@@ -2,8 +2,8 @@
 #include "run/cover_run.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdio>
 #include <iostream>
 #include <optional>
