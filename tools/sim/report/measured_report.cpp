@@ -5,6 +5,7 @@
 #include <complex>
 #include <cstdio>
 
+#include "report/vswr_table.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -46,15 +47,6 @@ double difference(double measured, double simulated) {
     return 0.0;
   }
   return std::abs(measured - simulated);
-}
-
-std::string vswr_figure(double v) {
-  if (!std::isfinite(v)) {
-    return "inf";
-  }
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return buffer;
 }
 
 std::string ranges_text(const std::vector<FrequencyRange>& ranges, int decimals) {

@@ -8,6 +8,7 @@
 #include <limits>
 #include <tuple>
 
+#include "report/vswr_table.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -40,15 +41,6 @@ const char* grade_word(ModelGrade grade) {
       return "untrusted";
   }
   return "untrusted";
-}
-
-std::string vswr_text(double v) {
-  if (std::isinf(v)) {
-    return "inf";
-  }
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return buffer;
 }
 
 // Two frequencies as one figure when they print alike, else a range.
@@ -86,7 +78,7 @@ std::string runs_text(const std::vector<FrequencyRange>& runs, int decimals) {
 }
 
 std::string worst_text(const SweepSummary& s, int decimals) {
-  return vswr_text(s.worst_vswr) + " at " + mhz_text(s.worst_mhz, decimals) + " MHz";
+  return vswr_figure(s.worst_vswr) + " at " + mhz_text(s.worst_mhz, decimals) + " MHz";
 }
 
 }  // namespace

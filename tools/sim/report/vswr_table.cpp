@@ -8,7 +8,6 @@
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
-namespace {
 
 std::string vswr_figure(double value) {
   if (std::isinf(value)) {
@@ -18,6 +17,8 @@ std::string vswr_figure(double value) {
   std::snprintf(buffer, sizeof buffer, "%.2f", value);
   return buffer;
 }
+
+namespace {
 
 std::string stays_line(const std::optional<double>& from, const char* ratio, int decimals) {
   if (!from) {

@@ -12,6 +12,10 @@
 
 namespace varnolt::sim {
 
+// A VSWR as every output writes it, to two decimals ("2.95"), "inf" for an
+// infinite one: the model holds it to a few per cent, not to more.
+std::string vswr_figure(double value);
+
 // The summary as five lines, frequencies in MHz with at most decimals
 // decimals (as mhz_text writes them), VSWR with two decimals:
 //   VSWR stays below 2:1 from 140 MHz to the end of the sweep

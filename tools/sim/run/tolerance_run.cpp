@@ -9,6 +9,7 @@
 
 #include "model/cut_errors.h"
 #include "model/vswr.h"
+#include "report/vswr_table.h"
 #include "text/length_units.h"
 #include "text/message_figures.h"
 
@@ -55,17 +56,6 @@ std::optional<CutImpedances> impedances_at(std::size_t k, std::size_t cuts,
     z.shorter.push_back(z_of(*shorter));
   }
   return z;
-}
-
-// A VSWR as the table writes it, to two decimals: the model holds it to a
-// few per cent, not to more.
-std::string vswr_figure(double v) {
-  if (!std::isfinite(v)) {
-    return "inf";
-  }
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.2f", v);
-  return buffer;
 }
 
 // A change per mm to two significant digits, with its sign: the builds
