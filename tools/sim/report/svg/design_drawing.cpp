@@ -469,8 +469,10 @@ double apex_view(Svg& svg, const Drawn& m) {
   // A point apex is drawn to the scale of a calculated apex ring, S being
   // 0.3 of its Cmin.
   const bool point = d.cmin == 0.0;
-  const double ring_half = point ? 0.0 : 60.0;
-  const double t = point ? 36.0 / d.s : 120.0 / d.cmin;
+  // The ring 120 units across, or smaller where the disc hub would not fit
+  // the frame at that scale (at most 104 units each side of the axis).
+  const double t = std::min(point ? 36.0 / d.s : 120.0 / d.cmin, 208.0 / m.disc_hub);
+  const double ring_half = point ? 0.0 : d.cmin / 2 * t;
   const double w_true = m.tube_diameter * t;
   const double w = std::clamp(w_true, 2.0, 34.0);
   const double yd = 200;
@@ -512,16 +514,16 @@ double apex_view(Svg& svg, const Drawn& m) {
   svg.line({xc + 4, (yd + yr) / 2 - 4}, {xc + 22, yd - w / 2 - 12}, stroke(feed, 1.2));
   svg.text(xc + 24, yd - w / 2 - 14, "feed point", {13, "start", true, feed, false});
   // S, from the disc's centre line to the ring's.
-  const double xs = xc - 60 - std::max(w / 2, 4.0) - 10;
+  const double xs = xc - std::max(ring_half, 60.0) - std::max(w / 2, 4.0) - 10;
   svg.extension_line({xc - ring_half - w / 2 - 2, yr}, {xs - 6, yr});
   svg.dimension_line({xs, yd}, {xs, yr});
   svg.text(xs - 8, (yd + yr) / 2 + 6, "S", {16, "end", true, dimension, false});
   // Cmin, across the ring.
   if (!point) {
     const double y_cmin = yr + w / 2 + 20;
-    svg.extension_line({xc - 60, yr + w / 2 + 2}, {xc - 60, y_cmin + 6});
-    svg.extension_line({xc + 60, yr + w / 2 + 2}, {xc + 60, y_cmin + 6});
-    svg.dimension_line({xc - 60, y_cmin}, {xc + 60, y_cmin});
+    svg.extension_line({xc - ring_half, yr + w / 2 + 2}, {xc - ring_half, y_cmin + 6});
+    svg.extension_line({xc + ring_half, yr + w / 2 + 2}, {xc + ring_half, y_cmin + 6});
+    svg.dimension_line({xc - ring_half, y_cmin}, {xc + ring_half, y_cmin});
     svg.text(xc, y_cmin + 20, "Cmin", {16, "middle", true, dimension, false, true});
   }
 
