@@ -578,7 +578,7 @@ int solve_design(const SimOptions& options, const std::vector<WireModel>& models
   }
   say_estimate(sweep_models, sweep.frequencies.size(), options.jobs,
                {pool.begin() + static_cast<std::ptrdiff_t>(sweep_models.size()), pool.end()},
-               options.check);
+               options.check, tolerance != nullptr ? tolerance->builds.size() : 0);
   ProgressLine progress = progress_line_on_stderr();
   DesignTables tables = start_tables(options, models, run_models, sweep, progress);
   tables.measured = measured;

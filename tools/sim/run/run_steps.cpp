@@ -48,7 +48,8 @@ std::string largest_model_text(const std::vector<SweepModel>& models) {
 }
 
 void say_estimate(const std::vector<SweepModel>& models, std::size_t frequencies,
-                  unsigned processes, const std::vector<SweepModel>& checks, bool denser) {
+                  unsigned processes, const std::vector<SweepModel>& checks, bool denser,
+                  std::size_t builds) {
   std::vector<SweepModel> all = models;
   all.insert(all.end(), checks.begin(), checks.end());
   const double seconds = planned_seconds(all, processes);
@@ -60,8 +61,11 @@ void say_estimate(const std::vector<SweepModel>& models, std::size_t frequencies
       std::to_string(frequencies) + " frequencies of " +
       (models.size() == 1 ? kind
                           : std::to_string(models.size()) + " designs, the largest " + kind) +
-      (denser ? ", and again at twice the segment density" : "") + ", on " +
-      std::to_string(processes) + " nec2c process" + (processes == 1 ? "" : "es") + " at once");
+      (denser ? ", and again at twice the segment density" : "") +
+      (builds > 0 ? ", and as " + std::to_string(builds) + " builds with a cut wrong (--tolerance)"
+                  : std::string()) +
+      ", on " + std::to_string(processes) + " nec2c process" + (processes == 1 ? "" : "es") +
+      " at once");
 }
 
 std::string engine_or_explain() {

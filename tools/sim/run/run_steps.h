@@ -35,9 +35,11 @@ std::string duration_text(double seconds);
 // The checks that the run solves beside models (checked_models' others) count
 // in the time, and those at twice the segment density are named: "...,
 // and again at twice the segment density, on 4 ...".
+// The builds of --tolerance among the checks are named too: "..., and as 8
+// builds with a cut wrong (--tolerance), on ...".
 void say_estimate(const std::vector<SweepModel>& models, std::size_t frequencies,
                   unsigned processes, const std::vector<SweepModel>& checks = {},
-                  bool denser = false);
+                  bool denser = false, std::size_t builds = 0);
 
 // The largest matrix of models as a message names it: "a full model of
 // 2881 segments", "a 12-fold symmetric model of 434 segments a sector".

@@ -30,6 +30,11 @@ TEST(Program, ALongRunSaysItsEstimateFirst) {
        "nec2c process at once",
        "--check's sweep at twice the segment density counts in the time (below 10 s without it, "
        "nothing is said)"},
+      {{"--fmin", "100", "--disc", "24", "--cone", "12", "--tolerance", "1mm", "--jobs", "1"},
+       "varnolt-sim: this run is expected to take about 60 s: 185 frequencies of a 12-fold "
+       "symmetric model of 113 segments a sector, and as 8 builds with a cut wrong "
+       "(--tolerance), on 1 nec2c process at once",
+       "--tolerance's builds count in the time, and are named"},
       {{"--fmin", "100", "--jobs", "4"}, "", "a short run says nothing"},
       {{"--cover", "2m,70cm", "--jobs", "4"}, "", "nor a short search"},
   };
