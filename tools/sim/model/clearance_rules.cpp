@@ -75,6 +75,21 @@ double smallest_disc_hub(int disc_radials, double tube_diameter, double min_clea
   return (tube_diameter + min_clearance) / std::sin(std::numbers::pi / disc_radials);
 }
 
+double disc_hub_diameter(const std::optional<GivenLength>& given, int disc_radials,
+                         double tube_diameter, const ClearanceRules& rules) {
+  return given ? given->inches
+               : smallest_disc_hub(disc_radials, tube_diameter, rules.min_clearance);
+}
+
+std::string hub_width_rejection(double disc_hub, double d, LengthSystem system) {
+  if (disc_hub < d) {
+    return {};
+  }
+  const auto [hub, disc] = compared_lengths(disc_hub, d, system);
+  return "the disc hub (" + hub + " across) is not smaller than the disc, D (" + disc +
+         "): its radials would have no length.";
+}
+
 std::vector<TubeGap> tube_gaps(const BuiltMetal& metal, const ClearanceRules& rules) {
   assert(metal.design != nullptr);
   const DesignResult& d = *metal.design;

@@ -17,10 +17,12 @@
 // Lengths are in inches.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/geometry.h"
 #include "text/length_units.h"
 
 namespace varnolt::sim {
@@ -42,6 +44,16 @@ struct ClearanceRules {
 // chord between neighbouring centres is one diameter and the clearance; one
 // tube diameter for a single radial. About 56 mm for 24 radials of 1/4 in.
 double smallest_disc_hub(int disc_radials, double tube_diameter, double min_clearance);
+
+// The disc hub a design is built with: given, else the smallest for its
+// tubes (smallest_disc_hub).
+double disc_hub_diameter(const std::optional<GivenLength>& given, int disc_radials,
+                         double tube_diameter, const ClearanceRules& rules);
+
+// Why a hub of that diameter leaves the disc's radials no length: "the disc
+// hub (20 in across) is not smaller than the disc, D (15.3 in): its radials
+// would have no length.", lengths in system; empty when it is smaller.
+std::string hub_width_rejection(double disc_hub, double d, LengthSystem system);
 
 enum class TubePlace {
   disc_over_apex_ring,

@@ -70,13 +70,10 @@ double count_of(const std::vector<SegmentRun>& runs) {
   return count;
 }
 
-// The disc hub of c in a wire of radius: the one given, else the smallest
-// that holds its tubes.
+// The disc hub of c in a wire of radius.
 double disc_hub_of(const DesignCuts& c, double radius, const ClearanceRules& rules) {
-  const std::optional<GivenLength>& given = c.geometry.given.disc_hub;
-  return given
-             ? given->inches
-             : smallest_disc_hub(c.geometry.inputs.disc_radials, 2.0 * radius, rules.min_clearance);
+  return disc_hub_diameter(c.geometry.given.disc_hub, c.geometry.inputs.disc_radials, 2.0 * radius,
+                           rules);
 }
 
 BuiltMetal metal_of(const DesignCuts& c, double radius, double disc_hub) {
@@ -95,11 +92,8 @@ std::string hub_rejection(const DesignCuts& c, double radius, const ClearanceRul
                           LengthSystem units) {
   const DesignResult& d = c.geometry.design;
   const double hub = disc_hub_of(c, radius, rules);
-  if (hub >= d.d) {
-    const auto [h, disc] = compared_lengths(hub, d.d, units);
-    return "the disc hub (" + h + " across) is not smaller than the disc, D (" + disc +
-           "): its radials would have no length. Give a smaller --disc-hub, a thinner tube "
-           "or fewer disc radials.";
+  if (std::string too_wide = hub_width_rejection(hub, d.d, units); !too_wide.empty()) {
+    return too_wide + " Give a smaller --disc-hub, a thinner tube or fewer disc radials.";
   }
   for (const TubeGap& gap : clearance_breaks(metal_of(c, radius, hub), rules)) {
     // Side by side, touching, is how a hub of no clearance holds them.
@@ -359,18 +353,27 @@ WireChoice given_wire(double radius, const std::vector<DesignCuts>& cuts,
   return choice;
 }
 
+// The largest radius whose model passes for every design: S /
+// passing_gap_in_radii of the smallest S.
+double passing_radius(const std::vector<DesignCuts>& cuts) {
+  double passing = HUGE_VAL;
+  for (const DesignCuts& c : cuts) {
+    passing = std::min(passing, c.geometry.design.s / passing_gap_in_radii);
+  }
+  return passing;
+}
+
 // The thickest common size within every design's limit and S /
 // passing_gap_in_radii; the thinnest that fits when none is that thin.
 WireChoice wire_for_model(const std::vector<DesignCuts>& cuts,
                           const std::vector<RadiusLimit>& limits, LengthSystem units) {
   std::size_t tightest = 0;
-  double passing = HUGE_VAL;
   for (std::size_t i = 0; i < limits.size(); ++i) {
     if (limits[i].radius < limits[tightest].radius) {
       tightest = i;
     }
-    passing = std::min(passing, cuts[i].geometry.design.s / passing_gap_in_radii);
   }
+  const double passing = passing_radius(cuts);
   const RadiusLimit& limit = limits[tightest];
   const WireSize* fits = nullptr;  // the thinnest that fits
   for (const WireSize& size : common_wire_sizes()) {
@@ -411,10 +414,7 @@ WireChoice common_wire(const std::vector<DesignCuts>& cuts, const std::vector<Ra
   if (for_model.size == nullptr || clear_everywhere(for_model.radius)) {
     return for_model;
   }
-  double passing = HUGE_VAL;
-  for (const DesignCuts& c : cuts) {
-    passing = std::min(passing, c.geometry.design.s / passing_gap_in_radii);
-  }
+  const double passing = passing_radius(cuts);
   for (const WireSize& size : common_wire_sizes()) {
     const double r = size.diameter / 2.0;
     if (r < for_model.radius && r <= passing && clear_everywhere(r)) {

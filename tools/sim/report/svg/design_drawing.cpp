@@ -779,12 +779,10 @@ Drawing design_drawing(const DesignInputs& inputs, double tube_diameter, const G
     return drawing;
   }
   const double disc_hub =
-      given.disc_hub ? given.disc_hub->inches
-                     : smallest_disc_hub(inputs.disc_radials, tube_diameter, rules.min_clearance);
-  if (disc_hub >= built.geometry->design.d) {
-    const auto [hub, disc] = compared_lengths(disc_hub, built.geometry->design.d, system);
-    drawing.refusal = "the disc hub (" + hub + " across) is not smaller than the disc, D (" + disc +
-                      "): its radials would have no length.";
+      disc_hub_diameter(given.disc_hub, inputs.disc_radials, tube_diameter, rules);
+  if (std::string too_wide = hub_width_rejection(disc_hub, built.geometry->design.d, system);
+      !too_wide.empty()) {
+    drawing.refusal = std::move(too_wide);
     return drawing;
   }
   const Drawn m{built.geometry->design,
