@@ -71,22 +71,34 @@ SweepSummary summarize(const std::vector<SweepPoint>& points) {
     set_worst(s, points.begin(), points.end());
     return s;
   }
-  s.lower_edge = s.below_3.front().from_mhz;
-  auto p = points.begin();
-  while (p->mhz < *s.lower_edge) {
-    ++p;
-  }
-  const auto edge = p;
-  while (std::next(p) != points.end() && !(std::next(p)->vswr > p->vswr)) {
-    ++p;
-  }
-  s.falls_to_the_end = std::next(p) == points.end();
+  const BandStart start = *band_start(points);
+  const auto edge = points.begin() + static_cast<std::ptrdiff_t>(start.edge);
+  s.lower_edge = edge->mhz;
+  s.falls_to_the_end = !start.past_fall;
   if (s.falls_to_the_end) {
     set_worst(s, edge, std::next(edge));
   } else {
-    set_worst(s, std::next(p), points.end());
+    set_worst(s, points.begin() + static_cast<std::ptrdiff_t>(*start.past_fall), points.end());
   }
   return s;
+}
+
+std::optional<BandStart> band_start(const std::vector<SweepPoint>& points) {
+  std::size_t k = 0;
+  while (k < points.size() && !(points[k].vswr < 3.0)) {
+    ++k;
+  }
+  if (k == points.size()) {
+    return std::nullopt;
+  }
+  BandStart start{k, std::nullopt};
+  while (k + 1 < points.size() && !(points[k + 1].vswr > points[k].vswr)) {
+    ++k;
+  }
+  if (k + 1 < points.size()) {
+    start.past_fall = k + 1;
+  }
+  return start;
 }
 
 }  // namespace varnolt::sim

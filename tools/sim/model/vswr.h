@@ -3,6 +3,7 @@
 // frequency, and where over the sweep it is good enough.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -48,5 +49,15 @@ struct SweepSummary {
 
 // points in rising frequency, at least one.
 SweepSummary summarize(const std::vector<SweepPoint>& points);
+
+// Where the band starts among points (rising), as summarize finds it: the
+// index of its lower edge, the first point below 3, and of the first point
+// after the fall from there (each point no higher than the one before),
+// empty when it falls to the end of the sweep. None when no point is below 3.
+struct BandStart {
+  std::size_t edge = 0;
+  std::optional<std::size_t> past_fall;
+};
+std::optional<BandStart> band_start(const std::vector<SweepPoint>& points);
 
 }  // namespace varnolt::sim

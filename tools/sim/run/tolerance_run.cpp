@@ -98,23 +98,6 @@ std::string worst_line(const ToleranceFigures& f, const Sweep& sweep, std::size_
   return "Worst build " + where + ": " + worst_text(f, *worst, sweep, first, last, units) + "\n";
 }
 
-// Where the nominal's fall from its lower edge ends, as summarize finds it:
-// the index of the first point after the fall; none when it falls to the
-// end or never drops below 3.
-std::optional<std::size_t> past_the_fall(const std::vector<SweepPoint>& nominal) {
-  std::size_t k = 0;
-  while (k < nominal.size() && !(nominal[k].vswr < 3.0)) {
-    ++k;
-  }
-  if (k == nominal.size()) {
-    return std::nullopt;
-  }
-  while (k + 1 < nominal.size() && nominal[k + 1].vswr <= nominal[k].vswr) {
-    ++k;
-  }
-  return k + 1 < nominal.size() ? std::optional(k + 1) : std::nullopt;
-}
-
 std::string worst_lines(const ToleranceFigures& f, const Sweep& sweep,
                         const std::vector<CoverBand>& bands, const std::vector<SweepPoint>& nominal,
                         LengthSystem units) {
@@ -122,15 +105,12 @@ std::string worst_lines(const ToleranceFigures& f, const Sweep& sweep,
   if (bands.empty()) {
     std::string text = worst_line(f, sweep, 0, count - 1, "over the sweep", units);
     if (nominal.size() == count) {
-      if (const std::optional<std::size_t> from = past_the_fall(nominal)) {
-        std::size_t edge = 0;
-        while (!(nominal[edge].vswr < 3.0)) {
-          ++edge;
-        }
-        text += worst_line(f, sweep, *from, count - 1,
-                           "inside the band, past the fall from its lower edge (" +
-                               mhz_text(sweep.frequencies[edge], sweep.label_decimals) + " MHz)",
-                           units);
+      if (const std::optional<BandStart> start = band_start(nominal); start && start->past_fall) {
+        text +=
+            worst_line(f, sweep, *start->past_fall, count - 1,
+                       "inside the band, past the fall from its lower edge (" +
+                           mhz_text(sweep.frequencies[start->edge], sweep.label_decimals) + " MHz)",
+                       units);
       }
     }
     return text;
@@ -186,8 +166,8 @@ std::string sensitivity_part(const ToleranceFigures& f, const Sweep& sweep, bool
     return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, 0, last), "over the bands");
   }
   if (nominal.size() == sweep.frequencies.size()) {
-    if (const std::optional<std::size_t> from = past_the_fall(nominal)) {
-      return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, *from, last),
+    if (const std::optional<BandStart> start = band_start(nominal); start && start->past_fall) {
+      return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, *start->past_fall, last),
                                "inside the band past its fall");
     }
   }

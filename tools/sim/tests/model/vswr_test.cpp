@@ -6,7 +6,9 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include <optional>
 #include <string_view>
+#include <vector>
 
 namespace varnolt::sim {
 namespace {
@@ -41,6 +43,36 @@ TEST(Vswr, FromImpedance) {
   }
   // And exactly 1, with no rounding on the way: a table shows 1.00, not 1.01.
   EXPECT_EQ(vswr(50, 0, 50), 1.0);
+}
+
+// Where the band starts: its lower edge, and the first point after the fall
+// from it, a flat step still part of the fall.
+TEST(Vswr, WhereTheBandStarts) {
+  struct Case {
+    std::vector<double> vswrs;
+    std::optional<std::size_t> edge;
+    std::optional<std::size_t> past_fall;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{9, 4, 2.9, 2, 2, 2.5, 1.8}, 2, 5, "falls to 2, flat, then a bump"},
+      {{9, 2.5, 2, 1.5}, 1, std::nullopt, "falls to the end of the sweep"},
+      {{9, 5, 4}, std::nullopt, std::nullopt, "never below 3"},
+      {{2, 2.2}, 0, 1, "below 3 from the first point"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<SweepPoint> points;
+    for (const double v : c.vswrs) {
+      points.push_back({100.0 + static_cast<double>(points.size()), 50, 0, v});
+    }
+    const std::optional<BandStart> start = band_start(points);
+    ASSERT_EQ(start.has_value(), c.edge.has_value());
+    if (start) {
+      EXPECT_EQ(start->edge, *c.edge);
+      EXPECT_EQ(start->past_fall, c.past_fall);
+    }
+  }
 }
 
 }  // namespace
