@@ -18,12 +18,12 @@
 #include <vector>
 
 #include "cli/sim_options.h"
+#include "console/console_out.h"
+#include "console/cover_face.h"
+#include "console/design_face.h"
+#include "console/exit_status.h"
 #include "engine/stop_signals.h"
 #include "io/output_file.h"
-#include "run/cover_run.h"
-#include "run/design_run.h"
-#include "run/exit_status.h"
-#include "run/run_steps.h"
 
 namespace {
 
@@ -56,7 +56,7 @@ int run_program(int argc, char** argv) {
     case Request::run:
       break;
   }
-  return parsed.options.cover ? run_cover(parsed.options) : run_simulation(parsed.options);
+  return parsed.options.cover ? run_cover_face(parsed.options) : run_design_face(parsed.options);
 }
 
 }  // namespace

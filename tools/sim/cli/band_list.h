@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "search/design_search.h"
+#include "model/cover_band.h"
 
 namespace varnolt::sim {
 

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "search/design_search.h"
+#include "model/radial_choice.h"
 
 namespace varnolt::sim {
 

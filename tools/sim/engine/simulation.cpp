@@ -538,6 +538,12 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
   return simulate_through(run_jobs, engine, models, sweep, limits, progress, solved);
 }
 
+SimulationResult simulate(const Engine& engine, const std::vector<SweepModel>& models,
+                          const Sweep& sweep, const SimulationLimits& limits,
+                          const ProgressWatch& progress, const SolvedWatch& solved) {
+  return simulate_through(engine.runner, engine.program, models, sweep, limits, progress, solved);
+}
+
 double averaged_solid_angle(const PatternCut& cut) {
   const double degree = std::numbers::pi / 180.0;
   const double theta_last = cut.theta_first + (cut.count - 1) * cut.theta_step;

@@ -14,23 +14,12 @@
 
 #include "engine/process_pool.h"
 #include "engine/progress_bar.h"
+#include "model/feed_impedance.h"
 #include "model/sweep.h"
 #include "model/sweep_model.h"
 #include "nec/nec_output.h"
 
 namespace varnolt::sim {
-
-struct FeedImpedance {
-  // Ohms, as nec2c prints them (five significant digits), or, for the
-  // symmetric model's sources in parallel, from their sum of admittances.
-  double r = 0.0;
-  double x = 0.0;
-  // With a mast (model/mast): the magnitude of the coax's common-mode
-  // current below the cone over the feed's, as nec2c printed them for the
-  // deck's one source of 1 V; absent without a mast, or where the output
-  // had no current for that segment.
-  std::optional<double> coax_current;
-};
 
 struct SimulationLimits {
   unsigned processes = 1;                 // engine processes at once
@@ -118,6 +107,18 @@ double averaged_solid_angle(const PatternCut& cut);
 // most processes (>= 1) at once: when the last of the parts share_by_cost
 // cuts them into ends, by frequency_seconds and setup_seconds.
 double planned_seconds(const std::vector<SweepModel>& models, unsigned processes);
+
+// The engine a run solves with: nec2c's path, as find_on_path gives it, and
+// what runs its processes: run_jobs, or a test's stand-in.
+struct Engine {
+  std::string program;
+  EngineRunner runner;
+};
+
+// simulate, with the engine's program run by its runner.
+SimulationResult simulate(const Engine& engine, const std::vector<SweepModel>& models,
+                          const Sweep& sweep, const SimulationLimits& limits,
+                          const ProgressWatch& progress, const SolvedWatch& solved = {});
 
 // The same, with the processes run by runner instead of run_jobs.
 SimulationResult simulate_through(const EngineRunner& runner, const std::string& engine,

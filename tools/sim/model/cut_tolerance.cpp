@@ -4,10 +4,56 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <utility>
 
 #include "model/vswr.h"
 
 namespace varnolt::sim {
+namespace {
+
+std::complex<double> z_of(const FeedImpedance& z) { return {z.r, z.x}; }
+
+// model with every cut of cuts off by its sign of signs times tolerance
+// (0: as designed); the rejection of the first cut refused.
+CutSweepOutcome with_signs(const SweepModel& model, const std::vector<Cut>& cuts,
+                           const Signs& signs, double tolerance) {
+  CutSweepOutcome outcome{model, {}};
+  for (std::size_t i = 0; i < cuts.size(); ++i) {
+    if (signs[i] == 0) {
+      continue;
+    }
+    outcome = with_cut_error(*outcome.model,
+                             length_error(cuts[i], static_cast<double>(signs[i]) * tolerance));
+    if (!outcome.model) {
+      return outcome;
+    }
+  }
+  return outcome;
+}
+
+// The impedances at frequency k of the nominal and every single build, when
+// all were solved.
+std::optional<CutImpedances> impedances_at(std::size_t k, std::size_t cuts,
+                                           const Impedances& nominal_z,
+                                           const std::vector<Impedances>& build_z) {
+  if (!nominal_z[k]) {
+    return std::nullopt;
+  }
+  CutImpedances z;
+  z.nominal = z_of(*nominal_z[k]);
+  for (std::size_t i = 0; i < cuts; ++i) {
+    const auto& longer = build_z[2 * i][k];
+    const auto& shorter = build_z[2 * i + 1][k];
+    if (!longer || !shorter) {
+      return std::nullopt;
+    }
+    z.longer.push_back(z_of(*longer));
+    z.shorter.push_back(z_of(*shorter));
+  }
+  return z;
+}
+
+}  // namespace
 
 std::string cut_name(Cut cut) {
   switch (cut) {
@@ -99,6 +145,167 @@ SolvedBuild worst_build(const std::vector<SolvedBuild>& builds) {
     }
   }
   return *worst;
+}
+
+std::vector<bool> tolerance_band(const std::vector<CoverBand>& bands, const Sweep& sweep) {
+  std::vector<bool> in(sweep.frequencies.size(), bands.empty());
+  for (std::size_t k = 0; k < in.size(); ++k) {
+    for (const CoverBand& b : bands) {
+      in[k] = in[k] || (sweep.frequencies[k] >= b.low_mhz && sweep.frequencies[k] <= b.high_mhz);
+    }
+  }
+  return in;
+}
+
+TolerancePlan plan_tolerance(const SweepModel& nominal, double tolerance,
+                             std::vector<bool> in_band) {
+  TolerancePlan plan;
+  plan.tolerance = tolerance;
+  plan.in_band = std::move(in_band);
+  const bool point = nominal.bands.front().model.design.cmin == 0.0;
+  for (const Cut cut : {Cut::ls, Cut::disc_radial, Cut::cmin, Cut::s}) {
+    if (!(point && cut == Cut::cmin)) {
+      plan.cuts.push_back(cut);
+    }
+  }
+  for (std::size_t i = 0; i < plan.cuts.size(); ++i) {
+    for (const int sign : {1, -1}) {
+      Signs signs(plan.cuts.size(), 0);
+      signs[i] = sign;
+      CutSweepOutcome built = with_signs(nominal, plan.cuts, signs, tolerance);
+      if (!built.model) {
+        plan.rejection = std::move(built.rejection);
+        return plan;
+      }
+      for (ModelBand& band : built.model->bands) {
+        band.model.pattern.reset();  // the builds are solved for their impedance alone
+      }
+      plan.builds.push_back(only_at(*built.model, plan.in_band));
+    }
+  }
+  const CutSweepOutcome shortest =
+      with_signs(nominal, plan.cuts, Signs(plan.cuts.size(), -1), tolerance);
+  if (!shortest.model) {
+    plan.rejection = shortest.rejection;
+  }
+  return plan;
+}
+
+CornerPlan plan_corners(const TolerancePlan& plan, const SweepModel& nominal,
+                        const Impedances& nominal_z, const std::vector<Impedances>& build_z,
+                        double z0) {
+  CornerPlan corners;
+  const std::size_t count = plan.in_band.size();
+  corners.at.resize(count);
+  std::vector<std::vector<bool>> where;
+  for (std::size_t k = 0; k < count; ++k) {
+    const std::optional<CutImpedances> z =
+        plan.in_band[k] ? impedances_at(k, plan.cuts.size(), nominal_z, build_z) : std::nullopt;
+    if (!z) {
+      continue;
+    }
+    const Signs signs = worst_predicted_corner(*z, z0).signs;
+    auto found = std::find(corners.corners.begin(), corners.corners.end(), signs);
+    if (found == corners.corners.end()) {
+      corners.corners.push_back(signs);
+      where.emplace_back(count, false);
+      found = corners.corners.end() - 1;
+    }
+    const auto c = static_cast<std::size_t>(found - corners.corners.begin());
+    corners.at[k] = c;
+    where[c][k] = true;
+  }
+  for (std::size_t c = 0; c < corners.corners.size(); ++c) {
+    // plan_tolerance has made the corner of every cut short: a corner of
+    // the same lengths is held too.
+    CutSweepOutcome built = with_signs(nominal, plan.cuts, corners.corners[c], plan.tolerance);
+    for (ModelBand& band : built.model->bands) {
+      band.model.pattern.reset();
+    }
+    corners.models.push_back(only_at(*built.model, where[c]));
+  }
+  return corners;
+}
+
+ToleranceFigures tolerance_figures(const TolerancePlan& plan, const CornerPlan& corners,
+                                   const Impedances& nominal_z,
+                                   const std::vector<Impedances>& build_z,
+                                   const std::vector<Impedances>& corner_z, const Sweep& sweep,
+                                   double z0) {
+  ToleranceFigures f;
+  f.cuts = plan.cuts;
+  f.tolerance = plan.tolerance;
+  f.corners = corners.corners.size();
+  const std::size_t count = sweep.frequencies.size();
+  const std::size_t n = plan.cuts.size();
+  f.worst_at.resize(count);
+  f.nominal_at.resize(count);
+  f.singles.resize(count);
+  f.z0 = z0;
+  std::vector<bool> solved_build(build_z.size() + 1, false);
+  for (std::size_t k = 0; k < count; ++k) {
+    if (!plan.in_band[k]) {
+      continue;
+    }
+    const double at = sweep.frequencies[k];
+    bool all = nominal_z[k].has_value();
+    std::vector<SolvedBuild> builds;
+    if (nominal_z[k]) {
+      solved_build[0] = true;
+      f.nominal_at[k] = vswr_of(z_of(*nominal_z[k]), z0);
+      builds.push_back({Signs(n, 0), at, *f.nominal_at[k]});
+    }
+    for (std::size_t b = 0; b < build_z.size(); ++b) {
+      if (!build_z[b][k]) {
+        all = false;
+        continue;
+      }
+      solved_build[b + 1] = true;
+      Signs signs(n, 0);
+      signs[b / 2] = b % 2 == 0 ? 1 : -1;
+      builds.push_back({signs, at, vswr_of(z_of(*build_z[b][k]), z0)});
+    }
+    f.singles[k] = impedances_at(k, n, nominal_z, build_z);
+    const std::optional<std::size_t> c = corners.at[k];
+    if (c && *c < corner_z.size() && corner_z[*c][k]) {
+      builds.push_back({corners.corners[*c], at, vswr_of(z_of(*corner_z[*c][k]), z0)});
+    } else {
+      all = false;
+    }
+    if (!all) {
+      f.unsolved.push_back(k);
+    }
+    if (nominal_z[k]) {
+      f.worst_at[k] = worst_build(builds);
+    }
+  }
+  f.builds = static_cast<std::size_t>(std::count(solved_build.begin(), solved_build.end(), true));
+  return f;
+}
+
+std::vector<CutSensitivity> sensitivities_between(const ToleranceFigures& f, const Sweep& sweep,
+                                                  std::size_t first, std::size_t last) {
+  std::vector<double> mhz;
+  std::vector<CutImpedances> at;
+  for (std::size_t k = first; k <= last && k < f.singles.size(); ++k) {
+    if (f.singles[k]) {
+      mhz.push_back(sweep.frequencies[k]);
+      at.push_back(*f.singles[k]);
+    }
+  }
+  return at.empty() ? std::vector<CutSensitivity>()
+                    : ranked_sensitivities(mhz, at, f.tolerance, f.z0);
+}
+
+std::optional<SolvedBuild> worst_between(const ToleranceFigures& f, std::size_t first,
+                                         std::size_t last) {
+  std::vector<SolvedBuild> builds;
+  for (std::size_t k = first; k <= last && k < f.worst_at.size(); ++k) {
+    if (f.worst_at[k]) {
+      builds.push_back(*f.worst_at[k]);
+    }
+  }
+  return builds.empty() ? std::nullopt : std::optional(worst_build(builds));
 }
 
 }  // namespace varnolt::sim

@@ -4,15 +4,21 @@
 // cut's effect on the impedance, the builds with every cut off by L at once
 // (the corners) whose VSWR that effect predicts to be worst, and how much
 // the VSWR changes per millimetre of each cut. Pure arithmetic on solved
-// impedances: the engine runs are run/tolerance_run's.
+// impedances, and the builds' models that the engine solves: the engine
+// runs are run/tolerance_run's, the report report/tolerance_report's.
 #pragma once
 
 #include <complex>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/cover_band.h"
 #include "model/cut_errors.h"
+#include "model/feed_impedance.h"
+#include "model/sweep.h"
+#include "model/sweep_model.h"
 
 namespace varnolt::sim {
 
@@ -87,5 +93,81 @@ struct SolvedBuild {
 // The build of builds (at least one) with the highest VSWR; of equal ones
 // the lowest frequency, then the first given.
 SolvedBuild worst_build(const std::vector<SolvedBuild>& builds);
+
+using Impedances = std::vector<std::optional<FeedImpedance>>;
+
+struct TolerancePlan {
+  double tolerance = 0.0;     // L, inches
+  std::vector<Cut> cuts;      // analysed: every cut, but Cmin on a point apex
+  std::vector<bool> in_band;  // the sweep's frequencies analysed
+  // For each cut, in order, the nominal model with it off by +L, then by
+  // -L, each solved only where in_band holds.
+  std::vector<SweepModel> builds;
+  std::string rejection;  // when the design does not hold a build: why
+};
+
+// The sweep's frequencies a run's tolerance is analysed over: those inside
+// a band of --bands when given, else all.
+std::vector<bool> tolerance_band(const std::vector<CoverBand>& bands, const Sweep& sweep);
+
+// The builds of nominal (a model with no mast) for tolerance inches over
+// in_band, or the rejection of the first the design does not hold (the
+// corner with every cut short among them), as with_cut_error words it.
+TolerancePlan plan_tolerance(const SweepModel& nominal, double tolerance,
+                             std::vector<bool> in_band);
+
+struct CornerPlan {
+  std::vector<Signs> corners;      // each predicted worst somewhere, in the order first met
+  std::vector<SweepModel> models;  // each corner's, solved only where it is predicted worst
+  // For each frequency of the sweep, the corner predicted worst there (an
+  // index into corners); none outside the band, or where the nominal or a
+  // build was not solved.
+  std::vector<std::optional<std::size_t>> at;
+};
+
+// The worst corner at each frequency of plan's band, from the nominal
+// impedances and those of plan's builds (in their order) on a line of z0
+// ohms; the corners' models are nominal's wires with every cut off.
+CornerPlan plan_corners(const TolerancePlan& plan, const SweepModel& nominal,
+                        const Impedances& nominal_z, const std::vector<Impedances>& build_z,
+                        double z0);
+
+struct ToleranceFigures {
+  std::vector<Cut> cuts;
+  double tolerance = 0.0;
+  // For each frequency of the sweep inside the band: the build with the
+  // highest VSWR of those solved there (the nominal, each cut alone at +L
+  // and -L, the worst corner), and the nominal's VSWR; none where the
+  // nominal was not solved.
+  std::vector<std::optional<SolvedBuild>> worst_at;
+  std::vector<std::optional<double>> nominal_at;
+  // For each frequency of the sweep inside the band where the nominal and
+  // every cut alone were solved, their impedances; and the line's ohms.
+  std::vector<std::optional<CutImpedances>> singles;
+  double z0 = 50.0;
+  std::size_t builds = 0;   // solved: the nominal and each cut alone, counted once each
+  std::size_t corners = 0;  // the corners predicted worst somewhere
+  // Frequencies of the band where a build or the worst corner was not
+  // solved: the figures leave them out.
+  std::vector<std::size_t> unsolved;
+};
+
+ToleranceFigures tolerance_figures(const TolerancePlan& plan, const CornerPlan& corners,
+                                   const Impedances& nominal_z,
+                                   const std::vector<Impedances>& build_z,
+                                   const std::vector<Impedances>& corner_z, const Sweep& sweep,
+                                   double z0);
+
+// The cuts ranked by their sensitivity (ranked_sensitivities) over
+// frequencies [first, last] of figures where every cut alone was solved;
+// empty when there is none.
+std::vector<CutSensitivity> sensitivities_between(const ToleranceFigures& figures,
+                                                  const Sweep& sweep, std::size_t first,
+                                                  std::size_t last);
+
+// The highest VSWR of the worst builds over frequencies [first, last] of
+// figures; none when none was solved there.
+std::optional<SolvedBuild> worst_between(const ToleranceFigures& figures, std::size_t first,
+                                         std::size_t last);
 
 }  // namespace varnolt::sim

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "model/cover_band.h"
 #include "model/vswr.h"
-#include "search/design_search.h"
 
 namespace varnolt::sim {
 

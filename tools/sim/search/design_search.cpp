@@ -404,15 +404,10 @@ SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evalua
   if (searching_again) {
     searching_again(again.size(), most);
   }
-  CoverRequest lowered = request;
+  CoverRequest lowered = limits_divided(request, 1.0 + most / 100.0);
   lowered.choices.clear();
   for (const std::size_t i : again) {
     lowered.choices.push_back(result.choices[i].radials);
-  }
-  const double raise = 1.0 + most / 100.0;
-  lowered.max_vswr /= raise;
-  for (CoverBand& b : lowered.bands) {
-    b.max_vswr /= raise;
   }
   SearchResult second = result;
   second.choices.clear();
@@ -420,11 +415,9 @@ SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evalua
     second.choices.push_back({c, {}, false, {}, {}, {}, {}, {}, false, false});
   }
   second.designs_simulated = 0;
-  const SearchEnd end =
-      lowered.max_vswr > 1.0 && std::all_of(lowered.bands.begin(), lowered.bands.end(),
-                                            [](const CoverBand& b) { return b.max_vswr > 1.0; })
-          ? bisect_and_confirm(lowered, request, evaluate, second)
-          : SearchEnd::none;
+  const SearchEnd end = limits_above_one(lowered)
+                            ? bisect_and_confirm(lowered, request, evaluate, second)
+                            : SearchEnd::none;
   result.designs_simulated += second.designs_simulated;
   if (end == SearchEnd::found) {
     for (std::size_t j = 0; j < again.size(); ++j) {
@@ -437,6 +430,34 @@ SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evalua
     result.plot = second.plot;
   }
   return end;
+}
+
+CoverRequest limits_divided(const CoverRequest& request, double factor) {
+  CoverRequest lowered = request;
+  lowered.max_vswr /= factor;
+  for (CoverBand& b : lowered.bands) {
+    b.max_vswr /= factor;
+  }
+  return lowered;
+}
+
+CoverRequest limits_less_excess(const CoverRequest& request, const std::vector<CoverBand>& asked,
+                                const std::vector<double>& worst) {
+  CoverRequest lower = request;
+  lower.bands = bands_of(request);
+  for (std::size_t b = 0; b < asked.size(); ++b) {
+    if (!(worst[b] < asked[b].max_vswr)) {
+      lower.bands[b].max_vswr -= worst[b] - asked[b].max_vswr + 0.01;
+    }
+  }
+  lower.max_vswr = lower.bands.front().max_vswr;
+  return lower;
+}
+
+bool limits_above_one(const CoverRequest& request) {
+  const std::vector<CoverBand> bands = bands_of(request);
+  return request.max_vswr > 1.0 && std::all_of(bands.begin(), bands.end(),
+                                               [](const CoverBand& b) { return b.max_vswr > 1.0; });
 }
 
 SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate,

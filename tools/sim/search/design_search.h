@@ -59,15 +59,12 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/cover_band.h"
+#include "model/radial_choice.h"
 #include "model/sweep.h"
 #include "model/vswr.h"
 
 namespace varnolt::sim {
-
-struct RadialChoice {
-  std::int16_t disc_radials = 0;  // 1 to 999
-  std::int16_t cone_radials = 0;  // 1 to 999
-};
 
 // The choices a builder makes from 4 to 24 radials, each solved fast by the
 // symmetric model: disc and cone counts sharing a factor of 4 or more, and at
@@ -77,14 +74,6 @@ struct RadialChoice {
 // of preference:
 // 4/4, 4/8, 6/6, 8/8, 6/12, 8/16, 12/12, 16/16, 24/12, 24/16.
 const std::vector<RadialChoice>& builder_radial_choices();
-
-// A band to cover: the VSWR must stay below max_vswr from low_mhz to
-// high_mhz (0 < low_mhz <= high_mhz, max_vswr > 1).
-struct CoverBand {
-  double low_mhz = 0.0;
-  double high_mhz = 0.0;
-  double max_vswr = 3.0;
-};
 
 struct CoverRequest {
   // The lowest band's bottom and the highest band's top; the limit of a band
@@ -215,6 +204,20 @@ SearchSpace search_space(const CoverRequest& request);
 // again, how many they are and the largest difference (per cent) their
 // confirmations found, by which the limits are lowered.
 using SearchingAgain = std::function<void(std::size_t choices, double percent)>;
+
+// A search again below lowered limits, for what the search's rounds do not
+// see: request with each band's limit (the request's own too) lowered so
+// that a VSWR raised by that error stays below the limit as asked. By the
+// model's own error, a factor (1 + percent / 100) that scales every VSWR:
+// each limit divided by it. By how far a worst build rose over a band's
+// limit (worst[b] for the bands of asked, the limits as asked): the limit of
+// each band whose worst is not below it less that excess and a hundredth
+// more (at the limit is not below it), the others as they are. A limit may
+// fall to 1 or below, where no design meets it (limits_above_one).
+CoverRequest limits_divided(const CoverRequest& request, double factor);
+CoverRequest limits_less_excess(const CoverRequest& request, const std::vector<CoverBand>& asked,
+                                const std::vector<double>& worst);
+bool limits_above_one(const CoverRequest& request);
 
 // The search above, for request's choices; evaluate is called once a round
 // and once for each confirmation. too_wide, with nothing evaluated, when the

@@ -60,6 +60,23 @@ std::string svg_plot_start(int width, int height, std::string_view title,
                     w + "\" height=\"" + h + "\" fill=\"white\"/>\n";
   const double middle = width / 2.0;
   out += svg_text(middle, 22, "middle", title, " font-size=\"15\" font-weight=\"bold\"");
+  const auto fits = [&](std::size_t characters) {
+    return 0.58 * 12.0 * static_cast<double>(characters) <= width - 2.0 * 16.0;
+  };
+  if (fits(subtitle.size())) {
+    out += svg_text(middle, 42, "middle", subtitle);
+    return out;
+  }
+  for (const std::string_view mark : {"; ", ", ", " "}) {
+    for (std::size_t at = subtitle.rfind(mark); at != std::string_view::npos && at > 0;
+         at = subtitle.rfind(mark, at - 1)) {
+      if (fits(at + mark.size() - 1)) {
+        out += svg_text(middle, 36, "middle", subtitle.substr(0, at + mark.size() - 1));
+        out += svg_text(middle, 49, "middle", subtitle.substr(at + mark.size()));
+        return out;
+      }
+    }
+  }
   out += svg_text(middle, 42, "middle", subtitle);
   return out;
 }

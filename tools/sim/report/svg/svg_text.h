@@ -21,7 +21,11 @@ std::string svg_text(double x, double y, std::string_view anchor, std::string_vi
                      std::string_view attributes = "");
 
 // The start of a plot of width by height units: the svg element, a white
-// background, and the title (bold) and subtitle centred at its top. The
+// background, and the title (bold) and subtitle centred at its top, above
+// y = 56. A subtitle wider than the plot less a margin of 16 units each
+// side, by the estimate of 0.58 of the font size a character, is wrapped
+// into two lines at its last "; " (else ", ", else " ") that leaves the
+// first line within the width, so that nothing is cut off at the edges. The
 // caller closes the svg element.
 std::string svg_plot_start(int width, int height, std::string_view title,
                            std::string_view subtitle);

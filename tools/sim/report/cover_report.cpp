@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "run/cover_report.h"
+#include "report/cover_report.h"
 
 #include <algorithm>
 #include <cctype>
@@ -44,51 +44,6 @@ std::string limit_text(double limit) { return mhz_text(limit, 2) + ":1"; }
 std::string tube_text(const TrialOutcome& o, LengthSystem system) {
   const std::string radius = "radius " + message_length_text(o.radius, system);
   return o.wire_size.empty() ? "wire " + radius : o.wire_size + " tube or rod (" + radius + ")";
-}
-
-// A value as typed, quoted for a shell where it holds more than letters,
-// digits and ".+-" (2" and 1', as a builder may type inches and feet).
-std::string shell_word(const std::string& typed) {
-  const bool plain = std::all_of(typed.begin(), typed.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '+' || c == '-';
-  });
-  if (plain && !typed.empty()) {
-    return typed;
-  }
-  std::string quoted = "'";
-  for (const char c : typed) {
-    quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  }
-  return quoted + "'";
-}
-
-// The command line that simulates the outcome's design as the program
-// builds it: the tube is the one chosen again without --radius, or the one
-// the builder gave.
-std::string command_of(const SimOptions& options, const TrialOutcome& o) {
-  std::string command = "varnolt-sim --fmin " + exact_text(o.inputs.fmin);
-  if (o.inputs.cmin_entered != 0.0) {
-    command += " --cmin " + exact_text(o.inputs.cmin_entered);
-  }
-  command += " --disc " + std::to_string(o.inputs.disc_radials) + " --cone " +
-             std::to_string(o.inputs.cone_radials);
-  if (options.radius) {
-    command += " --radius " + exact_text(o.radius);
-  }
-  if (options.z0 != 50.0) {
-    command += " --z0 " + exact_text(options.z0);
-  }
-  // The rules the design was judged by, and so its hub.
-  if (!options.min_gap_typed.empty()) {
-    command += " --min-gap " + shell_word(options.min_gap_typed);
-  }
-  if (!options.min_clearance_typed.empty()) {
-    command += " --min-clearance " + shell_word(options.min_clearance_typed);
-  }
-  if (options.units == LengthSystem::metric) {
-    command += " --units metric";
-  }
-  return command;
 }
 
 // Runs of consecutive points at or above the limit, as "144 to 150, 300 MHz".
@@ -225,8 +180,10 @@ std::string lengths_text(const TrialOutcome& o, LengthSystem system) {
 }
 
 // The band, what was searched, and what it cost, with a blank line after.
-std::string search_text(const SimOptions& options, const SearchResult& result, double seconds) {
-  const CoverRequest& request = *options.cover;
+std::string search_text(const CoverReportInput& in, const SearchResult& result, double seconds) {
+  const CoverRequest& request = *in.request;
+  const Antenna& antenna = in.design->antenna;
+  const LengthSystem units = in.design->units;
   std::string choices_list;
   for (const RadialChoice& c : request.choices) {
     choices_list += (choices_list.empty() ? "" : ", ") + radial_choice_text(c);
@@ -244,19 +201,19 @@ std::string search_text(const SimOptions& options, const SearchResult& result, d
     }
     text += " (anything between them)";
   }
-  text += " on a " + mhz_text(options.z0) + "-ohm line\n";
+  text += " on a " + mhz_text(in.design->feed.z0) + "-ohm line\n";
   text += "Searched: Fmin from " + exact_text(result.lowest_fmin) + " MHz up to " +
           figure_text(result.highest_fmin) + " MHz (where " + mhz_text(request.low_mhz) +
           " MHz is the cutoff), radials " + choices_list + ", " +
-          (!options.radius ? std::string("the tube chosen for each design")
-           : options.units == LengthSystem::metric
-               ? "wire radius " + message_length_text(*options.radius, options.units)
-               : "wire radius " + exact_text(*options.radius) + " in") +
+          (!antenna.radius ? std::string("the tube chosen for each design")
+           : units == LengthSystem::metric
+               ? "wire radius " + message_length_text(*antenna.radius, units)
+               : "wire radius " + exact_text(*antenna.radius) + " in") +
           "\n";
   char timing[160];
   std::snprintf(timing, sizeof timing,
                 "Simulated %zu designs in %.1f s, up to %u nec2c processes at once\n",
-                result.designs_simulated, seconds, options.jobs);
+                result.designs_simulated, seconds, in.jobs);
   text += timing;
   text += "\n";
   return text;
@@ -311,11 +268,12 @@ std::string margin_text(const ChoiceResult& c, const std::vector<CoverBand>& ban
 // The clear spaces of the proposal's metal, each against its rule: under
 // the disc, and its closest neighbouring tubes but those at the disc hub's
 // rim, which the hub holds at the clearance.
-std::string clearances_line(const SimOptions& options, const TrialOutcome& o,
+std::string clearances_line(const CoverReportInput& in, const TrialOutcome& o,
                             const DesignResult& d) {
+  const ClearanceRules& rules = in.design->antenna.clearances;
   const BuiltMetal metal{&d, o.inputs.disc_radials, o.inputs.cone_radials, 2.0 * o.radius,
                          o.disc_hub};
-  const std::vector<TubeGap> gaps = tube_gaps(metal, options.clearances);
+  const std::vector<TubeGap> gaps = tube_gaps(metal, rules);
   const TubeGap* closest = nullptr;
   for (const TubeGap& g : gaps) {
     // The hub is the smallest for its tubes, at the clearance by design.
@@ -324,32 +282,33 @@ std::string clearances_line(const SimOptions& options, const TrialOutcome& o,
       closest = &g;
     }
   }
-  const LengthSystem system = options.units;
+  const LengthSystem system = in.design->units;
   std::string text = "  Clearances: " + clearance_length_text(gaps.front().clear, system) +
-                     " under the disc (--min-gap " +
-                     clearance_length_text(options.clearances.min_gap, system) + ")";
+                     " under the disc (--min-gap " + clearance_length_text(rules.min_gap, system) +
+                     ")";
   if (closest != nullptr) {
     text += ", the closest neighbouring tubes " + clearance_length_text(closest->clear, system) +
             " apart, " + tube_place_text(closest->place) + " (--min-clearance " +
-            clearance_length_text(options.clearances.min_clearance, system) + ")";
+            clearance_length_text(rules.min_clearance, system) + ")";
   }
   return text + "\n";
 }
 
 // The proposal: the design, what to give varnolt, how to simulate it, what
 // to cut, and its VSWR over the band.
-std::string proposal_text(const SimOptions& options, const SearchResult& result, int decimals) {
+std::string proposal_text(const CoverReportInput& in, const SearchResult& result, int decimals) {
+  const LengthSystem units = in.design->units;
   const ChoiceResult& c = result.choices[*result.chosen];
   const TrialOutcome& o = *c.confirmed;
   const DesignResult d = compute_design(o.inputs);
   std::string text = "Proposal: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
-                     radials_in_words(o.inputs) + ", " + tube_text(o, options.units) + "\n";
+                     radials_in_words(o.inputs) + ", " + tube_text(o, units) + "\n";
   text += "  Answers to give varnolt: minimum frequency " + exact_text(o.inputs.fmin) + ", Cmin " +
           (o.inputs.cmin_entered == 0.0 ? std::string("blank (calculated)")
                                         : exact_text(o.inputs.cmin_entered)) +
           ", disc radials " + std::to_string(o.inputs.disc_radials) + ", cone radials " +
           std::to_string(o.inputs.cone_radials) + "\n";
-  const std::string command = command_of(options, o);
+  const std::string command = in.command(o);
   text += "  Simulate it: " + command + "\n";
   for (const Sweep& g : result.full) {
     text +=
@@ -361,22 +320,23 @@ std::string proposal_text(const SimOptions& options, const SearchResult& result,
   }
   text += "  Model: " + o.model_description + "\n";
   text += "  " + convergence_text({o.denser_percent, o.denser_mhz}, decimals);
-  text += "  " + margin_text(c, bands_of(*options.cover), decimals);
-  text += "  To cut: " + lengths_text(o, options.units) + "; a disc hub " +
-          cut_length_text(o.disc_hub, options.units) + " across, each disc radial " +
-          cut_length_text((d.d - o.disc_hub) / 2.0, options.units) +
+  text += "  " + margin_text(c, bands_of(*in.request), decimals);
+  text += "  To cut: " + lengths_text(o, units) + "; a disc hub " +
+          cut_length_text(o.disc_hub, units) + " across, each disc radial " +
+          cut_length_text((d.d - o.disc_hub) / 2.0, units) +
           " from its rim, each cone radial Ls from the apex ring, all of " +
-          (o.wire_size.empty() ? "wire of radius " + message_length_text(o.radius, options.units)
+          (o.wire_size.empty() ? "wire of radius " + message_length_text(o.radius, units)
                                : o.wire_size + " tube or rod") +
           "\n";
-  text += clearances_line(options, o, d) + "\n";
-  return text + bands_vswr_text(*options.cover, result, o, decimals);
+  text += clearances_line(in, o, d) + "\n";
+  return text + bands_vswr_text(*in.request, result, o, decimals);
 }
 
 // That no design covers the band, why when it is too wide for the search's
 // range, and the closest.
-std::string none_text(const SimOptions& options, const SearchResult& result, int decimals) {
-  const CoverRequest& request = *options.cover;
+std::string none_text(const CoverReportInput& in, const SearchResult& result, int decimals) {
+  const CoverRequest& request = *in.request;
+  const LengthSystem units = in.design->units;
   const double limit = request.max_vswr;
   std::string text = "No design of the search covers " + bands_list_text(request) +
                      " with VSWR below " + limit_text(limit) + ".\n";
@@ -396,18 +356,18 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
       // Below the limit on the full grid, but not with the model's error.
       const WorstPoint w = worst_of(c.worst_confirmed);
       text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
-              radials_in_words(o.inputs) + ", " + tube_text(o, options.units) + ": worst " +
+              radials_in_words(o.inputs) + ", " + tube_text(o, units) + ": worst " +
               worst_text(w, limit, decimals) + " on the full grid, " +
               vswr_text(w.vswr * (1.0 + c.confirmed->denser_percent / 100.0), limit) +
               " with the margin of twice the segment density (" +
               figure_text(c.confirmed->denser_percent, 2) + " %)\n";
     } else {
       text += "Closest: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
-              radials_in_words(o.inputs) + ", " + tube_text(o, options.units) + ": worst " +
+              radials_in_words(o.inputs) + ", " + tube_text(o, units) + ": worst " +
               worst_text(o.points, 0, n, limit, decimals) + ", " +
               failing_in_bands(o, bands_of(request), result.coarse, decimals) + " (coarse grid)\n";
     }
-    text += "  Simulate it: " + command_of(options, o) + " --from " + exact_text(request.low_mhz) +
+    text += "  Simulate it: " + in.command(o) + " --from " + exact_text(request.low_mhz) +
             " --to " + exact_text(request.high_mhz) + "\n";
   }
   return text;
@@ -415,8 +375,8 @@ std::string none_text(const SimOptions& options, const SearchResult& result, int
 
 // Every radial choice at the highest Fmin it reached, and the smaller
 // antenna that just misses.
-std::string choices_text(const SimOptions& options, const SearchResult& result, int decimals) {
-  const CoverRequest& request = *options.cover;
+std::string choices_text(const CoverReportInput& in, const SearchResult& result, int decimals) {
+  const CoverRequest& request = *in.request;
   const double limit = bands_of(request).front().max_vswr;
   std::size_t points = 0;
   for (const Sweep& g : result.coarse) {
@@ -449,10 +409,6 @@ std::string choices_text(const SimOptions& options, const SearchResult& result, 
 
 }  // namespace
 
-std::string radial_choice_text(const RadialChoice& choice) {
-  return std::to_string(choice.disc_radials) + "/" + std::to_string(choice.cone_radials);
-}
-
 std::string too_wide_text(const CoverRequest& request, const SearchResult& result) {
   const DesignResult& per_mhz = design_per_mhz();
   return mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) + " MHz is " +
@@ -479,7 +435,7 @@ std::string bands_list_text(const CoverRequest& request) {
   return text + " MHz";
 }
 
-std::string cover_report(const SimOptions& options, const SearchResult& result, double seconds) {
+std::string cover_report(const CoverReportInput& in, const SearchResult& result, double seconds) {
   int decimals = result.plot.label_decimals;
   for (const Sweep& g : result.coarse) {
     decimals = std::max(decimals, g.label_decimals);
@@ -487,10 +443,9 @@ std::string cover_report(const SimOptions& options, const SearchResult& result, 
   for (const Sweep& g : result.full) {
     decimals = std::max(decimals, g.label_decimals);
   }
-  return search_text(options, result, seconds) +
-         (result.chosen ? proposal_text(options, result, decimals)
-                        : none_text(options, result, decimals)) +
-         choices_text(options, result, decimals);
+  return search_text(in, result, seconds) +
+         (result.chosen ? proposal_text(in, result, decimals) : none_text(in, result, decimals)) +
+         choices_text(in, result, decimals);
 }
 
 }  // namespace varnolt::sim

@@ -3,21 +3,31 @@
 // that has ended: the report, and why a band is too wide to search.
 #pragma once
 
+#include <functional>
 #include <string>
 
-#include "cli/sim_options.h"
+#include "design/design.h"
 #include "search/design_search.h"
 
 namespace varnolt::sim {
-
-// A radial choice as the command line gives it: "8/16".
-std::string radial_choice_text(const RadialChoice& choice);
 
 // The bands of a request in words: "144 to 148 MHz", "144 to 148 and 430
 // to 440 MHz".
 std::string bands_list_text(const CoverRequest& request);
 
-// The report of a search that ran for options.cover (its end found or none;
+// What the report is of: the request searched, the design whose antenna
+// (its wire and clearance rules), line and units the search built its
+// designs with, the engine processes it ran at once, and the command line
+// that simulates a design of the search as the builder would type it
+// (cli/proposed_command's).
+struct CoverReportInput {
+  const CoverRequest* request = nullptr;
+  const Design* design = nullptr;
+  unsigned jobs = 1;
+  std::function<std::string(const TrialOutcome&)> command;
+};
+
+// The report of a search that ran for in.request (its end found or none;
 // too_wide has a line of its own), which took seconds: the band and what
 // was searched, how many designs were simulated and in how long, then
 //   - found: the proposal (Fmin, radials, tube), the answers to give
@@ -30,7 +40,7 @@ std::string bands_list_text(const CoverRequest& request);
 // then every radial choice at the highest Fmin it reached, with its worst
 // VSWR over the band or where it fails, and the smaller antenna that just
 // misses.
-std::string cover_report(const SimOptions& options, const SearchResult& result, double seconds);
+std::string cover_report(const CoverReportInput& in, const SearchResult& result, double seconds);
 
 // One line: why the band is wider than any design of the search holds.
 std::string too_wide_text(const CoverRequest& request, const SearchResult& result);

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: MIT
+// The varnolt-sim command line a run proposes to the builder: the one that
+// simulates a design the band search tried, as the builder would type it.
+#pragma once
+
+#include <string>
+
+#include "cli/sim_options.h"
+#include "search/design_search.h"
+
+namespace varnolt::sim {
+
+// The command line that simulates the outcome's design as the program
+// builds it: the tube is the one chosen again without --radius, or the one
+// the builder gave; the line's impedance, the clearance rules (as typed,
+// quoted for a shell where they hold more than letters, digits and ".+-")
+// and the units as options gave them.
+std::string proposed_command(const SimOptions& options, const TrialOutcome& o);
+
+}  // namespace varnolt::sim

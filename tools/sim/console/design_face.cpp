@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: MIT
+#include "console/design_face.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli/design_of.h"
+#include "cli/output_table.h"
+#include "console/console_out.h"
+#include "console/console_sink.h"
+#include "console/exit_status.h"
+#include "design/design_models.h"
+#include "engine/process_pool.h"
+#include "report/svg/design_drawing.h"
+#include "report/tolerance_report.h"
+#include "report/touchstone.h"
+#include "run/design_plan.h"
+#include "run/design_run.h"
+
+namespace varnolt::sim {
+namespace {
+
+// The file at path, whole, into text: 0 or the errno of what failed.
+int read_whole(const std::string& path, std::string& text) {
+  errno = 0;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    return errno != 0 ? errno : EIO;
+  }
+  text.assign(std::istreambuf_iterator<char>(in), {});
+  return in.bad() ? EIO : 0;
+}
+
+// The measured S11 of --measured, read and taken into plan; false after
+// saying why it cannot be used.
+bool take_measured_file(const SimOptions& options, DesignPlan& plan, RunSink& sink) {
+  std::string text;
+  if (const int error = read_whole(options.measured, text); error != 0) {
+    say("cannot read --measured " + options.measured + ": " + std::strerror(error));
+    return false;
+  }
+  MeasuredS11 measured = read_measured(options.measured, text);
+  if (!measured.error.empty()) {
+    say("--measured " + measured.error);
+    return false;
+  }
+  if (const std::string why = take_measured(plan, std::move(measured), options.measured, sink);
+      !why.empty()) {
+    say(why);
+    return false;
+  }
+  return true;
+}
+
+// The design drawn to options.drawing, and a line naming the file (on
+// standard error when standard output carries the deck); no engine is
+// needed.
+int write_drawing(const SimOptions& options, const Design& design) {
+  const Drawing drawing =
+      design_drawing(designs_of(design).front(), drawn_tube_diameter(design), design.antenna.given,
+                     design.units, design.antenna.clearances);
+  if (drawing.svg.empty()) {
+    say("cannot draw the design: " + drawing.refusal);
+    return cannot_model;
+  }
+  if (const int status = write_output_file(options.drawing, "the drawing", drawing.svg);
+      status != 0) {
+    return status;
+  }
+  const std::string written = "Drawing written to " + options.drawing + "\n";
+  if (options.deck) {
+    std::cerr << written;
+    return 0;
+  }
+  StandardOutput out{"the drawing's line"};
+  write_out(out, written);
+  return output_status(out);
+}
+
+// The decks alone, and with --drawing the drawing: nothing is written
+// when a model cannot be made.
+int print_decks_and_drawing(const SimOptions& options, const Design& design,
+                            const Analyses& analyses) {
+  const DesignModels made = models_of(design, analyses.pattern);
+  if (made.models.empty()) {
+    say(made.refusal);
+    return cannot_model;
+  }
+  const Sweep sweep = sweep_of(design.sweep);
+  if (!options.drawing.empty()) {
+    if (const int status = write_drawing(options, design); status != 0) {
+      return status;
+    }
+  }
+  const std::vector<SweepModel> sweep_models = sweep_models_of(design, made.models, sweep);
+  for (std::size_t i = 0; i < made.models.size(); ++i) {
+    // Equal segments too many to solve were never cut: there is no deck of
+    // them to print.
+    if (sweep_models[i].too_large > 0.0) {
+      say("cannot model " + std::to_string(made.models[i].inputs.disc_radials) + " disc / " +
+          std::to_string(made.models[i].inputs.cone_radials) +
+          " cone radials: " + solved_size_rejection(sweep_models[i]));
+      return cannot_model;
+    }
+  }
+  ConsoleSink sink;
+  tell_model_warnings(sink, made.models, sweep_models, design.units);
+  return print_decks(sweep_models, sweep);
+}
+
+// The files of a run whose whole sweep was solved, in the table's order:
+// the first status that is not 0, or 0.
+int write_outputs(const SimOptions& options, const DesignPlan& plan,
+                  const DesignRunResult& result) {
+  int first = 0;
+  for (const OutputRow& row : output_table()) {
+    const std::string& file = options.*row.file;
+    if (file.empty()) {
+      continue;
+    }
+    const int status = write_output_file(file, std::string(row.what), row.write(plan, result));
+    first = first != 0 ? first : status;
+  }
+  return first;
+}
+
+// The tolerance's report, after the tables (on standard error with --csv),
+// and its status.
+int report_tolerance(const DesignPlan& plan, const ToleranceOutcome& t, bool csv,
+                     ConsoleSink& sink) {
+  sink.write_report(
+      tolerance_text(t.figures, plan.sweep, plan.design.bands, t.nominal, plan.design.units), csv);
+  const int status = status_of(t.end);
+  return status == 0 && !t.figures.unsolved.empty() ? run_failed : status;
+}
+
+}  // namespace
+
+int run_design_face(const SimOptions& options) {
+  const Design design = design_of(options);
+  const Analyses analyses = analyses_of(options);
+  if (options.deck) {
+    return print_decks_and_drawing(options, design, analyses);
+  }
+  if (!options.drawing.empty()) {
+    return write_drawing(options, design);
+  }
+  ConsoleSink sink;
+  PlannedRun planned = plan_design_run(design, analyses, sink);
+  if (!planned.plan) {
+    say(planned.refusal);
+    return cannot_model;
+  }
+  DesignPlan& plan = *planned.plan;
+  if (!options.measured.empty() && !take_measured_file(options, plan, sink)) {
+    return cannot_model;
+  }
+  const std::string engine = engine_or_explain();
+  if (engine.empty()) {
+    return no_engine;
+  }
+  for (const OutputRow& row : output_table()) {
+    if (!output_place_writable(options.*row.file, std::string(row.what))) {
+      return run_failed;
+    }
+  }
+  sink.show_tables(plan, options.csv);
+  const DesignRunResult result = run_design(plan, {engine, run_jobs}, limits_of(options), sink);
+  const int table = sink.status();
+  const int failed = status_of(end_of(result.solved));
+  const int tolerance =
+      result.tolerance ? report_tolerance(plan, *result.tolerance, options.csv, sink) : 0;
+  if (failed != 0) {
+    return failed;
+  }
+  const int files = write_outputs(options, plan, result);
+  // The tolerance's lines went after the table, through the same streams.
+  const int written = result.tolerance && table == 0 ? sink.status() : 0;
+  for (const int status : {table, written, tolerance, files}) {
+    if (status != 0) {
+      return status;
+    }
+  }
+  return 0;
+}
+
+}  // namespace varnolt::sim

@@ -1,0 +1,115 @@
+// SPDX-License-Identifier: MIT
+#include "run/design_plan.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "design/design_models.h"
+#include "model/geometry_rules.h"
+#include "report/measured_report.h"
+#include "report/run_text.h"
+#include "text/length_units.h"
+#include "text/message_figures.h"
+
+namespace varnolt::sim {
+namespace {
+
+std::string cannot_model(const WireModel& m, const std::string& why) {
+  return "cannot model " + std::to_string(m.inputs.disc_radials) + " disc / " +
+         std::to_string(m.inputs.cone_radials) + " cone radials: " + why;
+}
+
+// The builds of --tolerance, or why the design does not hold them.
+std::string plan_tolerance_of(DesignPlan& plan) {
+  const Analyses& a = plan.analyses;
+  std::vector<bool> band = tolerance_band(plan.design.bands, plan.sweep);
+  const std::string asked = "--tolerance " + length_text(*a.tolerance, a.tolerance_unit);
+  if (std::none_of(band.begin(), band.end(), [](bool in) { return in; })) {
+    return "cannot analyse " + asked + ": no frequency of the sweep lies inside --bands";
+  }
+  TolerancePlan tolerance =
+      plan_tolerance(plan.sweep_models.front(), *a.tolerance, std::move(band));
+  if (!tolerance.rejection.empty()) {
+    return "cannot analyse " + asked + ": " + tolerance.rejection + ". Give a smaller --tolerance.";
+  }
+  plan.tolerance = std::move(tolerance);
+  return {};
+}
+
+}  // namespace
+
+std::vector<SweepModel> sweep_models_of(const Design& design, const std::vector<WireModel>& models,
+                                        const Sweep& sweep) {
+  std::vector<SweepModel> sweep_models;
+  sweep_models.reserve(models.size());
+  for (const WireModel& m : models) {
+    sweep_models.push_back(sweep_model(m, sweep, design.model, design.segments));
+  }
+  return sweep_models;
+}
+
+void tell_model_warnings(RunSink& sink, const std::vector<WireModel>& models,
+                         const std::vector<SweepModel>& sweep_models, LengthSystem units) {
+  const auto whose = [&](const WireModel& m) {
+    return models.size() > 1 ? radials_label(m) + ": " : std::string();
+  };
+  for (std::size_t i = 0; i < models.size(); ++i) {
+    for (const RuleBreak& broken : broken_rules(sweep_models[i])) {
+      tell(sink, MessageKind::warning, whose(models[i]) + broken.text);
+    }
+  }
+  for (const WireModel& m : models) {
+    const BuiltMetal metal = built_metal(m);
+    for (const TubeGap& gap : clearance_breaks(metal, m.clearances)) {
+      tell(sink, MessageKind::warning, whose(m) + clearance_text(gap, metal, units));
+    }
+  }
+}
+
+PlannedRun plan_design_run(const Design& design, const Analyses& analyses, RunSink& sink) {
+  DesignModels made = models_of(design, analyses.pattern);
+  if (made.models.empty()) {
+    return {std::nullopt, made.refusal};
+  }
+  DesignPlan plan{design, analyses, std::move(made.models), sweep_of(design.sweep), {}, {}, {}, {}};
+  plan.sweep_models = sweep_models_of(design, plan.models, plan.sweep);
+  for (std::size_t i = 0; i < plan.models.size(); ++i) {
+    if (const std::string why = solved_size_rejection(plan.sweep_models[i]); !why.empty()) {
+      return {std::nullopt, cannot_model(plan.models[i], why)};
+    }
+  }
+  if (plan.models.front().design.ratio_too_small) {
+    tell(sink, MessageKind::warning, "Ls / Cmin is 22 or less; varnolt advises a smaller Cmin.");
+  }
+  tell_model_warnings(sink, plan.models, plan.sweep_models, design.units);
+  if (analyses.tolerance) {
+    if (std::string why = plan_tolerance_of(plan); !why.empty()) {
+      return {std::nullopt, std::move(why)};
+    }
+  }
+  return {std::move(plan), {}};
+}
+
+std::string take_measured(DesignPlan& plan, MeasuredS11 measured, const std::string& name,
+                          RunSink& sink) {
+  const Sweep& sweep = plan.sweep;
+  const double from = sweep.frequencies.front();
+  const double to = sweep.frequencies.back();
+  MeasuredComparison counted;
+  counted.total = measured.points.size();
+  counted.outside = points_outside(measured, from, to);
+  if (counted.outside == counted.total) {
+    return "--measured " + name + ": none of its " + std::to_string(counted.total) +
+           " points lies inside the sweep (" + mhz_text(from, sweep.label_decimals) + " to " +
+           mhz_text(to, sweep.label_decimals) + " MHz); give --from and --to around them";
+  }
+  if (counted.outside != 0) {
+    tell(sink, MessageKind::note,
+         name + ": " + outside_text(counted, from, to, sweep.label_decimals));
+  }
+  plan.measured = std::move(measured);
+  plan.measured_name = name;
+  return {};
+}
+
+}  // namespace varnolt::sim
