@@ -19,7 +19,10 @@ std::string per_mm_text(double v) {
   if (v == 0.0) {
     return "0";
   }
-  return (v < 0.0 ? "-" : "+") + figure_text(std::abs(v), 2);
+  // Built by appending: GCC 12 warns falsely (-Wrestrict) on "..." + a string.
+  std::string text(1, v < 0.0 ? '-' : '+');
+  text += figure_text(std::abs(v), 2);
+  return text;
 }
 
 // "VSWR 12.613 at 80 MHz with Ls +1 mm, ... (as designed: 12.300 there,
