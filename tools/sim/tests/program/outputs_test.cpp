@@ -79,6 +79,34 @@ TEST(Program, TheTableIsWrittenOrTheRunFails) {
   }
 }
 
+// With --csv the report's lines (the summary and the model check, and
+// --tolerance's report) go to standard error: a failed write there fails the
+// run as it would on standard output, the CSV on standard output whole.
+TEST(Program, AReportOnStandardErrorIsWrittenOrTheRunFails) {
+  const struct {
+    std::vector<std::string> more;
+    const char* why;
+  } cases[] = {
+      {{}, "the summary"},
+      {{"--tolerance", "1mm"}, "the summary and the tolerance's report"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const EngineOnPath engine("tables.sh");
+    const Folder tmp;
+    std::vector<std::string> args{"--fmin", "100", "--csv"};
+    args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    Launch launch{args, engine.path(), tmp.path, {}, Stdout::file};
+    const ProgramRun to_file = run(launch);
+    EXPECT_EQ(to_file.status, 0) << to_file.err;
+    launch.stderr_full = true;
+    const ProgramRun full = run(launch);
+    EXPECT_EQ(full.status, 1);
+    EXPECT_EQ(full.out, to_file.out) << "the CSV is whole";
+  }
+}
+
 // A TMPDIR as long as macOS's own: nec2c refuses file names of more than 75
 // characters, so it is given short ones inside its private folder.
 TEST(Program, ALongTmpdirStillRuns) {

@@ -72,6 +72,8 @@ struct Launch {
   // were started from (Linux ignores SIGTSTP in an orphaned group, as a run
   // with no terminal and no job control may well be).
   bool own_group = false;
+  // Standard error on a full disk: every write to it fails (ENOSPC).
+  bool stderr_full = false;
 };
 
 struct Started {
@@ -171,7 +173,11 @@ inline void start(const Launch& launch, Started& started) {
       }
       break;
   }
-  posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  if (launch.stderr_full) {
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/full", O_WRONLY, 0);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  }
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   if (launch.own_group) {
