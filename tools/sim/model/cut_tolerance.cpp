@@ -111,9 +111,38 @@ PredictedCorner worst_predicted_corner(const CutImpedances& z, double z0) {
   return worst;
 }
 
+namespace {
+
+// A unit of the last of five significant digits of v, as nec2c prints
+// impedances (%.4E); the smallest number it prints for 0.
+double printed_unit(double v) {
+  const double magnitude = std::abs(v);
+  return magnitude > 0.0 ? std::pow(10.0, std::floor(std::log10(magnitude)) - 4.0) : 1e-99;
+}
+
+// The variance of the VSWR of z over the rounding of each of its parts,
+// printed as sectors times themselves: a spread of a unit u, evenly, moves it
+// by its slope times u, of variance (slope u)^2 / 12.
+double vswr_rounding_variance(std::complex<double> z, double z0, int sectors) {
+  const double k = sectors;
+  const double r = printed_unit(k * z.real()) / k / 2.0;
+  const double x = printed_unit(k * z.imag()) / k / 2.0;
+  const double by_r = vswr_of(z + r, z0) - vswr_of(z - r, z0);
+  const double by_x =
+      vswr_of(z + std::complex<double>(0.0, x), z0) - vswr_of(z - std::complex<double>(0.0, x), z0);
+  return (by_r * by_r + by_x * by_x) / 12.0;
+}
+
+}  // namespace
+
+double vswr_change_uncertainty(std::complex<double> a, std::complex<double> b, double z0,
+                               int sectors) {
+  return std::sqrt(vswr_rounding_variance(a, z0, sectors) + vswr_rounding_variance(b, z0, sectors));
+}
+
 std::vector<CutSensitivity> ranked_sensitivities(const std::vector<double>& mhz,
                                                  const std::vector<CutImpedances>& at,
-                                                 double tolerance_inches, double z0) {
+                                                 double tolerance_inches, double z0, int sectors) {
   assert(!at.empty() && mhz.size() == at.size());
   const double span_mm = 2.0 * tolerance_inches * 25.4;
   std::vector<CutSensitivity> ranked;
@@ -125,12 +154,19 @@ std::vector<CutSensitivity> ranked_sensitivities(const std::vector<double>& mhz,
       if (k == 0 || std::abs(per_mm) > std::abs(s.per_mm)) {
         s.per_mm = per_mm;
         s.mhz = mhz[k];
+        const double change = std::abs(per_mm) * span_mm;
+        s.resolved = change > 0.0 &&
+                     change >= 10.0 * vswr_change_uncertainty(at[k].longer[cut], at[k].shorter[cut],
+                                                              z0, sectors);
       }
     }
     ranked.push_back(s);
   }
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const CutSensitivity& a, const CutSensitivity& b) {
+                     if (a.resolved != b.resolved) {
+                       return a.resolved;
+                     }
                      return std::abs(a.per_mm) > std::abs(b.per_mm);
                    });
   return ranked;
@@ -162,6 +198,7 @@ TolerancePlan plan_tolerance(const SweepModel& nominal, double tolerance,
   TolerancePlan plan;
   plan.tolerance = tolerance;
   plan.in_band = std::move(in_band);
+  plan.sectors = nominal.bands.front().model.sectors;
   const bool point = nominal.bands.front().model.design.cmin == 0.0;
   for (const Cut cut : {Cut::ls, Cut::disc_radial, Cut::cmin, Cut::s}) {
     if (!(point && cut == Cut::cmin)) {
@@ -242,6 +279,7 @@ ToleranceFigures tolerance_figures(const TolerancePlan& plan, const CornerPlan& 
   f.nominal_at.resize(count);
   f.singles.resize(count);
   f.z0 = z0;
+  f.sectors = plan.sectors;
   std::vector<bool> solved_build(build_z.size() + 1, false);
   for (std::size_t k = 0; k < count; ++k) {
     if (!plan.in_band[k]) {
@@ -294,7 +332,7 @@ std::vector<CutSensitivity> sensitivities_between(const ToleranceFigures& f, con
     }
   }
   return at.empty() ? std::vector<CutSensitivity>()
-                    : ranked_sensitivities(mhz, at, f.tolerance, f.z0);
+                    : ranked_sensitivities(mhz, at, f.tolerance, f.z0, f.sectors);
 }
 
 std::optional<SolvedBuild> worst_between(const ToleranceFigures& f, std::size_t first,

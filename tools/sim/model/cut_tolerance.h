@@ -73,15 +73,31 @@ struct CutSensitivity {
   // largest over the band, and that frequency.
   double per_mm = 0.0;
   double mhz = 0.0;
+  // Whether the builds' VSWRs there differ by ten times what nec2c's
+  // printed digits leave uncertain (vswr_change_uncertainty) or more, so
+  // that the figure's noise is about a tenth of it at most: one worked out
+  // from less is noise, however it reads.
+  bool resolved = true;
 };
+
+// The uncertainty (a standard deviation) of VSWR(a) - VSWR(b), on a line of
+// z0 ohms, where a and b come from sources that nec2c prints to five
+// significant digits, sectors alike ones in parallel (each one's impedance
+// sectors times the feed's): each of the four parts rounded within a unit of
+// its last digit, evenly and independently, and moving the VSWR by its slope
+// there.
+double vswr_change_uncertainty(std::complex<double> a, std::complex<double> b, double z0,
+                               int sectors = 1);
 
 // Each cut's sensitivity over the band's frequencies mhz (the impedances of
 // each in at, in order, at least one), L being tolerance_inches: ranked
-// from the largest magnitude, ties in the cuts' order; a cut's frequency is
-// the lowest of equal magnitudes.
+// from the largest magnitude, ties in the cuts' order, the resolved ones
+// before those that are not; a cut's frequency is the lowest of equal
+// magnitudes.
 std::vector<CutSensitivity> ranked_sensitivities(const std::vector<double>& mhz,
                                                  const std::vector<CutImpedances>& at,
-                                                 double tolerance_inches, double z0);
+                                                 double tolerance_inches, double z0,
+                                                 int sectors = 1);
 
 // A build solved at a frequency.
 struct SolvedBuild {
@@ -100,6 +116,7 @@ struct TolerancePlan {
   double tolerance = 0.0;     // L, inches
   std::vector<Cut> cuts;      // analysed: every cut, but Cmin on a point apex
   std::vector<bool> in_band;  // the sweep's frequencies analysed
+  int sectors = 1;            // of the nominal model, whose sources are summed
   // For each cut, in order, the nominal model with it off by +L, then by
   // -L, each solved only where in_band holds.
   std::vector<SweepModel> builds;
@@ -145,6 +162,7 @@ struct ToleranceFigures {
   // every cut alone were solved, their impedances; and the line's ohms.
   std::vector<std::optional<CutImpedances>> singles;
   double z0 = 50.0;
+  int sectors = 1;          // of the nominal model: the sources its impedance is summed from
   std::size_t builds = 0;   // solved: the nominal and each cut alone, counted once each
   std::size_t corners = 0;  // the corners predicted worst somewhere
   // Frequencies of the band where a build or the worst corner was not

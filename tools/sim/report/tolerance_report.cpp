@@ -90,26 +90,34 @@ std::string worst_lines(const ToleranceFigures& f, const Sweep& sweep,
 }
 
 std::string sensitivity_lines(const ToleranceFigures& f, const Sweep& sweep,
-                              const std::vector<CutSensitivity>& ranked, const std::string& where) {
+                              const std::vector<CutSensitivity>& ranked, const std::string& where,
+                              LengthSystem units) {
   if (ranked.empty()) {
     return {};
   }
   std::string text = "VSWR change per mm of each cut made longer, the largest " + where +
                      ", most exacting first:\n";
-  const auto line = [&](const std::string& name, double per_mm, double mhz) {
+  const auto line = [&](const std::string& name, const CutSensitivity& s, double per_mm) {
     std::string row = "  " + name;
     row.resize(std::max<std::size_t>(row.size() + 1, 19), ' ');
-    return row + per_mm_text(per_mm) + " per mm at " + mhz_text(mhz, sweep.label_decimals) + " MHz";
+    if (!s.resolved) {
+      return row + "not resolved: at +-" + message_length_text(f.tolerance, units) +
+             " nec2c's five printed digits do not tell its builds apart; give a larger "
+             "--tolerance";
+    }
+    return row + per_mm_text(per_mm) + " per mm at " + mhz_text(s.mhz, sweep.label_decimals) +
+           " MHz";
   };
   const CutSensitivity* disc = nullptr;
   for (const CutSensitivity& s : ranked) {
-    text += line(cut_name(f.cuts[s.cut]), s.per_mm, s.mhz) + "\n";
+    text += line(cut_name(f.cuts[s.cut]), s, s.per_mm) + "\n";
     disc = f.cuts[s.cut] == Cut::disc_radial ? &s : disc;
   }
   if (disc != nullptr) {
-    text += line("the disc hub", disc->per_mm / 2.0, disc->mhz) +
-            " (from D's: a hub 1 mm wider moves D by 1 mm, where a disc radial 1 mm longer moves "
-            "it by 2 mm)\n";
+    text += line("the disc hub", *disc, disc->per_mm / 2.0) +
+            (disc->resolved ? " (from D's: a hub 1 mm wider moves D by 1 mm, where a disc radial "
+                              "1 mm longer moves it by 2 mm)\n"
+                            : "\n");
   }
   return text;
 }
@@ -117,18 +125,20 @@ std::string sensitivity_lines(const ToleranceFigures& f, const Sweep& sweep,
 // The sensitivities' lines over the bands, or the band past the fall, or
 // the sweep.
 std::string sensitivity_part(const ToleranceFigures& f, const Sweep& sweep, bool bands,
-                             const std::vector<SweepPoint>& nominal) {
+                             const std::vector<SweepPoint>& nominal, LengthSystem units) {
   const std::size_t last = sweep.frequencies.size() - 1;
   if (bands) {
-    return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, 0, last), "over the bands");
+    return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, 0, last), "over the bands",
+                             units);
   }
   if (nominal.size() == sweep.frequencies.size()) {
     if (const std::optional<BandStart> start = band_start(nominal); start && start->past_fall) {
       return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, *start->past_fall, last),
-                               "inside the band past its fall");
+                               "inside the band past its fall", units);
     }
   }
-  return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, 0, last), "over the sweep");
+  return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, 0, last), "over the sweep",
+                           units);
 }
 
 }  // namespace
@@ -166,7 +176,7 @@ std::string tolerance_text(const ToleranceFigures& f, const Sweep& sweep,
           "): " + std::to_string(f.builds) + " builds and " + std::to_string(f.corners) +
           (f.corners == 1 ? " worst corner" : " worst corners") + " solved\n";
   return text + worst_lines(f, sweep, bands, nominal, units) +
-         sensitivity_part(f, sweep, !bands.empty(), nominal);
+         sensitivity_part(f, sweep, !bands.empty(), nominal, units);
 }
 
 std::vector<std::string> build_names(const TolerancePlan& plan, LengthSystem units) {

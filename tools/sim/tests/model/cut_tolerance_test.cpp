@@ -91,7 +91,7 @@ TEST(CutTolerance, TheCutsRankedByTheirEffectPerMillimetre) {
       {0, -8.0 / 50 / 25.4, 200, "the largest magnitude, negative: longer is better there"},
       {2, 2.0 / 50 / 25.4, 100, "two frequencies alike: the lower"},
       {1, -1.0 / 50 / 25.4, 100, "a magnitude equal at every frequency: the lowest"},
-      {3, 0.0, 100, "no effect at all comes last"},
+      {3, 0.0, 100, "no effect at all comes last (and is unresolved)"},
   };
   ASSERT_EQ(ranked.size(), 4U);
   for (std::size_t i = 0; i < 4; ++i) {
@@ -100,6 +100,50 @@ TEST(CutTolerance, TheCutsRankedByTheirEffectPerMillimetre) {
     EXPECT_NEAR(ranked[i].per_mm, want[i].per_mm, 1e-12);
     EXPECT_EQ(ranked[i].mhz, want[i].mhz);
   }
+}
+
+// A change per mm is worked out from two builds' impedances as nec2c prints
+// them, to five significant digits: a change that those digits do not tell
+// apart is said to be unresolved, not given as a figure.
+TEST(CutTolerance, AChangeBelowThePrintedDigitsIsUnresolved) {
+  struct Case {
+    double tolerance;  // inches
+    double slope;      // ohms of R per inch
+    int sectors;
+    bool resolved;
+    const char* why;
+  };
+  const Case cases[] = {
+      {1.0 / 25.4, 5.0, 1, true, "1 mm moves R by 0.4 ohm: four hundred units of its digits"},
+      {1e-12, 5.0, 1, false, "1e-12 in moves R by 1e-11 ohm, far below its last digit"},
+      {1.0 / 25.4, 0.0, 1, false, "no change at all is no figure, not 0 per mm"},
+      {1e-3, 5.0, 1, true, "R moves by 0.01 ohm on 70: ten units of its last digit (0.001)"},
+      {1e-3, 5.0, 16, false,
+       "the same, from 16 sources each printed as 1120 ohms, whose last digit (0.1) is 0.00625 "
+       "ohm of the feed's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::vector<CutImpedances> at{linear({70.0, 10.0}, {{c.slope, 0.0}}, c.tolerance)};
+    const std::vector<CutSensitivity> ranked =
+        ranked_sensitivities({146.0}, at, c.tolerance, 50.0, c.sectors);
+    ASSERT_EQ(ranked.size(), 1U);
+    EXPECT_EQ(ranked.front().resolved, c.resolved)
+        << "uncertainty "
+        << vswr_change_uncertainty(at[0].longer[0], at[0].shorter[0], 50.0, c.sectors)
+        << ", change " << std::abs(ranked.front().per_mm) * 2.0 * c.tolerance * 25.4;
+  }
+}
+
+TEST(CutTolerance, TheUnresolvedRankAfterTheResolved) {
+  const double tolerance = 1.0 / 25.4;
+  const std::vector<CutImpedances> at{linear({40.0, 10.0}, {{0.0, 0.0}, {1.0, 0.0}}, tolerance)};
+  const std::vector<CutSensitivity> ranked = ranked_sensitivities({146.0}, at, tolerance, 50.0);
+  ASSERT_EQ(ranked.size(), 2U);
+  EXPECT_EQ(ranked[0].cut, 1U);
+  EXPECT_TRUE(ranked[0].resolved);
+  EXPECT_EQ(ranked[1].cut, 0U);
+  EXPECT_FALSE(ranked[1].resolved);
 }
 
 TEST(CutTolerance, TheWorstBuildSolved) {

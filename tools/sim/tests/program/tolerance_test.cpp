@@ -37,13 +37,17 @@ TEST(Program, ToleranceFindsTheCutThatMatters) {
        "VSWR change per mm of each cut made longer, the largest over the bands, most exacting "
        "first:\n"
        "  S                +0.079 per mm at 300 MHz\n"
-       "  Ls               0 per mm at 100 MHz\n"
-       "  the disc radial  0 per mm at 100 MHz\n"
-       "  Cmin             0 per mm at 100 MHz\n"
-       "  the disc hub     0 per mm at 100 MHz (from D's: a hub 1 mm wider moves D by 1 "
-       "mm, where a disc radial 1 mm longer moves it by 2 mm)\n",
+       "  Ls               not resolved: at +-0.03937 in nec2c's five printed digits do not "
+       "tell its builds apart; give a larger --tolerance\n"
+       "  the disc radial  not resolved: at +-0.03937 in nec2c's five printed digits do not "
+       "tell its builds apart; give a larger --tolerance\n"
+       "  Cmin             not resolved: at +-0.03937 in nec2c's five printed digits do not "
+       "tell its builds apart; give a larger --tolerance\n"
+       "  the disc hub     not resolved: at +-0.03937 in nec2c's five printed digits do not "
+       "tell its builds apart; give a larger --tolerance\n",
        "S alone moves the impedance: its build is the worst, found before the corner of every "
-       "cut long that ties with it, and the other cuts rank in their order"},
+       "cut long that ties with it, and the other cuts, whose builds the engine's figures do "
+       "not tell apart, rank after it in their order, each said to be unresolved, not 0"},
       {{"1mm", "--units", "metric"},
        "Tolerance: each cut off by up to +-1 mm (0.03937 in; Ls, the disc radial, Cmin, S): 9 "
        "builds and 1 worst corner solved\n"
@@ -51,6 +55,23 @@ TEST(Program, ToleranceFindsTheCutThatMatters) {
        "radial as designed, Cmin as designed, S +1 mm (as designed: 2.47 there, at worst 2.47 "
        "at 300 MHz)\n",
        "metric: the millimetres first"},
+      {{"1e-12in"},
+       "Tolerance: each cut off by up to +-1e-12 in (2.54e-11 mm; Ls, the disc radial, Cmin, "
+       "S): 9 builds and 1 worst corner solved\n"
+       "Worst build in 100 to 300 MHz: VSWR 2.47 at 300 MHz with every cut as designed (as "
+       "designed: 2.47 there, at worst 2.47 at 300 MHz)\n"
+       "VSWR change per mm of each cut made longer, the largest over the bands, most exacting "
+       "first:\n"
+       "  Ls               not resolved: at +-1e-12 in nec2c's five printed digits do not "
+       "tell its builds apart; give a larger --tolerance\n"
+       "  the disc radial  not resolved: at +-1e-12 in nec2c's five printed digits do not "
+       "tell its builds apart; give a larger --tolerance\n"
+       "  Cmin             not resolved: at +-1e-12 in nec2c's five printed digits do not "
+       "tell its builds apart; give a larger --tolerance\n"
+       "  S                not resolved: at +-1e-12 in nec2c's five printed digits do not "
+       "tell its builds apart; give a larger --tolerance\n",
+       "a tolerance below what the engine's digits resolve: even S, which moves the impedance "
+       "by 100 ohms an inch, is no figure"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
