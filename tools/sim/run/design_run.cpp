@@ -2,20 +2,18 @@
 #include "run/design_run.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "engine/simulation.h"
+#include "engine/stop_signals.h"
+#include "io/input_file.h"
 #include "model/geometry_rules.h"
 #include "model/ground.h"
 #include "model/mast.h"
@@ -154,27 +152,20 @@ std::vector<PlotSeries> series_of(const SimOptions& options, const std::vector<W
   return series;
 }
 
-// The file at path, whole, into text: 0 or the errno of what failed.
-int read_whole(const std::string& path, std::string& text) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return errno != 0 ? errno : EIO;
-  }
-  text.assign(std::istreambuf_iterator<char>(in), {});
-  return in.bad() ? EIO : 0;
-}
-
 // The measured S11 of --measured, read and checked against the sweep, or
 // empty after saying why it cannot be used; the points outside the sweep
 // are said.
 std::optional<MeasuredS11> measured_of(const SimOptions& options, const Sweep& sweep) {
-  std::string text;
-  if (const int error = read_whole(options.measured, text); error != 0) {
-    say("cannot read --measured " + options.measured + ": " + std::strerror(error));
+  // A stop signal ends the read; the program then ends as stopped.
+  const InputRead file =
+      read_input_file(options.measured, most_measured_bytes, [] { return stop_signal() == 0; });
+  if (file.end != InputEnd::read) {
+    say(file.end == InputEnd::stopped
+            ? file.why
+            : "cannot read --measured " + options.measured + ": " + file.why);
     return std::nullopt;
   }
-  MeasuredS11 measured = read_measured(options.measured, text);
+  MeasuredS11 measured = read_measured(options.measured, file.text);
   if (!measured.error.empty()) {
     say("--measured " + measured.error);
     return std::nullopt;
