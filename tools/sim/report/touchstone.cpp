@@ -223,11 +223,11 @@ constexpr std::string_view utf8_byte_order_mark = "\xef\xbb\xbf";
 // its byte-order mark.
 template <class Read>
 std::string each_line(std::string_view name, std::string_view text, Read read) {
-  if (text.starts_with("\xff\xfe") || text.starts_with("\xfe\xff")) {
-    return line_error(name, 1, "the file is UTF-16 or UTF-32 text; save it as UTF-8 or ASCII");
-  }
   if (text.starts_with(utf8_byte_order_mark)) {
     text.remove_prefix(utf8_byte_order_mark.size());
+  }
+  if (text.starts_with("\xff\xfe") || text.starts_with("\xfe\xff")) {
+    return line_error(name, 1, "the file is UTF-16 or UTF-32 text; save it as UTF-8 or ASCII");
   }
   std::size_t number = 0;
   for (std::size_t start = 0; start < text.size();) {
