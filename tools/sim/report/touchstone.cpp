@@ -360,7 +360,8 @@ ColumnName column_of(std::string_view field) {
     before = first == 0 ? std::string() : word;
   }
   const bool angle = phase || in_degrees || in_radians;
-  const int figures = int{db || magnitude} + int{angle} + int{real} + int{imaginary};
+  const int figures =
+      (db || magnitude ? 1 : 0) + (angle ? 1 : 0) + (real ? 1 : 0) + (imaginary ? 1 : 0);
   if (figures > 1 || (in_degrees && in_radians)) {
     name.column = Column::several;
   } else if (db || magnitude) {

@@ -32,7 +32,7 @@ TEST(InputRead, ARegularFileIsReadWholeUpToTheCap) {
     std::size_t most;
     std::string_view why;
   };
-  const std::string big(200 * 1024 + 3, 'x');
+  const std::string big(std::size_t{200} * 1024 + 3, 'x');
   const Case cases[] = {
       {"100,0.1,0.2\n", 1024, "a small file"},
       {"", 1024, "an empty one, which the reader then refuses by what it holds"},
@@ -99,7 +99,7 @@ TEST(InputRead, WhatIsNoRegularFileOrTooLargeIsRefusedByWhatItIs) {
 TEST(InputRead, AStopEndsTheRead) {
   const Folder folder;
   const std::string path = folder.path + "/m.csv";
-  write(path, std::string(300 * 1024, 'x'));
+  write(path, std::string(std::size_t{300} * 1024, 'x'));
   for (int allowed : {0, 1, 3}) {
     SCOPED_TRACE("keep_going says yes " + std::to_string(allowed) + " times, then no");
     int asked = 0;

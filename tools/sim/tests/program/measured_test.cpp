@@ -6,6 +6,7 @@
 namespace {
 
 using namespace varnolt_sim_test;
+using namespace std::string_view_literals;
 
 // The stand-in's 126 and 131 MHz: R = 62.6 and 63.1, X = -3.74 and -3.69
 // ohms (K sources each K times as much, in parallel).
@@ -195,8 +196,8 @@ TEST(Measured, AnImpossibleOrHostileFileIsRefusedByItsLine) {
        " line 2: \"\\x1b]0;pwned\\x07\" is not a figure", "an escape that sets a terminal's title"},
       {"m.s1p", "# MHz S RI R 50\n126 0.1\x1b[2J\x1b[H 0.2\n",
        " line 2: \"0.1\\x1b[2J\\x1b[H\" is not a figure", "one that clears the screen"},
-      {"m.s1p", std::string_view("# MHz S RI R 50\n126 0.\0\xff 0.2\n", 29),
-       " line 2: \"0.\\0\\xff\" is not a figure", "NUL and a byte that is no UTF-8"},
+      {"m.s1p", "# MHz S RI R 50\n126 0.\0\xff 0.2\n"sv, " line 2: \"0.\\0\\xff\" is not a figure",
+       "NUL and a byte that is no UTF-8"},
       {"m.s1p", "\xef\xbb\xbf# MHz S RI R 50\r126 0.1 0.2\r131 0.1\r",
        " line 3: 3 figures expected, 2 found", "lines counted at a CR alone"},
   };
@@ -253,7 +254,7 @@ TEST(Measured, WhatIsNoFileOrTooLargeIsRefusedAtOnce) {
     } else if (c.make == "zero") {
       std::filesystem::create_symlink("/dev/zero", measured);
     } else {
-      std::ofstream{measured};
+      const std::ofstream created(measured);
       std::filesystem::resize_file(measured, std::stoull(std::string(c.make)));
     }
     std::vector<std::string> args{"--fmin", "100", "--timeout", "1", "--measured", measured};

@@ -11,6 +11,8 @@
 namespace varnolt::sim {
 namespace {
 
+using namespace std::string_view_literals;
+
 TEST(Touchstone, TheSweepIsWrittenAsVersion1RealAndImaginary) {
   const std::vector<SweepPoint> points{
       {80, 0, 0, 0}, {100.5, 150, 0, 0}, {120, 50, 50, 0}, {1000, 25, -25, 0}};
@@ -318,8 +320,7 @@ const Bad shown[] = {
      "d.s1p line 2: \"\\x1b]0;pwned\\x07\" is not a figure", "a terminal's title"},
     {"d.s1p", "# MHz S RI R 50\n100 \x1b[2J\x1b[H 0.2\n",
      "d.s1p line 2: \"\\x1b[2J\\x1b[H\" is not a figure", "a clear screen"},
-    {"d.s1p", std::string_view("# MHz S RI R 50\n100 1\0 0.2\n", 28),
-     "d.s1p line 2: \"1\\0\" is not a figure", "NUL"},
+    {"d.s1p", "# MHz S RI R 50\n100 1\0 0.2\n"sv, "d.s1p line 2: \"1\\0\" is not a figure", "NUL"},
     {"d.s1p", "# MHz S RI R 50\n100 0.\xff 0.2\n", "d.s1p line 2: \"0.\\xff\" is not a figure",
      "a byte that is no UTF-8"},
     {"d.s1p", "# MHz S RI R 50 \x1b[5m\n",
@@ -344,12 +345,11 @@ const Bad encoded[] = {
     {"d.s1p", "\xef\xbb\xbf# MHz S RI R 50\n100 0.1\n", "d.s1p line 2: 3 figures expected, 2 found",
      "the byte-order mark takes no line of its own"},
     {"d.csv",
-     std::string_view("\xff\xfe"
-                      "1\0,\0",
-                      6),
+     "\xff\xfe"
+     "1\0,\0"sv,
      "d.csv line 1: the file is UTF-16 or UTF-32 text; save it as UTF-8 or ASCII",
      "UTF-16, by its byte-order mark"},
-    {"d.s1p", std::string_view("\xfe\xff\0#", 4),
+    {"d.s1p", "\xfe\xff\0#"sv,
      "d.s1p line 1: the file is UTF-16 or UTF-32 text; save it as UTF-8 or ASCII",
      "big-endian UTF-16"},
 };
