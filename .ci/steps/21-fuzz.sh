@@ -18,7 +18,7 @@ cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDe
   -DVARNOLT_FUZZ=ON -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$CI_JOBS"
 
-targets=(answer_to_real answer_to_count result_line dialogue nec_output)
+targets=(answer_to_real answer_to_count result_line dialogue nec_output measured)
 pids=()
 for target in "${targets[@]}"; do
   mkdir -p "$CI_WORK/corpus/$target"

@@ -1,11 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "console/design_face.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +13,8 @@
 #include "console/exit_status.h"
 #include "design/design_models.h"
 #include "engine/process_pool.h"
+#include "engine/stop_signals.h"
+#include "io/input_file.h"
 #include "report/svg/design_drawing.h"
 #include "report/tolerance_report.h"
 #include "report/touchstone.h"
@@ -26,26 +24,19 @@
 namespace varnolt::sim {
 namespace {
 
-// The file at path, whole, into text: 0 or the errno of what failed.
-int read_whole(const std::string& path, std::string& text) {
-  errno = 0;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return errno != 0 ? errno : EIO;
-  }
-  text.assign(std::istreambuf_iterator<char>(in), {});
-  return in.bad() ? EIO : 0;
-}
-
 // The measured S11 of --measured, read and taken into plan; false after
 // saying why it cannot be used.
 bool take_measured_file(const SimOptions& options, DesignPlan& plan, RunSink& sink) {
-  std::string text;
-  if (const int error = read_whole(options.measured, text); error != 0) {
-    say("cannot read --measured " + options.measured + ": " + std::strerror(error));
+  // A stop signal ends the read; the program then ends as stopped.
+  const InputRead file =
+      read_input_file(options.measured, most_measured_bytes, [] { return stop_signal() == 0; });
+  if (file.end != InputEnd::read) {
+    say(file.end == InputEnd::stopped
+            ? file.why
+            : "cannot read --measured " + options.measured + ": " + file.why);
     return false;
   }
-  MeasuredS11 measured = read_measured(options.measured, text);
+  MeasuredS11 measured = read_measured(options.measured, file.text);
   if (!measured.error.empty()) {
     say("--measured " + measured.error);
     return false;

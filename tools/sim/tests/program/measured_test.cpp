@@ -6,6 +6,7 @@
 namespace {
 
 using namespace varnolt_sim_test;
+using namespace std::string_view_literals;
 
 // The stand-in's 126 and 131 MHz: R = 62.6 and 63.1, X = -3.74 and -3.69
 // ohms (K sources each K times as much, in parallel).
@@ -101,6 +102,162 @@ TEST(Measured, AFileThatCannotBeReadIsRefusedBeforeTheRun) {
       std::ofstream(measured) << c.text;
     }
     std::vector<std::string> args{"--fmin", "100", "--measured", measured};
+    args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    EXPECT_EQ(r.status, 2);
+    std::string err(c.err);
+    err.replace(err.find('@'), 1, measured);
+    EXPECT_EQ(r.err, "varnolt-sim: " + err);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// The points of AMeasuredS11IsComparedWithTheSimulation in the other forms
+// an analyser writes them: the same summary from each. 131 and 140 MHz,
+// matched there, are -180 dB here (|S11| 1e-9), which no VSWR to two
+// decimals tells from a match.
+TEST(Measured, TheSameMeasurementReadsTheSameInEveryForm) {
+  struct Case {
+    std::string_view name;
+    std::string_view text;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {"m.csv",
+       "\xef\xbb\xbf"
+       "Frequency (Hz),S11 dB,S11 phase\r120000000,-6.0205999132796239,0\r"
+       "126000000,-20,0\r128500000,-7.9588001734407516,0\r131000000,-180,0\r140000000,-180,0\r",
+       "a CSV of dB and phase, with a byte-order mark and a CR alone at each line's end"},
+      {"m.csv",
+       "\xef\xbb\xbf"
+       "120000000,0.5,0\r\n126000000,0.1,0\r\n128500000,0.4,0\r\n131000000,0,0\r\n"
+       "140000000,0,0\r\n",
+       "a header-less CSV after a byte-order mark, its first point no header"},
+      {"m.s1p",
+       "\xef\xbb\xbf# MHz S MA R 50\r120 0.5 0\r126 0.1 0\r128.5 0.4 0\r131 0 0\r140 0 0\r",
+       "Touchstone with a byte-order mark and old Mac line ends"},
+      {"m.s1p",
+       "# Hz S DB R 50\r\n120e6 -6.0205999132796239 0\r\n126e6 -20 0\r\n"
+       "128.5e6 -7.9588001734407516 0\r\n131e6 -180 0\r\n140e6 -180 0\r\n",
+       "Touchstone in dB with CRLF"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const EngineOnPath engine("tables.sh");
+    const Folder tmp;
+    const Folder files;
+    const std::string measured = files.path + "/" + std::string(c.name);
+    std::ofstream(measured, std::ios::binary) << c.text;
+    std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--measured", measured};
+    args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "varnolt-sim: " + measured +
+                         ": 2 of 5 measured points lie outside the sweep (126 to 131 MHz) and are "
+                         "not compared\n");
+    const auto at = r.out.find("Measured (");
+    ASSERT_NE(at, std::string::npos) << r.out;
+    EXPECT_EQ(r.out.substr(at, r.out.find("Model check") - at),
+              "Measured (" + measured +
+                  ", 3 points in the sweep):\n"
+                  "  VSWR below 2:1: 126 MHz, 131 MHz (simulated: 126 to 131 MHz)\n"
+                  "  VSWR below 3:1: 126 to 131 MHz (simulated: 126 to 131 MHz)\n"
+                  "  Largest difference in VSWR: 1.06 at 128.5 MHz (measured 2.33, "
+                  "simulated 1.27)\n");
+  }
+}
+
+// What no antenna reflects, and a file's bytes in the refusal: refused by
+// the line, before any engine starts, the bytes quoted.
+TEST(Measured, AnImpossibleOrHostileFileIsRefusedByItsLine) {
+  struct Case {
+    std::string_view name;
+    std::string_view text;
+    std::string_view err;  // after "varnolt-sim: --measured " and the file's name
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {"m.s1p", "# MHz S MA R 50\n126 5 0\n131 0.1 0\n",
+       " line 2: the magnitude 5 is above 1: a passive antenna reflects no more than it receives",
+       "MA 5, once a VSWR difference of inf"},
+      {"m.s1p", "# MHz S RI R 50\n126 1e308 1e308\n131 0.1 0\n",
+       " line 2: the reflection 1e+308 + j1e+308 is of magnitude 1.4142136e+308, above 1: a "
+       "passive antenna reflects no more than it receives",
+       "RI 1e308, once nan"},
+      {"m.csv", "Frequency (Hz),S11 dB,S11 phase\n126000000,6,0\n131000000,-12,40\n",
+       " line 2: the magnitude 6 dB is above 0 dB: a passive antenna reflects no more than it "
+       "receives",
+       "a CSV's dB column, once read as a real part"},
+      {"m.csv", "Frequency (Hz),Return Loss (dB),Phase\n126000000,10,30\n",
+       " line 1: the header's \"Return Loss (dB)\" is a loss, not S11; S11 is read as real and "
+       "imaginary, dB and phase, or magnitude and phase",
+       "a column that is not S11, refused by name"},
+      {"m.s1p", "# MHz S RI R 50\n126 \x1b]0;pwned\x07 0.2\n",
+       " line 2: \"\\x1b]0;pwned\\x07\" is not a figure", "an escape that sets a terminal's title"},
+      {"m.s1p", "# MHz S RI R 50\n126 0.1\x1b[2J\x1b[H 0.2\n",
+       " line 2: \"0.1\\x1b[2J\\x1b[H\" is not a figure", "one that clears the screen"},
+      {"m.s1p", "# MHz S RI R 50\n126 0.\0\xff 0.2\n"sv, " line 2: \"0.\\0\\xff\" is not a figure",
+       "NUL and a byte that is no UTF-8"},
+      {"m.s1p", "\xef\xbb\xbf# MHz S RI R 50\r126 0.1 0.2\r131 0.1\r",
+       " line 3: 3 figures expected, 2 found", "lines counted at a CR alone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const EngineOnPath engine("tables.sh");
+    const Folder tmp;
+    const Folder files;
+    const std::string measured = files.path + "/" + std::string(c.name);
+    std::ofstream(measured, std::ios::binary) << c.text;
+    std::vector<std::string> args{"--fmin", "100", "--measured", measured};
+    args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "varnolt-sim: --measured " + measured + std::string(c.err) + "\n");
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+// What is no regular file, or is one too large for an analyser's, is
+// refused by what it is before any of it is read: nothing waits on a FIFO
+// with no writer (under --timeout, which a wait would outlast), nothing
+// reads /dev/zero or a large file until memory runs out.
+TEST(Measured, WhatIsNoFileOrTooLargeIsRefusedAtOnce) {
+  struct Case {
+    std::string_view make;  // folder, fifo, zero, or a size in bytes
+    std::string_view err;   // after "varnolt-sim: ", the file's name in place of @
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {"folder", "cannot read --measured @: it is a folder, not a file\n",
+       "a folder, once an uncaught exception"},
+      {"fifo", "cannot read --measured @: it is a FIFO, not a file\n",
+       "a FIFO that no one writes, once waited on past --timeout"},
+      {"zero", "cannot read --measured @: it is a character device, not a file\n",
+       "a link to /dev/zero, once read until memory ran out"},
+      {"17825792",
+       "cannot read --measured @: it holds 17825792 bytes, more than the 16 MiB (16777216 bytes) "
+       "read at most\n",
+       "a file past the cap, by its size"},
+      {"16777216", "--measured @: no measured points in it\n",
+       "a file at the cap is read, here 16 MiB of NUL on one line, a header"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const EngineOnPath engine("tables.sh");
+    const Folder tmp;
+    const Folder files;
+    const std::string measured = files.path + "/m.csv";
+    if (c.make == "folder") {
+      std::filesystem::create_directory(measured);
+    } else if (c.make == "fifo") {
+      ASSERT_EQ(mkfifo(measured.c_str(), 0600), 0) << std::strerror(errno);
+    } else if (c.make == "zero") {
+      std::filesystem::create_symlink("/dev/zero", measured);
+    } else {
+      const std::ofstream created(measured);
+      std::filesystem::resize_file(measured, std::stoull(std::string(c.make)));
+    }
+    std::vector<std::string> args{"--fmin", "100", "--timeout", "1", "--measured", measured};
     args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
     const ProgramRun r = run({args, engine.path(), tmp.path, {}});
     EXPECT_EQ(r.status, 2);
