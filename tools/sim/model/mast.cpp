@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 
+#include "model/geometry.h"
 #include "model/ground.h"
 #include "text/length_units.h"
 #include "text/message_figures.h"
@@ -72,6 +73,19 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
   const auto count = [](double segments) {
     return static_cast<int>(std::min(segments, most_segments + 1.0));
   };
+  if (mast.length < shortest_length) {
+    outcome.rejection = "a mast of " + length_text(mast.length, mast.length_unit) +
+                        " (--mast) is shorter than the lengths nec2c can solve " +
+                        representable_range_text(units) + "; give a longer --mast";
+    return outcome;
+  }
+  if (!(mast.length >= 2.0 * radius)) {
+    outcome.rejection = "a mast of " + length_text(mast.length, mast.length_unit) +
+                        " (--mast) is shorter than one segment of at least 2 mast radii (" +
+                        message_length_text(2.0 * radius, units) +
+                        "); give a longer --mast or a thinner --mast-diameter";
+    return outcome;
+  }
   const int fewest = count(std::ceil(mast.length / longest));
   const int most = count(std::floor(mast.length / (2.0 * radius)));
   if (fewest > most) {

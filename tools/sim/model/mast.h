@@ -46,11 +46,14 @@ struct MastOutcome {
 
 // full (a full model, one sector) with the mast, the shield and the choke,
 // for frequencies up to top_mhz; refused, naming the figures, when the
-// mast's segments cannot be both 2 radii and a tenth of a wavelength long,
-// the choke lies below the mast's foot, the model would exceed 4000
-// segments, or over a ground the mast's foot would reach the ground. The
-// refusals and the mast's text write the lengths in full.units (the mast's
-// length as the builder gave it).
+// mast is too short for one segment of 2 mast radii ("a mast of 1e-09 in
+// (--mast) is shorter than one segment of at least 2 mast radii (1 in);
+// give a longer --mast or a thinner --mast-diameter") or than the lengths
+// nec2c can solve, the mast's segments cannot be both 2 radii and a tenth
+// of a wavelength long (it is too thick), the choke lies below the mast's
+// foot, the model would exceed 4000 segments, or over a ground the mast's
+// foot would reach the ground. The refusals and the mast's text write the
+// lengths in full.units (the mast's length as the builder gave it).
 MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top_mhz);
 
 // A segment as a deck names it: the NEC2 tag of its wire (the wire's index

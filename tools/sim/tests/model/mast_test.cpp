@@ -155,7 +155,19 @@ TEST(Mast, AMastTheModelCannotHoldIsRefused) {
   deep.choke_below_apex = 50;
   MastRequest endless;
   endless.length = 1e30;
+  MastRequest stub;
+  stub.length = 1e-9;
+  stub.length_unit = "in";
+  MastRequest speck;
+  speck.length = 1e-13;
+  speck.diameter = 1e-14;
   const Case cases[] = {
+      {stub, 400,
+       "a mast of 1e-09 in (--mast) is shorter than one segment of at least 2 mast radii (1 in); "
+       "give a longer --mast or a thinner --mast-diameter"},
+      {speck, 400,
+       "a mast of 1e-13 in (--mast) is shorter than the lengths nec2c can solve (1e-12 to 1e+100 "
+       "in); give a longer --mast"},
       {endless, 400,
        "with the mast it would have more than the 4000 segments a run can solve; give a "
        "shorter --mast or a lower --to"},

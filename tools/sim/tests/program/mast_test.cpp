@@ -97,6 +97,18 @@ TEST(MastOptions, AnOutputWithoutTheCoaxsCurrentIsRefused) {
             "varnolt-sim: not solved: 126, 131 MHz\n");
 }
 
+// A mast too short for one segment of 2 mast radii is refused by its
+// length, not as a mast too thick: --mast is what was mistyped.
+TEST(MastOptions, AMastTooShortForItsSegmentIsRefusedByItsLength) {
+  const ProgramRun r = run({"--fmin", "146", "--to", "500", "--mast", "1e-9in"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "varnolt-sim: cannot model 4 disc / 8 cone radials: a mast of 1e-09 in (--mast) is "
+            "shorter than one segment of at least 2 mast radii (1 in); give a longer --mast or a "
+            "thinner --mast-diameter\n");
+  EXPECT_EQ(r.out, "");
+}
+
 TEST(MastOptions, TheMastsOptionsGoWithIt) {
   struct Case {
     std::vector<std::string> args;
