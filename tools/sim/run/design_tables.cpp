@@ -164,7 +164,8 @@ std::optional<double> average_gain_db_at(const DesignTables& t, const Simulation
 }
 
 // The current design's cut at frequency k summed up, its gains adjusted
-// for the model's average gain where that was solved.
+// for the model's average gain where that was solved (and is not
+// untrusted: adjusted_cut).
 CutSummary cut_at(const DesignTables& t, const SimulationResult& r, std::size_t k) {
   const CutSummary raw = summarize_cut(*r.patterns[t.design][k], t.options->low_angle);
   const std::optional<double> agt = average_gain_db_at(t, r, k);
@@ -305,12 +306,12 @@ bool write_summary(DesignTables& t, const SimulationResult& r, bool final) {
   summary += checks;
   if (o.pattern) {
     std::vector<PatternAt> patterns;
+    std::vector<std::optional<double>> averages;
     for (std::size_t k = 0; k < t.sweep->frequencies.size(); ++k) {
       patterns.push_back({t.sweep->frequencies[k], cut_at(t, r, k)});
+      averages.push_back(average_gain_db_at(t, r, k));
     }
-    summary += std::string(agt ? "Gains less the model check's average gain, as NEC modellers "
-                                 "adjust them (in its band), the raw gains beside them\n"
-                               : "Gains raw: the model check's average gain was not solved\n") +
+    summary += gains_basis_text(agt.has_value(), averages) +
                pattern_summary_text(patterns, o.fmin, o.low_angle, decimals);
   }
   if (o.csv) {
