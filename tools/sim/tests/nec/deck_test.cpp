@@ -363,15 +363,17 @@ void expect_one_sector(const std::vector<DeckWire>& wires, const DesignResult& d
       << "neighbouring feeds five junction tolerances apart";
 
   for (int i = 0; i < disc_radials; ++i) {
-    const DeckWire& w = wires[static_cast<std::size_t>(1 + i)];
+    const DeckWire& w = wires[1 + static_cast<std::size_t>(i)];
     EXPECT_NEAR(distance(w.a, feed.b), 0.0, tolerance) << "from the feed's top";
     EXPECT_NEAR(w.b.z, d.s, tolerance);
     EXPECT_NEAR(radial_distance(w.b), d.d / 2, tolerance) << "out to D/2";
     EXPECT_NEAR(azimuth(w.b), 2 * std::numbers::pi * i / design.disc_radials, 1e-7);
   }
   for (int i = 0; i < cone_radials; ++i) {
-    const DeckWire& spoke = wires[static_cast<std::size_t>(1 + disc_radials + 2 * i)];
-    const DeckWire& slant = wires[static_cast<std::size_t>(2 + disc_radials + 2 * i)];
+    const DeckWire& spoke =
+        wires[1 + static_cast<std::size_t>(disc_radials) + 2 * static_cast<std::size_t>(i)];
+    const DeckWire& slant =
+        wires[2 + static_cast<std::size_t>(disc_radials) + 2 * static_cast<std::size_t>(i)];
     EXPECT_NEAR(distance(spoke.a, feed.a), 0.0, tolerance) << "from the feed's bottom";
     EXPECT_NEAR(radial_distance(spoke.b), d.cmin / 2, tolerance) << "to the apex ring";
     EXPECT_NEAR(spoke.b.z, 0.0, tolerance);
@@ -423,7 +425,8 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
         ex.push_back(card.fields);
       }
     }
-    const auto wire_count = static_cast<std::size_t>(1 + disc_radials + 2 * cone_radials);
+    const std::size_t wire_count =
+        1 + static_cast<std::size_t>(disc_radials) + 2 * static_cast<std::size_t>(cone_radials);
     ASSERT_EQ(wires.size(), wire_count) << "one sector's wires";
     const auto card_count = static_cast<double>(std::count_if(
         cards.begin(), cards.end(), [](const Card& card) { return card.name == "GW"; }));
