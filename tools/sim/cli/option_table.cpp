@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "cli/option_values.h"
+#include "model/feed_line.h"
+#include "model/geometry.h"
 #include "model/ground.h"
 #include "model/wire_gauge.h"
 #include "text/length_units.h"
@@ -14,25 +16,57 @@
 namespace varnolt::sim {
 namespace {
 
-std::string positive(std::string_view name, std::string_view text, double& out,
-                     std::string_view what = "a positive number") {
-  const NumberRead number = read_number(text);
-  switch (number.reading) {
+// Why a figure no double holds is refused; empty for one that is a number
+// or none.
+std::string beyond_a_double(std::string_view name, std::string_view text, Reading reading) {
+  switch (reading) {
     case Reading::too_large:
       return std::string(name) + " " + typed_text(text) +
              " is beyond the largest number the program can hold";
     case Reading::too_small:
       return std::string(name) + " " + typed_text(text) + " is too close to zero to compute with";
     case Reading::not_a_number:
-      break;
     case Reading::number:
-      if (number.value > 0.0) {
-        out = number.value;
-        return {};
-      }
       break;
   }
+  return {};
+}
+
+std::string positive(std::string_view name, std::string_view text, double& out,
+                     std::string_view what = "a positive number") {
+  const NumberRead number = read_number(text);
+  if (std::string beyond = beyond_a_double(name, text, number.reading); !beyond.empty()) {
+    return beyond;
+  }
+  if (number.reading == Reading::number && number.value > 0.0) {
+    out = number.value;
+    return {};
+  }
   return std::string(name) + " takes " + std::string(what) + ", not " + quoted(text);
+}
+
+// An impedance of a line, in ohms: from least_line_ohms to most_line_ohms.
+bool line_impedance(const NumberRead& ohms) {
+  return ohms.reading == Reading::number && ohms.value >= least_line_ohms &&
+         ohms.value <= most_line_ohms;
+}
+
+std::string line_ohms_range() {
+  return "from " + figure_text(least_line_ohms) + " to " + figure_text(most_line_ohms);
+}
+
+// --z0 OHMS: the line the VSWR is taken against.
+std::string read_z0(std::string_view name, std::string_view text, CommandLine& line) {
+  const NumberRead ohms = read_number(text);
+  if (std::string beyond = beyond_a_double(name, text, ohms.reading); !beyond.empty()) {
+    return beyond;
+  }
+  if (!line_impedance(ohms)) {
+    return std::string(name) + " takes the feed line's impedance in ohms, " + line_ohms_range() +
+           " (such as 50 or 75), not " + quoted(text);
+  }
+  line.options.z0 = ohms.value;
+  return {};
 }
 
 std::string positive_or_absent(std::string_view name, std::string_view text,
@@ -145,6 +179,17 @@ std::optional<double> length_inches(std::string_view text, std::string& unit_giv
   }
   unit_given = std::string(unit);
   return length.value * *scale;
+}
+
+// Whether text is a length above 0 in a unit length_inches takes, but
+// beyond the largest double in inches (length_inches does not read it).
+bool beyond_doubles(std::string_view text) {
+  const auto [number_text, unit] = number_and_unit(text);
+  const std::optional<double> scale = inches_per(unit);
+  const NumberRead number = read_number(number_text);
+  return scale && (number.reading == Reading::too_large ||
+                   (number.reading == Reading::number && number.value > 0.0 &&
+                    !std::isfinite(number.value * *scale)));
 }
 
 // The refusal of a length that length_inches does not read, with every
@@ -332,17 +377,34 @@ std::string read_feed_line(std::string_view name, std::string_view text, Command
     const NumberRead vf = read_number(type.substr(first + 1, second - first - 1));
     const NumberRead db = read_number(type.substr(second + 1));
     if (z0.reading != Reading::number || vf.reading != Reading::number ||
-        db.reading != Reading::number || !(z0.value > 0.0) || !(vf.value > 0.0) ||
-        !(vf.value <= 1.0) || !(db.value >= 0.0)) {
+        db.reading != Reading::number || !(vf.value > 0.0) || !(vf.value <= 1.0)) {
       return usage;
+    }
+    const std::string example = " (such as 50,0.66,16:20m), not " + quoted(text);
+    if (!line_impedance(z0)) {
+      return std::string(name) + " takes a cable's impedance Z0 in ohms, " + line_ohms_range() +
+             example;
+    }
+    if (!(db.value >= 0.0 && db.value <= most_cable_db_per_100m)) {
+      return std::string(name) +
+             " takes a cable's loss DB100 in dB per 100 m at 100 MHz, from 0 to " +
+             figure_text(most_cable_db_per_100m) + example;
     }
     cable = custom_cable(z0.value, vf.value, db.value);
     cable->name = "your own " + exact_text(z0.value) + "-ohm cable";
   }
+  const auto too_long = [&] {
+    return std::string(name) + " takes a LENGTH of at most " + figure_text(most_feed_line_metres) +
+           " m (such as RG-58:20m), not " + quoted(text);
+  };
   std::string unit;
-  const std::optional<double> inches = length_inches(text.substr(colon + 1), unit);
+  const std::string_view length = text.substr(colon + 1);
+  const std::optional<double> inches = length_inches(length, unit);
   if (!inches) {
-    return usage;
+    return beyond_doubles(length) ? too_long() : usage;
+  }
+  if (*inches * metres_per_inch > most_feed_line_metres) {
+    return too_long();
   }
   line.options.feed_line = FeedLine{*cable, *inches};
   line.options.feed_line_unit = unit;
@@ -497,9 +559,7 @@ constexpr OptionRow rows[] = {
      "what the design's lengths are written in: metric, millimetres (metres for 10 m and "
      "more) with the inches beside them in the drawing; imperial, inches as the varnolt report "
      "prints them (the default)"},
-    {"--z0", "", "OHMS", Runs::both, false,
-     [](V n, V v, L& l) { return positive(n, v, l.options.z0); },
-     "impedance of the feed line (default 50)"},
+    {"--z0", "", "OHMS", Runs::both, false, read_z0, "impedance of the feed line (default 50)"},
     {"--jobs", "", "N", Runs::both, false,
      [](V n, V v, L& l) {
        std::int16_t jobs = 0;

@@ -86,10 +86,7 @@ std::string summary_text_of(const DesignPlan& plan, const DesignSummary& s) {
   }
   text += checks;
   if (plan.analyses.pattern_columns) {
-    text += std::string(s.gains_adjusted
-                            ? "Gains less the model check's average gain, as NEC modellers "
-                              "adjust them (in its band), the raw gains beside them\n"
-                            : "Gains raw: the model check's average gain was not solved\n") +
+    text += gains_basis_text(s.gains_adjusted, s.average_db) +
             pattern_summary_text(s.patterns, plan.design.antenna.inputs.fmin,
                                  plan.analyses.low_angle, decimals);
   }

@@ -19,6 +19,7 @@
 #include "engine/process_pool.h"
 #include "engine/schedule.h"
 #include "engine/stop_signals.h"
+#include "model/mast.h"
 #include "nec/deck.h"
 #include "nec/nec_output.h"
 #include "nec/output_checks.h"
@@ -252,10 +253,12 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
       return {at(k), "its output has no radiation pattern for it"};
     }
     // The coax's current comes after the table, as its pattern does.
-    const std::optional<MastPlace>& mast = job.band->model.mast;
-    if (mast && !(last && (out.fault || !out.complete)) &&
+    const WireModel& model = job.band->model;
+    if (model.mast && !(last && (out.fault || !out.complete)) &&
         std::none_of(table.currents.begin(), table.currents.end(),
-                     [&](const SegmentCurrent& c) { return c.tag == mast->current_tag; })) {
+                     [coax_tag = coax_current_segment(model).tag](const SegmentCurrent& c) {
+                       return c.tag == coax_tag;
+                     })) {
       return {at(k), "its output has no current for the coax's segment below the cone"};
     }
     if (cut && !table.pattern.empty()) {
@@ -406,9 +409,10 @@ void merge(SimulationResult& result, Job& job) {
     const std::size_t at = job.part.first + k;
     const FrequencyTable& table = job.output.tables[k];
     FeedImpedance z = feed_impedance(table.sources, job.band->model.source_pieces);
-    if (const auto& mast = job.band->model.mast) {
+    if (job.band->model.mast) {
+      const int coax_tag = coax_current_segment(job.band->model).tag;
       for (const SegmentCurrent& c : table.currents) {
-        if (c.tag == mast->current_tag) {
+        if (c.tag == coax_tag) {
           // The source is 1 V: the feed's current is 1 / |Z|.
           z.coax_current = std::abs(std::complex<double>(c.re, c.im)) * std::hypot(z.r, z.x);
         }

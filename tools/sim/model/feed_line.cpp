@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <complex>
+#include <limits>
 #include <numbers>
 
 namespace varnolt::sim {
@@ -107,10 +108,16 @@ RadioEnd at_radio_end(const FeedLine& line, double mhz, double r, double x) {
   const double z0 = line.cable.z0;
   const std::complex<double> zin = z0 * (zl + z0 * t) / (z0 + zl * t);
   const double gamma_load = std::abs((zl - z0) / (zl + z0));
-  const double gamma_in = gamma_load * std::exp(-2.0 * alpha * length);
+  const double round_trip = std::exp(-2.0 * alpha * length);
+  const double gamma_in = gamma_load * round_trip;
+  // A line of thousands of dB (10 km of thin coax at UHF) takes the matched
+  // loss in dB as it is, alpha l in nepers, where e^(-2 alpha l) is below
+  // the doubles: the loss is finite, only too large to write as a ratio.
   const double loss =
-      10.0 * std::log10((1.0 - gamma_in * gamma_in) /
-                        (std::exp(-2.0 * alpha * length) * (1.0 - gamma_load * gamma_load)));
+      round_trip >= std::numeric_limits<double>::min()
+          ? 10.0 * std::log10((1.0 - gamma_in * gamma_in) /
+                              (round_trip * (1.0 - gamma_load * gamma_load)))
+          : alpha * length * db_per_neper - 10.0 * std::log10(1.0 - gamma_load * gamma_load);
   return {zin.real(), zin.imag(), loss};
 }
 

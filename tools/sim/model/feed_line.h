@@ -24,6 +24,21 @@ struct Cable {
   double k2 = 0.0;
 };
 
+// What a line or a cable the program takes can be: every one built lies
+// well inside, and nothing beyond is a line, only a slip of the keyboard
+// whose figures would overflow (shown as inf):
+//   - an impedance from 1 to 1000 ohms: coax is 50 or 75 ohms, matching
+//     sections 25 to 100, twin lead 300, ladder and open-wire line 450 to
+//     800;
+//   - a velocity factor above 0, at most 1 (the speed of light);
+//   - a matched loss at 100 MHz from 0 to 100 dB per 100 m: RG-174, among
+//     the thinnest common coax, loses about 30, RG-178 about 45;
+//   - a length above 0 and up to 10 km: no feed line is a tenth as long.
+inline constexpr double least_line_ohms = 1.0;
+inline constexpr double most_line_ohms = 1000.0;
+inline constexpr double most_cable_db_per_100m = 100.0;
+inline constexpr double most_feed_line_metres = 10000.0;
+
 // The cables known by name, in the order the usage lists them: RG-58,
 // RG-8X, RG-213, LMR-400, Aircell 7 (50 ohms) and RG-6 (75 ohms), each
 // fitted to two published points of its matched loss (feed_line.cpp
@@ -59,7 +74,9 @@ struct RadioEnd {
 // Z_in = Z0 (ZL + Z0 tanh(gl)) / (Z0 + ZL tanh(gl)), g = a + jb, a from the
 // matched loss, b = 2 pi f / (VF c), Z0 taken real; the loss from the
 // reflections at both ends, 10 log10((1 - |G_in|^2) / (e^(-2al) (1 -
-// |G_L|^2))), G against the line's Z0.
+// |G_L|^2))), G against the line's Z0; where e^(-2al) is below the
+// doubles (a line of thousands of dB), the same in dB, 20 al / ln 10 - 10
+// log10(1 - |G_L|^2): finite for every line the program takes.
 RadioEnd at_radio_end(const FeedLine& line, double mhz, double r, double x);
 
 // Each point as the radio sees it through line, its VSWR on a line of z0.

@@ -2,8 +2,11 @@
 #include "model/mast.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstddef>
 
+#include "model/geometry.h"
 #include "model/ground.h"
 #include "text/length_units.h"
 #include "text/message_figures.h"
@@ -19,11 +22,24 @@ int segments_of(const std::vector<Wire>& wires) {
   return total;
 }
 
-// The segment of an axial wire from z_top down to z_bottom in segments
-// equal ones that holds the point depth below z_top, from 1.
-int segment_at(double z_top, double z_bottom, int segments, double depth) {
-  const double each = (z_top - z_bottom) / segments;
-  return std::clamp(static_cast<int>(std::floor(depth / each)) + 1, 1, segments);
+// The index of model's one wire of part, a wire of equal segments down the
+// axis.
+std::size_t wire_of(const WireModel& model, WirePart part) {
+  const auto is = [part](const Wire& w) { return w.part == part; };
+  const auto found = std::find_if(model.wires.begin(), model.wires.end(), is);
+  assert(found != model.wires.end() &&
+         std::count_if(model.wires.begin(), model.wires.end(), is) == 1);
+  assert(found->ratio == 1.0 && found->start.z > found->end.z);
+  return static_cast<std::size_t>(found - model.wires.begin());
+}
+
+// The segment of w, an axial wire of equal segments from its top down, whose
+// span holds the point depth below the apex (z = -depth), from 1; its first
+// above it and its last below it.
+int segment_holding(const Wire& w, double depth) {
+  const double each = (w.start.z - w.end.z) / w.segments;
+  const double below_top = depth + w.start.z;
+  return std::clamp(static_cast<int>(std::floor(below_top / each)) + 1, 1, w.segments);
 }
 
 std::string mast_text(const MastRequest& mast, double cone_height, double choke_depth,
@@ -57,6 +73,19 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
   const auto count = [](double segments) {
     return static_cast<int>(std::min(segments, most_segments + 1.0));
   };
+  if (mast.length < shortest_length) {
+    outcome.rejection = "a mast of " + length_text(mast.length, mast.length_unit) +
+                        " (--mast) is shorter than the lengths nec2c can solve " +
+                        representable_range_text(units) + "; give a longer --mast";
+    return outcome;
+  }
+  if (!(mast.length >= 2.0 * radius)) {
+    outcome.rejection = "a mast of " + length_text(mast.length, mast.length_unit) +
+                        " (--mast) is shorter than one segment of at least 2 mast radii (" +
+                        message_length_text(2.0 * radius, units) +
+                        "); give a longer --mast or a thinner --mast-diameter";
+    return outcome;
+  }
   const int fewest = count(std::ceil(mast.length / longest));
   const int most = count(std::floor(mast.length / (2.0 * radius)));
   if (fewest > most) {
@@ -78,8 +107,6 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
     return outcome;
   }
   WireModel m = full;
-  const int shield_tag = static_cast<int>(m.wires.size()) + 1;
-  const int mast_tag = shield_tag + 1;
   m.wires.push_back({WirePart::coax_shield, shield_segments, {0, 0, 0}, {0, 0, -h}, 1.0, 0.0});
   m.wires.push_back({WirePart::mast,
                      mast_segments,
@@ -103,22 +130,37 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
   }
   MastPlace place;
   place.text = mast_text(mast, h, depth, units);
-  place.current_tag = mast_tag;
-  place.current_segment = 1;
   if (mast.choke_ohms) {
     place.choke_ohms = *mast.choke_ohms;
-    const bool on_shield = depth < h;
-    place.choke_tag = on_shield ? shield_tag : mast_tag;
-    place.choke_segment = on_shield ? segment_at(0, -h, shield_segments, depth)
-                                    : segment_at(-h - gap, -h - gap - mast.length, mast_segments,
-                                                 std::max(0.0, depth - h - gap));
-    if (!on_shield) {
-      place.current_segment = std::min(place.choke_segment + 1, mast_segments);
-    }
+    place.choke_below_apex = depth;
   }
   m.mast = place;
   outcome.model = std::move(m);
   return outcome;
+}
+
+WireSegment choke_segment(const WireModel& model) {
+  assert(model.mast && model.mast->choke_ohms != 0.0 && model.sectors == 1);
+  const std::size_t shield = wire_of(model, WirePart::coax_shield);
+  const std::size_t mast = wire_of(model, WirePart::mast);
+  const double depth = model.mast->choke_below_apex;
+  // Above the cone's tips, where the shield ends, the choke is on the shield.
+  const std::size_t on = depth < -model.wires[shield].end.z ? shield : mast;
+  return {static_cast<int>(on) + 1, segment_holding(model.wires[on], depth)};
+}
+
+WireSegment coax_current_segment(const WireModel& model) {
+  assert(model.mast && model.sectors == 1);
+  const std::size_t mast = wire_of(model, WirePart::mast);
+  const WireSegment first{static_cast<int>(mast) + 1, 1};
+  if (model.mast->choke_ohms == 0.0) {
+    return first;
+  }
+  const WireSegment choke = choke_segment(model);
+  if (choke.tag != first.tag) {
+    return first;
+  }
+  return {choke.tag, std::min(choke.segment + 1, model.wires[mast].segments)};
 }
 
 }  // namespace varnolt::sim

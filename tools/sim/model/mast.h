@@ -46,11 +46,39 @@ struct MastOutcome {
 
 // full (a full model, one sector) with the mast, the shield and the choke,
 // for frequencies up to top_mhz; refused, naming the figures, when the
-// mast's segments cannot be both 2 radii and a tenth of a wavelength long,
-// the choke lies below the mast's foot, the model would exceed 4000
-// segments, or over a ground the mast's foot would reach the ground. The
-// refusals and the mast's text write the lengths in full.units (the mast's
-// length as the builder gave it).
+// mast is too short for one segment of 2 mast radii ("a mast of 1e-09 in
+// (--mast) is shorter than one segment of at least 2 mast radii (1 in);
+// give a longer --mast or a thinner --mast-diameter") or than the lengths
+// nec2c can solve, the mast's segments cannot be both 2 radii and a tenth
+// of a wavelength long (it is too thick), the choke lies below the mast's
+// foot, the model would exceed 4000 segments, or over a ground the mast's
+// foot would reach the ground. The refusals and the mast's text write the
+// lengths in full.units (the mast's length as the builder gave it).
 MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top_mhz);
+
+// A segment as a deck names it: the NEC2 tag of its wire (the wire's index
+// plus one: a model with a mast is one sector) and its place along the wire
+// from 1.
+struct WireSegment {
+  int tag = 0;
+  int segment = 0;
+};
+
+// The segments of model (of with_mast, or made from one by cutting its
+// segments again: twice_the_segments, average_gain_model) that its deck
+// names, found on its own wires by what they are (its one coax_shield and
+// its one mast wire, each of equal segments down the axis), never by a
+// number kept from another cut of them:
+//   - choke_segment (model.mast with a choke): the segment whose span holds
+//     the choke's place, choke_below_apex below the apex, each span from its
+//     top down to, not including, its bottom (the choke at the cone's tips
+//     is on the mast's first segment); on the mast's first segment when the
+//     choke is in an insulated mast's gap, on its last at its foot;
+//   - coax_current_segment (model.mast): where the coax's common-mode
+//     current is read, the mast's first segment, or with a choke on the mast
+//     the segment just below the choke's (the choke's own when that is the
+//     mast's last).
+WireSegment choke_segment(const WireModel& model);
+WireSegment coax_current_segment(const WireModel& model);
 
 }  // namespace varnolt::sim

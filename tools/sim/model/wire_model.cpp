@@ -610,12 +610,6 @@ WireModel twice_the_segments(const WireModel& model) {
   }
   m.source_pieces = 2 * model.source_pieces;
   m.total_segments = 2 * model.total_segments;
-  if (m.mast) {
-    // The mast and the shield are equal segments: segment j is now 2 j - 1
-    // and 2 j, and the first half stands for it.
-    m.mast->current_segment = 2 * model.mast->current_segment - 1;
-    m.mast->choke_segment = 2 * model.mast->choke_segment - 1;
-  }
   return m;
 }
 

@@ -82,16 +82,15 @@ struct Wire {
   double radius = 0.0;
 };
 
-// Where model/mast put the mast, the coax and the choke on a full model:
-// NEC2 tags, and segments counted along the tag's wire from 1. The segment
-// whose current is read is the coax's below the cone (model/mast.h).
+// What model/mast put on a full model besides the mast's and the coax's
+// wires (its WirePart::mast and WirePart::coax_shield): the choke, by its
+// place on the axis, not by a tag or a segment, so that a model cut again
+// (twice_the_segments) puts it on its own wires. model/mast's choke_segment
+// and coax_current_segment find the segments a deck names.
 struct MastPlace {
-  std::string text;  // "a 2 m (78.74 in) mast of 1 in, joined to the cone; ..."
-  int current_tag = 0;
-  int current_segment = 0;
-  double choke_ohms = 0.0;  // 0 for no choke
-  int choke_tag = 0;
-  int choke_segment = 0;
+  std::string text;               // "a 2 m (78.74 in) mast of 1 in, joined to the cone; ..."
+  double choke_ohms = 0.0;        // 0 for no choke
+  double choke_below_apex = 0.0;  // inches, with a choke: where it is on the axis
 };
 
 struct WireModel {
@@ -314,9 +313,12 @@ std::vector<FeedSource> feed_sources(const WireModel& model);
 // wire of equal segments twice as many; a graded wire one wire of two
 // equal halves for each of its segments, so the halves are exactly halves),
 // the source's segment too, into two pieces of half the voltage each, in
-// series, so that the source's gap keeps its length. Everything else (the
-// design, the wire, the sectors, the feeds' offset, the ground, the pattern
-// asked for) as model's; total_segments twice model's.
+// series, so that the source's gap keeps its length. A wire's tag there is
+// not its tag in model: the source is found again on its own wire, and a
+// mast's choke, kept by its place on the axis, lies on the mast's or the
+// shield's half-segment there (model/mast's choke_segment). Everything else
+// (the design, the wire, the sectors, the feeds' offset, the ground, the
+// pattern asked for, the mast) as model's; total_segments twice model's.
 WireModel twice_the_segments(const WireModel& model);
 
 // nec2c's time for one frequency of model, and to start on a deck of it, in

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "model/geometry.h"
+#include "model/mast.h"
 #include "model/segment_grading.h"
 #include "text/length_units.h"
 #include "text/message_figures.h"
@@ -197,14 +198,16 @@ std::string nec_deck(const WireModel& m, const std::vector<FrequencyRun>& runs) 
          deck_number(source.volts) + " 0");
   }
   if (m.mast && m.mast->choke_ohms != 0.0) {
-    const std::string segment = std::to_string(m.mast->choke_segment);
-    line("LD 4 " + std::to_string(m.mast->choke_tag) + " " + segment + " " + segment + " " +
+    const WireSegment choke = choke_segment(m);
+    const std::string segment = std::to_string(choke.segment);
+    line("LD 4 " + std::to_string(choke.tag) + " " + segment + " " + segment + " " +
          exact_text(m.mast->choke_ohms) + " 0");
   }
   if (m.mast) {
     // The currents of the coax's one segment below the cone, and no others.
-    const std::string segment = std::to_string(m.mast->current_segment);
-    line("PT 0 " + std::to_string(m.mast->current_tag) + " " + segment + " " + segment);
+    const WireSegment current = coax_current_segment(m);
+    const std::string segment = std::to_string(current.segment);
+    line("PT 0 " + std::to_string(current.tag) + " " + segment + " " + segment);
   } else {
     line("PT -1 0 0 0");
   }

@@ -92,6 +92,10 @@ ModelGrade grade_average_gain(double lowest_db, double highest_db) {
   return furthest <= usable_db ? ModelGrade::usable : ModelGrade::untrusted;
 }
 
+bool adjusts_gains(double average_db) {
+  return grade_average_gain(average_db, average_db) != ModelGrade::untrusted;
+}
+
 AverageGainCheck check_average_gains(const std::vector<double>& gains, std::size_t bands,
                                      bool over_ground) {
   assert(!gains.empty());

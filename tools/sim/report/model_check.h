@@ -23,6 +23,14 @@ namespace varnolt::sim {
 enum class ModelGrade { good, usable, untrusted };
 ModelGrade grade_average_gain(double lowest_db, double highest_db);
 
+// Whether gains are adjusted by an average gain of average_db, as NEC
+// modellers adjust them (the raw gain less it): where it grades good or
+// usable. Beyond 0.5 dB the model is untrusted: its power balance is off by
+// more than a small correction mends (an engine's average gain of 1e-30,
+// -300 dB, would lift a 2 dBi peak to 302 dBi), and its gains are given
+// raw.
+bool adjusts_gains(double average_db);
+
 struct AverageGainCheck {
   double lowest_db = 0.0;
   double highest_db = 0.0;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report/pattern_summary.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstddef>
@@ -8,6 +9,7 @@
 #include <limits>
 
 #include "model/vswr.h"
+#include "report/model_check.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -173,10 +175,32 @@ std::string pattern_csv_row(const CutSummary& cut, double low_angle) {
 }
 
 CutSummary adjusted_cut(const CutSummary& raw, double agt_db) {
+  if (!adjusts_gains(agt_db)) {
+    return raw;
+  }
   CutSummary adjusted = raw;
   adjusted.peak_dbi -= agt_db;
   adjusted.low_angle_dbi -= agt_db;
   return adjusted;
+}
+
+std::string gains_basis_text(bool solved, const std::vector<std::optional<double>>& average_db) {
+  if (!solved) {
+    return "Gains raw: the model check's average gain was not solved\n";
+  }
+  const auto adjusting = [](const std::optional<double>& db) { return db && adjusts_gains(*db); };
+  const auto adjusted = std::count_if(average_db.begin(), average_db.end(), adjusting);
+  if (adjusted == 0) {
+    return "Gains raw: the model check's average gain is beyond 0.5 dB, untrusted, too far off "
+           "for adjusting them by it to mean anything\n";
+  }
+  return std::string(
+             "Gains less the model check's average gain, as NEC modellers adjust them (in "
+             "its band), the raw gains beside them") +
+         (static_cast<std::size_t>(adjusted) == average_db.size()
+              ? ""
+              : "; raw where it is beyond 0.5 dB, untrusted") +
+         "\n";
 }
 
 std::string raw_gains_heading(double low_angle) {

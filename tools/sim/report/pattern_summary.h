@@ -51,9 +51,24 @@ std::string pattern_csv_heading();
 std::string pattern_csv_row(const CutSummary& cut, double low_angle);
 
 // The gains of a cut as NEC modellers adjust them for the model's average
-// gain (agt_db, dB, from the model check): the raw gains less it; the
-// elevation as it is.
+// gain (agt_db, dB, from the model check): the raw gains less it, where
+// agt_db adjusts gains at all (report/model_check's adjusts_gains: within
+// 0.5 dB), else the raw gains as they are; the elevation as it is.
 CutSummary adjusted_cut(const CutSummary& raw, double agt_db);
+
+// The summary's line on how its gains and the table's are given, with its
+// line break, for a model check solved or not (solved), and the average
+// gain (dB) that each frequency's gains were adjusted by (none where its
+// band's was not solved), as adjusted_cut takes them:
+//   Gains less the model check's average gain, as NEC modellers adjust them (in its band), the raw
+//   gains beside them
+// where every one adjusts them; where none does:
+//   Gains raw: the model check's average gain is beyond 0.5 dB, untrusted, too far off for
+//   adjusting them by it to mean anything
+// where some do not, the first line and "; raw where it is beyond 0.5 dB,
+// untrusted"; and without the check, "Gains raw: the model check's average
+// gain was not solved".
+std::string gains_basis_text(bool solved, const std::vector<std::optional<double>>& average_db);
 
 // The raw gains beside the adjusted ones, right-aligned after the pattern's
 // columns: a heading ("      Raw peak     Raw horizon", "Raw at 5 deg" for a

@@ -57,7 +57,8 @@ std::optional<double> average_gain_db_at(const DesignStream& s, const Simulation
 }
 
 // The current design's cut at frequency k summed up, its gains adjusted
-// for the model's average gain where that was solved.
+// for the model's average gain where that was solved (and is not
+// untrusted: adjusted_cut).
 CutSummary cut_at(const DesignStream& s, const SimulationResult& r, std::size_t k) {
   const CutSummary raw = summarize_cut(*r.patterns[s.design][k], s.plan->analyses.low_angle);
   const std::optional<double> agt = average_gain_db_at(s, r, k);
@@ -90,7 +91,8 @@ DesignRow row_at(const DesignStream& s, const SimulationResult& r, std::size_t k
                              r.patterns[s.design][k].has_value();
   if (s.plan->analyses.pattern && pattern_there) {
     row.raw_cut = summarize_cut(*r.patterns[s.design][k], s.plan->analyses.low_angle);
-    row.adjusted = average_gain_db_at(s, r, k).has_value();
+    const std::optional<double> agt = average_gain_db_at(s, r, k);
+    row.adjusted = agt && adjusts_gains(*agt);
     row.cut = cut_at(s, r, k);
   }
   if (d.feed.line) {
@@ -183,6 +185,7 @@ bool tell_summary(DesignStream& s, const SimulationResult& r, bool final) {
     summary.gains_adjusted = summary.model_check.has_value();
     for (std::size_t k = 0; k < plan.sweep.frequencies.size(); ++k) {
       summary.patterns.push_back({plan.sweep.frequencies[k], cut_at(s, r, k)});
+      summary.average_db.push_back(average_gain_db_at(s, r, k));
     }
   }
   s.sink->summary(summary);

@@ -68,7 +68,7 @@ struct DesignRow {
   FeedImpedance z;        // as solved, with the coax's current where there is a mast
   // With the pattern solved: the frequency's cut summed up as the engine
   // gave it, and as it is shown (its gains less its band's average gain,
-  // where that was solved: adjusted).
+  // where that was solved and is not untrusted: adjusted).
   std::optional<CutSummary> raw_cut;
   std::optional<CutSummary> cut;
   bool adjusted = false;
@@ -98,8 +98,11 @@ struct DesignSummary {
   std::vector<SweepPoint> compared;
   SweepSummary compared_summary;
   std::optional<MeasuredComparison> measured;
-  // With the pattern's columns: each frequency's cut as shown.
+  // With the pattern's columns: each frequency's cut as shown, and the
+  // average gain (dB) of its band that adjusts its gains (adjusted_cut),
+  // none where that was not solved.
   std::vector<PatternAt> patterns;
+  std::vector<std::optional<double>> average_db;
   bool gains_adjusted = false;  // the average gain test was solved
 };
 

@@ -652,6 +652,77 @@ void expect_refused(std::span<const Refusal> cases) {
   }
 }
 
+// A line or a cable no one has built is a slip of the keyboard, whose
+// figures would overflow to inf: refused by the range that holds every
+// real one (model/feed_line.h), each end taken.
+TEST(Options, LinesAndCablesOutsideWhatIsBuiltAreRefused) {
+  const Refusal cases[] = {
+      {{"--fmin", "146", "--z0", "1e300"},
+       "--z0 takes the feed line's impedance in ohms, from 1 to 1000 (such as 50 or 75), not "
+       "\"1e300\"",
+       "a VSWR against it would be inf"},
+      {{"--fmin", "146", "--z0", "0.5"},
+       "--z0 takes the feed line's impedance in ohms, from 1 to 1000 (such as 50 or 75), not "
+       "\"0.5\"",
+       "below the lowest"},
+      {{"--cover", "144-148", "--z0", "1000.5"},
+       "--z0 takes the feed line's impedance in ohms, from 1 to 1000 (such as 50 or 75), not "
+       "\"1000.5\"",
+       "a search takes --z0 as well"},
+      {{"--fmin", "146", "--feedline", "RG-58:1e300m"},
+       "--feedline takes a LENGTH of at most 10000 m (such as RG-58:20m), not \"RG-58:1e300m\"",
+       "its loss would be inf"},
+      {{"--fmin", "146", "--feedline", "RG-58:1e999m"},
+       "--feedline takes a LENGTH of at most 10000 m (such as RG-58:20m), not \"RG-58:1e999m\"",
+       "beyond the doubles, still a length too long"},
+      {{"--fmin", "146", "--feedline", "RG-58:393701in"},
+       "--feedline takes a LENGTH of at most 10000 m (such as RG-58:20m), not "
+       "\"RG-58:393701in\"",
+       "10000.0054 m, in inches"},
+      {{"--fmin", "146", "--feedline", "1e-300,0.66,5:10m"},
+       "--feedline takes a cable's impedance Z0 in ohms, from 1 to 1000 (such as 50,0.66,16:20m), "
+       "not \"1e-300,0.66,5:10m\"",
+       "its loss and VSWR at the radio would be inf"},
+      {{"--fmin", "146", "--feedline", "1001,0.66,5:10m"},
+       "--feedline takes a cable's impedance Z0 in ohms, from 1 to 1000 (such as 50,0.66,16:20m), "
+       "not \"1001,0.66,5:10m\"",
+       "above the highest"},
+      {{"--fmin", "146", "--feedline", "50,0.66,100.5:10m"},
+       "--feedline takes a cable's loss DB100 in dB per 100 m at 100 MHz, from 0 to 100 (such as "
+       "50,0.66,16:20m), not \"50,0.66,100.5:10m\"",
+       "lossier than any coax"},
+  };
+  expect_refused(cases);
+  struct Taken {
+    std::vector<std::string_view> args;
+    double z0;
+    double cable_z0;
+    double inches;
+    std::string_view why;
+  };
+  const Taken taken[] = {
+      {{"--fmin", "146", "--z0", "1", "--feedline", "1,1,100:10000m"},
+       1,
+       1,
+       10000 / 0.0254,
+       "the lowest impedances, the lossiest cable, the longest line"},
+      {{"--fmin", "146", "--z0", "1000", "--feedline", "1000,0.66,0:1e-300m"},
+       1000,
+       1000,
+       1e-300 / 0.0254,
+       "the highest, a lossless cable, a line of next to no length"},
+  };
+  for (const Taken& t : taken) {
+    SCOPED_TRACE(t.why);
+    const ParsedCommandLine p = parse(t.args);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    EXPECT_EQ(p.options.z0, t.z0);
+    ASSERT_TRUE(p.options.feed_line);
+    EXPECT_EQ(p.options.feed_line->cable.z0, t.cable_z0);
+    EXPECT_DOUBLE_EQ(p.options.feed_line->length_inches, t.inches);
+  }
+}
+
 TEST(Options, ARefusalIsOneLineThatPointsToTheHelp) {
   EXPECT_EQ(refusal_text("--cone takes a whole number from 1 to 999, not \"none\""),
             "varnolt-sim: --cone takes a whole number from 1 to 999, not \"none\"; see "

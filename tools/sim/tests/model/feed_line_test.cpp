@@ -90,5 +90,32 @@ TEST(FeedLine, TheLossIsTheMatchedLossAndMoreWhenMismatched) {
   EXPECT_LT(vswr(mismatched.r, mismatched.x, 50), 3.0 * 0.8);
 }
 
+// The longest and lossiest line the program takes, 10 km of 100 dB per 100
+// m at 100 MHz, loses tens of thousands of dB at UHF: e^(-2al) is below the
+// doubles there, and the loss is still its figure in dB, not inf.
+TEST(FeedLine, ALineOfThousandsOfDbLosesAFiniteFigure) {
+  const FeedLine line{custom_cable(50, 0.66, most_cable_db_per_100m),
+                      most_feed_line_metres / 0.0254};
+  struct Case {
+    double mhz;
+    double r;
+    double mismatch_db;  // 10 log10(1 / (1 - |G_L|^2))
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {1460, 50, 0.0, "matched: the matched loss alone, 38,210 dB"},
+      {1460, 150, 10.0 * std::log10(1.0 / 0.75), "a 3:1 load adds its own mismatch"},
+      {100, 50, 0.0, "10,000 dB at 100 MHz: e^(-2al) is 1e-1000 already"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const double matched = 100.0 * matched_loss_db_per_100m(line.cable, c.mhz);
+    const RadioEnd end = at_radio_end(line, c.mhz, c.r, 0);
+    EXPECT_TRUE(std::isfinite(end.loss_db)) << end.loss_db;
+    EXPECT_NEAR(end.loss_db, matched + c.mismatch_db, 1e-9 * matched);
+    EXPECT_NEAR(end.r, 50, 1e-9) << "the radio sees the line's Z0";
+  }
+}
+
 }  // namespace
 }  // namespace varnolt::sim

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string_view>
 
 #include "model/ground.h"
@@ -40,8 +41,8 @@ TEST(Mast, TheShieldAndTheMastStandOnTheAxisBelowTheHub) {
   EXPECT_GE(each, 2 * mast.radius);
   EXPECT_LE(each, wavelength_inches(400) / 10);
   ASSERT_TRUE(m.mast);
-  EXPECT_EQ(m.mast->current_tag, static_cast<int>(m.wires.size()));
-  EXPECT_EQ(m.mast->current_segment, 1);
+  EXPECT_EQ(coax_current_segment(m).tag, static_cast<int>(m.wires.size()));
+  EXPECT_EQ(coax_current_segment(m).segment, 1);
   EXPECT_EQ(m.mast->choke_ohms, 0.0);
   EXPECT_EQ(m.total_segments, bare.total_segments + shield.segments + mast.segments);
   EXPECT_EQ(sweep_model(m, make_sweep(100, 400, 100), ModelRequest::symmetric, Segmentation::graded)
@@ -55,9 +56,9 @@ TEST(Mast, TheShieldAndTheMastStandOnTheAxisBelowTheHub) {
   ASSERT_TRUE(insulated.model);
   const WireModel& i = *insulated.model;
   EXPECT_EQ(i.wires.back().start.z, -bare.cone_height - 1.0) << "an insulator of 2 radii";
-  EXPECT_EQ(i.mast->choke_tag, static_cast<int>(i.wires.size())) << "at the tips: the mast's";
-  EXPECT_EQ(i.mast->choke_segment, 1);
-  EXPECT_EQ(i.mast->current_segment, 2) << "the current just below the choke";
+  EXPECT_EQ(choke_segment(i).tag, static_cast<int>(i.wires.size())) << "at the tips: the mast's";
+  EXPECT_EQ(choke_segment(i).segment, 1);
+  EXPECT_EQ(coax_current_segment(i).segment, 2) << "the current just below the choke";
 }
 
 TEST(Mast, TheChokeLiesOnTheSegmentAtItsDistanceBelowTheApex) {
@@ -84,8 +85,57 @@ TEST(Mast, TheChokeLiesOnTheSegmentAtItsDistanceBelowTheApex) {
     ASSERT_TRUE(out.model) << out.rejection;
     ASSERT_EQ(out.model->wires[out.model->wires.size() - 2].segments, 65);
     const int shield_tag = static_cast<int>(out.model->wires.size()) - 1;
-    EXPECT_EQ(out.model->mast->choke_tag, c.on_shield ? shield_tag : shield_tag + 1);
-    EXPECT_EQ(out.model->mast->choke_segment, c.segment);
+    EXPECT_EQ(choke_segment(*out.model).tag, c.on_shield ? shield_tag : shield_tag + 1);
+    EXPECT_EQ(choke_segment(*out.model).segment, c.segment);
+  }
+}
+
+// The tag of model's one wire of part.
+int tag_of(const WireModel& model, WirePart part) {
+  const auto found = std::find_if(model.wires.begin(), model.wires.end(),
+                                  [part](const Wire& w) { return w.part == part; });
+  return static_cast<int>(found - model.wires.begin()) + 1;
+}
+
+// At twice the segment density the shield and the mast are wires of twice
+// as many segments, at other tags (the graded radials before them are many
+// wires there): the choke is on the half-segment that holds its place, the
+// current read on the one just below it.
+TEST(Mast, AtTwiceTheDensityTheChokeStaysAtItsPlace) {
+  const WireModel bare = design_100();
+  const double h = bare.cone_height;  // 28.038 in: the shield's 65 segments of 0.4314 in
+  struct Case {
+    double below;
+    WirePart on;
+    int segment;
+    int twice;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {0.1, WirePart::coax_shield, 1, 1, "the first half of the shield's first segment"},
+      {0.35, WirePart::coax_shield, 1, 2, "its second half: not twice the segment less one"},
+      {h, WirePart::mast, 1, 1, "at the tips, the mast's first segment (78 of 1.009 in)"},
+      {h + 0.75, WirePart::mast, 1, 2, "the second half of the mast's first"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    MastRequest request;
+    request.length = 78.74;
+    request.choke_ohms = 300;
+    request.choke_below_apex = c.below;
+    const MastOutcome out = with_mast(bare, request, 400);
+    ASSERT_TRUE(out.model) << out.rejection;
+    const WireModel twice = twice_the_segments(*out.model);
+    ASSERT_NE(tag_of(twice, c.on), tag_of(*out.model, c.on)) << "the tags move";
+    const WireSegment choke = choke_segment(*out.model);
+    const WireSegment choke_twice = choke_segment(twice);
+    EXPECT_EQ(choke.tag, tag_of(*out.model, c.on));
+    EXPECT_EQ(choke.segment, c.segment);
+    EXPECT_EQ(choke_twice.tag, tag_of(twice, c.on));
+    EXPECT_EQ(choke_twice.segment, c.twice);
+    const WireSegment current = coax_current_segment(twice);
+    EXPECT_EQ(current.tag, tag_of(twice, WirePart::mast));
+    EXPECT_EQ(current.segment, c.on == WirePart::mast ? c.twice + 1 : 1);
   }
 }
 
@@ -105,7 +155,19 @@ TEST(Mast, AMastTheModelCannotHoldIsRefused) {
   deep.choke_below_apex = 50;
   MastRequest endless;
   endless.length = 1e30;
+  MastRequest stub;
+  stub.length = 1e-9;
+  stub.length_unit = "in";
+  MastRequest speck;
+  speck.length = 1e-13;
+  speck.diameter = 1e-14;
   const Case cases[] = {
+      {stub, 400,
+       "a mast of 1e-09 in (--mast) is shorter than one segment of at least 2 mast radii (1 in); "
+       "give a longer --mast or a thinner --mast-diameter"},
+      {speck, 400,
+       "a mast of 1e-13 in (--mast) is shorter than the lengths nec2c can solve (1e-12 to 1e+100 "
+       "in); give a longer --mast"},
       {endless, 400,
        "with the mast it would have more than the 4000 segments a run can solve; give a "
        "shorter --mast or a lower --to"},

@@ -10,6 +10,7 @@
 #include <map>
 #include <numbers>
 #include <numeric>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -18,6 +19,7 @@
 #include "cli/sim_options.h"
 #include "model/ground.h"
 #include "model/mast.h"
+#include "model/model_checks.h"
 #include "model/pattern_cut.h"
 #include "model/sweep.h"
 #include "model/sweep_model.h"
@@ -361,15 +363,17 @@ void expect_one_sector(const std::vector<DeckWire>& wires, const DesignResult& d
       << "neighbouring feeds five junction tolerances apart";
 
   for (int i = 0; i < disc_radials; ++i) {
-    const DeckWire& w = wires[static_cast<std::size_t>(1 + i)];
+    const DeckWire& w = wires[1 + static_cast<std::size_t>(i)];
     EXPECT_NEAR(distance(w.a, feed.b), 0.0, tolerance) << "from the feed's top";
     EXPECT_NEAR(w.b.z, d.s, tolerance);
     EXPECT_NEAR(radial_distance(w.b), d.d / 2, tolerance) << "out to D/2";
     EXPECT_NEAR(azimuth(w.b), 2 * std::numbers::pi * i / design.disc_radials, 1e-7);
   }
   for (int i = 0; i < cone_radials; ++i) {
-    const DeckWire& spoke = wires[static_cast<std::size_t>(1 + disc_radials + 2 * i)];
-    const DeckWire& slant = wires[static_cast<std::size_t>(2 + disc_radials + 2 * i)];
+    const DeckWire& spoke =
+        wires[1 + static_cast<std::size_t>(disc_radials) + 2 * static_cast<std::size_t>(i)];
+    const DeckWire& slant =
+        wires[2 + static_cast<std::size_t>(disc_radials) + 2 * static_cast<std::size_t>(i)];
     EXPECT_NEAR(distance(spoke.a, feed.a), 0.0, tolerance) << "from the feed's bottom";
     EXPECT_NEAR(radial_distance(spoke.b), d.cmin / 2, tolerance) << "to the apex ring";
     EXPECT_NEAR(spoke.b.z, 0.0, tolerance);
@@ -421,7 +425,8 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
         ex.push_back(card.fields);
       }
     }
-    const auto wire_count = static_cast<std::size_t>(1 + disc_radials + 2 * cone_radials);
+    const std::size_t wire_count =
+        1 + static_cast<std::size_t>(disc_radials) + 2 * static_cast<std::size_t>(cone_radials);
     ASSERT_EQ(wires.size(), wire_count) << "one sector's wires";
     const auto card_count = static_cast<double>(std::count_if(
         cards.begin(), cards.end(), [](const Card& card) { return card.name == "GW"; }));
@@ -719,6 +724,154 @@ TEST(Deck, AMastsDeckLoadsTheChokeAndPrintsOneCurrent) {
             std::string::npos)
       << "from the tips to 2 m below them, of the mast's radius, in segments of 1 in";
   EXPECT_EQ(nec_deck(bare, 100, 100, 4).find("LD "), std::string::npos);
+}
+
+// A GW card as nec2c reads it, by its tag.
+struct TaggedWire {
+  int segments = 0;
+  Point a;
+  Point b;
+  bool graded = false;
+  bool on_axis() const { return a.x == 0 && a.y == 0 && b.x == 0 && b.y == 0; }
+  // Where segment i (from 1) starts and ends along z, a wire of equal ones.
+  double z_at(double i) const { return a.z + (b.z - a.z) * i / segments; }
+};
+
+std::map<int, TaggedWire> tagged_wires(const std::vector<Card>& cards) {
+  std::map<int, TaggedWire> wires;
+  for (std::size_t i = 0; i < cards.size(); ++i) {
+    if (cards[i].name == "GW" && cards[i].fields.size() == 9) {
+      const auto& f = cards[i].fields;
+      wires[static_cast<int>(f[0])] = {static_cast<int>(f[1]),
+                                       {f[2], f[3], f[4]},
+                                       {f[5], f[6], f[7]},
+                                       i + 1 < cards.size() && cards[i + 1].name == "GC"};
+    }
+  }
+  return wires;
+}
+
+// The tag and segment of the deck's axial wire, running down, whose span
+// holds z (from its top, within a millionth of an inch, down to its
+// bottom, not including it); where none does, as in an insulated mast's
+// gap, the first segment of the wire below. {0, 0} for none.
+std::pair<int, int> axial_segment_at(const std::map<int, TaggedWire>& wires, double z) {
+  constexpr double near = 1e-6;
+  std::pair<int, int> below{0, 0};
+  double below_top = -HUGE_VAL;
+  for (const auto& [tag, w] : wires) {
+    if (!w.on_axis() || w.graded || !(w.a.z > w.b.z)) {
+      continue;
+    }
+    if (w.a.z + near >= z && z > w.b.z + near) {
+      const double each = (w.a.z - w.b.z) / w.segments;
+      return {tag, std::clamp(static_cast<int>(std::floor((w.a.z - z) / each)) + 1, 1, w.segments)};
+    }
+    if (w.a.z < z && w.a.z > below_top) {
+      below_top = w.a.z;
+      below = {tag, 1};
+    }
+  }
+  return below;
+}
+
+// Every model made from a design with a mast and a choke (the bands of the
+// sweep, the average gain test's, the convergence check's at twice the
+// segment density, where every graded radial becomes many wires and the
+// tags after them move) loads the segment at the choke's place on its own
+// wires, prints the coax's current just below it, and feeds its own feed
+// wire at the middle of the gap: each card checked against the deck's own
+// GW cards, not against the model's numbers.
+TEST(Deck, EveryModelOfAMastPutsItsCardsOnItsOwnWires) {
+  DesignInputs inputs;
+  inputs.fmin = 146;
+  const WireModel bare = build_wire_models({inputs}, std::nullopt, 160).models.front();
+  const double tips = bare.cone_height;  // 19.2 in below the apex
+  struct Case {
+    bool insulated;
+    std::optional<double> choke_at;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {false, std::nullopt, "at the cone's tips: the mast's first segment, just below them"},
+      {false, 1.0, "--choke-at 1in: on the coax's shield inside the cone"},
+      {false, 30.0, "on the mast, 10.8 in below its top"},
+      {true, std::nullopt,
+       "an insulated mast's choke at the tips: in the insulator's gap, on the mast's first "
+       "segment below it"},
+  };
+  const Sweep sweep = make_sweep(140, 160, 5);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    MastRequest request;
+    request.length = 2.0 / 0.0254;
+    request.insulated = c.insulated;
+    request.choke_ohms = 500;
+    request.choke_below_apex = c.choke_at;
+    const MastOutcome masted = with_mast(bare, request, 160);
+    ASSERT_TRUE(masted.model) << masted.rejection;
+    const SweepModel swept =
+        sweep_model(*masted.model, sweep, ModelRequest::symmetric, Segmentation::graded);
+    const struct {
+      std::string_view name;
+      SweepModel model;
+    } derived[] = {
+        {"the sweep's", swept},
+        {"the average gain test's", average_gain_model(swept)},
+        {"at twice the segment density", twice_the_density(swept)},
+        {"the average gain test's at twice the density",
+         average_gain_model(twice_the_density(swept))},
+    };
+    const double choke_z = -c.choke_at.value_or(tips);
+    for (const auto& [name, model] : derived) {
+      SCOPED_TRACE(name);
+      for (const ModelBand& band : model.bands) {
+        const std::string deck = band_deck(band, sweep, band.first, band.count);
+        const std::vector<Card> cards = cards_of(deck);
+        const std::map<int, TaggedWire> wires = tagged_wires(cards);
+        std::vector<std::vector<double>> ld;
+        std::vector<std::vector<double>> pt;
+        std::vector<std::vector<double>> ex;
+        for (const Card& card : cards) {
+          if (card.name == "LD") {
+            ld.push_back(card.fields);
+          } else if (card.name == "PT") {
+            pt.push_back(card.fields);
+          } else if (card.name == "EX") {
+            ex.push_back(card.fields);
+          }
+        }
+        ASSERT_EQ(ld.size(), 1U) << deck;
+        ASSERT_EQ(pt.size(), 1U) << deck;
+        const auto choke = axial_segment_at(wires, choke_z);
+        ASSERT_NE(choke.first, 0) << deck;
+        EXPECT_EQ(ld[0], (std::vector<double>{4, static_cast<double>(choke.first),
+                                              static_cast<double>(choke.second),
+                                              static_cast<double>(choke.second), 500, 0}))
+            << "the segment at the choke's place, " << -choke_z << " in below the apex";
+        // The coax below the cone: the mast, the axial wire whose top is at
+        // or below the tips; just below the choke when the choke is on it.
+        const auto mast = axial_segment_at(wires, -tips - 1e-3);
+        const bool choke_on_mast = choke.first == mast.first;
+        const int below_choke = std::min(choke.second + 1, wires.at(choke.first).segments);
+        const double current_tag = mast.first;
+        const double current_segment = choke_on_mast ? below_choke : 1;
+        EXPECT_EQ(pt[0], (std::vector<double>{0, current_tag, current_segment, current_segment}))
+            << deck;
+        // The feed's source pieces: on the axial feed, consecutive, their
+        // gap centred on the middle of S.
+        ASSERT_FALSE(ex.empty());
+        const TaggedWire& feed = wires.at(static_cast<int>(ex.front()[1]));
+        EXPECT_TRUE(feed.on_axis() && !feed.graded && feed.a.z < feed.b.z);
+        for (std::size_t j = 1; j < ex.size(); ++j) {
+          EXPECT_EQ(ex[j][1], ex[0][1]);
+          EXPECT_EQ(ex[j][2], ex[0][2] + static_cast<double>(j));
+        }
+        const double gap_middle = (feed.z_at(ex.front()[2] - 1) + feed.z_at(ex.back()[2])) / 2.0;
+        EXPECT_NEAR(gap_middle, bare.design.s / 2.0, 1e-7);
+      }
+    }
+  }
 }
 
 }  // namespace

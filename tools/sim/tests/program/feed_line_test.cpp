@@ -51,6 +51,17 @@ TEST(FeedLine, AFeedLineThatIsNotOneIsRefused) {
       {{"--feedline", "RG-58"}, usage + "\"RG-58\"", "no length"},
       {{"--feedline", "RG-58:20yd"}, usage + "\"RG-58:20yd\"", "a unit it does not know"},
       {{"--feedline", "50,1.2,5:20m"}, usage + "\"50,1.2,5:20m\"", "a velocity factor above 1"},
+      {{"--feedline", "RG-58:1e300m"},
+       "--feedline takes a LENGTH of at most 10000 m (such as RG-58:20m), not \"RG-58:1e300m\"",
+       "a line longer than any: its loss was inf"},
+      {{"--feedline", "1e-300,0.66,5:10m"},
+       "--feedline takes a cable's impedance Z0 in ohms, from 1 to 1000 (such as 50,0.66,16:20m), "
+       "not \"1e-300,0.66,5:10m\"",
+       "a cable of next to no impedance: its VSWR and loss at the radio were inf"},
+      {{"--z0", "1e300"},
+       "--z0 takes the feed line's impedance in ohms, from 1 to 1000 (such as 50 or 75), not "
+       "\"1e300\"",
+       "a VSWR against no line built: inf"},
       {{"--at-radio"},
        "--at-radio refers the outputs to the radio's end of the feed line: give --feedline as "
        "well",

@@ -49,6 +49,39 @@ TEST_F(RealNec2c, AChokeAtTheTipsKeepsTheCurrentOffTheMast) {
   EXPECT_LT(with, without / 3) << with_choke.out;
 }
 
+// --check solves the model at twice the segment density, whose graded
+// radials are many more wires: the choke and the coax's current stay on the
+// coax's own segments there, so the check solves and reads a small
+// difference (a choke left on a disc radial read 17.5 %; a current asked of
+// a segment the radial piece has not, an engine failure).
+TEST_F(RealNec2c, TheConvergenceCheckOfAMastKeepsItsChokeOnTheCoax) {
+  const char* path = std::getenv("PATH");
+  const Folder tmp;
+  struct Case {
+    std::vector<std::string> choke;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--choke", "500"}, "at the cone's tips, on the mast's first segment"},
+      {{"--choke", "500", "--choke-at", "1in"}, "on the shield inside the cone"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args{"--fmin", "146", "--from", "140", "--to",   "160", "--step", "10",
+                                  "--jobs", "2",   "--mast", "2m",  "--check"};
+    args.insert(args.end(), c.choke.begin(), c.choke.end());
+    const ProgramRun r = run({args, path, tmp.path, {}});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("failed"), std::string::npos) << r.err;
+    const std::string check =
+        "Convergence check: at twice the segment density the VSWR differs by at most ";
+    const std::size_t at = r.out.find(check);
+    ASSERT_NE(at, std::string::npos) << r.out;
+    const double percent = std::stod(r.out.substr(at + check.size()));
+    EXPECT_LT(percent, 5.0) << r.out;
+  }
+}
+
 // An engine that prints no current for the coax's segment has not solved
 // what was asked: the frequency fails, as one without its pattern does.
 TEST(MastOptions, AnOutputWithoutTheCoaxsCurrentIsRefused) {
@@ -62,6 +95,18 @@ TEST(MastOptions, AnOutputWithoutTheCoaxsCurrentIsRefused) {
             "varnolt-sim: nec2c failed at 126 MHz: its output has no current for the coax's "
             "segment below the cone\n"
             "varnolt-sim: not solved: 126, 131 MHz\n");
+}
+
+// A mast too short for one segment of 2 mast radii is refused by its
+// length, not as a mast too thick: --mast is what was mistyped.
+TEST(MastOptions, AMastTooShortForItsSegmentIsRefusedByItsLength) {
+  const ProgramRun r = run({"--fmin", "146", "--to", "500", "--mast", "1e-9in"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "varnolt-sim: cannot model 4 disc / 8 cone radials: a mast of 1e-09 in (--mast) is "
+            "shorter than one segment of at least 2 mast radii (1 in); give a longer --mast or a "
+            "thinner --mast-diameter\n");
+  EXPECT_EQ(r.out, "");
 }
 
 TEST(MastOptions, TheMastsOptionsGoWithIt) {

@@ -91,4 +91,40 @@ TEST(Program, ThePatternsColumnsAndSummary) {
   EXPECT_EQ(read_file(svg), plot) << "a failed run leaves the older plot";
 }
 
+// An engine's average gain of 1e-30 (-300 dB) is no correction to make: the
+// gains are shown raw, not 300 dB up, and the summary says why; the model
+// check calls the model untrusted.
+TEST(Program, AnUntrustedAverageGainLeavesTheGainsRaw) {
+  const EngineOnPath engine("spoil.sh");
+  const Folder tmp;
+  const std::vector<std::string> args{"--fmin", "100",    "--disc", "16",     "--cone",
+                                      "16",     "--jobs", "2",      "--from", "100",
+                                      "--to",   "300",    "--step", "100",    "--pattern"};
+  const ProgramRun r =
+      run({args,
+           engine.path(),
+           tmp.path,
+           {"SPOIL=s/AVERAGE POWER GAIN: *[-+.0-9E]*/AVERAGE POWER GAIN:  1.0000E-30/"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string out = r.out.substr(r.out.find("       MHz"));
+  EXPECT_EQ(out.substr(0, out.find("\n\n")),
+            "       MHz         R ohms         X ohms      VSWR  Peak dBi  Peak at deg     "
+            "Horizon dBi      Raw peak     Raw horizon\n"
+            "   100.000          60.00          -4.00      1.22      2.00          0.0            "
+            "2.00          2.00            2.00\n"
+            "   200.000          70.00          -3.00      1.41      2.00        -10.0            "
+            "0.00          2.00            0.00\n"
+            "   300.000          80.00          -2.00      1.60      2.00        -20.0           "
+            "-6.00          2.00           -6.00");
+  EXPECT_NE(r.out.find("Model check: average gain -300.00 dB over 3 bands: untrusted\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("Gains raw: the model check's average gain is beyond 0.5 dB, untrusted, too "
+                       "far off for adjusting them by it to mean anything\n"
+                       "Peak within 15 degrees of the horizon: 100 to 200 MHz\n"
+                       "Gain at the horizon above -3 dBi: 100 to 200 MHz\n"),
+            std::string::npos)
+      << r.out;
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,6 +130,62 @@ TEST(RadiationPattern, GainsAdjustedForTheAverageGain) {
   EXPECT_EQ(raw_gains_row(raw), "          1.21            -inf");
   EXPECT_EQ(raw_gains_csv_heading(), ",raw_peak_dbi,raw_low_angle_dbi");
   EXPECT_EQ(raw_gains_csv_row(adjusted_cut({-3.0, 10.0, -4.25}, 0.25)), ",-3.25,-4.50");
+}
+
+// An average gain is a correction only where the model's power balance is
+// nearly right: beyond 0.5 dB, as the model check prints it (the bound of
+// "untrusted"), the gains are given raw, not lifted by what may be hundreds
+// of dB; the summary's line says which.
+TEST(RadiationPattern, GainsAreNotAdjustedByAnUntrustedAverageGain) {
+  const CutSummary raw{2.0, 10.0, -1.5};
+  struct Case {
+    double agt_db;
+    double peak_dbi;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {-0.5, 2.5, "0.5 dB is usable: adjusted"},
+      {-0.504, 2.504, "prints as -0.50: usable"},
+      {-0.505, 2.0, "prints as -0.51: untrusted, raw"},
+      {0.6, 2.0, "too much power radiated: raw as well"},
+      {-300.0, 2.0, "an engine's 1e-30 would lift the peak to 302 dBi"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const CutSummary cut = adjusted_cut(raw, c.agt_db);
+    EXPECT_EQ(cut.peak_dbi, c.peak_dbi);
+    EXPECT_EQ(cut.low_angle_dbi - cut.peak_dbi, raw.low_angle_dbi - raw.peak_dbi);
+    EXPECT_EQ(cut.peak_elevation, raw.peak_elevation);
+  }
+  const std::string adjusted =
+      "Gains less the model check's average gain, as NEC modellers adjust them (in its band), "
+      "the raw gains beside them";
+  struct Line {
+    bool solved;
+    std::vector<std::optional<double>> average_db;
+    std::string want;
+    std::string_view why;
+  };
+  const Line lines[] = {
+      {true, {-0.1, 0.2, -0.5}, adjusted + "\n", "every band's adjusts them"},
+      {true,
+       {-0.1, -0.51},
+       adjusted + "; raw where it is beyond 0.5 dB, untrusted\n",
+       "the top band's does not"},
+      {true,
+       {-300.0, 0.6},
+       "Gains raw: the model check's average gain is beyond 0.5 dB, untrusted, too far off for "
+       "adjusting them by it to mean anything\n",
+       "none does"},
+      {false,
+       {std::nullopt},
+       "Gains raw: the model check's average gain was not solved\n",
+       "no check"},
+  };
+  for (const Line& l : lines) {
+    SCOPED_TRACE(l.why);
+    EXPECT_EQ(gains_basis_text(l.solved, l.average_db), l.want);
+  }
 }
 
 std::vector<PatternAt> sweep_of(const std::vector<double>& mhz,
