@@ -6,8 +6,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
+#include <deque>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 namespace varnolt::sim {
 namespace {
@@ -27,6 +32,19 @@ std::string beside(const std::string& path) {
   const auto slash = path.rfind('/');
   return folder_of(path) + "." + (slash == std::string::npos ? path : path.substr(slash + 1)) +
          ".XXXXXX";
+}
+
+// Where the symbolic link at path leads, as it is written in the link: 0,
+// or the errno of readlink (ENAMETOOLONG for a target of 4096 bytes or
+// more).
+int link_target(const std::string& path, std::string& to) {
+  std::array<char, 4096> target{};
+  const ssize_t n = readlink(path.c_str(), target.data(), target.size());
+  if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
+    return n < 0 ? errno : ENAMETOOLONG;
+  }
+  to.assign(target.data(), static_cast<std::size_t>(n));
+  return 0;
 }
 
 // Where path's symbolic links lead, and what is there: the last path, which
@@ -49,16 +67,86 @@ LinkEnd link_end(std::string path) {
       end.exists = true;
       return end;
     }
-    std::array<char, 4096> target{};
-    const ssize_t n = readlink(path.c_str(), target.data(), target.size());
-    if (n < 0 || static_cast<std::size_t>(n) >= target.size()) {
-      return {path, false, {}, n < 0 ? errno : ENAMETOOLONG};
+    std::string to;
+    if (const int error = link_target(path, to); error != 0) {
+      return {path, false, {}, error};
     }
-    const std::string to(target.data(), static_cast<std::size_t>(n));
     // A relative link is read from the folder it is in.
     path = to.starts_with('/') ? to : folder_of(path).append(to);
   }
   return {path, false, {}, ELOOP};
+}
+
+// The parts of path between its slashes, the empty ones left out.
+std::deque<std::string> parts_of(const std::string& path) {
+  std::deque<std::string> parts;
+  for (std::size_t start = 0; start <= path.size();) {
+    const std::size_t slash = std::min(path.find('/', start), path.size());
+    if (slash > start) {
+      parts.push_back(path.substr(start, slash - start));
+    }
+    start = slash + 1;
+  }
+  return parts;
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string path;
+  for (const std::string& part : parts) {
+    path += "/" + part;
+  }
+  return path.empty() ? "/" : path;
+}
+
+// FileIdentity::place. The parts kept so far name folders that exist and
+// are no links, up to the first that is missing: there ".." is the folder
+// above, as the system reads it.
+std::string place_of(const std::string& path) {
+  std::vector<std::string> kept;
+  if (!path.starts_with('/')) {
+    // The current folder's path, as getcwd gives it, has no links in it.
+    std::error_code error;
+    for (std::string& part : parts_of(std::filesystem::current_path(error).string())) {
+      kept.push_back(std::move(part));
+    }
+  }
+  std::deque<std::string> rest = parts_of(path);
+  bool missing = false;
+  int links = 0;
+  while (!rest.empty()) {
+    std::string part = std::move(rest.front());
+    rest.pop_front();
+    if (part == "." || (part == ".." && kept.empty())) {
+      continue;
+    }
+    if (part == "..") {
+      kept.pop_back();
+      continue;
+    }
+    kept.push_back(std::move(part));
+    struct stat info {};
+    if (missing || lstat(joined(kept).c_str(), &info) != 0) {
+      missing = true;
+      continue;
+    }
+    if (!S_ISLNK(info.st_mode)) {
+      continue;
+    }
+    std::string to;
+    if (++links > most_links_followed || link_target(joined(kept), to) != 0) {
+      // Where the system gives up on such a path, so does the place: the
+      // rest is read by its text.
+      missing = true;
+      continue;
+    }
+    kept.pop_back();
+    if (to.starts_with('/')) {
+      kept.clear();
+    }
+    std::deque<std::string> leads = parts_of(to);
+    rest.insert(rest.begin(), leads.begin(), leads.end());
+  }
+  return joined(kept);
 }
 
 mode_t new_file_mode() {
@@ -190,6 +278,25 @@ int check_writable(const std::string& path) {
   close(fd);
   unlink(probe.c_str());
   return 0;
+}
+
+FileIdentity file_identity(const std::string& path) {
+  FileIdentity identity;
+  struct stat info {};
+  if (stat(path.c_str(), &info) == 0) {
+    identity.exists = true;
+    identity.device = info.st_dev;
+    identity.inode = info.st_ino;
+  }
+  identity.place = place_of(path);
+  return identity;
+}
+
+bool same_file(const FileIdentity& a, const FileIdentity& b) {
+  if (a.exists && b.exists) {
+    return a.device == b.device && a.inode == b.inode;
+  }
+  return a.place == b.place;
 }
 
 }  // namespace varnolt::sim

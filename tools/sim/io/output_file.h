@@ -1,8 +1,12 @@
 // SPDX-License-Identifier: MIT
 // Writing what the program makes: the table to standard output with every
 // write checked, and the plot to a file that is replaced only once the new
-// one is whole, as make and ninja never leave a half-written target.
+// one is whole, as make and ninja never leave a half-written target; and
+// telling whether two paths name one file, so that no output is written
+// over another or over what the program reads.
 #pragma once
+
+#include <sys/types.h>
 
 #include <string>
 #include <string_view>
@@ -44,5 +48,29 @@ int write_output(const std::string& path, std::string_view text);
 // the program may write to it. It makes a file there and removes it again,
 // and opens nothing that is written in place.
 int check_writable(const std::string& path);
+
+// What a path names, for telling whether two paths name one file.
+struct FileIdentity {
+  // The file that stat(path) reaches, through its symbolic links.
+  bool exists = false;
+  dev_t device = 0;
+  ino_t inode = 0;
+  // Where path leads as a path: made absolute against the current folder,
+  // each symbolic link in it followed as far as links lead (a link to a
+  // file not made yet, to where that file would be), "." and ".." folded
+  // past each folder that exists as the system folds them (after a link, in
+  // the folder the link leads to) and by their text past the first part
+  // that does not exist, or past 40 links; no empty part, no slash at the
+  // end ("/" alone for the root). In /home/b, where sub is a folder and
+  // link.svg a link to plot.svg, which is not there yet: "/home/b/out.svg"
+  // for "sub/../out.svg", "/home/b/plot.svg" for "link.svg".
+  std::string place;
+};
+
+FileIdentity file_identity(const std::string& path);
+
+// Whether a and b are one file: the same device and inode where both
+// exist, else the same place.
+bool same_file(const FileIdentity& a, const FileIdentity& b);
 
 }  // namespace varnolt::sim

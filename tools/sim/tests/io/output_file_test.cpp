@@ -16,6 +16,7 @@
 #include <future>
 #include <iterator>
 #include <string>
+#include <system_error>
 
 #include "support/read_file.h"
 #include "temporary_folder.h"
@@ -207,6 +208,64 @@ TEST(OutputFile, AFolderIsNoOutput) {
   }
   EXPECT_TRUE(std::filesystem::is_empty(plots));
   EXPECT_EQ(folder.entries(), 2U);
+}
+
+// One file under two names is one file, whatever the names; two files are
+// two, however alike their names. Read from a current folder of the test's
+// own, where plots/ is a folder, away/ a link to a folder elsewhere, and
+// nothing named *.svg exists but what a row says.
+TEST(OutputFile, OneFileIsToldUnderEachOfItsNames) {
+  const Folder folder;
+  const Folder elsewhere;
+  const std::string& f = folder.path;
+  std::filesystem::create_directory(f + "/plots");
+  std::filesystem::create_directory(elsewhere.path + "/inner");
+  std::filesystem::create_symlink(elsewhere.path + "/inner", f + "/away");
+  std::filesystem::create_symlink("target.svg", f + "/link.svg");
+  std::filesystem::create_symlink("link.svg", f + "/link-to-link.svg");
+  std::filesystem::create_symlink("../target.svg", f + "/plots/up.svg");
+  std::filesystem::create_symlink("no-folder", f + "/to-missing");
+  std::ofstream(f + "/meas.s1p") << "measured\n";
+  ASSERT_EQ(link((f + "/meas.s1p").c_str(), (f + "/hard.s1p").c_str()), 0);
+  std::ofstream(f + "/other.s1p") << "measured\n";
+  std::ofstream(f + "/file.svg") << "a plot\n";
+  std::filesystem::create_symlink("file.svg", f + "/to-file.svg");
+  struct Case {
+    std::string a;
+    std::string b;
+    bool same;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"out.svg", f + "/out.svg", true, "a relative name is read from the current folder"},
+      {"out.svg", "./out.svg", true, "\".\" is the folder it is in"},
+      {"plots/../out.svg", "out.svg", true, "\"..\" after a folder that exists"},
+      {"missing/../out.svg", "out.svg", true, "and after one that does not, by its text"},
+      {"plots//out.svg", "plots/out.svg/", true, "no empty part, no slash at the end"},
+      {"away/../out.svg", "out.svg", false,
+       "\"..\" after a link is the folder above where the link leads"},
+      {"away/../out.svg", elsewhere.path + "/out.svg", true, "which is there"},
+      {"link.svg", "target.svg", true, "a link to a file not yet written"},
+      {"link-to-link.svg", "target.svg", true, "a link to that link"},
+      {"plots/up.svg", f + "/target.svg", true, "a relative link read from its own folder"},
+      {"to-missing/out.svg", "no-folder/out.svg", true, "a link to a folder not yet made"},
+      {"hard.s1p", "meas.s1p", true, "two hard links to one file"},
+      {"to-file.svg", "./file.svg", true, "a link to a file that exists"},
+      {"other.s1p", "meas.s1p", false, "two files with the same text"},
+      {"link.svg", "file.svg", false, "a link to no file, beside one that exists"},
+      {"out.svg", "plots/out.svg", false, "the same name in two folders"},
+  };
+  const auto here = std::filesystem::current_path();
+  std::filesystem::current_path(f);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why + ": " + c.a + " and " + c.b);
+    EXPECT_EQ(same_file(file_identity(c.a), file_identity(c.b)), c.same)
+        << file_identity(c.a).place << " and " << file_identity(c.b).place;
+  }
+  EXPECT_EQ(file_identity("away/../plots/./x.svg").place,
+            std::filesystem::canonical(elsewhere.path).string() + "/plots/x.svg");
+  EXPECT_EQ(file_identity("/..").place, "/");
+  std::filesystem::current_path(here);
 }
 
 TEST(OutputFile, EveryWriteIsChecked) {

@@ -338,4 +338,46 @@ TEST(Program, APlotKeepsWhatItsPathNames) {
   EXPECT_EQ(plots.entries(), 3U);
 }
 
+// One file under two names is refused before anything is run or written,
+// as one name twice is: two outputs to one file, or an output over the
+// measurement it would be compared with. The names are read from a current
+// folder of the test's own.
+TEST(Program, OneFileUnderTwoNamesIsRefused) {
+  const Folder here;
+  const std::string& h = here.path;
+  std::filesystem::create_directory(h + "/sub");
+  std::filesystem::create_symlink("target.svg", h + "/link.svg");
+  const std::string measurement = "# MHz S RI R 50\n126 0.1 0.2\n";
+  std::ofstream(h + "/meas.s1p") << measurement;
+  ASSERT_EQ(link((h + "/meas.s1p").c_str(), (h + "/hard.s1p").c_str()), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--svg", "out.svg", "--smith", h + "/out.svg"},
+       "--svg out.svg and --smith " + h + "/out.svg name one file; give each output its own",
+       "a relative name and the absolute one"},
+      {{"--svg", "sub/../out.svg", "--smith", "out.svg"},
+       "--svg sub/../out.svg and --smith out.svg name one file; give each output its own",
+       "\"..\" after a folder that exists"},
+      {{"--svg", "link.svg", "--smith", "target.svg"},
+       "--svg link.svg and --smith target.svg name one file; give each output its own",
+       "a link to a file not yet written, and that file"},
+      {{"--measured", "meas.s1p", "--s1p", "hard.s1p"},
+       "--s1p hard.s1p and --measured meas.s1p name one file; give each output its own",
+       "a hard link to the measurement: the S11 file would write over it"},
+  };
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(h);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    expect_refused(c.args, c.error);
+  }
+  std::filesystem::current_path(before);
+  EXPECT_EQ(read_file(h + "/meas.s1p"), measurement);
+  EXPECT_EQ(here.entries(), 4U) << "nothing written";
+}
+
 }  // namespace
