@@ -155,10 +155,102 @@ mode_t new_file_mode() {
   return 0666 & ~mask;
 }
 
-// What has no name of its own to replace, or whose other names should see
-// the new text: written where it is. No wait for a FIFO's reader: opening
-// one that has none fails (ENXIO); the writes then block as usual.
-int write_in_place(const std::string& path, std::string_view text, bool regular) {
+// As write_all, with written set to the bytes that went before a failure.
+int write_counted(int fd, std::string_view text, std::size_t& written) {
+  written = 0;
+  while (written < text.size()) {
+    const ssize_t n = write(fd, text.data() + written, text.size() - written);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      return errno;
+    }
+    written += static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// Up to bytes.size() bytes of fd from its start; bytes is cut to what was
+// there.
+int read_start(int fd, std::string& bytes) {
+  std::size_t got = 0;
+  while (got < bytes.size()) {
+    const ssize_t n = pread(fd, bytes.data() + got, bytes.size() - got, static_cast<off_t>(got));
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n < 0) {
+      return errno;
+    }
+    if (n == 0) {
+      break;
+    }
+    got += static_cast<std::size_t>(n);
+  }
+  bytes.resize(got);
+  return 0;
+}
+
+// text over the start of what fd holds, then the old tail past it cut;
+// written, the bytes that went before a failure.
+int write_over(int fd, std::string_view text, std::size_t& written) {
+  if (const int error = write_counted(fd, text, written); error != 0) {
+    return error;
+  }
+  // Before the cut: a network filesystem may tell of a full disk only
+  // here, while the old tail is still there to keep.
+  if (fsync(fd) != 0) {
+    return errno;
+  }
+  return ftruncate(fd, static_cast<off_t>(text.size())) == 0 ? 0 : errno;
+}
+
+// A file with several names, written where it is, its old text put back
+// when the write fails. What is kept is the old bytes that the new text
+// covers: a write that fails has changed no other, since the old tail is
+// cut only once the new text is on the disk, and what a longer text wrote
+// past the old end goes when the file is cut back to its old size.
+int write_linked(const std::string& path, std::string_view text) {
+  int fd = open(path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+  const bool readable = fd >= 0;
+  if (!readable && errno == EACCES) {
+    fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  }
+  if (fd < 0) {
+    return errno;
+  }
+  struct stat info {};
+  int error = fstat(fd, &info) == 0 ? 0 : errno;
+  std::string kept;
+  if (error == 0 && readable) {
+    kept.resize(std::min(static_cast<std::size_t>(info.st_size), text.size()));
+    error = read_start(fd, kept);
+  }
+  if (error == 0) {
+    std::size_t written = 0;
+    error = write_over(fd, text, written);
+    if (error == 0 && fsync(fd) != 0) {
+      error = errno;
+    } else if (error != 0 && readable) {
+      // At best: the error reported is the write's, whatever comes of this.
+      std::size_t put_back = 0;
+      if (ftruncate(fd, info.st_size) == 0 && lseek(fd, 0, SEEK_SET) == 0 &&
+          write_counted(fd, std::string_view(kept).substr(0, written), put_back) == 0) {
+        fsync(fd);
+      }
+    }
+  }
+  if (close(fd) != 0 && error == 0) {
+    error = errno;
+  }
+  return error;
+}
+
+// What has no name of its own to replace, written where it is. No wait for
+// a FIFO's reader: opening one that has none fails (ENXIO); the writes then
+// block as usual.
+int write_in_place(const std::string& path, std::string_view text) {
   const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
     return errno;
@@ -167,12 +259,6 @@ int write_in_place(const std::string& path, std::string_view text, bool regular)
   int error = flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0 ? errno : 0;
   if (error == 0) {
     error = write_all(fd, text);
-  }
-  if (error == 0 && regular && ftruncate(fd, static_cast<off_t>(text.size())) != 0) {
-    error = errno;
-  }
-  if (error == 0 && regular && fsync(fd) != 0) {
-    error = errno;
   }
   if (close(fd) != 0 && error == 0) {
     error = errno;
@@ -221,17 +307,8 @@ void occupy_closed_standard_streams() {
 }
 
 int write_all(int fd, std::string_view text) {
-  while (!text.empty()) {
-    const ssize_t n = write(fd, text.data(), text.size());
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n < 0) {
-      return errno;
-    }
-    text.remove_prefix(static_cast<std::size_t>(n));
-  }
-  return 0;
+  std::size_t written = 0;
+  return write_counted(fd, text, written);
 }
 
 int write_output(const std::string& path, std::string_view text) {
@@ -242,8 +319,11 @@ int write_output(const std::string& path, std::string_view text) {
     if (S_ISDIR(info.st_mode)) {
       return EISDIR;
     }
-    if (!S_ISREG(info.st_mode) || info.st_nlink > 1) {
-      return write_in_place(path, text, S_ISREG(info.st_mode));
+    if (!S_ISREG(info.st_mode)) {
+      return write_in_place(path, text);
+    }
+    if (info.st_nlink > 1) {
+      return write_linked(path, text);
     }
   }
   const LinkEnd end = link_end(path);

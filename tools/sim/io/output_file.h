@@ -35,11 +35,20 @@ int write_all(int fd, std::string_view text);
 //   - a regular file with several names (hard links): written in place, so
 //     that every name shows the new text, as an editor keeps such a file's
 //     links; replacing it would leave the other names with the old text.
-//     Here a write that fails halfway leaves the file part old, part new;
+//     The old bytes that the new text is about to cover are read first, and
+//     when a write fails (a full disk, a file-size limit, a disk error that
+//     fsync reports before the old tail is cut), the file is cut back to its
+//     old size and those bytes written back where they were, so that it
+//     holds its old text whole. Writing them back takes no free space where
+//     the filesystem overwrites a file's blocks in place (ext4, XFS, tmpfs);
+//     where it copies them (btrfs, a reflinked file) that write may fail as
+//     well. A file that may be written but not read cannot be kept so: it is
+//     written in place as it is;
 //   - anything else that is not a folder (a device such as /dev/null, a
 //     FIFO): opened and written in place, no file is made. A FIFO that no
 //     one reads fails at once (ENXIO) rather than waiting for a reader.
-// 0, or the errno of what failed (EISDIR for a folder).
+// 0, or the errno of what failed (EISDIR for a folder); a failure whose
+// text was put back gives the error of the write, not of putting it back.
 int write_output(const std::string& path, std::string_view text);
 
 // 0 when write_output(path, ...) can be expected to succeed, or the errno of

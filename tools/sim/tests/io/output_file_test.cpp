@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -31,6 +32,32 @@ struct stat status_of(const std::string& path) {
   EXPECT_EQ(lstat(path.c_str(), &info), 0) << path;
   return info;
 }
+
+// A limit on the size of the files this process writes, for the length of
+// a scope, with SIGXFSZ ignored: a write past it then fails (EFBIG) rather
+// than ending the process.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_limit_);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGXFSZ, &ignore, &old_action_);
+    struct rlimit limit = old_limit_;
+    limit.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_limit_);
+    sigaction(SIGXFSZ, &old_action_, nullptr);
+  }
+
+ private:
+  struct rlimit old_limit_ {};
+  struct sigaction old_action_ {};
+};
 
 TEST(OutputFile, ReplacesOnlyAWholeFile) {
   const Folder folder;
@@ -151,6 +178,43 @@ TEST(OutputFile, AHardLinkIsWrittenInPlace) {
   EXPECT_EQ(status_of(plot).st_ino, inode);
   EXPECT_EQ(status_of(plot).st_nlink, 2U);
   EXPECT_EQ(folder.entries(), 2U);
+}
+
+// A write into a file with two names that fails partway (a full disk; here
+// a file-size limit, which fails a write past it as a full disk does, EFBIG
+// for ENOSPC) leaves the old text whole under both names: a longer text is
+// cut back to the old size, a shorter one has what it covered put back.
+TEST(OutputFile, AHardLinkKeepsItsOldTextWhenAWriteFails) {
+  struct Case {
+    std::string old_text;
+    std::size_t new_size;
+    std::string why;
+  };
+  const Case cases[] = {
+      {"an older plot\n", 3000, "the write fails past the old end"},
+      {std::string(3000, 'o'), 2000,
+       "the write fails within the old text, whose tail it never reached"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Folder folder;
+    const std::string plot = folder.path + "/vswr.svg";
+    const std::string other = folder.path + "/also.svg";
+    std::ofstream(plot) << c.old_text;
+    ASSERT_EQ(link(plot.c_str(), other.c_str()), 0);
+    const ino_t inode = status_of(plot).st_ino;
+    int error = 0;
+    {
+      const FileSizeLimit limit(1024);
+      error = write_output(plot, std::string(c.new_size, 'n'));
+    }
+    EXPECT_EQ(error, EFBIG) << "the failure is still reported";
+    EXPECT_EQ(read_file(plot), c.old_text);
+    EXPECT_EQ(read_file(other), c.old_text);
+    EXPECT_EQ(status_of(plot).st_ino, inode);
+    EXPECT_EQ(status_of(plot).st_nlink, 2U);
+    EXPECT_EQ(folder.entries(), 2U) << "nothing left beside them";
+  }
 }
 
 // Devices and FIFOs are written, never replaced: as root, a replaced

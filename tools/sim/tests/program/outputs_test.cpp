@@ -380,4 +380,25 @@ TEST(Program, OneFileUnderTwoNamesIsRefused) {
   EXPECT_EQ(here.entries(), 4U) << "nothing written";
 }
 
+// An output with two names whose write fails partway (a full disk; here a
+// limit on the size of a file, which fails a write past it as a full disk
+// does) is a failure, and leaves both names with the old text whole.
+TEST(Program, AHardLinkedOutputKeepsItsTextWhenItsWriteFails) {
+  const Folder tmp;
+  const Folder nothing;
+  const Folder out;
+  const std::string drawing = out.path + "/d.svg";
+  const std::string older = "the drawing of an earlier design\n";
+  std::ofstream(drawing) << older;
+  ASSERT_EQ(link(drawing.c_str(), (out.path + "/also.svg").c_str()), 0);
+  const ProgramRun r = run_limited(
+      RLIMIT_FSIZE, 1024, {{"--fmin", "100", "--drawing", drawing}, nothing.path, tmp.path, {}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "varnolt-sim: cannot write the drawing to " + drawing + ": File too large\n");
+  EXPECT_EQ(read_file(drawing), older);
+  EXPECT_EQ(read_file(out.path + "/also.svg"), older);
+  EXPECT_EQ(out.entries(), 2U);
+}
+
 }  // namespace
