@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <deque>
 #include <filesystem>
+#include <mutex>
 #include <system_error>
 #include <vector>
 
@@ -247,11 +248,45 @@ int write_linked(const std::string& path, std::string_view text) {
   return error;
 }
 
-// What has no name of its own to replace, written where it is. No wait for
-// a FIFO's reader: opening one that has none fails (ENXIO); the writes then
-// block as usual.
-int write_in_place(const std::string& path, std::string_view text) {
-  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+// Descriptors that check_writable opened for what is written in place (a
+// FIFO that has a reader), each held until write_output writes it.
+struct Held {
+  dev_t device = 0;
+  ino_t inode = 0;
+  int fd = -1;
+};
+
+std::mutex held_lock;
+std::vector<Held> held;  // guarded by held_lock
+
+// The entry of held for the file info describes, or held.end(); with
+// held_lock taken.
+std::vector<Held>::iterator held_for(const struct stat& info) {
+  return std::find_if(held.begin(), held.end(), [&info](const Held& h) {
+    return h.device == info.st_dev && h.inode == info.st_ino;
+  });
+}
+
+// The descriptor held for the file info describes, taken from the list; -1
+// when there is none.
+int take_held(const struct stat& info) {
+  const std::lock_guard<std::mutex> lock(held_lock);
+  const auto it = held_for(info);
+  if (it == held.end()) {
+    return -1;
+  }
+  const int fd = it->fd;
+  held.erase(it);
+  return fd;
+}
+
+// What has no name of its own to replace, written where it is: through fd
+// when it is already open, else opened here. No wait for a FIFO's reader:
+// opening one that has none fails (ENXIO); the writes then block as usual.
+int write_in_place(const std::string& path, std::string_view text, int fd) {
+  if (fd < 0) {
+    fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  }
   if (fd < 0) {
     return errno;
   }
@@ -264,6 +299,21 @@ int write_in_place(const std::string& path, std::string_view text) {
     error = errno;
   }
   return error;
+}
+
+// A FIFO or a socket opened as write_in_place opens it, and what opens held
+// for the write (once, however often it is checked).
+int open_and_hold(const std::string& path, const struct stat& info) {
+  const std::lock_guard<std::mutex> lock(held_lock);
+  if (held_for(info) != held.end()) {
+    return 0;
+  }
+  const int fd = open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return errno;
+  }
+  held.push_back({info.st_dev, info.st_ino, fd});
+  return 0;
 }
 
 int replace_file(const std::string& path, std::string_view text, mode_t mode) {
@@ -320,7 +370,7 @@ int write_output(const std::string& path, std::string_view text) {
       return EISDIR;
     }
     if (!S_ISREG(info.st_mode)) {
-      return write_in_place(path, text);
+      return write_in_place(path, text, take_held(info));
     }
     if (info.st_nlink > 1) {
       return write_linked(path, text);
@@ -341,6 +391,9 @@ int check_writable(const std::string& path) {
   if (stat(path.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) {
       return EISDIR;
+    }
+    if (S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode)) {
+      return open_and_hold(path, info);
     }
     if (!S_ISREG(info.st_mode) || info.st_nlink > 1) {
       return faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0 ? 0 : errno;

@@ -46,7 +46,8 @@ int write_all(int fd, std::string_view text);
 //     written in place as it is;
 //   - anything else that is not a folder (a device such as /dev/null, a
 //     FIFO): opened and written in place, no file is made. A FIFO that no
-//     one reads fails at once (ENXIO) rather than waiting for a reader.
+//     one reads fails at once (ENXIO) rather than waiting for a reader; one
+//     that check_writable held open is written through what it holds.
 // 0, or the errno of what failed (EISDIR for a folder); a failure whose
 // text was put back gives the error of the write, not of putting it back.
 int write_output(const std::string& path, std::string_view text);
@@ -54,8 +55,14 @@ int write_output(const std::string& path, std::string_view text);
 // 0 when write_output(path, ...) can be expected to succeed, or the errno of
 // why not: EISDIR for a folder, else what making a file in the folder that
 // would hold the new file gave, or, for what is written in place, whether
-// the program may write to it. It makes a file there and removes it again,
-// and opens nothing that is written in place.
+// the program may write to it. It makes a file there and removes it again.
+// A device is not opened (opening one may act, as a tape rewinds). A FIFO or
+// a socket is opened as write_output opens it: ENXIO for a FIFO that no one
+// reads, as for a socket, which cannot be opened at all. A FIFO that does
+// have a reader is held open, without its text, until write_output writes
+// it (or the program ends): its reader's input ends when the last writer
+// closes, so a check that closed it again would end that input before the
+// run wrote a byte. No program the run starts inherits what is held.
 int check_writable(const std::string& path);
 
 // What a path names, for telling whether two paths name one file.

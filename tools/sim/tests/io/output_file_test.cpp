@@ -6,8 +6,10 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <array>
@@ -16,6 +18,7 @@
 #include <fstream>
 #include <future>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <system_error>
 
@@ -58,6 +61,27 @@ class FileSizeLimit {
   struct rlimit old_limit_ {};
   struct sigaction old_action_ {};
 };
+
+// How many of this process's descriptors are open for writing only on the
+// file at path (a reader's own, which its thread may not have yet, is not
+// counted).
+std::size_t writers_on(const std::string& path) {
+  std::size_t writers = 0;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code error;
+    if (std::filesystem::read_symlink(fd.path(), error) != path) {
+      continue;
+    }
+    std::istringstream info(read_file("/proc/self/fdinfo/" + fd.path().filename().string()));
+    for (std::string field; info >> field;) {
+      unsigned flags = 0;
+      if (field == "flags:" && info >> std::oct >> flags) {
+        writers += (flags & O_ACCMODE) == O_WRONLY ? 1U : 0U;
+      }
+    }
+  }
+  return writers;
+}
 
 TEST(OutputFile, ReplacesOnlyAWholeFile) {
   const Folder folder;
@@ -240,7 +264,7 @@ TEST(OutputFile, ADeviceOrAFifoIsWrittenInPlace) {
 
   const std::string fifo = folder.path + "/fifo.svg";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(check_writable(fifo), 0) << "checked without opening it";
+  EXPECT_EQ(check_writable(fifo), ENXIO) << "no reader: the check refuses it, as the write does";
   EXPECT_EQ(write_output(fifo, "<svg/>\n"), ENXIO) << "no reader: refused, not waited for";
   auto read = std::async(std::launch::async, [&fifo] { return read_file(fifo); });
   // The reader opens the FIFO when it opens; the writer retries until then.
@@ -258,6 +282,69 @@ TEST(OutputFile, ADeviceOrAFifoIsWrittenInPlace) {
   EXPECT_EQ(read.get(), "<svg/>\n");
   EXPECT_TRUE(S_ISFIFO(status_of(fifo).st_mode));
   EXPECT_EQ(folder.entries(), device_made ? 3U : 2U) << "no temporary file beside them";
+}
+
+// What write_output would open and could not is refused by the check, which
+// opens it the same way: a FIFO that no one reads, a socket (which open
+// never writes to). Nothing is held open for either.
+TEST(OutputFile, TheCheckOpensWhatTheWriteOpens) {
+  const Folder folder;
+  const std::string fifo = folder.path + "/fifo.svg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  const std::string socket_path = folder.path + "/socket.svg";
+  const int listening = socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listening, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socket_path.size(), sizeof address.sun_path);
+  socket_path.copy(address.sun_path, socket_path.size());
+  ASSERT_EQ(bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  struct Case {
+    std::string path;
+    std::string why;
+  };
+  const Case cases[] = {
+      {fifo, "a FIFO with no reader"},
+      {socket_path, "a socket"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(check_writable(c.path), ENXIO);
+    EXPECT_EQ(write_output(c.path, "<svg/>\n"), ENXIO);
+  }
+  close(listening);
+}
+
+// A FIFO checked while a reader waits on it is held open from the check to
+// the write: the reader sees its input end only when the last writer
+// closes, so a check that closed it again would end it with nothing read.
+TEST(OutputFile, AFifoWithAReaderIsHeldFromTheCheckToTheWrite) {
+  const Folder folder;
+  const std::string fifo = folder.path + "/fifo.svg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  auto read = std::async(std::launch::async, [&fifo] { return read_file(fifo); });
+  // ENXIO until the reader has opened its end; a check that fails holds
+  // nothing.
+  int error = ENXIO;
+  for (int tries = 0; tries < 2000 && error == ENXIO; ++tries) {
+    error = check_writable(fifo);
+    if (error == ENXIO) {
+      usleep(10000);
+    }
+  }
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(writers_on(fifo), 1U) << "held";
+  EXPECT_EQ(check_writable(fifo), 0);
+  EXPECT_EQ(writers_on(fifo), 1U) << "checked again, it is held once";
+  const int written = write_output(fifo, "<svg/>\n");
+  EXPECT_EQ(written, 0);
+  if (error != 0 || written != 0) {
+    close(open(fifo.c_str(), O_WRONLY));  // lets the reader go
+  }
+  EXPECT_EQ(read.get(), "<svg/>\n") << "the text, not an end before it";
+  EXPECT_EQ(writers_on(fifo), 0U);
+  EXPECT_EQ(write_output(fifo, "<svg/>\n"), ENXIO) << "what was held went with the write";
+  EXPECT_EQ(folder.entries(), 1U);
 }
 
 TEST(OutputFile, AFolderIsNoOutput) {

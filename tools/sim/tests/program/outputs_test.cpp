@@ -256,7 +256,8 @@ TEST(Program, TheBarLeavesTheScreenToTheTable) {
 
 // Outputs that cannot be written are refused before any engine starts, in
 // a design run and before a --cover search alike: a folder where a plot
-// should be, as a folder that is not there.
+// should be, as a folder that is not there, and a FIFO that no one reads,
+// which the write would open (and find no reader: ENXIO) only at the end.
 TEST(Program, AnUnwritablePlotIsRefusedFirst) {
   const EngineOnPath hanging("hangs.sh");
   const Folder tmp;
@@ -266,6 +267,8 @@ TEST(Program, AnUnwritablePlotIsRefusedFirst) {
   // A folder whose name ends in .svg, as a plot's name must.
   const std::string folder = plots.path + "/plot.svg";
   std::filesystem::create_directory(folder);
+  const std::string fifo = plots.path + "/fifo.svg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const struct {
     std::vector<std::string> args;
     std::string err;
@@ -282,6 +285,10 @@ TEST(Program, AnUnwritablePlotIsRefusedFirst) {
       {{"--cover", "144-148", "--svg", plots.path + "/no/such/folder.svg"},
        "varnolt-sim: cannot write the plot to " + plots.path +
            "/no/such/folder.svg: No such file or directory\n"},
+      {{"--fmin", "100", "--svg", fifo},
+       "varnolt-sim: cannot write the plot to " + fifo + ": No such device or address\n"},
+      {{"--cover", "144-148", "--svg", fifo},
+       "varnolt-sim: cannot write the plot to " + fifo + ": No such device or address\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
@@ -336,6 +343,39 @@ TEST(Program, APlotKeepsWhatItsPathNames) {
   EXPECT_EQ(std::filesystem::status(target).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(plots.entries(), 3U);
+}
+
+// A FIFO that is read is written as a file would be: held open from the
+// check before the run to the plot's write after it.
+TEST(Program, APlotGoesToTheReaderOfAFifo) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const Folder plots;
+  const std::string fifo = plots.path + "/vswr.svg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opened for reading and writing, which does not wait for a writer: a
+  // reader there before the run starts, whose input never ends, so it is
+  // read until the plot's end.
+  const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--svg", fifo};
+  args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+  Started started;
+  start({args, engine.path(), tmp.path, {}}, started);
+  std::string plot;
+  EXPECT_TRUE(eventually([&] {
+    std::array<char, 4096> buffer{};
+    for (ssize_t n = 0; (n = read(reader, buffer.data(), buffer.size())) > 0;) {
+      plot.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    return plot.ends_with("</svg>\n");
+  })) << plot;
+  const ProgramRun r = finish(started);
+  close(reader);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(plot.rfind("<svg xmlns=", 0), 0U) << plot.substr(0, 200);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_EQ(plots.entries(), 1U);
 }
 
 // One file under two names is refused before anything is run or written,
