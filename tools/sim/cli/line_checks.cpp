@@ -5,10 +5,9 @@
 #include <cassert>
 #include <charconv>
 #include <cmath>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
+#include "io/output_file.h"
 #include "model/sweep.h"
 #include "text/message_figures.h"
 
@@ -157,17 +156,6 @@ std::string pattern_error(const CommandLine& line) {
   return {};
 }
 
-// A file as the outputs are compared: the name without "./" before it, and
-// where it resolves, its canonical path.
-std::string file_key(std::string_view name) {
-  while (name.starts_with("./")) {
-    name.remove_prefix(2);
-  }
-  std::error_code error;
-  const std::filesystem::path canonical = std::filesystem::weakly_canonical(name, error);
-  return error ? std::string(name) : canonical.string();
-}
-
 std::string outputs_error(const SimOptions& o) {
   struct Output {
     std::string_view option;
@@ -181,11 +169,15 @@ std::string outputs_error(const SimOptions& o) {
                                        {"--drawing", o.drawing},
                                        {"--s1p", o.s1p},
                                        {"--measured", o.measured}}};
+  std::array<FileIdentity, outputs.size()> identities;
+  for (std::size_t i = 0; i < outputs.size(); ++i) {
+    identities[i] = file_identity(outputs[i].file);
+  }
   for (std::size_t i = 0; i < outputs.size(); ++i) {
     for (std::size_t j = i + 1; j < outputs.size(); ++j) {
       const Output& a = outputs[i];
       const Output& b = outputs[j];
-      if (!a.file.empty() && !b.file.empty() && file_key(a.file) == file_key(b.file)) {
+      if (!a.file.empty() && !b.file.empty() && same_file(identities[i], identities[j])) {
         return std::string(a.option) + " " + a.file + " and " + std::string(b.option) + " " +
                b.file + " name one file; give each output its own";
       }

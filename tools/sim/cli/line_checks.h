@@ -14,7 +14,8 @@ namespace varnolt::sim {
 // shows: a sweep with more than 100000 frequencies or (in a run that
 // writes the table, not --deck or --drawing) with frequencies its labels
 // cannot tell apart, a ground without a height, --at outside the
-// sweep, --compare of the design itself, two outputs to one file, and
+// sweep, --compare of the design itself, two outputs to one file or an
+// output to the --measured file it reads (one file as same_file tells), and
 // options that need a simulation beside --drawing. Empty when line makes a
 // run, else why not, in one line. A figure the builder gave is written as
 // given (its shortest round-trip decimal); a default, with the digits that

@@ -284,7 +284,8 @@ TEST(Program, TheBarLeavesTheScreenToTheTable) {
 
 // Outputs that cannot be written are refused before any engine starts, in
 // a design run and before a --cover search alike: a folder where a plot
-// should be, as a folder that is not there.
+// should be, as a folder that is not there, and a FIFO that no one reads,
+// which the write would open (and find no reader: ENXIO) only at the end.
 TEST(Program, AnUnwritablePlotIsRefusedFirst) {
   const EngineOnPath hanging("hangs.sh");
   const Folder tmp;
@@ -294,6 +295,8 @@ TEST(Program, AnUnwritablePlotIsRefusedFirst) {
   // A folder whose name ends in .svg, as a plot's name must.
   const std::string folder = plots.path + "/plot.svg";
   std::filesystem::create_directory(folder);
+  const std::string fifo = plots.path + "/fifo.svg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const struct {
     std::vector<std::string> args;
     std::string err;
@@ -310,6 +313,10 @@ TEST(Program, AnUnwritablePlotIsRefusedFirst) {
       {{"--cover", "144-148", "--svg", plots.path + "/no/such/folder.svg"},
        "varnolt-sim: cannot write the plot to " + plots.path +
            "/no/such/folder.svg: No such file or directory\n"},
+      {{"--fmin", "100", "--svg", fifo},
+       "varnolt-sim: cannot write the plot to " + fifo + ": No such device or address\n"},
+      {{"--cover", "144-148", "--svg", fifo},
+       "varnolt-sim: cannot write the plot to " + fifo + ": No such device or address\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.err);
@@ -364,6 +371,102 @@ TEST(Program, APlotKeepsWhatItsPathNames) {
   EXPECT_EQ(std::filesystem::status(target).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(plots.entries(), 3U);
+}
+
+// A FIFO that is read is written as a file would be: held open from the
+// check before the run to the plot's write after it.
+TEST(Program, APlotGoesToTheReaderOfAFifo) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const Folder plots;
+  const std::string fifo = plots.path + "/vswr.svg";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  // Opened for reading and writing, which does not wait for a writer: a
+  // reader there before the run starts, whose input never ends, so it is
+  // read until the plot's end.
+  const int reader = open(fifo.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  std::vector<std::string> args{"--fmin", "100", "--jobs", "1", "--svg", fifo};
+  args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+  Started started;
+  start({args, engine.path(), tmp.path, {}}, started);
+  std::string plot;
+  EXPECT_TRUE(eventually([&] {
+    std::array<char, 4096> buffer{};
+    for (ssize_t n = 0; (n = read(reader, buffer.data(), buffer.size())) > 0;) {
+      plot.append(buffer.data(), static_cast<std::size_t>(n));
+    }
+    return plot.ends_with("</svg>\n");
+  })) << plot;
+  const ProgramRun r = finish(started);
+  close(reader);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(plot.rfind("<svg xmlns=", 0), 0U) << plot.substr(0, 200);
+  EXPECT_TRUE(std::filesystem::is_fifo(fifo));
+  EXPECT_EQ(plots.entries(), 1U);
+}
+
+// One file under two names is refused before anything is run or written,
+// as one name twice is: two outputs to one file, or an output over the
+// measurement it would be compared with. The names are read from a current
+// folder of the test's own.
+TEST(Program, OneFileUnderTwoNamesIsRefused) {
+  const Folder here;
+  const std::string& h = here.path;
+  std::filesystem::create_directory(h + "/sub");
+  std::filesystem::create_symlink("target.svg", h + "/link.svg");
+  const std::string measurement = "# MHz S RI R 50\n126 0.1 0.2\n";
+  std::ofstream(h + "/meas.s1p") << measurement;
+  ASSERT_EQ(link((h + "/meas.s1p").c_str(), (h + "/hard.s1p").c_str()), 0);
+  struct Case {
+    std::vector<std::string> args;
+    std::string error;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--svg", "out.svg", "--smith", h + "/out.svg"},
+       "--svg out.svg and --smith " + h + "/out.svg name one file; give each output its own",
+       "a relative name and the absolute one"},
+      {{"--svg", "sub/../out.svg", "--smith", "out.svg"},
+       "--svg sub/../out.svg and --smith out.svg name one file; give each output its own",
+       "\"..\" after a folder that exists"},
+      {{"--svg", "link.svg", "--smith", "target.svg"},
+       "--svg link.svg and --smith target.svg name one file; give each output its own",
+       "a link to a file not yet written, and that file"},
+      {{"--measured", "meas.s1p", "--s1p", "hard.s1p"},
+       "--s1p hard.s1p and --measured meas.s1p name one file; give each output its own",
+       "a hard link to the measurement: the S11 file would write over it"},
+  };
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(h);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    expect_refused(c.args, c.error);
+  }
+  std::filesystem::current_path(before);
+  EXPECT_EQ(read_file(h + "/meas.s1p"), measurement);
+  EXPECT_EQ(here.entries(), 4U) << "nothing written";
+}
+
+// An output with two names whose write fails partway (a full disk; here a
+// limit on the size of a file, which fails a write past it as a full disk
+// does) is a failure, and leaves both names with the old text whole.
+TEST(Program, AHardLinkedOutputKeepsItsTextWhenItsWriteFails) {
+  const Folder tmp;
+  const Folder nothing;
+  const Folder out;
+  const std::string drawing = out.path + "/d.svg";
+  const std::string older = "the drawing of an earlier design\n";
+  std::ofstream(drawing) << older;
+  ASSERT_EQ(link(drawing.c_str(), (out.path + "/also.svg").c_str()), 0);
+  const ProgramRun r = run_limited(
+      RLIMIT_FSIZE, 1024, {{"--fmin", "100", "--drawing", drawing}, nothing.path, tmp.path, {}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "varnolt-sim: cannot write the drawing to " + drawing + ": File too large\n");
+  EXPECT_EQ(read_file(drawing), older);
+  EXPECT_EQ(read_file(out.path + "/also.svg"), older);
+  EXPECT_EQ(out.entries(), 2U);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -224,6 +225,57 @@ inline ProgramRun finish(Started& started, std::chrono::seconds bound = std::chr
 inline ProgramRun run(const Launch& launch) {
   Started started;
   start(launch, started);
+  return finish(started);
+}
+
+// The program started with a resource limit of the test's choosing, set in
+// the new process before it becomes the program. Under a limit on the size
+// of a file, SIGXFSZ is ignored, as a shell's `trap '' XFSZ` does, so that a
+// write past it fails (EFBIG) as one on a full disk does, rather than
+// ending the program.
+inline ProgramRun run_limited(int resource, rlim_t limit, const Launch& launch) {
+  std::vector<std::string> all{VARNOLT_SIM_PROGRAM};
+  all.insert(all.end(), launch.args.begin(), launch.args.end());
+  std::vector<char*> argv;
+  argv.reserve(all.size() + 1);
+  for (std::string& a : all) {
+    argv.push_back(a.data());
+  }
+  argv.push_back(nullptr);
+  std::vector<std::string> env{"PATH=" + launch.path, "TMPDIR=" + launch.tmpdir,
+                               "STAND_INS=" + std::string(VARNOLT_SIM_STAND_INS)};
+  env.insert(env.end(), launch.env.begin(), launch.env.end());
+  std::vector<char*> envp;
+  envp.reserve(env.size() + 1);
+  for (std::string& e : env) {
+    envp.push_back(e.data());
+  }
+  envp.push_back(nullptr);
+  Started started;
+  const std::string out = started.io.path + "/out";
+  const std::string err = started.io.path + "/err";
+  started.pid = fork();
+  if (started.pid == 0) {
+    const int in_fd = open("/dev/null", O_RDONLY);
+    const int out_fd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const int err_fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (in_fd < 0 || out_fd < 0 || err_fd < 0 || dup2(in_fd, 0) < 0 || dup2(out_fd, 1) < 0 ||
+        dup2(err_fd, 2) < 0) {
+      _exit(126);
+    }
+    for (int fd = 3; fd < 1024; ++fd) {
+      close(fd);
+    }
+    if (resource == RLIMIT_FSIZE) {
+      signal(SIGXFSZ, SIG_IGN);
+    }
+    const struct rlimit bound { limit, limit };
+    if (setrlimit(resource, &bound) != 0) {
+      _exit(126);
+    }
+    execve(argv[0], argv.data(), envp.data());
+    _exit(127);
+  }
   return finish(started);
 }
 
