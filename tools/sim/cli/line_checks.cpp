@@ -6,7 +6,10 @@
 #include <charconv>
 #include <cmath>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "cli/output_table.h"
 #include "io/output_file.h"
 #include "model/sweep.h"
 #include "text/message_figures.h"
@@ -131,11 +134,7 @@ std::string pattern_error(const CommandLine& line) {
   if (!over_ground && line.height_given) {
     return "--height is the height above a ground: give --ground as well";
   }
-  const bool asked = o.pattern || !o.pattern_svg.empty() || !o.gain_svg.empty();
-  if (!o.drawing.empty() && asked) {
-    return "--drawing runs no simulation: ask for --pattern or --pattern-svg in a run of their "
-           "own";
-  }
+  const bool asked = o.pattern || outputs_need_pattern(o);
   if (line.low_angle_given && !asked) {
     return "--low-angle is where the pattern is read: give --pattern or --pattern-svg as well";
   }
@@ -156,34 +155,65 @@ std::string pattern_error(const CommandLine& line) {
   return {};
 }
 
-std::string outputs_error(const SimOptions& o) {
-  struct Output {
-    std::string_view option;
-    const std::string& file;
-  };
-  const std::array<Output, 8> outputs{{{"--svg", o.svg},
-                                       {"--smith", o.smith},
-                                       {"--gain-svg", o.gain_svg},
-                                       {"--nec", o.nec},
-                                       {"--pattern-svg", o.pattern_svg},
-                                       {"--drawing", o.drawing},
-                                       {"--s1p", o.s1p},
-                                       {"--measured", o.measured}}};
-  std::array<FileIdentity, outputs.size()> identities;
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    identities[i] = file_identity(outputs[i].file);
+// The files a run reads or writes: each output of output_table, the
+// drawing, and the measured S11 it reads.
+struct NamedFile {
+  std::string_view option;
+  const std::string* file;
+};
+std::vector<NamedFile> files_of(const SimOptions& o) {
+  std::vector<NamedFile> files;
+  for (const OutputRow& row : output_table()) {
+    files.push_back({row.option, &(o.*row.file)});
   }
-  for (std::size_t i = 0; i < outputs.size(); ++i) {
-    for (std::size_t j = i + 1; j < outputs.size(); ++j) {
-      const Output& a = outputs[i];
-      const Output& b = outputs[j];
-      if (!a.file.empty() && !b.file.empty() && same_file(identities[i], identities[j])) {
-        return std::string(a.option) + " " + a.file + " and " + std::string(b.option) + " " +
-               b.file + " name one file; give each output its own";
+  files.push_back({"--drawing", &o.drawing});
+  files.push_back({"--measured", &o.measured});
+  return files;
+}
+
+std::string outputs_error(const SimOptions& o) {
+  const std::vector<NamedFile> files = files_of(o);
+  std::vector<FileIdentity> identities;
+  identities.reserve(files.size());
+  for (const NamedFile& f : files) {
+    identities.push_back(file_identity(*f.file));
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    for (std::size_t j = i + 1; j < files.size(); ++j) {
+      const NamedFile& a = files[i];
+      const NamedFile& b = files[j];
+      if (!a.file->empty() && !b.file->empty() && same_file(identities[i], identities[j])) {
+        return std::string(a.option) + " " + *a.file + " and " + std::string(b.option) + " " +
+               *b.file + " name one file; give each output its own";
       }
     }
   }
   return {};
+}
+
+// What --drawing cannot go with: every output of a simulation (output_table),
+// the table as CSV, the pattern's columns and a measured S11 to compare.
+std::string drawing_error(const SimOptions& o) {
+  if (o.drawing.empty()) {
+    return {};
+  }
+  std::vector<std::string_view> given;
+  for (const OutputRow& row : output_table()) {
+    if (!(o.*row.file).empty()) {
+      given.push_back(row.option);
+    }
+  }
+  for (const auto& [asked, option] :
+       {std::pair{o.csv, "--csv"}, {o.pattern, "--pattern"}, {!o.measured.empty(), "--measured"}}) {
+    if (asked) {
+      given.emplace_back(option);
+    }
+  }
+  if (given.empty()) {
+    return {};
+  }
+  return "--drawing runs no simulation: ask for " + std::string(given.front()) +
+         " in a run of its own";
 }
 
 std::string compare_error(const SimOptions& o) {
@@ -217,13 +247,8 @@ std::string tolerance_error(const SimOptions& o) {
 
 std::string check_design_line(CommandLine& line) {
   SimOptions& o = line.options;
-  if (!o.drawing.empty() && (!o.svg.empty() || o.csv)) {
-    return "--drawing runs no simulation: ask for --svg or --csv in a run of their own";
-  }
-  if (!o.drawing.empty() &&
-      (!o.s1p.empty() || !o.measured.empty() || !o.nec.empty() || !o.smith.empty())) {
-    return "--drawing runs no simulation: ask for --s1p, --measured, --nec or --smith in a run "
-           "of their own";
+  if (std::string error = drawing_error(o); !error.empty()) {
+    return error;
   }
   o.from = line.from.value_or(0.8 * o.fmin);
   o.to = line.to.value_or(10.0 * o.fmin);

@@ -150,11 +150,11 @@ std::string gain_svg(const DesignPlan& plan, const DesignRunResult& result) {
 
 constexpr std::array<OutputRow, 6> outputs{{
     {"--svg", "the plot", false, &SimOptions::svg, vswr_plot},
-    {"--pattern-svg", "the pattern's plot", true, &SimOptions::pattern_svg, pattern_svg},
-    {"--s1p", "the S11 file", false, &SimOptions::s1p, s1p_file},
-    {"--nec", "the NEC2 deck", false, &SimOptions::nec, nec_file},
     {"--smith", "the Smith chart", false, &SimOptions::smith, smith_svg},
     {"--gain-svg", "the gain's plot", true, &SimOptions::gain_svg, gain_svg},
+    {"--nec", "the NEC2 deck", false, &SimOptions::nec, nec_file},
+    {"--pattern-svg", "the pattern's plot", true, &SimOptions::pattern_svg, pattern_svg},
+    {"--s1p", "the S11 file", false, &SimOptions::s1p, s1p_file},
 }};
 
 }  // namespace

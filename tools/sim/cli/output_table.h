@@ -30,8 +30,8 @@ struct OutputRow {
 };
 
 // The rows in the order the files are checked and written: the VSWR plot,
-// the pattern's plot, the S11 file, the NEC2 deck to exchange, the Smith
-// chart, the gain's plot.
+// the Smith chart, the gain's plot, the NEC2 deck to exchange, the
+// pattern's plot, the S11 file.
 std::span<const OutputRow> output_table();
 
 // Whether options ask for an output that needs the pattern solved.

@@ -278,11 +278,17 @@ TEST(Options, ErrorsNameTheRealCause) {
       {{"--fmin", "100", "--drawing"}, "option --drawing needs a value", "no file to draw to"},
       {{"--fmin", "100", "--drawing="}, "--drawing needs a file name", "an empty one"},
       {{"--fmin", "100", "--drawing", "d.svg", "--svg", "p.svg"},
-       "--drawing runs no simulation: ask for --svg or --csv in a run of their own",
+       "--drawing runs no simulation: ask for --svg in a run of its own",
        "a plot needs the engine, the drawing does not"},
       {{"--fmin", "100", "--csv", "--drawing", "d.svg"},
-       "--drawing runs no simulation: ask for --svg or --csv in a run of their own",
+       "--drawing runs no simulation: ask for --csv in a run of its own",
        "nor does a table"},
+      {{"--fmin", "100", "--drawing", "d.svg", "--gain-svg", "g.svg"},
+       "--drawing runs no simulation: ask for --gain-svg in a run of its own",
+       "nor does any output of the table of outputs"},
+      {{"--fmin", "100", "--drawing", "d.svg", "--measured", "m.s1p"},
+       "--drawing runs no simulation: ask for --measured in a run of its own",
+       "nor the comparison with a measurement"},
       {{"--fmin", "100", "--csv=yes"}, "unknown option \"--csv=yes\"", "a flag takes no value"},
       {{"--fmin", "100", "--frobnicate"}, "unknown option \"--frobnicate\"", "unknown"},
       {{"100"}, "unknown option \"100\"", "Fmin is not positional"},
@@ -525,7 +531,7 @@ TEST(Options, TheGroundAndThePatternsErrors) {
       {{"--fmin", "100", "--pattern-svg", ""}, "--pattern-svg needs a file name"},
       {{"--fmin", "100", "--pattern=yes"}, "unknown option \"--pattern=yes\""},
       {{"--fmin", "100", "--drawing", "d.svg", "--pattern"},
-       "--drawing runs no simulation: ask for --pattern or --pattern-svg in a run of their own"},
+       "--drawing runs no simulation: ask for --pattern in a run of its own"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
