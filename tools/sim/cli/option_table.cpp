@@ -145,6 +145,56 @@ std::string read_compare(std::string_view name, std::string_view text, CommandLi
   return {};
 }
 
+// words joined as a list reads: "a, b or c" with last "or", "a, b, c" with
+// an empty last.
+std::string listed(const std::vector<std::string>& words, std::string_view last) {
+  std::string text;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    if (i > 0) {
+      text += i + 1 == words.size() && !last.empty() ? " " + std::string(last) + " " : ", ";
+    }
+    text += words[i];
+  }
+  return text;
+}
+
+// The names of --ground, as named_grounds has them: "free, perfect, sea, ...".
+std::vector<std::string> ground_names() {
+  std::vector<std::string> names;
+  for (const Ground& g : named_grounds()) {
+    names.push_back(g.name);
+  }
+  return names;
+}
+
+// The cables of --feedline, as named_cables has them, each of another
+// impedance than 50 ohms with it ("RG-6 (75 ohms)") where with_z0.
+std::vector<std::string> cable_names(bool with_z0) {
+  std::vector<std::string> names;
+  for (const Cable& c : named_cables()) {
+    names.push_back(c.name +
+                    (with_z0 && c.z0 != 50.0 ? " (" + figure_text(c.z0, 6) + " ohms)" : ""));
+  }
+  return names;
+}
+
+// The help of --ground and of --feedline, made once from the lists.
+std::string_view ground_help() {
+  static const std::string help = [] {
+    std::vector<std::string> names = ground_names();
+    names.front() += " (the default)";
+    return listed(names, "") + ", or EPS,SIGMA (permittivity, S/m)";
+  }();
+  return help;
+}
+
+std::string_view feed_line_help() {
+  static const std::string help = "the coax to the radio: " + listed(cable_names(true), "") +
+                                  " or Z0,VF,DB100, and its length (RG-58:20m, LMR-400:65ft); the "
+                                  "table gains the VSWR and the loss at the radio's end";
+  return help;
+}
+
 std::string read_ground(std::string_view name, std::string_view text, CommandLine& line) {
   const auto comma = text.find(',');
   if (const auto named = ground_named(text)) {
@@ -160,10 +210,9 @@ std::string read_ground(std::string_view name, std::string_view text, CommandLin
       return {};
     }
   }
-  return std::string(name) +
-         " takes free, perfect, sea, fresh, very-good, average, poor or city, or EPS,SIGMA (a "
-         "relative permittivity of at least 1 and a conductivity in S/m of at least 0, such as "
-         "13,0.005), not " +
+  return std::string(name) + " takes " + listed(ground_names(), "or") +
+         ", or EPS,SIGMA (a relative permittivity of at least 1 and a conductivity in S/m of at "
+         "least 0, such as 13,0.005), not " +
          quoted(text);
 }
 
@@ -356,9 +405,8 @@ std::string read_mast(std::string_view name, std::string_view text, CommandLine&
 // --height reads one.
 std::string read_feed_line(std::string_view name, std::string_view text, CommandLine& line) {
   std::string usage =
-      std::string(name) +
-      " takes TYPE:LENGTH, TYPE one of RG-58, RG-8X, RG-213, LMR-400, Aircell 7, RG-6 or "
-      "Z0,VF,DB100 (impedance, velocity factor, dB per 100 m at 100 MHz), LENGTH in inches or "
+      std::string(name) + " takes TYPE:LENGTH, TYPE one of " + listed(cable_names(false), "") +
+      " or Z0,VF,DB100 (impedance, velocity factor, dB per 100 m at 100 MHz), LENGTH in inches or "
       "with its unit, one of " +
       std::string(length_units_list) + " (such as RG-58:20m), not " + quoted(text);
   const std::size_t colon = text.rfind(':');
@@ -503,7 +551,9 @@ std::string set_flag(std::string_view, std::string_view, CommandLine& line) {
 using L = CommandLine;
 using V = std::string_view;
 
-constexpr OptionRow rows[] = {
+// Not constexpr: the help of --ground and --feedline is made from their
+// lists.
+const OptionRow rows[] = {
     {"--fmin", "", "MHZ", Runs::design, true,
      [](V n, V v, L& l) { return positive(n, v, l.options.fmin); },
      "lowest frequency of the design (required)"},
@@ -602,9 +652,7 @@ constexpr OptionRow rows[] = {
     {"--drawing", "", "FILE", Runs::design, false,
      [](V n, V v, L& l) { return file(n, v, l.options.drawing); },
      "draw the design with every length to FILE (a name ending in .svg), and run nothing"},
-    {"--ground", "", "KIND", Runs::design, false, read_ground,
-     "free (the default), perfect, sea, fresh, very-good, average, poor, city, or EPS,SIGMA "
-     "(permittivity, S/m)"},
+    {"--ground", "", "KIND", Runs::design, false, read_ground, ground_help()},
     {"--height", "", "LENGTH", Runs::design, false, read_height,
      "the cone's tips above the ground, in inches or with a unit: 120, 10ft, 3m (needed with a "
      "ground)"},
@@ -645,10 +693,7 @@ constexpr OptionRow rows[] = {
      },
      "compare with a measured S11 (Touchstone .s1p, or CSV of frequency, real, imaginary): "
      "its VSWR on the plot and its band in the summary"},
-    {"--feedline", "", "TYPE:LENGTH", Runs::design, false, read_feed_line,
-     "the coax to the radio: RG-58, RG-8X, RG-213, LMR-400, Aircell 7, RG-6 (75 ohms) or "
-     "Z0,VF,DB100, and its length (RG-58:20m, LMR-400:65ft); the table gains the VSWR and the "
-     "loss at the radio's end"},
+    {"--feedline", "", "TYPE:LENGTH", Runs::design, false, read_feed_line, feed_line_help()},
     {"--at-radio", "", "", Runs::design, false, set_flag<&SimOptions::at_radio>,
      "refer --s1p, --measured and the plot to the radio's end of --feedline"},
     {"--mast", "", "LENGTH", Runs::design, false, read_mast,
