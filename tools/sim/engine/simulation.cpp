@@ -242,7 +242,7 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
     if (!labels_frequency(table.mhz, sweep.frequencies[job.part.first + k])) {
       return {at(k), "the table in its place is for " + label_text(table.mhz) + " MHz"};
     }
-    if (std::string fault = sources_fault(table.sources, feeds, job.band->model.source_pieces);
+    if (std::string fault = sources_fault(table.sources, feeds, job.band->model.feed.pieces);
         !fault.empty()) {
       return {at(k), fault};
     }
@@ -408,7 +408,7 @@ void merge(SimulationResult& result, Job& job) {
   for (std::size_t k = 0; k < job.part.count; ++k) {
     const std::size_t at = job.part.first + k;
     const FrequencyTable& table = job.output.tables[k];
-    FeedImpedance z = feed_impedance(table.sources, job.band->model.source_pieces);
+    FeedImpedance z = feed_impedance(table.sources, job.band->model.feed.pieces);
     if (job.band->model.mast) {
       const int coax_tag = coax_current_segment(job.band->model).tag;
       for (const SegmentCurrent& c : table.currents) {

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: MIT
-// How the wire model cuts its wires into segments: the feed in three equal
-// middle segments, the source on the centre one, with segments growing
-// towards them from both hubs; every radial graded out from its hub,
-// starting at the feed's end segment. The segments that meet at a junction
+// How the wire model cuts its wires into segments: every radial graded out
+// from its hub, starting at the feed's end segment (model/feed's the feed's
+// own). The segments that meet at a junction
 // are then of like length, and those at the hubs a few wire radii long, as
 // NEC2's thin-wire kernel needs them.
 //
@@ -42,26 +41,6 @@ struct SegmentRun {
   double last() const;    // its last segment's length
 };
 
-// The feed's segments, from the cone's hub (z = 0) up to the disc's (z =
-// S): for the m = 0, 1, 2, ... whose scale f = S / (d_h (2 (q^m - 1) /
-// (q - 1) + 3 q^m)) is nearest 1 (least |ln f|), with d_h two wire radii
-// and q = segment_growth, m segments growing by q from f d_h, three equal
-// ones of f d_h q^m, and m shrinking by 1 / q back to f d_h: 2m + 3
-// segments, symmetric about S / 2, filling S exactly. m is 0, three equal
-// segments of S / 3, up to S = 8.4 radii.
-struct FeedCut {
-  // From the cone's hub up: the growing run (when m > 0), the three equal
-  // middle segments, the shrinking run (when m > 0); a run of one segment
-  // has ratio 1.
-  std::vector<SegmentRun> runs;
-  std::size_t source_run = 0;  // the run of the three middle segments
-  int source_segment = 2;      // the centre one, numbered from 1 within its run
-  double end_segment = 0.0;    // f d_h (S / 3 when m = 0): the feed's segment at each hub
-  double middle_segment = 0.0;
-};
-// Requires s > 0 and radius > 0, both finite.
-FeedCut feed_cut(double s, double radius);
-
 // A radial's segments from its hub out: the first `first` long (at most
 // longest), each next q times the one before while that is at most longest,
 // the rest longest; as many segments as make the common scale factor that
@@ -71,11 +50,11 @@ FeedCut feed_cut(double s, double radius);
 // segment that would follow the last: its length times q, at most longest,
 // where a wire that goes on from this one's end starts (a cone spoke's
 // slant wire).
-struct RadialCut {
+struct RadialSegments {
   std::vector<SegmentRun> runs;
   double next = 0.0;
 };
 // Requires length, first and longest > 0, all finite.
-RadialCut radial_cut(double length, double first, double longest);
+RadialSegments radial_segments(double length, double first, double longest);
 
 }  // namespace varnolt::sim

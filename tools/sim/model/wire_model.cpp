@@ -235,7 +235,7 @@ struct SectorWires {
   std::vector<Wire> wires;
   std::size_t source_wire = 0;
 };
-SectorWires sector_wires(const WireModel& m, const FeedCut& feed, int k, double r0,
+SectorWires sector_wires(const WireModel& m, const FeedSegments& feed, int k, double r0,
                          double longest) {
   const DesignResult& d = m.design;
   const int disc_radials = m.inputs.disc_radials;
@@ -248,21 +248,21 @@ SectorWires sector_wires(const WireModel& m, const FeedCut& feed, int k, double 
   for (int i = 0; i < disc_radials / k; ++i) {
     const Point tip = disc_radial_tip(d, radial_azimuth(i, disc_radials));
     add_runs(sector.wires, WirePart::disc_radial, feed_top, tip,
-             radial_cut(distance_between(feed_top, tip), feed.end_segment, longest).runs);
+             radial_segments(distance_between(feed_top, tip), feed.end_segment, longest).runs);
   }
   for (int i = 0; i < cone_radials / k; ++i) {
     const ConeRadialEnds ends = cone_radial_ends(d, m.cone_height, radial_azimuth(i, cone_radials));
     if (d.cmin == 0.0) {
       // A point apex: no spokes, the slant wires graded from the feed's end.
       add_runs(sector.wires, WirePart::cone_slant, feed_bottom, ends.base,
-               radial_cut(m.design.ls, feed.end_segment, longest).runs);
+               radial_segments(m.design.ls, feed.end_segment, longest).runs);
       continue;
     }
-    const RadialCut spoke =
-        radial_cut(distance_between(feed_bottom, ends.apex), feed.end_segment, longest);
+    const RadialSegments spoke =
+        radial_segments(distance_between(feed_bottom, ends.apex), feed.end_segment, longest);
     add_runs(sector.wires, WirePart::cone_spoke, feed_bottom, ends.apex, spoke.runs);
     add_runs(sector.wires, WirePart::cone_slant, ends.apex, ends.base,
-             radial_cut(m.design.ls, spoke.next, longest).runs);
+             radial_segments(m.design.ls, spoke.next, longest).runs);
   }
   return sector;
 }
@@ -293,16 +293,16 @@ double shortest_segment(const std::vector<Wire>& wires) {
 WireModel cut_model(const WireModel& model, int k, double r0, double longest) {
   assert(!model.mast);
   WireModel m = model;
-  const FeedCut feed = feed_cut(m.design.s, m.radius);
+  const FeedSegments feed = feed_segments(m.design.s, m.radius);
   SectorWires sector = sector_wires(m, feed, k, r0, longest);
   m.sectors = k;
   m.feed_offset = r0;
-  m.hub_segment = feed.end_segment;
+  m.feed.hub_segment = feed.end_segment;
   m.longest_segment = longest;
   m.wires = std::move(sector.wires);
-  m.source_wire = sector.source_wire;
-  m.source_segment = feed.source_segment;
-  m.source_pieces = 1;
+  m.feed.wire = sector.source_wire;
+  m.feed.segment = feed.source_segment;
+  m.feed.pieces = 1;
   m.total_segments = k * segments_of(m.wires);
   return m;
 }
@@ -518,7 +518,7 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
   }
   // The feeds' offset depends on the shortest segment, which depends a
   // little on the offset (the spokes start at the feeds): settled in turns.
-  double r0 = feed_offset_for(full.hub_segment, k, full.radius);
+  double r0 = feed_offset_for(full.feed.hub_segment, k, full.radius);
   for (int turn = 0; turn < 3; ++turn) {
     const WireModel m = cut_model(full, k, r0, full.longest_segment);
     r0 = std::max(r0, feed_offset_for(shortest_segment(m.wires), k, full.radius));
@@ -536,15 +536,15 @@ WireModel model_for_band(const WireModel& model, double top_mhz) {
 
 double segments_cut_up_to(const WireModel& model, double longest) {
   const DesignResult& d = model.design;
-  const FeedCut feed = feed_cut(d.s, model.radius);
-  const RadialCut disc = radial_cut(d.d / 2.0, feed.end_segment, longest);
+  const FeedSegments feed = feed_segments(d.s, model.radius);
+  const RadialSegments disc = radial_segments(d.d / 2.0, feed.end_segment, longest);
   if (d.cmin == 0.0) {
-    const RadialCut slant = radial_cut(d.ls, feed.end_segment, longest);
+    const RadialSegments slant = radial_segments(d.ls, feed.end_segment, longest);
     return count_of(feed.runs) * model.sectors + model.inputs.disc_radials * count_of(disc.runs) +
            model.inputs.cone_radials * count_of(slant.runs);
   }
-  const RadialCut spoke = radial_cut(d.cmin / 2.0, feed.end_segment, longest);
-  const RadialCut slant = radial_cut(d.ls, spoke.next, longest);
+  const RadialSegments spoke = radial_segments(d.cmin / 2.0, feed.end_segment, longest);
+  const RadialSegments slant = radial_segments(d.ls, spoke.next, longest);
   return count_of(feed.runs) * model.sectors + model.inputs.disc_radials * count_of(disc.runs) +
          model.inputs.cone_radials * (count_of(spoke.runs) + count_of(slant.runs));
 }
@@ -555,21 +555,21 @@ WireModel model_of_equal_segments(const WireModel& model) {
 }
 
 std::vector<FeedSource> feed_sources(const WireModel& model) {
-  assert(model.source_wire < model.wires.size() && model.source_pieces >= 1);
+  assert(model.feed.wire < model.wires.size() && model.feed.pieces >= 1);
   const int wires = static_cast<int>(model.wires.size());
   const int segments = segments_of(model.wires);
   int before = 0;  // a sector's segments before the source's wire
-  for (std::size_t i = 0; i < model.source_wire; ++i) {
+  for (std::size_t i = 0; i < model.feed.wire; ++i) {
     before += model.wires[i].segments;
   }
-  const int tag = static_cast<int>(model.source_wire) + 1;
-  const double volts = 1.0 / model.source_pieces;
+  const int tag = static_cast<int>(model.feed.wire) + 1;
+  const double volts = 1.0 / model.feed.pieces;
   std::vector<FeedSource> sources;
   sources.reserve(static_cast<std::size_t>(model.sectors) *
-                  static_cast<std::size_t>(model.source_pieces));
+                  static_cast<std::size_t>(model.feed.pieces));
   for (int j = 0; j < model.sectors; ++j) {
-    for (int p = 0; p < model.source_pieces; ++p) {
-      const int within = model.source_segment + p;
+    for (int p = 0; p < model.feed.pieces; ++p) {
+      const int within = model.feed.segment + p;
       sources.push_back({tag + j * wires, j * segments + before + within, within, volts});
     }
   }
@@ -581,14 +581,14 @@ WireModel twice_the_segments(const WireModel& model) {
   m.wires.clear();
   for (std::size_t i = 0; i < model.wires.size(); ++i) {
     const Wire& w = model.wires[i];
-    const bool source = i == model.source_wire;
+    const bool source = i == model.feed.wire;
     if (source) {
-      m.source_wire = m.wires.size();
+      m.feed.wire = m.wires.size();
     }
     if (w.ratio == 1.0) {
       m.wires.push_back({w.part, 2 * w.segments, w.start, w.end, 1.0, w.radius});
       if (source) {
-        m.source_segment = 2 * model.source_segment - 1;
+        m.feed.segment = 2 * model.feed.segment - 1;
       }
       continue;
     }
@@ -604,11 +604,11 @@ WireModel twice_the_segments(const WireModel& model) {
       from = to;
     }
     if (source) {
-      m.source_wire += static_cast<std::size_t>(model.source_segment - 1);
-      m.source_segment = 1;
+      m.feed.wire += static_cast<std::size_t>(model.feed.segment - 1);
+      m.feed.segment = 1;
     }
   }
-  m.source_pieces = 2 * model.source_pieces;
+  m.feed.pieces = 2 * model.feed.pieces;
   m.total_segments = 2 * model.total_segments;
   return m;
 }

@@ -8,7 +8,7 @@
 //
 // The model, with z up:
 //   - the feed: a wire on the axis from the cone's hub at z = 0 to the
-//     disc's hub at z = S, cut as model/segment_grading's feed_cut (three
+//     disc's hub at z = S, cut as model/feed's feed_segments (three
 //     equal middle segments, the voltage source on the centre one, segments
 //     growing towards them from two wire radii at both hubs);
 //   - disc radials of length D/2 from the axis at z = S, equally spaced in
@@ -28,7 +28,7 @@
 // Segments: every radial is graded from its hub out, its first segment the
 // feed's end segment, each next 1.3 times the one before up to the longest
 // (a twentieth of a wavelength at the frequency the model is made for), as
-// segment_grading's radial_cut; a cone spoke's slant wire goes on from the
+// segment_grading's radial_segments; a cone spoke's slant wire goes on from the
 // spoke's last segment. The feed segment S itself must be at most a
 // twentieth of a wavelength at the top of the sweep.
 //
@@ -53,6 +53,7 @@
 
 #include "dimension_rules.h"
 #include "model/clearance_rules.h"
+#include "model/feed.h"
 #include "model/geometry.h"
 #include "model/ground.h"
 #include "model/pattern_cut.h"
@@ -117,11 +118,10 @@ struct WireModel {
   // its cone spokes run across the apex ring: a hub of metal between the
   // radials' roots is what their spokes there stand for.
   double disc_hub = 0.0;
-  ClearanceRules clearances;  // the rules the design is judged by
-  double cone_height = 0.0;   // design_geometry's, inches
-  double half_angle = 0.0;    // design_geometry's, degrees
-  double top_mhz = 0.0;       // the frequency the segmentation is made for
-  double hub_segment = 0.0;   // the feed's segment at each hub, where every radial starts, inches
+  ClearanceRules clearances;     // the rules the design is judged by
+  double cone_height = 0.0;      // design_geometry's, inches
+  double half_angle = 0.0;       // design_geometry's, degrees
+  double top_mhz = 0.0;          // the frequency the segmentation is made for
   double longest_segment = 0.0;  // the longest a radial's segment grows to, inches
   int total_segments = 0;        // of the whole structure, every sector
   // 1 for the full model; k for the symmetric one, whose wires are one
@@ -143,14 +143,9 @@ struct WireModel {
   // model. A wire's NEC2 tag is its index plus one (in sector j, plus j
   // times the wires of a sector).
   std::vector<Wire> wires;
-  // Where each feed's source is: source_pieces consecutive segments of wire
-  // source_wire (an index into wires), from its segment source_segment
-  // (numbered from 1 within the wire), each with 1 / source_pieces volts.
-  // The pieces are one gap cut into parts, in series: the feed's impedance
-  // is the sum of theirs.
-  std::size_t source_wire = 0;
-  int source_segment = 1;
-  int source_pieces = 1;
+  // Where each sector's feed has its source (feed.wire an index into
+  // wires), in how many pieces, and its segment at the hubs.
+  Feed feed;
 };
 
 struct ModelsOutcome {
@@ -297,9 +292,9 @@ WireModel model_of_equal_segments(const WireModel& model);
 
 // Where a deck of model puts its sources, in the order nec2c reports them:
 // for the feed wire of each sector, each piece of its source (model's
-// source_pieces, consecutive), its tag, its segment numbered over the whole
+// feed.pieces, consecutive), its tag, its segment numbered over the whole
 // structure, its segment numbered within its tag (as the EX card gives it)
-// and its voltage (1 / source_pieces).
+// and its voltage (1 / feed.pieces).
 struct FeedSource {
   int tag = 0;
   int segment = 0;

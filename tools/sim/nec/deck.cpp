@@ -123,8 +123,8 @@ std::string deck_comments(const WireModel& m) {
                            (feed_segments == 3 ? std::string("three equal ones")
                                                : "growing from the hubs to three equal ones") +
                            " in the middle, the source on the centre one (tag " +
-                           std::to_string(m.source_wire + 1) + ", segment " +
-                           std::to_string(m.source_segment) + ")";
+                           std::to_string(m.feed.wire + 1) + ", segment " +
+                           std::to_string(m.feed.segment) + ")";
   if (m.sectors > 1) {
     cards += comment_cards(std::to_string(m.sectors) + "-fold symmetric model: one sector of " +
                            radials_text(m.inputs.disc_radials / m.sectors, "disc") + " and " +
@@ -138,9 +138,9 @@ std::string deck_comments(const WireModel& m) {
   }
   cards += comment_cards(
       std::to_string(m.total_segments) + " segments, each radial's graded from the hub by " +
-      figure_text(segment_growth) + " from " + message_length_text(m.hub_segment, u) + " up to " +
-      message_length_text(m.longest_segment, u) + ", for " + report_figure(m.top_mhz) + " MHz; " +
-      where);
+      figure_text(segment_growth) + " from " + message_length_text(m.feed.hub_segment, u) +
+      " up to " + message_length_text(m.longest_segment, u) + ", for " + report_figure(m.top_mhz) +
+      " MHz; " + where);
   if (m.mast) {
     cards += comment_cards("with a " + m.mast->text);
   }

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "model/feed.h"
+
 namespace varnolt::sim {
 namespace {
 
@@ -52,7 +54,7 @@ TEST(SegmentGrading, TheFeedGrowsFromBothHubsToThreeEqualMiddleSegments) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const FeedCut cut = feed_cut(c.s, c.radius);
+    const FeedSegments cut = feed_segments(c.s, c.radius);
     const std::vector<double> lengths = segments_of(cut.runs);
     ASSERT_EQ(lengths.size(), c.want.size());
     double total = 0.0;
@@ -70,7 +72,7 @@ TEST(SegmentGrading, TheFeedGrowsFromBothHubsToThreeEqualMiddleSegments) {
     EXPECT_EQ(cut.middle_segment, middle.first);
   }
   // 2 mm wire at 7 MHz: eight each side, from 0.086 in to three of 0.699.
-  const std::vector<double> thin = segments_of(feed_cut(6.188, 0.03937).runs);
+  const std::vector<double> thin = segments_of(feed_segments(6.188, 0.03937).runs);
   ASSERT_EQ(thin.size(), 19U);
   EXPECT_NEAR(thin.front(), 0.086, 5e-4);
   EXPECT_NEAR(thin[9], 0.699, 5e-4);
@@ -122,7 +124,7 @@ TEST(SegmentGrading, ARadialGrowsFromItsHubUpToTheLongest) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const RadialCut cut = radial_cut(c.length, c.first, c.longest);
+    const RadialSegments cut = radial_segments(c.length, c.first, c.longest);
     const std::vector<double> got = segments_of(cut.runs);
     const std::vector<double> want = graded_one_by_one(c.length, c.first, c.longest);
     ASSERT_EQ(got.size(), want.size());

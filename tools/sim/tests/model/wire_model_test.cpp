@@ -159,7 +159,7 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
   const ModelsOutcome built =
       build_wire_models(designs_of(thick.options), thick.options.radius, thick.options.to);
   ASSERT_EQ(built.models.size(), 1U) << built.rejection;
-  EXPECT_EQ(built.models[0].hub_segment, built.models[0].design.s / 3) << "0.71 radii";
+  EXPECT_EQ(built.models[0].feed.hub_segment, built.models[0].design.s / 3) << "0.71 radii";
 }
 
 // The symmetric model stands in for the full one wherever the hub has four
@@ -270,7 +270,7 @@ TEST(WireModel, TwiceTheSegmentsHalvesEverySegmentAndTheSourceGap) {
               2 * (was.segment - sector * per_sector) - 1 + static_cast<int>(j % 2))
         << "the two halves of the source's segment";
     EXPECT_EQ(sources[j].volts, 0.5);
-    EXPECT_EQ(twice.wires[twice.source_wire].part, WirePart::feed);
+    EXPECT_EQ(twice.wires[twice.feed.wire].part, WirePart::feed);
   }
 }
 

@@ -169,7 +169,7 @@ std::vector<DeckWire> wires_of(const std::vector<Card>& cards) {
   return wires;
 }
 
-// The feed as feed_cut makes it: three equal middle segments, the growing
+// The feed as feed_segments makes it: three equal middle segments, the growing
 // ones below them the shrinking ones above in mirror, each 1.3 times its
 // neighbour towards the hub; the deck's sources (fields of its EX cards,
 // one for each sector) on the centre segment of the sector's feed.
@@ -314,7 +314,7 @@ TEST(Deck, MatchesTheDesignGeometry) {
                 std::asin(rim / d.ls) * 180 / std::numbers::pi, 0.005);
 
     // Segments: about 20 or more per wavelength at the top of the sweep,
-    // the feed cut as feed_cut makes it, the source on its centre segment,
+    // the feed cut as feed_segments makes it, the source on its centre segment,
     // every radial graded out from its hub and like lengths where wires
     // meet.
     std::vector<std::vector<double>> ex;
