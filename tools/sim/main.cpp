@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
 #include "console/console_out.h"
 #include "console/cover_face.h"
 #include "console/design_face.h"

@@ -5,7 +5,7 @@
 
 namespace varnolt::sim {
 
-Design design_of(const SimOptions& options) {
+Design design_of(const RawOptions& options) {
   Design design;
   Antenna& a = design.antenna;
   a.inputs.fmin = options.fmin;
@@ -29,7 +29,7 @@ Design design_of(const SimOptions& options) {
   return design;
 }
 
-Analyses analyses_of(const SimOptions& options) {
+Analyses analyses_of(const RawOptions& options) {
   Analyses analyses;
   analyses.check = options.check;
   analyses.pattern_columns = options.pattern;
@@ -40,6 +40,6 @@ Analyses analyses_of(const SimOptions& options) {
   return analyses;
 }
 
-RunLimits limits_of(const SimOptions& options) { return {options.jobs, options.timeout_seconds}; }
+RunLimits limits_of(const RawOptions& options) { return {options.jobs, options.timeout_seconds}; }
 
 }  // namespace varnolt::sim

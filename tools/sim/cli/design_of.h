@@ -4,16 +4,16 @@
 // bands), the analyses asked for and the engines' limits.
 #pragma once
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
 #include "design/design.h"
 
 namespace varnolt::sim {
 
 // Of options as parse_command_line made them for a run.
-Design design_of(const SimOptions& options);
+Design design_of(const RawOptions& options);
 // The pattern is solved for --pattern and for every output that draws it
 // (cli/output_table's rows that need it).
-Analyses analyses_of(const SimOptions& options);
-RunLimits limits_of(const SimOptions& options);
+Analyses analyses_of(const RawOptions& options);
+RunLimits limits_of(const RawOptions& options);
 
 }  // namespace varnolt::sim

@@ -34,7 +34,7 @@ std::string end_text(double end, bool given, double against) {
 }
 
 std::string reversed_sweep_error(const CommandLine& line) {
-  const SimOptions& o = line.options;
+  const RawOptions& o = line.options;
   if (line.from && line.to) {
     return "--to (" + mhz(o.to) + ") is below --from (" + mhz(o.from) + ")";
   }
@@ -48,7 +48,7 @@ std::string reversed_sweep_error(const CommandLine& line) {
 
 // The sweep's ends and step, given or by default, as a builder reads them.
 std::string sweep_error(const CommandLine& line) {
-  const SimOptions& o = line.options;
+  const RawOptions& o = line.options;
   if (!std::isfinite(o.to)) {
     return "--fmin " + exact_text(o.fmin) +
            " is too large: 10 Fmin, the default end of the sweep, is beyond the largest "
@@ -79,7 +79,7 @@ std::string sweep_error(const CommandLine& line) {
 // whose sweep has a label for each frequency, each the double nearest its
 // decimal ("2e-04", not 2 * 1e-4); the first frequency's label is not 0. A
 // step past the whole sweep leaves one frequency, which has.
-double least_labelled_step(const SimOptions& o) {
+double least_labelled_step(const RawOptions& o) {
   auto exponent = static_cast<int>(std::floor(std::log10(o.step)));
   for (int k = 0;; ++k) {
     assert(k < 2000);
@@ -94,7 +94,7 @@ double least_labelled_step(const SimOptions& o) {
 }
 
 std::string labels_error(const CommandLine& line) {
-  const SimOptions& o = line.options;
+  const RawOptions& o = line.options;
   const Sweep sweep = make_sweep(o.from, o.to, o.step);
   const auto k = first_unlabelled(sweep);
   if (!k) {
@@ -125,7 +125,7 @@ std::string labels_error(const CommandLine& line) {
 // The options of the radiation pattern and the ground, once the sweep is
 // known.
 std::string pattern_error(const CommandLine& line) {
-  const SimOptions& o = line.options;
+  const RawOptions& o = line.options;
   const bool over_ground = o.ground.kind != GroundKind::free_space;
   if (over_ground && !line.height_given) {
     return "--ground " + (o.ground.name.empty() ? std::string("EPS,SIGMA") : o.ground.name) +
@@ -161,7 +161,7 @@ struct NamedFile {
   std::string_view option;
   const std::string* file;
 };
-std::vector<NamedFile> files_of(const SimOptions& o) {
+std::vector<NamedFile> files_of(const RawOptions& o) {
   std::vector<NamedFile> files;
   for (const OutputRow& row : output_table()) {
     files.push_back({row.option, &(o.*row.file)});
@@ -171,7 +171,7 @@ std::vector<NamedFile> files_of(const SimOptions& o) {
   return files;
 }
 
-std::string outputs_error(const SimOptions& o) {
+std::string outputs_error(const RawOptions& o) {
   const std::vector<NamedFile> files = files_of(o);
   std::vector<FileIdentity> identities;
   identities.reserve(files.size());
@@ -193,7 +193,7 @@ std::string outputs_error(const SimOptions& o) {
 
 // What --drawing cannot go with: every output of a simulation (output_table),
 // the table as CSV, the pattern's columns and a measured S11 to compare.
-std::string drawing_error(const SimOptions& o) {
+std::string drawing_error(const RawOptions& o) {
   if (o.drawing.empty()) {
     return {};
   }
@@ -216,7 +216,7 @@ std::string drawing_error(const SimOptions& o) {
          " in a run of its own";
 }
 
-std::string compare_error(const SimOptions& o) {
+std::string compare_error(const RawOptions& o) {
   if (o.compare_disc_radials != o.disc_radials || o.compare_cone_radials != o.cone_radials) {
     return {};
   }
@@ -226,7 +226,7 @@ std::string compare_error(const SimOptions& o) {
 
 }  // namespace
 
-std::string tolerance_error(const SimOptions& o) {
+std::string tolerance_error(const RawOptions& o) {
   if (!o.tolerance) {
     return {};
   }
@@ -246,7 +246,7 @@ std::string tolerance_error(const SimOptions& o) {
 }
 
 std::string check_design_line(CommandLine& line) {
-  SimOptions& o = line.options;
+  RawOptions& o = line.options;
   if (std::string error = drawing_error(o); !error.empty()) {
     return error;
   }

@@ -26,6 +26,6 @@ std::string check_design_line(CommandLine& line);
 // --deck or --drawing, which solve nothing, --mast (the builds move the
 // cone's wires, not a mast's) or --compare (the builds are one design's);
 // empty when it can, or when there is no --tolerance.
-std::string tolerance_error(const SimOptions& options);
+std::string tolerance_error(const RawOptions& options);
 
 }  // namespace varnolt::sim

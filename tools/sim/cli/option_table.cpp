@@ -542,7 +542,7 @@ std::string read_radials(std::string_view name, std::string_view text, CommandLi
   }
 }
 
-template <bool SimOptions::*flag>
+template <bool RawOptions::*flag>
 std::string set_flag(std::string_view, std::string_view, CommandLine& line) {
   line.options.*flag = true;
   return {};
@@ -639,15 +639,15 @@ const OptionRow rows[] = {
      "band's top (the default); equal: up to S, one deck"},
     {"--compare", "", "DISC/CONE", Runs::design, false, read_compare,
      "also simulate DISC disc and CONE cone radials on the same design and sweep"},
-    {"--check", "", "", Runs::design, false, set_flag<&SimOptions::check>,
+    {"--check", "", "", Runs::design, false, set_flag<&RawOptions::check>,
      "solve the sweep again at twice the segment density and give the largest VSWR difference "
      "from the model's"},
-    {"--csv", "", "", Runs::design, false, set_flag<&SimOptions::csv>,
+    {"--csv", "", "", Runs::design, false, set_flag<&RawOptions::csv>,
      "write the table as CSV (the summary then goes to stderr)"},
     {"--svg", "", "FILE", Runs::both, false,
      [](V n, V v, L& l) { return file(n, v, l.options.svg); },
      "write a plot of VSWR against frequency to FILE (a name ending in .svg)"},
-    {"--deck", "", "", Runs::both, false, set_flag<&SimOptions::deck>,
+    {"--deck", "", "", Runs::both, false, set_flag<&RawOptions::deck>,
      "print the NEC2 decks of the run, and run nothing"},
     {"--drawing", "", "FILE", Runs::design, false,
      [](V n, V v, L& l) { return file(n, v, l.options.drawing); },
@@ -656,7 +656,7 @@ const OptionRow rows[] = {
     {"--height", "", "LENGTH", Runs::design, false, read_height,
      "the cone's tips above the ground, in inches or with a unit: 120, 10ft, 3m (needed with a "
      "ground)"},
-    {"--pattern", "", "", Runs::design, false, set_flag<&SimOptions::pattern>,
+    {"--pattern", "", "", Runs::design, false, set_flag<&RawOptions::pattern>,
      "add each frequency's peak gain, its elevation and the gain at a low angle to the table, "
      "and a summary"},
     {"--pattern-svg", "", "FILE", Runs::design, false,
@@ -694,7 +694,7 @@ const OptionRow rows[] = {
      "compare with a measured S11 (Touchstone .s1p, or CSV of frequency, real, imaginary): "
      "its VSWR on the plot and its band in the summary"},
     {"--feedline", "", "TYPE:LENGTH", Runs::design, false, read_feed_line, feed_line_help()},
-    {"--at-radio", "", "", Runs::design, false, set_flag<&SimOptions::at_radio>,
+    {"--at-radio", "", "", Runs::design, false, set_flag<&RawOptions::at_radio>,
      "refer --s1p, --measured and the plot to the radio's end of --feedline"},
     {"--mast", "", "LENGTH", Runs::design, false, read_mast,
      "a conducting mast of LENGTH on the axis below the cone (inches, or 2m, 6ft), with the "

@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "cli/band_list.h"
-#include "cli/sim_options.h"
+#include "cli/raw_options.h"
 #include "search/design_search.h"
 
 namespace varnolt::sim {
@@ -19,7 +19,7 @@ namespace varnolt::sim {
 // A command line as it is being read: the options so far, and what the
 // checks of the whole line need to know of how they were given.
 struct CommandLine {
-  SimOptions options;
+  RawOptions options;
   CoverRequest cover{0.0, 0.0, 3.0, builder_radial_choices(), {}, {}};
   // The sweep as given; each end and the step by default when absent.
   std::optional<double> from;

@@ -149,19 +149,19 @@ std::string gain_svg(const DesignPlan& plan, const DesignRunResult& result) {
 }
 
 constexpr std::array<OutputRow, 6> outputs{{
-    {"--svg", "the plot", false, &SimOptions::svg, vswr_plot},
-    {"--smith", "the Smith chart", false, &SimOptions::smith, smith_svg},
-    {"--gain-svg", "the gain's plot", true, &SimOptions::gain_svg, gain_svg},
-    {"--nec", "the NEC2 deck", false, &SimOptions::nec, nec_file},
-    {"--pattern-svg", "the pattern's plot", true, &SimOptions::pattern_svg, pattern_svg},
-    {"--s1p", "the S11 file", false, &SimOptions::s1p, s1p_file},
+    {"--svg", "the plot", false, &RawOptions::svg, vswr_plot},
+    {"--smith", "the Smith chart", false, &RawOptions::smith, smith_svg},
+    {"--gain-svg", "the gain's plot", true, &RawOptions::gain_svg, gain_svg},
+    {"--nec", "the NEC2 deck", false, &RawOptions::nec, nec_file},
+    {"--pattern-svg", "the pattern's plot", true, &RawOptions::pattern_svg, pattern_svg},
+    {"--s1p", "the S11 file", false, &RawOptions::s1p, s1p_file},
 }};
 
 }  // namespace
 
 std::span<const OutputRow> output_table() { return outputs; }
 
-bool outputs_need_pattern(const SimOptions& options) {
+bool outputs_need_pattern(const RawOptions& options) {
   return std::any_of(outputs.begin(), outputs.end(), [&](const OutputRow& row) {
     return row.needs_pattern && !(options.*row.file).empty();
   });

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
 #include "run/design_plan.h"
 #include "run/design_run.h"
 
@@ -25,7 +25,7 @@ struct OutputRow {
   std::string_view option;  // "--svg"
   std::string_view what;    // "the plot"
   bool needs_pattern = false;
-  std::string SimOptions::*file = nullptr;
+  std::string RawOptions::*file = nullptr;
   OutputWriter write = nullptr;
 };
 
@@ -35,6 +35,6 @@ struct OutputRow {
 std::span<const OutputRow> output_table();
 
 // Whether options ask for an output that needs the pattern solved.
-bool outputs_need_pattern(const SimOptions& options);
+bool outputs_need_pattern(const RawOptions& options);
 
 }  // namespace varnolt::sim

@@ -27,7 +27,7 @@ std::string shell_word(const std::string& typed) {
 
 }  // namespace
 
-std::string proposed_command(const SimOptions& options, const TrialOutcome& o) {
+std::string proposed_command(const RawOptions& options, const TrialOutcome& o) {
   std::string command = "varnolt-sim --fmin " + exact_text(o.inputs.fmin);
   if (o.inputs.cmin_entered != 0.0) {
     command += " --cmin " + exact_text(o.inputs.cmin_entered);

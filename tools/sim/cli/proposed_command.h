@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
 #include "search/design_search.h"
 
 namespace varnolt::sim {
@@ -15,6 +15,6 @@ namespace varnolt::sim {
 // the builder gave; the line's impedance, the clearance rules (as typed,
 // quoted for a shell where they hold more than letters, digits and ".+-")
 // and the units as options gave them.
-std::string proposed_command(const SimOptions& options, const TrialOutcome& o);
+std::string proposed_command(const RawOptions& options, const TrialOutcome& o);
 
 }  // namespace varnolt::sim

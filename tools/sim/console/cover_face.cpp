@@ -53,7 +53,7 @@ int print_first_decks(const CoverRequest& request, const Design& design, const S
 }
 
 // The proposal's VSWR over its full grids, the bands marked, to options.svg.
-int write_proposal_plot(const SimOptions& options, const Design& design,
+int write_proposal_plot(const RawOptions& options, const Design& design,
                         const CoverRequest& request, const SearchResult& result) {
   const TrialOutcome& o = *result.choices[*result.chosen].confirmed;
   std::vector<SweepPoint> points = o.points;
@@ -76,7 +76,7 @@ int write_proposal_plot(const SimOptions& options, const Design& design,
 
 // What an ended search writes: the report, and the proposal's plot; its
 // status, no_design where none was found.
-int report_search(const SimOptions& options, const Design& design, const CoverRunResult& run,
+int report_search(const RawOptions& options, const Design& design, const CoverRunResult& run,
                   ConsoleSink& sink) {
   const CoverReportInput in{
       &run.searched, &design, options.jobs,
@@ -116,7 +116,7 @@ std::string worst_builds_text(const ProposalTolerance& t) {
 }
 
 // The report of a search with --tolerance, and its status.
-int report_within_tolerance(const SimOptions& options, const Design& design,
+int report_within_tolerance(const RawOptions& options, const Design& design,
                             const CoverRunResult& run, ConsoleSink& sink) {
   const CoverRequest& asked = *options.cover;
   const std::string within = "within +-" + message_length_text(*options.tolerance, design.units);
@@ -142,7 +142,7 @@ int report_within_tolerance(const SimOptions& options, const Design& design,
 
 }  // namespace
 
-int run_cover_face(const SimOptions& options) {
+int run_cover_face(const RawOptions& options) {
   const CoverRequest& request = *options.cover;
   const Design design = design_of(options);
   const SearchSpace space = search_space(request);

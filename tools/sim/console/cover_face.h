@@ -4,7 +4,7 @@
 // plot, or with --deck the decks of its first round.
 #pragma once
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
 
 namespace varnolt::sim {
 
@@ -17,6 +17,6 @@ namespace varnolt::sim {
 // written; 2 the proposal does not hold --tolerance's builds; 3 nec2c is not
 // on the PATH; 4 no design covers the band; 128 + the signal's number when
 // stopped by one.
-int run_cover_face(const SimOptions& options);
+int run_cover_face(const RawOptions& options);
 
 }  // namespace varnolt::sim

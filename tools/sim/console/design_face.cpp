@@ -26,7 +26,7 @@ namespace {
 
 // The measured S11 of --measured, read and taken into plan; false after
 // saying why it cannot be used.
-bool take_measured_file(const SimOptions& options, DesignPlan& plan, RunSink& sink) {
+bool take_measured_file(const RawOptions& options, DesignPlan& plan, RunSink& sink) {
   // A stop signal ends the read; the program then ends as stopped.
   const InputRead file =
       read_input_file(options.measured, most_measured_bytes, [] { return stop_signal() == 0; });
@@ -52,7 +52,7 @@ bool take_measured_file(const SimOptions& options, DesignPlan& plan, RunSink& si
 // The design drawn to options.drawing, and a line naming the file (on
 // standard error when standard output carries the deck); no engine is
 // needed.
-int write_drawing(const SimOptions& options, const Design& design) {
+int write_drawing(const RawOptions& options, const Design& design) {
   const Drawing drawing =
       design_drawing(designs_of(design).front(), drawn_tube_diameter(design), design.antenna.given,
                      design.units, design.antenna.clearances);
@@ -76,7 +76,7 @@ int write_drawing(const SimOptions& options, const Design& design) {
 
 // The decks alone, and with --drawing the drawing: nothing is written
 // when a model cannot be made.
-int print_decks_and_drawing(const SimOptions& options, const Design& design,
+int print_decks_and_drawing(const RawOptions& options, const Design& design,
                             const Analyses& analyses) {
   const DesignModels made = models_of(design, analyses.pattern);
   if (made.models.empty()) {
@@ -107,7 +107,7 @@ int print_decks_and_drawing(const SimOptions& options, const Design& design,
 
 // The files of a run whose whole sweep was solved, in the table's order:
 // the first status that is not 0, or 0.
-int write_outputs(const SimOptions& options, const DesignPlan& plan,
+int write_outputs(const RawOptions& options, const DesignPlan& plan,
                   const DesignRunResult& result) {
   int first = 0;
   for (const OutputRow& row : output_table()) {
@@ -133,7 +133,7 @@ int report_tolerance(const DesignPlan& plan, const ToleranceOutcome& t, bool csv
 
 }  // namespace
 
-int run_design_face(const SimOptions& options) {
+int run_design_face(const RawOptions& options) {
   const Design design = design_of(options);
   const Analyses analyses = analyses_of(options);
   if (options.deck) {

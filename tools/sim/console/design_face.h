@@ -5,7 +5,7 @@
 // files (cli/output_table); or its decks or drawing alone.
 #pragma once
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
 
 namespace varnolt::sim {
 
@@ -21,6 +21,6 @@ namespace varnolt::sim {
 // that cannot be used, or a drawing that cannot be drawn; 3 nec2c is not on
 // the PATH; 128 + the signal's number when stopped by one, after writing
 // what was solved.
-int run_design_face(const SimOptions& options);
+int run_design_face(const RawOptions& options);
 
 }  // namespace varnolt::sim

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
 
 namespace varnolt::sim {
 namespace {

@@ -20,7 +20,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
+#include "cli/design_of.h"
+#include "design/design_models.h"
 #include "temporary_folder.h"
 
 namespace varnolt::sim {
@@ -186,8 +188,8 @@ Design design(const std::vector<std::string_view>& sweep_args, bool pattern = fa
   args.insert(args.end(), sweep_args.begin(), sweep_args.end());
   const ParsedCommandLine p = parse_command_line(args, 1);
   EXPECT_EQ(p.request, Request::run) << p.error;
-  const SimOptions& o = p.options;
-  const ModelsOutcome built = build_wire_models(designs_of(o), o.radius, o.to);
+  const RawOptions& o = p.options;
+  const ModelsOutcome built = build_wire_models(designs_of(design_of(o)), o.radius, o.to);
   EXPECT_FALSE(built.models.empty()) << built.rejection;
   Design d{make_sweep(o.from, o.to, o.step), {}};
   d.models.push_back(sweep_model(built.models.front(), d.sweep, o.model, o.segments));

@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
+#include "cli/design_of.h"
+#include "design/design_models.h"
 #include "model/geometry.h"
 
 namespace varnolt::sim {
@@ -23,7 +25,8 @@ namespace {
 // the wrong cuts must move the joint between the two as well.
 WireModel full_model() {
   const ParsedCommandLine p = parse_command_line({"--fmin", "146"}, 1);
-  const ModelsOutcome built = build_wire_models(designs_of(p.options), std::nullopt, 1460.0);
+  const ModelsOutcome built =
+      build_wire_models(designs_of(design_of(p.options)), std::nullopt, 1460.0);
   return model_for_band(built.models.front(), 400.0);
 }
 
@@ -292,7 +295,7 @@ TEST(CutErrors, WrongCutsTheDesignDoesNotHold) {
   }
   const ParsedCommandLine p = parse_command_line({"--fmin", "146", "--cmin", "0"}, 1);
   const WireModel point =
-      build_wire_models(designs_of(p.options), std::nullopt, 1460.0, p.options.given)
+      build_wire_models(designs_of(design_of(p.options)), std::nullopt, 1460.0, p.options.given)
           .models.front();
   EXPECT_EQ(with_cut_error(point, {CutLength::cmin, 0.01}).rejection,
             "a cone whose radials meet at a point (Cmin 0) has no apex ring to cut");

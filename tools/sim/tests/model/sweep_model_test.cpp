@@ -9,7 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
+#include "cli/design_of.h"
+#include "design/design_models.h"
 
 namespace varnolt::sim {
 namespace {
@@ -22,8 +24,8 @@ struct Made {
 Made made_for(const std::vector<std::string_view>& args) {
   const ParsedCommandLine p = parse_command_line(args, 1);
   EXPECT_EQ(p.request, Request::run) << p.error;
-  const SimOptions& o = p.options;
-  const ModelsOutcome built = build_wire_models(designs_of(o), o.radius, o.to);
+  const RawOptions& o = p.options;
+  const ModelsOutcome built = build_wire_models(designs_of(design_of(o)), o.radius, o.to);
   EXPECT_FALSE(built.models.empty()) << built.rejection;
   Made made{make_sweep(o.from, o.to, o.step), {}};
   if (!built.models.empty()) {

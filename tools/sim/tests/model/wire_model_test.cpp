@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
+#include "cli/design_of.h"
+#include "design/design_models.h"
 #include "model/ground.h"
 
 namespace varnolt::sim {
@@ -79,7 +81,7 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
     const ParsedCommandLine p = parse_command_line(c.args, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
     const ModelsOutcome outcome =
-        build_wire_models(designs_of(p.options), p.options.radius, p.options.to);
+        build_wire_models(designs_of(design_of(p.options)), p.options.radius, p.options.to);
     EXPECT_TRUE(outcome.models.empty());
     EXPECT_EQ(outcome.rejection, c.want);
   }
@@ -131,7 +133,7 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
     const ParsedCommandLine p = parse_command_line(c.args, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
     const ModelsOutcome outcome =
-        build_wire_models(designs_of(p.options), std::nullopt, p.options.to);
+        build_wire_models(designs_of(design_of(p.options)), std::nullopt, p.options.to);
     ASSERT_FALSE(outcome.models.empty()) << outcome.rejection;
     for (const WireModel& m : outcome.models) {
       EXPECT_EQ(m.wire_size, c.size);
@@ -147,8 +149,8 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
     return a.diameter > b.diameter;
   })) << "the thickest first";
   const ParsedCommandLine given = parse_command_line({"--fmin", "100", "--radius", "0.1"}, 1);
-  const ModelsOutcome outcome =
-      build_wire_models(designs_of(given.options), given.options.radius, given.options.to);
+  const ModelsOutcome outcome = build_wire_models(designs_of(design_of(given.options)),
+                                                  given.options.radius, given.options.to);
   ASSERT_FALSE(outcome.models.empty());
   EXPECT_EQ(outcome.models[0].wire_size, "") << "nothing chosen when the builder gave it";
   // A wire too thick for a model that passes, and segments at the hub
@@ -156,8 +158,8 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
   // are flagged, not refused.
   const ParsedCommandLine thick =
       parse_command_line({"--fmin", "100", "--cmin", "1", "--radius", "0.14"}, 1);
-  const ModelsOutcome built =
-      build_wire_models(designs_of(thick.options), thick.options.radius, thick.options.to);
+  const ModelsOutcome built = build_wire_models(designs_of(design_of(thick.options)),
+                                                thick.options.radius, thick.options.to);
   ASSERT_EQ(built.models.size(), 1U) << built.rejection;
   EXPECT_EQ(built.models[0].feed.hub_segment, built.models[0].design.s / 3) << "0.71 radii";
 }
@@ -191,7 +193,7 @@ TEST(WireModel, WhereTheSymmetricModelCannotStand) {
     const ParsedCommandLine p = parse_command_line(c.args, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
     const ModelsOutcome outcome =
-        build_wire_models(designs_of(p.options), p.options.radius, p.options.to);
+        build_wire_models(designs_of(design_of(p.options)), p.options.radius, p.options.to);
     ASSERT_FALSE(outcome.models.empty()) << outcome.rejection;
     const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
     EXPECT_FALSE(symmetric.model);

@@ -16,7 +16,9 @@
 #include <string_view>
 #include <vector>
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
+#include "cli/design_of.h"
+#include "design/design_models.h"
 #include "model/ground.h"
 #include "model/mast.h"
 #include "model/model_checks.h"
@@ -211,7 +213,7 @@ bool similar(double a, double b) { return std::max(a, b) / std::min(a, b) <= 2.0
 
 // Structure, source and run cards of a full model in free space, each
 // exactly once; no ground and no extended kernel.
-void expect_free_space_run_cards(const std::vector<Card>& cards, const SimOptions& o,
+void expect_free_space_run_cards(const std::vector<Card>& cards, const RawOptions& o,
                                  std::size_t count) {
   std::map<std::string, int> seen;
   for (const Card& card : cards) {
@@ -285,13 +287,13 @@ TEST(Deck, MatchesTheDesignGeometry) {
     SCOPED_TRACE(c.why);
     const ParsedCommandLine p = parse_command_line(c.args, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
-    const SimOptions& o = p.options;
+    const RawOptions& o = p.options;
     const ModelsOutcome outcome =
-        build_wire_models(designs_of(o), o.radius, o.to, o.given, o.clearances);
+        build_wire_models(designs_of(design_of(o)), o.radius, o.to, o.given, o.clearances);
     ASSERT_EQ(outcome.models.size(), 1U) << outcome.rejection;
     const WireModel& model = outcome.models.front();
     const double radius = model.radius;
-    const DesignResult d = compute_design(designs_of(o).front());
+    const DesignResult d = compute_design(designs_of(design_of(o)).front());
     const std::size_t count = make_sweep(o.from, o.to, o.step).frequencies.size();
     const std::string deck = nec_deck(model, o.from, o.step, count);
     const std::vector<Card> cards = cards_of(deck);
@@ -400,14 +402,14 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
     SCOPED_TRACE(c.why);
     const ParsedCommandLine p = parse_command_line(c.args, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
-    const SimOptions& o = p.options;
+    const RawOptions& o = p.options;
     const ModelsOutcome outcome =
-        build_wire_models(designs_of(o), o.radius, o.to, o.given, o.clearances);
+        build_wire_models(designs_of(design_of(o)), o.radius, o.to, o.given, o.clearances);
     ASSERT_EQ(outcome.models.size(), 1U) << outcome.rejection;
     const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
     ASSERT_TRUE(symmetric.model) << symmetric.why_not;
     const WireModel& model = *symmetric.model;
-    const DesignResult d = compute_design(designs_of(o).front());
+    const DesignResult d = compute_design(designs_of(design_of(o)).front());
     const int k = std::gcd(static_cast<int>(o.disc_radials), static_cast<int>(o.cone_radials));
     EXPECT_EQ(model.sectors, k);
     const int disc_radials = o.disc_radials / k;
@@ -468,7 +470,7 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
     EXPECT_EQ(model.total_segments, k * segments);
     EXPECT_NE(deck.find("\nCM " + std::to_string(k * segments) + " segments"), std::string::npos);
 
-    expect_one_sector(wires, d, designs_of(o).front(), k, model.radius, shortest);
+    expect_one_sector(wires, d, designs_of(design_of(o)).front(), k, model.radius, shortest);
   }
 }
 
@@ -479,7 +481,7 @@ TEST(Deck, GradedSegmentsGrowOutwards) {
   const ParsedCommandLine p =
       parse_command_line({"--fmin", "100", "--disc", "16", "--cone", "16"}, 1);
   const ModelsOutcome outcome =
-      build_wire_models(designs_of(p.options), p.options.radius, p.options.to);
+      build_wire_models(designs_of(design_of(p.options)), p.options.radius, p.options.to);
   ASSERT_FALSE(outcome.models.empty());
   const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
   ASSERT_TRUE(symmetric.model);
@@ -518,7 +520,8 @@ TEST(Deck, OverGroundTheTipsStandAtTheHeight) {
   const ParsedCommandLine p =
       parse_command_line({"--fmin", "100", "--disc", "16", "--cone", "16"}, 1);
   ASSERT_EQ(p.request, Request::run) << p.error;
-  const ModelsOutcome built = build_wire_models(designs_of(p.options), std::nullopt, p.options.to);
+  const ModelsOutcome built =
+      build_wire_models(designs_of(design_of(p.options)), std::nullopt, p.options.to);
   ASSERT_EQ(built.models.size(), 1U);
   const SymmetricOutcome symmetric = symmetric_model(built.models.front());
   ASSERT_TRUE(symmetric.model);
@@ -585,7 +588,7 @@ TEST(Deck, EveryCardFitsNec2csReader) {
         parse_command_line({"--fmin", fmin, "--radius", "1e-6", "--disc", "16", "--deck"}, 1);
     ASSERT_EQ(p.request, Request::run) << p.error;
     const ModelsOutcome outcome =
-        build_wire_models(designs_of(p.options), p.options.radius, p.options.to);
+        build_wire_models(designs_of(design_of(p.options)), p.options.radius, p.options.to);
     ASSERT_FALSE(outcome.models.empty()) << outcome.rejection;
     std::istringstream deck(nec_deck(outcome.models[0], p.options.from, p.options.step, 185));
     std::size_t comments = 0;
@@ -660,8 +663,8 @@ TEST(Deck, ABandsDeckSolvesItsPartOfTheSweep) {
                                                   "--from", "300", "--to", "400", "--step", "1"},
                                                  1);
   ASSERT_EQ(p.request, Request::run) << p.error;
-  const SimOptions& o = p.options;
-  const ModelsOutcome built = build_wire_models(designs_of(o), o.radius, o.to);
+  const RawOptions& o = p.options;
+  const ModelsOutcome built = build_wire_models(designs_of(design_of(o)), o.radius, o.to);
   ASSERT_FALSE(built.models.empty()) << built.rejection;
   const Sweep sweep = make_sweep(o.from, o.to, o.step);
   const SweepModel model = sweep_model(built.models.front(), sweep, o.model, o.segments);

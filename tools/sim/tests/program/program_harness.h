@@ -32,7 +32,7 @@
 #include <thread>
 #include <vector>
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
 #include "engine/process_pool.h"
 #include "model/sweep_model.h"
 #include "model/wire_model.h"

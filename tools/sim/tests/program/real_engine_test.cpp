@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <tuple>
 
+#include "cli/design_of.h"
+#include "design/design_models.h"
 #include "program/program_harness.h"
 
 namespace {
@@ -239,7 +241,8 @@ TEST_F(RealNec2c, PatternIsRoundEnough) {
   const ParsedCommandLine p =
       parse_command_line({"--fmin", "100", "--from", "200", "--to", "400", "--step", "200"}, 1);
   ASSERT_EQ(p.request, Request::run) << p.error;
-  const ModelsOutcome built = build_wire_models(designs_of(p.options), std::nullopt, p.options.to);
+  const ModelsOutcome built =
+      build_wire_models(designs_of(design_of(p.options)), std::nullopt, p.options.to);
   ASSERT_EQ(built.models.size(), 1U) << built.rejection;
   const SymmetricOutcome symmetric = symmetric_model(built.models.front());
   ASSERT_TRUE(symmetric.model) << symmetric.why_not;

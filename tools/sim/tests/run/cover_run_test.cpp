@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/design_of.h"
 #include "cli/proposed_command.h"
-#include "cli/sim_options.h"
 #include "engine/process_pool.h"
 #include "report/cover_report.h"
 #include "run/recording_sink.h"
@@ -32,13 +32,13 @@ struct Setting {
   ~Setting() { unsetenv(name.c_str()); }
 };
 
-SimOptions options_of(const std::vector<std::string_view>& args) {
+RawOptions options_of(const std::vector<std::string_view>& args) {
   const ParsedCommandLine p = parse_command_line(args, 1);
   EXPECT_EQ(p.request, Request::run) << p.error;
   return p.options;
 }
 
-CoverRunResult searched(const SimOptions& o, RecordingSink& sink, const Engine& engine = stand_in) {
+CoverRunResult searched(const RawOptions& o, RecordingSink& sink, const Engine& engine = stand_in) {
   return run_cover(*o.cover, design_of(o), analyses_of(o), engine, {2, std::nullopt}, sink);
 }
 
@@ -76,7 +76,7 @@ TEST(CoverRun, WithToleranceItSearchesAgainBelowLimitsLoweredByTheExcess) {
     SCOPED_TRACE(c.why);
     const Setting top("TOP_OHMS", c.top_ohms);
     RecordingSink sink;
-    const SimOptions o = options_of({"--cover", "144-150", "--radials", "4/8", "--tolerance",
+    const RawOptions o = options_of({"--cover", "144-150", "--radials", "4/8", "--tolerance",
                                      c.tolerance, "--max-vswr", c.limit});
     const CoverRunResult run = searched(o, sink);
     EXPECT_EQ(run.end, c.end);
@@ -93,7 +93,7 @@ TEST(CoverRun, WithToleranceItSearchesAgainBelowLimitsLoweredByTheExcess) {
 
 TEST(CoverRun, TheReportProposesTheBuildersCommand) {
   RecordingSink sink;
-  const SimOptions o =
+  const RawOptions o =
       options_of({"--cover", "144-150", "--radials", "8/8,4/8", "--radius", "0.0625"});
   const CoverRunResult run = searched(o, sink);
   ASSERT_EQ(run.end, CoverEnd::found);
@@ -125,7 +125,7 @@ PoolResult stopped_at_once(const std::vector<ProcessJob>& jobs, const PoolLimits
 
 TEST(CoverRun, AStoppedSearchSaysSoAndEndsStopped) {
   RecordingSink sink;
-  const SimOptions o = options_of({"--cover", "144-150", "--radials", "4/8"});
+  const RawOptions o = options_of({"--cover", "144-150", "--radials", "4/8"});
   const CoverRunResult run = searched(o, sink, {stand_in.program, stopped_at_once});
   EXPECT_EQ(run.end, CoverEnd::stopped);
   EXPECT_EQ(run.engines.end, SimulationEnd::stopped);

@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "cli/design_of.h"
-#include "cli/sim_options.h"
 #include "engine/process_pool.h"
 #include "run/design_plan.h"
 #include "run/recording_sink.h"

@@ -10,7 +10,9 @@
 #include <optional>
 #include <vector>
 
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
+#include "cli/design_of.h"
+#include "design/design_models.h"
 
 namespace varnolt::sim {
 namespace {
@@ -22,7 +24,7 @@ struct Design {
   Design() {
     const ParsedCommandLine p = parse_command_line({"--fmin", "146"}, 1);
     const WireModel full =
-        build_wire_models(designs_of(p.options), std::nullopt, 300.0).models.front();
+        build_wire_models(designs_of(design_of(p.options)), std::nullopt, 300.0).models.front();
     nominal = sweep_model(full, sweep, ModelRequest::symmetric, Segmentation::graded);
   }
 };

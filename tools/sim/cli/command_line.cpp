@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
 
 #include <algorithm>
 #include <cassert>
@@ -369,21 +369,6 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   parsed.options = std::move(line.options);
   parsed.request = parsed.error.empty() ? Request::run : Request::usage_error;
   return parsed;
-}
-
-std::vector<DesignInputs> designs_of(const SimOptions& options) {
-  DesignInputs design;
-  design.fmin = options.fmin;
-  design.cmin_entered = options.cmin_entered;
-  design.disc_radials = options.disc_radials;
-  design.cone_radials = options.cone_radials;
-  std::vector<DesignInputs> designs{design};
-  if (options.compare_disc_radials && options.compare_cone_radials) {
-    design.disc_radials = *options.compare_disc_radials;
-    design.cone_radials = *options.compare_cone_radials;
-    designs.push_back(design);
-  }
-  return designs;
 }
 
 }  // namespace varnolt::sim

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/sim_options.h"
+#include "cli/command_line.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/design_of.h"
 #include "cli/option_table.h"
+#include "design/design_models.h"
 
 namespace varnolt::sim {
 namespace {
@@ -23,7 +25,7 @@ ParsedCommandLine parse(const std::vector<std::string_view>& args, unsigned core
 TEST(Options, DefaultsFollowFmin) {
   const ParsedCommandLine p = parse({"--fmin", "100"});
   ASSERT_EQ(p.request, Request::run) << p.error;
-  const SimOptions& o = p.options;
+  const RawOptions& o = p.options;
   EXPECT_EQ(o.fmin, 100.0);
   EXPECT_EQ(o.cmin_entered, 0.0);
   EXPECT_EQ(o.disc_radials, 4);
@@ -50,7 +52,7 @@ TEST(Options, EveryOptionIsRead) {
              "--timeout",  "90",     "--compare", "4/8",    "--csv",      "--svg",
              "out.svg",    "--deck", "--model",   "full",   "--segments", "equal"});
   ASSERT_EQ(p.request, Request::run) << p.error;
-  const SimOptions& o = p.options;
+  const RawOptions& o = p.options;
   EXPECT_EQ(o.fmin, 7.1);
   EXPECT_EQ(o.cmin_entered, 0.5);
   EXPECT_EQ(o.disc_radials, 16);
@@ -69,7 +71,7 @@ TEST(Options, EveryOptionIsRead) {
   EXPECT_EQ(o.svg, "out.svg");
   EXPECT_EQ(o.model, ModelRequest::full);
   EXPECT_EQ(o.segments, Segmentation::equal);
-  const SimOptions defaults = parse({"--fmin", "100"}).options;
+  const RawOptions defaults = parse({"--fmin", "100"}).options;
   EXPECT_EQ(defaults.model, ModelRequest::symmetric) << "by symmetry where it can";
   EXPECT_EQ(defaults.segments, Segmentation::graded);
 }
@@ -546,7 +548,7 @@ TEST(Options, CoverTakesABandInsteadOfADesign) {
       parse({"--cover", "144-440", "--max-vswr=2.5", "--radials", "8/8,16/16", "--radius", "0.1",
              "--z0", "75", "--jobs", "4", "--timeout", "60", "--svg", "c.svg", "--deck"});
   ASSERT_EQ(p.request, Request::run) << p.error;
-  const SimOptions& o = p.options;
+  const RawOptions& o = p.options;
   ASSERT_TRUE(o.cover);
   EXPECT_EQ(o.cover->low_mhz, 144.0);
   EXPECT_EQ(o.cover->high_mhz, 440.0);
@@ -629,7 +631,7 @@ TEST(Options, DesignsOfARun) {
   const ParsedCommandLine p =
       parse({"--fmin", "146", "--cmin", "0.8", "--disc", "6", "--compare", "16/12"});
   ASSERT_EQ(p.request, Request::run) << p.error;
-  const std::vector<DesignInputs> designs = designs_of(p.options);
+  const std::vector<DesignInputs> designs = designs_of(design_of(p.options));
   ASSERT_EQ(designs.size(), 2U);
   for (const DesignInputs& d : designs) {
     EXPECT_EQ(d.fmin, 146.0);
@@ -639,7 +641,7 @@ TEST(Options, DesignsOfARun) {
   EXPECT_EQ(designs[0].cone_radials, 8);
   EXPECT_EQ(designs[1].disc_radials, 16);
   EXPECT_EQ(designs[1].cone_radials, 12);
-  EXPECT_EQ(designs_of(parse({"--fmin", "100"}).options).size(), 1U);
+  EXPECT_EQ(designs_of(design_of(parse({"--fmin", "100"}).options)).size(), 1U);
 }
 
 // Each table's rows are refused with exactly the line given.
