@@ -26,7 +26,7 @@ std::string progress_text(const RunProgress& p, int width) {
     solved += j.solved;
     total += j.frequencies;
   }
-  return progress_line(solved, total, seconds_left(p.jobs, p.slots, p.seconds), width);
+  return progress_bar_text(solved, total, seconds_left(p.jobs, p.slots, p.seconds), width);
 }
 
 // The feed line's columns at the right of a row: the VSWR at the radio's

@@ -96,7 +96,7 @@ int print_decks_and_drawing(const RawOptions& options, const Design& design,
     if (sweep_models[i].too_large > 0.0) {
       say("cannot model " + std::to_string(made.models[i].inputs.disc_radials) + " disc / " +
           std::to_string(made.models[i].inputs.cone_radials) +
-          " cone radials: " + solved_size_rejection(sweep_models[i]));
+          " cone radials: " + solved_size_refusal(sweep_models[i]));
       return cannot_model;
     }
   }

@@ -37,19 +37,19 @@ DesignModels models_of(const Design& design, bool pattern) {
   ModelsOutcome built =
       build_wire_models(designs, a.radius, top, a.given, a.clearances, design.units);
   if (built.models.empty()) {
-    return {{}, cannot_model(designs[built.refused], built.rejection)};
+    return {{}, cannot_model(designs[built.refused], built.refusal)};
   }
   DesignModels made;
   for (const WireModel& m : built.models) {
     PlacedOutcome placed = place_over_ground(m, design.site.ground, design.site.height);
     if (!placed.model) {
-      return {{}, cannot_model(m.inputs, placed.rejection)};
+      return {{}, cannot_model(m.inputs, placed.refusal)};
     }
     placed.model->wire_gauge = a.wire_gauge;
     if (design.site.mast) {
       MastOutcome masted = with_mast(*placed.model, *design.site.mast, top);
       if (!masted.model) {
-        return {{}, cannot_model(m.inputs, masted.rejection)};
+        return {{}, cannot_model(m.inputs, masted.refusal)};
       }
       placed.model = std::move(masted.model);
     }
@@ -72,7 +72,7 @@ CoverDesign cover_design(const Trial& trial, const Antenna& antenna, double top_
   const ClearanceRules& rules = antenna.clearances;
   ModelsOutcome built = build_wire_models({inputs}, antenna.radius, top_mhz, {}, rules, units);
   if (built.models.empty()) {
-    return {built.rejection, {}};
+    return {built.refusal, {}};
   }
   const BuiltMetal metal = built_metal(built.models.front());
   if (const std::vector<TubeGap> breaks = clearance_breaks(metal, rules); !breaks.empty()) {

@@ -42,8 +42,8 @@ std::optional<double> seconds_left(const std::vector<JobProgress>& jobs, unsigne
   return *std::max_element(free_at.begin(), free_at.end()) - now;
 }
 
-std::string progress_line(std::size_t solved, std::size_t total, std::optional<double> seconds_left,
-                          int width) {
+std::string progress_bar_text(std::size_t solved, std::size_t total,
+                              std::optional<double> seconds_left, int width) {
   const std::size_t shown = std::min(solved, total);
   const double fraction =
       total == 0 ? 1.0 : static_cast<double>(shown) / static_cast<double>(total);

@@ -34,8 +34,8 @@ std::optional<double> seconds_left(const std::vector<JobProgress>& jobs, unsigne
 // One line without line break: a bar of width characters, "solved/total
 // frequencies" and the time left, whole seconds, "1 min 5 s left", or
 // "estimating time left" while it is unknown.
-std::string progress_line(std::size_t solved, std::size_t total, std::optional<double> seconds_left,
-                          int width);
+std::string progress_bar_text(std::size_t solved, std::size_t total,
+                              std::optional<double> seconds_left, int width);
 
 // What redraws a line on a terminal: a carriage return, the line, and
 // ESC [ K, which erases whatever a longer line before left beyond it.

@@ -81,7 +81,7 @@ double disc_hub_diameter(const std::optional<GivenLength>& given, int disc_radia
                : smallest_disc_hub(disc_radials, tube_diameter, rules.min_clearance);
 }
 
-std::string hub_width_rejection(double disc_hub, double d, LengthSystem system) {
+std::string hub_width_refusal(double disc_hub, double d, LengthSystem system) {
   if (disc_hub < d) {
     return {};
   }

@@ -53,7 +53,7 @@ double disc_hub_diameter(const std::optional<GivenLength>& given, int disc_radia
 // Why a hub of that diameter leaves the disc's radials no length: "the disc
 // hub (20 in across) is not smaller than the disc, D (15.3 in): its radials
 // would have no length.", lengths in system; empty when it is smaller.
-std::string hub_width_rejection(double disc_hub, double d, LengthSystem system);
+std::string hub_width_refusal(double disc_hub, double d, LengthSystem system);
 
 enum class TubePlace {
   disc_over_apex_ring,

@@ -111,8 +111,7 @@ void cut_cmin(WireModel& m, double factor, double new_height) {
 }
 
 // Why a length as cut cannot be modelled; empty when it can.
-std::string cut_rejection(const WireModel& m, const CutError& e, const DesignResult& d,
-                          double rim) {
+std::string cut_refusal(const WireModel& m, const CutError& e, const DesignResult& d, double rim) {
   const std::string by =
       figure_text(std::abs(e.inches)) + " in " + (e.inches < 0 ? "short" : "long");
   const double wire = 2.0 * m.radius;
@@ -170,8 +169,8 @@ CutOutcome with_cut_error(const WireModel& model, const CutError& error) {
       break;
   }
   const double rim = (d.cmax - d.cmin) / 2.0;
-  outcome.rejection = cut_rejection(model, error, d, rim);
-  if (!outcome.rejection.empty()) {
+  outcome.refusal = cut_refusal(model, error, d, rim);
+  if (!outcome.refusal.empty()) {
     return outcome;
   }
   const double height = std::sqrt((d.ls - rim) * (d.ls + rim));
@@ -202,7 +201,7 @@ CutSweepOutcome with_cut_error(const SweepModel& model, const CutError& error) {
   for (ModelBand& band : cut.bands) {
     CutOutcome one = with_cut_error(band.model, error);
     if (!one.model) {
-      outcome.rejection = std::move(one.rejection);
+      outcome.refusal = std::move(one.refusal);
       return outcome;
     }
     band.model = std::move(*one.model);

@@ -49,7 +49,7 @@ struct CutError {
 
 struct CutOutcome {
   std::optional<WireModel> model;
-  std::string rejection;  // when there is none: why, naming the length
+  std::string refusal;  // when there is none: why, naming the length
 };
 
 // model (full or symmetric, of any band, with no mast: its coax's wires on
@@ -63,10 +63,10 @@ struct CutOutcome {
 CutOutcome with_cut_error(const WireModel& model, const CutError& error);
 
 // The same for every band of model: its bands' frequencies and description
-// as model's; the rejection of the first band that refuses it.
+// as model's; the refusal of the first band that refuses it.
 struct CutSweepOutcome {
   std::optional<SweepModel> model;
-  std::string rejection;
+  std::string refusal;
 };
 CutSweepOutcome with_cut_error(const SweepModel& model, const CutError& error);
 

@@ -14,7 +14,7 @@ namespace {
 std::complex<double> z_of(const FeedImpedance& z) { return {z.r, z.x}; }
 
 // model with every cut of cuts off by its sign of signs times tolerance
-// (0: as designed); the rejection of the first cut refused.
+// (0: as designed); the refusal of the first cut refused.
 CutSweepOutcome with_signs(const SweepModel& model, const std::vector<Cut>& cuts,
                            const Signs& signs, double tolerance) {
   CutSweepOutcome outcome{model, {}};
@@ -211,7 +211,7 @@ TolerancePlan plan_tolerance(const SweepModel& nominal, double tolerance,
       signs[i] = sign;
       CutSweepOutcome built = with_signs(nominal, plan.cuts, signs, tolerance);
       if (!built.model) {
-        plan.rejection = std::move(built.rejection);
+        plan.refusal = std::move(built.refusal);
         return plan;
       }
       for (ModelBand& band : built.model->bands) {
@@ -223,7 +223,7 @@ TolerancePlan plan_tolerance(const SweepModel& nominal, double tolerance,
   const CutSweepOutcome shortest =
       with_signs(nominal, plan.cuts, Signs(plan.cuts.size(), -1), tolerance);
   if (!shortest.model) {
-    plan.rejection = shortest.rejection;
+    plan.refusal = shortest.refusal;
   }
   return plan;
 }

@@ -120,7 +120,7 @@ struct TolerancePlan {
   // For each cut, in order, the nominal model with it off by +L, then by
   // -L, each solved only where in_band holds.
   std::vector<SweepModel> builds;
-  std::string rejection;  // when the design does not hold a build: why
+  std::string refusal;  // when the design does not hold a build: why
 };
 
 // The sweep's frequencies a run's tolerance is analysed over: those inside
@@ -128,7 +128,7 @@ struct TolerancePlan {
 std::vector<bool> tolerance_band(const std::vector<CoverBand>& bands, const Sweep& sweep);
 
 // The builds of nominal (a model with no mast) for tolerance inches over
-// in_band, or the rejection of the first the design does not hold (the
+// in_band, or the refusal of the first the design does not hold (the
 // corner with every cut short among them), as with_cut_error words it.
 TolerancePlan plan_tolerance(const SweepModel& nominal, double tolerance,
                              std::vector<bool> in_band);

@@ -87,7 +87,7 @@ std::string representable_range_text(LengthSystem units) {
   return text;
 }
 
-std::string radius_rejection(double radius, LengthSystem units) {
+std::string radius_refusal(double radius, LengthSystem units) {
   if (representable_length(radius)) {
     return {};
   }
@@ -112,23 +112,23 @@ GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& 
                  {"disc-to-cone space S", d.s}};
   for (const auto& l : lengths) {
     if (!std::isfinite(l.value)) {
-      outcome.rejection = std::string("its ") + l.name + " (" +
-                          message_length_text(l.value, units) + ") is not a finite length.";
+      outcome.refusal = std::string("its ") + l.name + " (" + message_length_text(l.value, units) +
+                        ") is not a finite length.";
       return outcome;
     }
   }
   for (const auto& l : lengths) {
     if (!representable_length(l.value) && !(point && &l == &lengths[3])) {
-      outcome.rejection =
-          std::string("its ") + l.name + " (" + message_length_text(l.value, units) +
-          ") is outside the lengths nec2c can solve " + representable_range_text(units) + ".";
+      outcome.refusal = std::string("its ") + l.name + " (" + message_length_text(l.value, units) +
+                        ") is outside the lengths nec2c can solve " +
+                        representable_range_text(units) + ".";
       return outcome;
     }
   }
   if (d.cmin >= d.cmax) {
     const auto [cmin, cmax] = compared_lengths(d.cmin, d.cmax, units);
-    outcome.rejection = "Cmin (" + cmin + ") is not smaller than Cmax (" + cmax +
-                        "): the cone would not open downwards.";
+    outcome.refusal = "Cmin (" + cmin + ") is not smaller than Cmax (" + cmax +
+                      "): the cone would not open downwards.";
     return outcome;
   }
   DesignGeometry g;
@@ -138,11 +138,10 @@ GeometryOutcome design_geometry(const DesignInputs& inputs, const GivenLengths& 
   g.rim = (d.cmax - d.cmin) / 2.0;
   if (!(d.ls > g.rim)) {
     const auto [ls, rim] = compared_lengths(d.ls, g.rim, units);
-    outcome.rejection = "Ls (" + ls + ") is " +
-                        (d.ls == g.rim ? "no longer than" : "shorter than") +
-                        " the cone's rim, (Cmax - Cmin) / 2 (" + rim +
-                        "): its radials cannot reach down from the apex to Cmax. Give a "
-                        "longer --ls or a smaller --cmax.";
+    outcome.refusal = "Ls (" + ls + ") is " + (d.ls == g.rim ? "no longer than" : "shorter than") +
+                      " the cone's rim, (Cmax - Cmin) / 2 (" + rim +
+                      "): its radials cannot reach down from the apex to Cmax. Give a "
+                      "longer --ls or a smaller --cmax.";
     return outcome;
   }
   // (Ls - rim)(Ls + rim) rather than Ls^2 - rim^2, which overflows long

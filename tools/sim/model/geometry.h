@@ -38,11 +38,11 @@ bool representable_length(double inches);
 // "(2.54e-11 mm to 2.54e+98 m)".
 std::string representable_range_text(LengthSystem units = LengthSystem::imperial);
 
-// The wire radius's rejection when it is not a representable length:
+// The wire radius's refusal when it is not a representable length:
 // "the wire radius (1e-13 in) is outside the lengths nec2c can solve (1e-12
 // to 1e+100 in)."; empty when it is. Its lengths in units
 // (message_length_text).
-std::string radius_rejection(double radius, LengthSystem units = LengthSystem::imperial);
+std::string radius_refusal(double radius, LengthSystem units = LengthSystem::imperial);
 
 // A length the builder gives instead of the calculator's: inches, and the
 // unit it was given in ("" for none, "in", "ft", "m", "cm", "mm"), so that
@@ -90,7 +90,7 @@ struct DesignGeometry {
 
 struct GeometryOutcome {
   std::optional<DesignGeometry> geometry;
-  std::string rejection;  // when there is none: why, naming the figure
+  std::string refusal;  // when there is none: why, naming the figure
 };
 
 // The geometry of the design for inputs, or why the program cannot represent

@@ -44,7 +44,7 @@ int segment_holding(const Wire& w, double depth) {
 
 std::string mast_text(const MastRequest& mast, double cone_height, double choke_depth,
                       LengthSystem units) {
-  std::string text = length_text(mast.length, mast.length_unit) + " mast of " +
+  std::string text = given_length_text(mast.length, mast.length_unit) + " mast of " +
                      message_length_text(mast.diameter, units) + ", " +
                      (mast.insulated ? "insulated from the cone" : "joined to the cone") +
                      ", the coax's shield down the axis inside the cone";
@@ -74,26 +74,26 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
     return static_cast<int>(std::min(segments, most_segments + 1.0));
   };
   if (mast.length < shortest_length) {
-    outcome.rejection = "a mast of " + length_text(mast.length, mast.length_unit) +
-                        " (--mast) is shorter than the lengths nec2c can solve " +
-                        representable_range_text(units) + "; give a longer --mast";
+    outcome.refusal = "a mast of " + given_length_text(mast.length, mast.length_unit) +
+                      " (--mast) is shorter than the lengths nec2c can solve " +
+                      representable_range_text(units) + "; give a longer --mast";
     return outcome;
   }
   if (!(mast.length >= 2.0 * radius)) {
-    outcome.rejection = "a mast of " + length_text(mast.length, mast.length_unit) +
-                        " (--mast) is shorter than one segment of at least 2 mast radii (" +
-                        message_length_text(2.0 * radius, units) +
-                        "); give a longer --mast or a thinner --mast-diameter";
+    outcome.refusal = "a mast of " + given_length_text(mast.length, mast.length_unit) +
+                      " (--mast) is shorter than one segment of at least 2 mast radii (" +
+                      message_length_text(2.0 * radius, units) +
+                      "); give a longer --mast or a thinner --mast-diameter";
     return outcome;
   }
   const int fewest = count(std::ceil(mast.length / longest));
   const int most = count(std::floor(mast.length / (2.0 * radius)));
   if (fewest > most) {
-    outcome.rejection = "a mast of " + message_length_text(mast.diameter, units) +
-                        " is too thick for segments of at most a tenth of a wavelength at " +
-                        figure_text(top_mhz) + " MHz (" + message_length_text(longest, units) +
-                        ") and at least 2 mast radii; give a thinner --mast-diameter or a "
-                        "lower --to";
+    outcome.refusal = "a mast of " + message_length_text(mast.diameter, units) +
+                      " is too thick for segments of at most a tenth of a wavelength at " +
+                      figure_text(top_mhz) + " MHz (" + message_length_text(longest, units) +
+                      ") and at least 2 mast radii; give a thinner --mast-diameter or a "
+                      "lower --to";
     return outcome;
   }
   const int mast_segments =
@@ -101,9 +101,9 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
   const int shield_segments = count(std::ceil(h / s));
   const double depth = mast.choke_below_apex.value_or(h);
   if (mast.choke_ohms && depth > h + gap + mast.length) {
-    outcome.rejection = "a choke " + message_length_text(depth, units) +
-                        " below the apex is below the mast's foot (" +
-                        message_length_text(h + gap + mast.length, units) + " below it)";
+    outcome.refusal = "a choke " + message_length_text(depth, units) +
+                      " below the apex is below the mast's foot (" +
+                      message_length_text(h + gap + mast.length, units) + " below it)";
     return outcome;
   }
   WireModel m = full;
@@ -116,16 +116,15 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
                      radius});
   m.total_segments = segments_of(m.wires);
   if (m.total_segments > most_segments) {
-    outcome.rejection = "with the mast it would have more than the " +
-                        std::to_string(most_segments) +
-                        " segments a run can solve; give a shorter --mast or a lower --to";
+    outcome.refusal = "with the mast it would have more than the " + std::to_string(most_segments) +
+                      " segments a run can solve; give a shorter --mast or a lower --to";
     return outcome;
   }
   if (full.ground.kind != GroundKind::free_space && !(full.height > gap + mast.length + radius)) {
-    outcome.rejection = "its mast's foot, " + message_length_text(gap + mast.length, units) +
-                        " below the cone's tips, would reach the ground " +
-                        message_length_text(full.height, units) +
-                        " below them; give a higher --height";
+    outcome.refusal = "its mast's foot, " + message_length_text(gap + mast.length, units) +
+                      " below the cone's tips, would reach the ground " +
+                      message_length_text(full.height, units) +
+                      " below them; give a higher --height";
     return outcome;
   }
   MastPlace place;

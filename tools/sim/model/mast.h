@@ -41,7 +41,7 @@ struct MastRequest {
 
 struct MastOutcome {
   std::optional<WireModel> model;
-  std::string rejection;  // when there is none: why, naming the figures
+  std::string refusal;  // when there is none: why, naming the figures
 };
 
 // full (a full model, one sector) with the mast, the shield and the choke,

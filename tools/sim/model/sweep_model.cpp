@@ -65,14 +65,14 @@ SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest r
       symmetric = std::move(outcome.model);
       result.description = std::to_string(symmetric->sectors) + "-fold symmetric";
     } else {
-      result.description = "full, since " + outcome.why_not;
+      result.description = "full, since " + outcome.refusal;
     }
   }
   const WireModel& model = symmetric ? *symmetric : full;
   if (segmentation == Segmentation::equal) {
     const double per_sector = segments_cut_up_to(model, model.design.s) / model.sectors;
     if (per_sector > most_segments) {
-      // Refused by solved_size_rejection; the bands keep the model as it is.
+      // Refused by solved_size_refusal; the bands keep the model as it is.
       result.too_large = per_sector;
       result.bands.push_back({0, count, model});
       result.description += ", equal segments (--segments equal)";
@@ -111,7 +111,7 @@ SweepModel only_at(const SweepModel& model, const std::vector<bool>& at) {
   return only;
 }
 
-std::string solved_size_rejection(const SweepModel& model) {
+std::string solved_size_refusal(const SweepModel& model) {
   if (model.too_large > 0.0) {
     return std::string(model.bands.front().model.sectors == 1 ? "its full model"
                                                               : "a sector of its model") +

@@ -42,7 +42,7 @@ struct SweepModel {
   std::string description;
   // With --segments equal, the segments a sector would have when more than
   // most_segments (the bands then hold the graded model, never solved:
-  // solved_size_rejection refuses it); else 0.
+  // solved_size_refusal refuses it); else 0.
   double too_large = 0.0;
 };
 
@@ -73,6 +73,6 @@ SweepModel only_at(const SweepModel& model, const std::vector<bool>& at);
 // of more than most_segments segments, as the full model of a design whose
 // sectors alone build_wire_models let through, or equal segments where
 // graded ones are few enough (too_large); empty when it can.
-std::string solved_size_rejection(const SweepModel& model);
+std::string solved_size_refusal(const SweepModel& model);
 
 }  // namespace varnolt::sim

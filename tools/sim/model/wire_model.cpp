@@ -44,11 +44,11 @@ std::string segments_text(double count) {
 
 // What keeps the design from being modelled whatever the wire; empty when
 // nothing does, and then c is its geometry.
-std::string design_rejection(const DesignInputs& inputs, const GivenLengths& given, double top_mhz,
-                             LengthSystem units, DesignCuts& c) {
+std::string design_refusal(const DesignInputs& inputs, const GivenLengths& given, double top_mhz,
+                           LengthSystem units, DesignCuts& c) {
   GeometryOutcome built = design_geometry(inputs, given, units);
   if (!built.geometry) {
-    return built.rejection;
+    return built.refusal;
   }
   c.geometry = *built.geometry;
   const DesignResult& d = c.geometry.design;
@@ -88,11 +88,11 @@ bool leaves_clearances(const DesignCuts& c, double radius, const ClearanceRules&
 
 // Why the disc hub does not fit c in a wire of radius (its radials would
 // have no length, or touch at its rim); empty when it does.
-std::string hub_rejection(const DesignCuts& c, double radius, const ClearanceRules& rules,
-                          LengthSystem units) {
+std::string hub_refusal(const DesignCuts& c, double radius, const ClearanceRules& rules,
+                        LengthSystem units) {
   const DesignResult& d = c.geometry.design;
   const double hub = disc_hub_of(c, radius, rules);
-  if (std::string too_wide = hub_width_rejection(hub, d.d, units); !too_wide.empty()) {
+  if (std::string too_wide = hub_width_refusal(hub, d.d, units); !too_wide.empty()) {
     return too_wide + " Give a smaller --disc-hub, a thinner tube or fewer disc radials.";
   }
   for (const TubeGap& gap : clearance_breaks(metal_of(c, radius, hub), rules)) {
@@ -116,13 +116,13 @@ double full_model_segments(const DesignCuts& c, double radius, double top_mhz) {
 
 // Why the model of c in wire radius, cut for top_mhz, has too many segments
 // to solve; empty when it has not.
-std::string size_rejection(const DesignCuts& c, double radius, double top_mhz) {
+std::string size_refusal(const DesignCuts& c, double radius, double top_mhz) {
   const DesignInputs& inputs = c.geometry.inputs;
   const double total = full_model_segments(c, radius, top_mhz);
   // Counts that share a factor of 4 or more are solved by their like
   // sectors, each a matrix of its own share of the segments; the full model
   // of such a design is refused later, by the size of what is solved
-  // (solved_size_rejection), so that a design is not refused for segments
+  // (solved_size_refusal), so that a design is not refused for segments
   // only its full model would have.
   const int shared = std::gcd(inputs.disc_radials, inputs.cone_radials);
   const double sectors = shared >= symmetric_fewest_sectors ? shared : 1.0;
@@ -158,8 +158,8 @@ RadiusLimit radius_limit(const DesignCuts& c) {
 }
 
 // Why a wire of radius a does not fit the design; empty when it does.
-std::string wire_fit_rejection(const DesignCuts& c, double a, const RadiusLimit& limit,
-                               LengthSystem units) {
+std::string wire_fit_refusal(const DesignCuts& c, double a, const RadiusLimit& limit,
+                             LengthSystem units) {
   const DesignResult& d = c.geometry.design;
   const int disc_radials = c.geometry.inputs.disc_radials;
   const int cone_radials = c.geometry.inputs.cone_radials;
@@ -340,15 +340,15 @@ struct WireChoice {
   const WireSize* size = nullptr;
   std::string reason;
   std::size_t refused = 0;
-  std::string rejection;
+  std::string refusal;
 };
 
 WireChoice given_wire(double radius, const std::vector<DesignCuts>& cuts,
                       const std::vector<RadiusLimit>& limits, LengthSystem units) {
-  WireChoice choice{radius, nullptr, "", 0, radius_rejection(radius, units)};
-  for (std::size_t i = 0; i < cuts.size() && choice.rejection.empty(); ++i) {
+  WireChoice choice{radius, nullptr, "", 0, radius_refusal(radius, units)};
+  for (std::size_t i = 0; i < cuts.size() && choice.refusal.empty(); ++i) {
     choice.refused = i;
-    choice.rejection = wire_fit_rejection(cuts[i], radius, limits[i], units);
+    choice.refusal = wire_fit_refusal(cuts[i], radius, limits[i], units);
   }
   return choice;
 }
@@ -457,8 +457,8 @@ ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
   ModelsOutcome outcome;
   std::vector<DesignCuts> cuts(designs.size());
   for (std::size_t i = 0; i < designs.size(); ++i) {
-    outcome.rejection = design_rejection(designs[i], given, top_mhz, units, cuts[i]);
-    if (!outcome.rejection.empty()) {
+    outcome.refusal = design_refusal(designs[i], given, top_mhz, units, cuts[i]);
+    if (!outcome.refusal.empty()) {
       outcome.refused = i;
       return outcome;
     }
@@ -470,17 +470,17 @@ ModelsOutcome build_wire_models(const std::vector<DesignInputs>& designs,
   }
   const WireChoice wire =
       radius ? given_wire(*radius, cuts, limits, units) : common_wire(cuts, limits, rules, units);
-  if (!wire.rejection.empty()) {
+  if (!wire.refusal.empty()) {
     outcome.refused = wire.refused;
-    outcome.rejection = wire.rejection;
+    outcome.refusal = wire.refusal;
     return outcome;
   }
   for (std::size_t i = 0; i < cuts.size(); ++i) {
-    outcome.rejection = hub_rejection(cuts[i], wire.radius, rules, units);
-    if (outcome.rejection.empty()) {
-      outcome.rejection = size_rejection(cuts[i], wire.radius, top_mhz);
+    outcome.refusal = hub_refusal(cuts[i], wire.radius, rules, units);
+    if (outcome.refusal.empty()) {
+      outcome.refusal = size_refusal(cuts[i], wire.radius, top_mhz);
     }
-    if (!outcome.rejection.empty()) {
+    if (!outcome.refusal.empty()) {
       outcome.refused = i;
       return outcome;
     }
@@ -503,7 +503,7 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
   const int cone_radials = full.inputs.cone_radials;
   const int k = std::gcd(disc_radials, cone_radials);
   if (k < symmetric_fewest_sectors) {
-    outcome.why_not =
+    outcome.refusal =
         radials_text(disc_radials, "disc") + " and " + radials_text(cone_radials, "cone") +
         (k == 1 ? " make no like sectors" : " make only " + std::to_string(k) + " like sectors") +
         ", and it takes " + std::to_string(symmetric_fewest_sectors) +
@@ -511,7 +511,7 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
     return outcome;
   }
   if (full.design.cmin == 0.0) {
-    outcome.why_not =
+    outcome.refusal =
         "its cone's radials meet at a point (--cmin 0), a hub the sectors' feeds, each off the "
         "axis, have not been measured against";
     return outcome;
@@ -657,15 +657,15 @@ PlacedOutcome place_over_ground(const WireModel& model, const Ground& ground, do
   }
   if (!(height > m.radius)) {
     const auto [h, r] = compared_lengths(height, m.radius, m.units);
-    outcome.rejection = "its cone's tips at a height of " + h +
-                        " would touch the ground: the wire's radius is " + r +
-                        ". Give a --height above it.";
+    outcome.refusal = "its cone's tips at a height of " + h +
+                      " would touch the ground: the wire's radius is " + r +
+                      ". Give a --height above it.";
     return outcome;
   }
   if (!representable_length(height + m.cone_height + m.design.s)) {
-    outcome.rejection = "at a height of " + message_length_text(height, m.units) +
-                        " its top is beyond the lengths nec2c can solve " +
-                        representable_range_text(m.units) + ".";
+    outcome.refusal = "at a height of " + message_length_text(height, m.units) +
+                      " its top is beyond the lengths nec2c can solve " +
+                      representable_range_text(m.units) + ".";
     return outcome;
   }
   m.height = height;

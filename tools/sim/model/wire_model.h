@@ -151,7 +151,7 @@ struct WireModel {
 struct ModelsOutcome {
   std::vector<WireModel> models;  // one per design, in order; empty when one is refused
   std::size_t refused = 0;        // the design refused, when models is empty
-  std::string rejection;          // why, naming the figures and what to change
+  std::string refusal;            // why, naming the figures and what to change
 };
 
 // The common sizes a wire is chosen from when the builder gives none, by
@@ -195,14 +195,14 @@ const std::vector<WireSize>& common_wire_sizes();
 // with a message that names the figures and what to change, when
 //   - design_geometry refuses it (a length not finite or not representable,
 //     Cmin not below Cmax), with design_geometry's message; or the wire
-//     radius is not representable (radius_rejection's message): the deck
+//     radius is not representable (radius_refusal's message): the deck
 //     writes every length as it is, down to its ninth significant digit,
 //     and nothing as 0 that is not;
 //   - the disc-to-cone space S, the feed segment, is longer than a
 //     twentieth of a wavelength at top_mhz;
 //   - the model would have more than 4000 segments (4000 in each like
 //     sector, when the counts share a factor of 4 or more: the symmetric
-//     model solves a sector's; solved_size_rejection refuses the full
+//     model solves a sector's; solved_size_refusal refuses the full
 //     model of more);
 //   - the wire does not fit: S not larger than the wire diameter (the disc
 //     and cone wires would intersect), neighbouring cone radials at the apex
@@ -234,7 +234,7 @@ BuiltMetal built_metal(const WireModel& model);
 // would reach beyond the lengths nec2c solves.
 struct PlacedOutcome {
   std::optional<WireModel> model;
-  std::string rejection;
+  std::string refusal;
 };
 PlacedOutcome place_over_ground(const WireModel& model, const Ground& ground, double height);
 
@@ -257,7 +257,7 @@ inline constexpr double symmetric_feed_offset_in_radii = 0.05;
 
 struct SymmetricOutcome {
   std::optional<WireModel> model;  // the symmetric model, segments as the full model's
-  std::string why_not;             // when there is none: why, as a builder reads it
+  std::string refusal;             // when there is none: why, as a builder reads it
 };
 
 // The symmetric model of full (a model of build_wire_models or

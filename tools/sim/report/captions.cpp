@@ -42,7 +42,7 @@ std::string where_text(const Site& site) {
                              : g.name.empty() ? "a ground of " + figure_text(g.permittivity, 6) +
                                                     ", " + figure_text(g.conductivity, 6) + " S/m"
                                               : g.name + " ground";
-  return "tips " + length_text(site.height, site.height_unit) + " above " + ground;
+  return "tips " + given_length_text(site.height, site.height_unit) + " above " + ground;
 }
 
 Caption vswr_caption(const Design& design, const WireModel& m) {

@@ -11,8 +11,8 @@ namespace {
 
 // "Ls 30 in (given)", "Cmin 30 mm (given, 1.1811 in)", or as the report
 // prints it in system: "D 22.336 in", "D 567.3 mm".
-std::string length_text(std::string_view name, double inches,
-                        const std::optional<GivenLength>& given, LengthSystem system) {
+std::string marked_length_text(std::string_view name, double inches,
+                               const std::optional<GivenLength>& given, LengthSystem system) {
   std::string text(name);
   text += ' ';
   if (!given) {
@@ -43,12 +43,12 @@ bool any_given(const GivenLengths& given) {
 std::string design_lengths_text(const DesignResult& design, const GivenLengths& given,
                                 std::string_view wire, LengthSystem system) {
   std::string text = given.ls || given.cmax
-                         ? length_text("Ls", design.ls, given.ls, system) + ", " +
-                               length_text("Cmax", design.cmax, given.cmax, system)
+                         ? marked_length_text("Ls", design.ls, given.ls, system) + ", " +
+                               marked_length_text("Cmax", design.cmax, given.cmax, system)
                          : "Ls = Cmax " + cut_length_text(design.ls, system);
-  text += ", " + length_text("D", design.d, given.d, system) + ", " +
-          length_text("Cmin", design.cmin, given.cmin, system) + ", " +
-          length_text("S", design.s, given.s, system);
+  text += ", " + marked_length_text("D", design.d, given.d, system) + ", " +
+          marked_length_text("Cmin", design.cmin, given.cmin, system) + ", " +
+          marked_length_text("S", design.s, given.s, system);
   if (!wire.empty()) {
     text += ", ";
     text += wire;

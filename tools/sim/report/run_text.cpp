@@ -17,7 +17,7 @@ std::string where_line(const Site& site) {
     return "\n";
   }
   return "; over " + ground_text(site.ground) + ", its cone's tips " +
-         length_text(site.height, site.height_unit) + " above it\n";
+         given_length_text(site.height, site.height_unit) + " above it\n";
 }
 
 }  // namespace
@@ -28,7 +28,8 @@ std::string radials_label(const WireModel& m) {
 }
 
 std::string feed_line_text(const FeedSide& feed) {
-  return length_text(feed.line->length_inches, feed.line_unit) + " of " + feed.line->cable.name;
+  return given_length_text(feed.line->length_inches, feed.line_unit) + " of " +
+         feed.line->cable.name;
 }
 
 std::string wire_line(const WireModel& m, LengthSystem system) {

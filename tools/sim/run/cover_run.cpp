@@ -113,7 +113,7 @@ RoundModels round_models(const Design& design, const std::vector<Trial>& trials,
     o.disc_hub = made.model.disc_hub;
     const SweepModel solved =
         sweep_model(made.model, grids.front(), ModelRequest::symmetric, Segmentation::graded);
-    if (std::string why = solved_size_rejection(solved); !why.empty()) {
+    if (std::string why = solved_size_refusal(solved); !why.empty()) {
       o.refusal = std::move(why);
       continue;
     }
@@ -228,11 +228,11 @@ std::optional<ProposalTolerance> proposal_tolerance(CoverSearch& search, const S
       sweep_model(made.model, sweep, ModelRequest::symmetric, Segmentation::graded);
   const TolerancePlan plan = plan_tolerance(nominal, *analyses.tolerance,
                                             std::vector<bool>(sweep.frequencies.size(), true));
-  if (!plan.rejection.empty()) {
+  if (!plan.refusal.empty()) {
     ended.end = CoverEnd::refused;
     ended.refusal = "cannot analyse --tolerance " +
-                    length_text(*analyses.tolerance, analyses.tolerance_unit) +
-                    " on the proposal: " + plan.rejection + ". Give a smaller --tolerance.";
+                    given_length_text(*analyses.tolerance, analyses.tolerance_unit) +
+                    " on the proposal: " + plan.refusal + ". Give a smaller --tolerance.";
     return std::nullopt;
   }
   ToleranceRun run =

@@ -23,14 +23,14 @@ std::string cannot_model(const WireModel& m, const std::string& why) {
 std::string plan_tolerance_of(DesignPlan& plan) {
   const Analyses& a = plan.analyses;
   std::vector<bool> band = tolerance_band(plan.design.bands, plan.sweep);
-  const std::string asked = "--tolerance " + length_text(*a.tolerance, a.tolerance_unit);
+  const std::string asked = "--tolerance " + given_length_text(*a.tolerance, a.tolerance_unit);
   if (std::none_of(band.begin(), band.end(), [](bool in) { return in; })) {
     return "cannot analyse " + asked + ": no frequency of the sweep lies inside --bands";
   }
   TolerancePlan tolerance =
       plan_tolerance(plan.sweep_models.front(), *a.tolerance, std::move(band));
-  if (!tolerance.rejection.empty()) {
-    return "cannot analyse " + asked + ": " + tolerance.rejection + ". Give a smaller --tolerance.";
+  if (!tolerance.refusal.empty()) {
+    return "cannot analyse " + asked + ": " + tolerance.refusal + ". Give a smaller --tolerance.";
   }
   plan.tolerance = std::move(tolerance);
   return {};
@@ -74,7 +74,7 @@ PlannedRun plan_design_run(const Design& design, const Analyses& analyses, RunSi
   DesignPlan plan{design, analyses, std::move(made.models), sweep_of(design.sweep), {}, {}, {}, {}};
   plan.sweep_models = sweep_models_of(design, plan.models, plan.sweep);
   for (std::size_t i = 0; i < plan.models.size(); ++i) {
-    if (const std::string why = solved_size_rejection(plan.sweep_models[i]); !why.empty()) {
+    if (const std::string why = solved_size_refusal(plan.sweep_models[i]); !why.empty()) {
       return {std::nullopt, cannot_model(plan.models[i], why)};
     }
   }

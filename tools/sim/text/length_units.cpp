@@ -136,7 +136,7 @@ std::optional<double> inches_per(std::string_view unit) {
   return u != nullptr ? std::optional(u->inches) : std::nullopt;
 }
 
-std::string length_text(double inches, std::string_view unit) {
+std::string given_length_text(double inches, std::string_view unit) {
   std::string in = figure_text(inches, 6) + " in";
   const LengthUnit* u = unit_named(unit);
   if (u == nullptr || u->written == "in") {

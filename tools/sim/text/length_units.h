@@ -21,7 +21,7 @@ std::optional<double> inches_per(std::string_view unit);
 // unit: "10 ft (120 in)", "3 m (118.11 in)", "6 mm (0.23622 in)", "120 in";
 // six significant digits at most. The symbols " and ' are written as in
 // and ft.
-std::string length_text(double inches, std::string_view unit);
+std::string given_length_text(double inches, std::string_view unit);
 
 // The system varnolt-sim writes the design's lengths in (--units): imperial,
 // in inches as the calculator's report prints them; metric, in millimetres,

@@ -47,7 +47,7 @@ std::pair<std::string, std::string> both_units(LengthSystem system, double inche
 }
 
 // "22.336 in (567.3 mm)", or in the metric system "567.3 mm (22.336 in)".
-std::string length_text(LengthSystem system, double inches) {
+std::string both_units_text(LengthSystem system, double inches) {
   const auto [first, second] = both_units(system, inches);
   return first + " (" + second + ")";
 }
@@ -65,7 +65,7 @@ std::string total_text(LengthSystem system, double inches) {
   if (system == LengthSystem::metric) {
     return bought_length_text(inches, system) + " (" + report_figure(inches) + " in)";
   }
-  return length_text(system, inches);
+  return both_units_text(system, inches);
 }
 
 struct PagePoint {
@@ -282,7 +282,7 @@ void heading(Svg& svg, const Drawn& m, double fmin) {
            {20, "start", true, metal, false});
   svg.text(20, 54,
            std::to_string(m.disc) + " disc and " + std::to_string(m.cone) +
-               " cone radials of tube " + length_text(m.system, m.tube_diameter) + " across",
+               " cone radials of tube " + both_units_text(m.system, m.tube_diameter) + " across",
            {15, "start", false, metal, false});
   svg.text(20, 74,
            m.system == LengthSystem::metric
@@ -356,7 +356,7 @@ void side_d_and_lv(Svg& svg, const Drawn& m, const SideFrame& f) {
   svg.extension_line({cx - half_d, f.y_disc - 6}, {cx - half_d, f.y_disc - 32});
   svg.extension_line({cx + half_d, f.y_disc - 6}, {cx + half_d, f.y_disc - 32});
   svg.dimension_line({cx - half_d, f.y_disc - 26}, {cx + half_d, f.y_disc - 26});
-  svg.marked(cx, f.y_disc - 33, "D", length_text(m.system, d.d), "middle");
+  svg.marked(cx, f.y_disc - 33, "D", both_units_text(m.system, d.d), "middle");
 
   const double x_lv = cx - d.cmax / 2 * f.s - 34;
   const double y_lv = f.y_apex + d.lv * f.s;
@@ -394,7 +394,7 @@ double side_ls_and_cmax(Svg& svg, const Drawn& m, const SideFrame& f) {
   svg.extension_line({cx - half_cmax, f.y_base + 6}, {cx - half_cmax, y_cmax + 6});
   svg.extension_line({cx + half_cmax, f.y_base + 6}, {cx + half_cmax, y_cmax + 6});
   svg.dimension_line({cx - half_cmax, y_cmax}, {cx + half_cmax, y_cmax});
-  svg.marked(cx, y_cmax + 22, "Cmax", length_text(m.system, d.cmax), "middle");
+  svg.marked(cx, y_cmax + 22, "Cmax", both_units_text(m.system, d.cmax), "middle");
   return y_cmax + 30;
 }
 
@@ -434,17 +434,17 @@ double side_view(Svg& svg, const Drawn& m) {
 // coax; returns where they end.
 double apex_notes(Svg& svg, const Drawn& m, double x, double y, bool drawn_thinner) {
   const DesignResult& d = m.d;
-  svg.marked(x, y, "S", length_text(m.system, d.s), "start");
+  svg.marked(x, y, "S", both_units_text(m.system, d.s), "start");
   if (d.cmin == 0.0) {
     svg.text(x, y += 20, "Cmin 0: the cone's radials", {13, "start", true, dimension, false});
     svg.text(x, y += 17, "meet at a point on the axis", {13, "start", true, dimension, false});
   } else {
-    svg.marked(x, y += 20, "Cmin", length_text(m.system, d.cmin), "start");
+    svg.marked(x, y += 20, "Cmin", both_units_text(m.system, d.cmin), "start");
   }
-  svg.marked(x, y += 20, "Disc hub", length_text(m.system, m.disc_hub), "start");
+  svg.marked(x, y += 20, "Disc hub", both_units_text(m.system, m.disc_hub), "start");
   if (d.s > m.tube_diameter) {
     svg.text(x, y += 22, "Clear space under the disc:", {13, "start", false, note, false});
-    svg.text(x, y += 17, length_text(m.system, d.s - m.tube_diameter),
+    svg.text(x, y += 17, both_units_text(m.system, d.s - m.tube_diameter),
              {13, "start", false, note, false});
   } else {
     svg.text(x, y += 22, "No clear space under the disc:", {13, "start", true, warning, false});
@@ -555,9 +555,9 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
                      const std::string& circ_name, double circ) {
     double y = cy + r_frame + 34;
     svg.text(x, y, gap_name, {14, "middle", true, gap_text, false});
-    svg.text(x, y += 18, length_text(m.system, gap), {14, "middle", false, gap_text, false});
+    svg.text(x, y += 18, both_units_text(m.system, gap), {14, "middle", false, gap_text, false});
     svg.text(x, y += 20, "on Circumference " + circ_name, {13, "middle", false, note, false});
-    svg.text(x, y += 17, length_text(m.system, circ), {13, "middle", false, note, false});
+    svg.text(x, y += 17, both_units_text(m.system, circ), {13, "middle", false, note, false});
   };
   {
     const double x = 140;
@@ -632,17 +632,17 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
   const double disc_cut = (d.d - m.disc_hub) / 2;
   svg.text(
       20, y += 24,
-      "- a disc hub " + length_text(m.system, m.disc_hub) + " across, a plate or ring for " +
+      "- a disc hub " + both_units_text(m.system, m.disc_hub) + " across, a plate or ring for " +
           (m.disc == 1 ? "the disc radial" : "the " + std::to_string(m.disc) + " disc radials") +
           " around its rim" + (m.given.disc_hub ? " (given)" : ""),
       line_style);
   svg.text(20, y += 21,
            "- " + std::to_string(m.disc) + " disc radials, each (D - hub) / 2 = " +
-               length_text(m.system, disc_cut) + " from the hub's rim to its tip",
+               both_units_text(m.system, disc_cut) + " from the hub's rim to its tip",
            line_style);
   svg.text(20, y += 21,
            "- " + std::to_string(m.cone) +
-               " cone radials, each Ls = " + length_text(m.system, d.ls) +
+               " cone radials, each Ls = " + both_units_text(m.system, d.ls) +
                (d.cmin == 0.0 ? " from the point where they meet to its tip"
                               : " from the apex ring to its tip"),
            line_style);
@@ -651,7 +651,7 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
                " of tube for the radials, plus what goes into their fixings",
            line_style);
   svg.text(20, y += 21,
-           "Built so, the cone stands " + length_text(m.system, m.cone_height) +
+           "Built so, the cone stands " + both_units_text(m.system, m.cone_height) +
                " from the apex ring down to the plane of its tips;",
            line_style);
   svg.text(20, y += 19, "Lv is a quarter wave at Fmin, not a length to cut or to build to.",
@@ -771,16 +771,16 @@ Drawing design_drawing(const DesignInputs& inputs, double tube_diameter, const G
   Drawing drawing;
   const GeometryOutcome built = design_geometry(inputs, given, system);
   if (!built.geometry) {
-    drawing.refusal = built.rejection;
+    drawing.refusal = built.refusal;
     return drawing;
   }
-  if (std::string rejection = radius_rejection(tube_diameter / 2.0, system); !rejection.empty()) {
-    drawing.refusal = std::move(rejection);
+  if (std::string refusal = radius_refusal(tube_diameter / 2.0, system); !refusal.empty()) {
+    drawing.refusal = std::move(refusal);
     return drawing;
   }
   const double disc_hub =
       disc_hub_diameter(given.disc_hub, inputs.disc_radials, tube_diameter, rules);
-  if (std::string too_wide = hub_width_rejection(disc_hub, built.geometry->design.d, system);
+  if (std::string too_wide = hub_width_refusal(disc_hub, built.geometry->design.d, system);
       !too_wide.empty()) {
     drawing.refusal = std::move(too_wide);
     return drawing;

@@ -50,9 +50,9 @@ struct Drawing {
 // The drawing of the design for inputs (compute_design's, radial counts from
 // 1 to 999) in tubes of diameter tube_diameter (inches, above zero), its
 // cone as design_geometry builds it. Refused, in the wire model's words,
-// what the model cannot represent: design_geometry's rejection (a length not
+// what the model cannot represent: design_geometry's refusal (a length not
 // finite or not representable, Cmin not below Cmax), else the wire radius's
-// (radius_rejection of half the diameter). A tube that does not fit the
+// (radius_refusal of half the diameter). A tube that does not fit the
 // design is drawn, with the places where the tubes come too close. The
 // lengths given are drawn in the place of the calculator's and named in the
 // cut list; a point apex (Cmin 0) is drawn as one, with no apex ring and no

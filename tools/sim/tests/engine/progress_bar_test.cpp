@@ -24,7 +24,7 @@ TEST(ProgressBar, Line) {
       {185, 185, 0.0, "[##########] 185/185 frequencies, 0 s left"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(progress_line(c.solved, c.total, c.left, 10), c.want);
+    EXPECT_EQ(progress_bar_text(c.solved, c.total, c.left, 10), c.want);
   }
   EXPECT_EQ(redrawn("[#.] 1/2"), "\r[#.] 1/2\x1b[K") << "erases what a longer line left";
 }

@@ -190,7 +190,7 @@ Design design(const std::vector<std::string_view>& sweep_args, bool pattern = fa
   EXPECT_EQ(p.request, Request::run) << p.error;
   const RawOptions& o = p.options;
   const ModelsOutcome built = build_wire_models(designs_of(design_of(o)), o.radius, o.to);
-  EXPECT_FALSE(built.models.empty()) << built.rejection;
+  EXPECT_FALSE(built.models.empty()) << built.refusal;
   Design d{make_sweep(o.from, o.to, o.step), {}};
   d.models.push_back(sweep_model(built.models.front(), d.sweep, o.model, o.segments));
   if (pattern) {

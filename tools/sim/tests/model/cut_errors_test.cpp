@@ -222,7 +222,7 @@ void check_chains(const WireModel& m, const WireModel& got, const CutLengths& cu
 
 void check_moved(const WireModel& m, const Case& c) {
   const CutOutcome cut = with_cut_error(m, {c.length, c.inches});
-  ASSERT_TRUE(cut.model) << cut.rejection;
+  ASSERT_TRUE(cut.model) << cut.refusal;
   const CutLengths lengths = lengths_after(m.design, c);
   check_wires(m, *cut.model, c);
   check_design(m, *cut.model, lengths);
@@ -291,13 +291,13 @@ TEST(CutErrors, WrongCutsTheDesignDoesNotHold) {
     SCOPED_TRACE(r.want);
     const CutOutcome cut = with_cut_error(full, r.error);
     EXPECT_FALSE(cut.model);
-    EXPECT_EQ(cut.rejection, r.want);
+    EXPECT_EQ(cut.refusal, r.want);
   }
   const ParsedCommandLine p = parse_command_line({"--fmin", "146", "--cmin", "0"}, 1);
   const WireModel point =
       build_wire_models(designs_of(design_of(p.options)), std::nullopt, 1460.0, p.options.given)
           .models.front();
-  EXPECT_EQ(with_cut_error(point, {CutLength::cmin, 0.01}).rejection,
+  EXPECT_EQ(with_cut_error(point, {CutLength::cmin, 0.01}).refusal,
             "a cone whose radials meet at a point (Cmin 0) has no apex ring to cut");
   EXPECT_TRUE(with_cut_error(point, {CutLength::ls, 0.01}).model)
       << "the point's slant wires are laid from the axis";

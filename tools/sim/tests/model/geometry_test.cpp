@@ -42,9 +42,9 @@ TEST(Geometry, TheLengthsTheProgramRepresents) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(representable_length(c.inches), c.representable) << std::hexfloat << c.inches;
-    EXPECT_EQ(radius_rejection(c.inches).empty(), c.representable);
+    EXPECT_EQ(radius_refusal(c.inches).empty(), c.representable);
   }
-  EXPECT_EQ(radius_rejection(1e-13),
+  EXPECT_EQ(radius_refusal(1e-13),
             "the wire radius (1e-13 in) is outside the lengths nec2c can solve (1e-12 to 1e+100 "
             "in).");
 }
@@ -56,7 +56,7 @@ TEST(Geometry, TheConeStandsAsBuilt) {
   for (const double fmin : {100.0, 7.1, 1e-96, 1e13}) {
     SCOPED_TRACE(fmin);
     const GeometryOutcome built = design_geometry(inputs(fmin));
-    ASSERT_TRUE(built.geometry) << built.rejection;
+    ASSERT_TRUE(built.geometry) << built.refusal;
     const DesignGeometry& g = *built.geometry;
     const DesignResult& d = g.design;
     EXPECT_EQ(g.rim, (d.cmax - d.cmin) / 2);
@@ -69,7 +69,7 @@ TEST(Geometry, TheConeStandsAsBuilt) {
 TEST(Geometry, WhatItCannotRepresent) {
   struct Case {
     DesignInputs in;
-    std::string_view rejection;
+    std::string_view refusal;
     std::string_view why;
   };
   const Case cases[] = {
@@ -92,7 +92,7 @@ TEST(Geometry, WhatItCannotRepresent) {
     SCOPED_TRACE(c.why);
     const GeometryOutcome built = design_geometry(c.in);
     EXPECT_FALSE(built.geometry);
-    EXPECT_EQ(built.rejection, c.rejection);
+    EXPECT_EQ(built.refusal, c.refusal);
   }
 }
 
@@ -164,7 +164,7 @@ TEST(Geometry, NothingGivenIsTheCalculatorsDesign) {
       in.cone_radials = 6;
       const DesignResult want = compute_design(in);
       const GeometryOutcome built = design_geometry(in);
-      ASSERT_TRUE(built.geometry) << built.rejection;
+      ASSERT_TRUE(built.geometry) << built.refusal;
       const DesignResult& got = built.geometry->design;
       const double pairs[][2] = {{got.ls, want.ls},
                                  {got.cmax, want.cmax},
@@ -196,7 +196,7 @@ TEST(Geometry, GivenLengthsAreBuiltAsGiven) {
   given.ls = GivenLength{30.0, ""};
   given.d = GivenLength{25.0, "in"};
   const GeometryOutcome built = design_geometry(inputs(100), given);
-  ASSERT_TRUE(built.geometry) << built.rejection;
+  ASSERT_TRUE(built.geometry) << built.refusal;
   const DesignResult& d = built.geometry->design;
   EXPECT_EQ(d.ls, 30.0);
   EXPECT_EQ(d.d, 25.0);
@@ -210,7 +210,7 @@ TEST(Geometry, GivenLengthsAreBuiltAsGiven) {
   GivenLengths point;
   point.cmin = GivenLength{0.0, "mm"};
   const GeometryOutcome apex = design_geometry(inputs(100), point);
-  ASSERT_TRUE(apex.geometry) << apex.rejection;
+  ASSERT_TRUE(apex.geometry) << apex.refusal;
   EXPECT_EQ(apex.geometry->design.cmin, 0.0);
   EXPECT_EQ(apex.geometry->design.s, calculated.s);
   EXPECT_EQ(apex.geometry->design.gap_cone_at_cmin, 0.0);
@@ -252,7 +252,7 @@ TEST(Geometry, GivenLengthsThatMakeNoConeAreRefused) {
     SCOPED_TRACE(c.want);
     const GeometryOutcome built = design_geometry(inputs(100), c.given);
     EXPECT_FALSE(built.geometry);
-    EXPECT_EQ(built.rejection, c.want);
+    EXPECT_EQ(built.refusal, c.want);
   }
 }
 

@@ -26,7 +26,7 @@ TEST(Mast, TheShieldAndTheMastStandOnTheAxisBelowTheHub) {
   MastRequest request;
   request.length = 78.74;  // 2 m
   const MastOutcome joined = with_mast(bare, request, 400);
-  ASSERT_TRUE(joined.model) << joined.rejection;
+  ASSERT_TRUE(joined.model) << joined.refusal;
   const WireModel& m = *joined.model;
   ASSERT_EQ(m.wires.size(), bare.wires.size() + 2);
   const Wire& shield = m.wires[m.wires.size() - 2];
@@ -82,7 +82,7 @@ TEST(Mast, TheChokeLiesOnTheSegmentAtItsDistanceBelowTheApex) {
     request.choke_ohms = 300;
     request.choke_below_apex = c.below;
     const MastOutcome out = with_mast(bare, request, 400);
-    ASSERT_TRUE(out.model) << out.rejection;
+    ASSERT_TRUE(out.model) << out.refusal;
     ASSERT_EQ(out.model->wires[out.model->wires.size() - 2].segments, 65);
     const int shield_tag = static_cast<int>(out.model->wires.size()) - 1;
     EXPECT_EQ(choke_segment(*out.model).tag, c.on_shield ? shield_tag : shield_tag + 1);
@@ -124,7 +124,7 @@ TEST(Mast, AtTwiceTheDensityTheChokeStaysAtItsPlace) {
     request.choke_ohms = 300;
     request.choke_below_apex = c.below;
     const MastOutcome out = with_mast(bare, request, 400);
-    ASSERT_TRUE(out.model) << out.rejection;
+    ASSERT_TRUE(out.model) << out.refusal;
     const WireModel twice = twice_the_segments(*out.model);
     ASSERT_NE(tag_of(twice, c.on), tag_of(*out.model, c.on)) << "the tags move";
     const WireSegment choke = choke_segment(*out.model);
@@ -144,7 +144,7 @@ TEST(Mast, AMastTheModelCannotHoldIsRefused) {
   struct Case {
     MastRequest request;
     double top_mhz;
-    std::string_view rejection;
+    std::string_view refusal;
   };
   MastRequest thick;
   thick.length = 78.74;
@@ -177,15 +177,15 @@ TEST(Mast, AMastTheModelCannotHoldIsRefused) {
       {deep, 400, "a choke 50 in below the apex is below the mast's foot (38.04 in below it)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.rejection);
+    SCOPED_TRACE(c.refusal);
     const MastOutcome out = with_mast(bare, c.request, c.top_mhz);
     EXPECT_FALSE(out.model);
-    EXPECT_EQ(out.rejection, c.rejection);
+    EXPECT_EQ(out.refusal, c.refusal);
   }
   PlacedOutcome placed = place_over_ground(bare, named_grounds()[3], 60);
   MastRequest tall;
   tall.length = 78.74;
-  EXPECT_EQ(with_mast(*placed.model, tall, 400).rejection,
+  EXPECT_EQ(with_mast(*placed.model, tall, 400).refusal,
             "its mast's foot, 78.74 in below the cone's tips, would reach the ground 60 in below "
             "them; give a higher --height");
 }
@@ -201,19 +201,19 @@ TEST(Mast, TheMastsLengthsAreInTheModelsUnits) {
   choked.length_unit = "m";
   choked.choke_ohms = 500;
   const MastOutcome out = with_mast(bare, choked, 400);
-  ASSERT_TRUE(out.model) << out.rejection;
+  ASSERT_TRUE(out.model) << out.refusal;
   EXPECT_EQ(out.model->mast->text,
             "2 m (78.7402 in) mast of 25.4 mm, joined to the cone, the coax's shield down the "
             "axis inside the cone; a 500-ohm choke at the cone's tips (712.2 mm below the apex)");
   MastRequest thick;
   thick.length = 78.74;
   thick.diameter = 4;
-  EXPECT_EQ(with_mast(bare, thick, 1000).rejection,
+  EXPECT_EQ(with_mast(bare, thick, 1000).refusal,
             "a mast of 101.6 mm is too thick for segments of at most a tenth of a wavelength at "
             "1000 MHz (29.98 mm) and at least 2 mast radii; give a thinner --mast-diameter or a "
             "lower --to");
   PlacedOutcome placed = place_over_ground(bare, named_grounds()[3], 60);
-  EXPECT_EQ(with_mast(*placed.model, choked, 400).rejection,
+  EXPECT_EQ(with_mast(*placed.model, choked, 400).refusal,
             "its mast's foot, 2000 mm below the cone's tips, would reach the ground 1524 mm below "
             "them; give a higher --height");
 }

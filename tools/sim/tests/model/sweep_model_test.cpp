@@ -26,7 +26,7 @@ Made made_for(const std::vector<std::string_view>& args) {
   EXPECT_EQ(p.request, Request::run) << p.error;
   const RawOptions& o = p.options;
   const ModelsOutcome built = build_wire_models(designs_of(design_of(o)), o.radius, o.to);
-  EXPECT_FALSE(built.models.empty()) << built.rejection;
+  EXPECT_FALSE(built.models.empty()) << built.refusal;
   Made made{make_sweep(o.from, o.to, o.step), {}};
   if (!built.models.empty()) {
     made.model = sweep_model(built.models.front(), made.sweep, o.model, o.segments);
@@ -55,10 +55,10 @@ TEST(SweepModel, WhatIsRefusedForItsSizeIsTheMatrixSolved) {
                                              "--cone", "48",  "--radius", "0.03"};
   const Made symmetric = made_for(design);
   EXPECT_EQ(symmetric.model.description, "48-fold symmetric, graded segments");
-  EXPECT_EQ(solved_size_rejection(symmetric.model), "");
+  EXPECT_EQ(solved_size_refusal(symmetric.model), "");
   std::vector<std::string_view> full = design;
   full.insert(full.end(), {"--model", "full"});
-  EXPECT_EQ(solved_size_rejection(made_for(full).model),
+  EXPECT_EQ(solved_size_refusal(made_for(full).model),
             "its full model would have 4037 segments in one matrix, more than 4000 that a run "
             "can solve in reasonable time and memory. Use fewer radials or a larger Cmin.");
 }
@@ -116,12 +116,12 @@ TEST(SweepModel, EqualSegmentsAreOneBand) {
   EXPECT_EQ(model.sectors, 16);
   EXPECT_EQ(model.longest_segment, model.design.s);
   EXPECT_EQ(m.model.description, "16-fold symmetric, equal segments (--segments equal)");
-  EXPECT_EQ(solved_size_rejection(m.model), "");
+  EXPECT_EQ(solved_size_refusal(m.model), "");
   // Segments of at most S on radials a hundred thousand times longer: far
   // more than graded ones, refused before a wire of them is made.
   const Made fine = made_for({"--fmin", "1", "--cmin", "1e-3", "--radius", "1e-5", "--to", "11",
                               "--step", "1", "--segments", "equal"});
-  EXPECT_EQ(solved_size_rejection(fine.model),
+  EXPECT_EQ(solved_size_refusal(fine.model),
             "a sector of its model would have 24995212 segments in one matrix with --segments "
             "equal, more than 4000 that a run can solve in reasonable time and memory. Leave out "
             "--segments equal.");

@@ -83,7 +83,7 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
     const ModelsOutcome outcome =
         build_wire_models(designs_of(design_of(p.options)), p.options.radius, p.options.to);
     EXPECT_TRUE(outcome.models.empty());
-    EXPECT_EQ(outcome.rejection, c.want);
+    EXPECT_EQ(outcome.refusal, c.want);
   }
 }
 
@@ -134,7 +134,7 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
     ASSERT_EQ(p.request, Request::run) << p.error;
     const ModelsOutcome outcome =
         build_wire_models(designs_of(design_of(p.options)), std::nullopt, p.options.to);
-    ASSERT_FALSE(outcome.models.empty()) << outcome.rejection;
+    ASSERT_FALSE(outcome.models.empty()) << outcome.refusal;
     for (const WireModel& m : outcome.models) {
       EXPECT_EQ(m.wire_size, c.size);
       EXPECT_EQ(m.wire_reason, c.reason);
@@ -160,7 +160,7 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
       parse_command_line({"--fmin", "100", "--cmin", "1", "--radius", "0.14"}, 1);
   const ModelsOutcome built = build_wire_models(designs_of(design_of(thick.options)),
                                                 thick.options.radius, thick.options.to);
-  ASSERT_EQ(built.models.size(), 1U) << built.rejection;
+  ASSERT_EQ(built.models.size(), 1U) << built.refusal;
   EXPECT_EQ(built.models[0].feed.hub_segment, built.models[0].design.s / 3) << "0.71 radii";
 }
 
@@ -171,7 +171,7 @@ TEST(WireModel, TheWireIsChosenFromTheDesigns) {
 TEST(WireModel, WhereTheSymmetricModelCannotStand) {
   struct Case {
     std::vector<std::string_view> args;
-    std::string_view why_not;
+    std::string_view refusal;
     std::string_view why;
   };
   const Case cases[] = {
@@ -194,10 +194,10 @@ TEST(WireModel, WhereTheSymmetricModelCannotStand) {
     ASSERT_EQ(p.request, Request::run) << p.error;
     const ModelsOutcome outcome =
         build_wire_models(designs_of(design_of(p.options)), p.options.radius, p.options.to);
-    ASSERT_FALSE(outcome.models.empty()) << outcome.rejection;
+    ASSERT_FALSE(outcome.models.empty()) << outcome.refusal;
     const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
     EXPECT_FALSE(symmetric.model);
-    EXPECT_EQ(symmetric.why_not, c.why_not);
+    EXPECT_EQ(symmetric.refusal, c.refusal);
   }
 }
 
@@ -205,11 +205,11 @@ TEST(WireModel, TheTubeMustStandClearOfTheGround) {
   const ModelsOutcome built = build_wire_models({DesignInputs{100.0, 0.0, 4, 8}}, 0.125, 1000.0);
   ASSERT_EQ(built.models.size(), 1U);
   const Ground average = *ground_named("average");
-  EXPECT_EQ(place_over_ground(built.models.front(), average, 0.125).rejection,
+  EXPECT_EQ(place_over_ground(built.models.front(), average, 0.125).refusal,
             "its cone's tips at a height of 0.125 in would touch the ground: the wire's radius "
             "is 0.125 in. Give a --height above it.");
-  EXPECT_EQ(place_over_ground(built.models.front(), average, 0.1251).rejection, "");
-  EXPECT_EQ(place_over_ground(built.models.front(), average, 1e101).rejection,
+  EXPECT_EQ(place_over_ground(built.models.front(), average, 0.1251).refusal, "");
+  EXPECT_EQ(place_over_ground(built.models.front(), average, 1e101).refusal,
             "at a height of 1e+101 in its top is beyond the lengths nec2c can solve (1e-12 to "
             "1e+100 in).");
   // Built for --units metric, the model keeps its units for what is said of
@@ -217,10 +217,10 @@ TEST(WireModel, TheTubeMustStandClearOfTheGround) {
   const ModelsOutcome metric = build_wire_models({DesignInputs{100.0, 0.0, 4, 8}}, 0.125, 1000.0,
                                                  {}, {}, LengthSystem::metric);
   ASSERT_EQ(metric.models.size(), 1U);
-  EXPECT_EQ(place_over_ground(metric.models.front(), average, 0.125).rejection,
+  EXPECT_EQ(place_over_ground(metric.models.front(), average, 0.125).refusal,
             "its cone's tips at a height of 3.175 mm would touch the ground: the wire's radius "
             "is 3.175 mm. Give a --height above it.");
-  EXPECT_EQ(place_over_ground(metric.models.front(), average, 1e101).rejection,
+  EXPECT_EQ(place_over_ground(metric.models.front(), average, 1e101).refusal,
             "at a height of 2.54e+99 m its top is beyond the lengths nec2c can solve (2.54e-11 mm "
             "to 2.54e+98 m).");
 }
@@ -230,9 +230,9 @@ TEST(WireModel, TheTubeMustStandClearOfTheGround) {
 // length; a graded wire's segments each become a wire of two equal halves.
 TEST(WireModel, TwiceTheSegmentsHalvesEverySegmentAndTheSourceGap) {
   const ModelsOutcome built = build_wire_models({DesignInputs{14.0, 0.0, 16, 16}}, 0.125, 140.0);
-  ASSERT_EQ(built.models.size(), 1U) << built.rejection;
+  ASSERT_EQ(built.models.size(), 1U) << built.refusal;
   const SymmetricOutcome symmetric = symmetric_model(built.models.front());
-  ASSERT_TRUE(symmetric.model) << symmetric.why_not;
+  ASSERT_TRUE(symmetric.model) << symmetric.refusal;
   const WireModel& once = *symmetric.model;
   const WireModel twice = twice_the_segments(once);
   // Every segment of once, in order, as the two halves that twice has of it.

@@ -290,7 +290,7 @@ TEST(Deck, MatchesTheDesignGeometry) {
     const RawOptions& o = p.options;
     const ModelsOutcome outcome =
         build_wire_models(designs_of(design_of(o)), o.radius, o.to, o.given, o.clearances);
-    ASSERT_EQ(outcome.models.size(), 1U) << outcome.rejection;
+    ASSERT_EQ(outcome.models.size(), 1U) << outcome.refusal;
     const WireModel& model = outcome.models.front();
     const double radius = model.radius;
     const DesignResult d = compute_design(designs_of(design_of(o)).front());
@@ -405,9 +405,9 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
     const RawOptions& o = p.options;
     const ModelsOutcome outcome =
         build_wire_models(designs_of(design_of(o)), o.radius, o.to, o.given, o.clearances);
-    ASSERT_EQ(outcome.models.size(), 1U) << outcome.rejection;
+    ASSERT_EQ(outcome.models.size(), 1U) << outcome.refusal;
     const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
-    ASSERT_TRUE(symmetric.model) << symmetric.why_not;
+    ASSERT_TRUE(symmetric.model) << symmetric.refusal;
     const WireModel& model = *symmetric.model;
     const DesignResult d = compute_design(designs_of(design_of(o)).front());
     const int k = std::gcd(static_cast<int>(o.disc_radials), static_cast<int>(o.cone_radials));
@@ -526,7 +526,7 @@ TEST(Deck, OverGroundTheTipsStandAtTheHeight) {
   const SymmetricOutcome symmetric = symmetric_model(built.models.front());
   ASSERT_TRUE(symmetric.model);
   const PlacedOutcome placed = place_over_ground(*symmetric.model, *ground_named("average"), 120.0);
-  ASSERT_TRUE(placed.model) << placed.rejection;
+  ASSERT_TRUE(placed.model) << placed.refusal;
   WireModel model = *placed.model;
   model.pattern = pattern_cut(GroundKind::real);
   const std::string deck = nec_deck(model, 100, 5, 2);
@@ -589,7 +589,7 @@ TEST(Deck, EveryCardFitsNec2csReader) {
     ASSERT_EQ(p.request, Request::run) << p.error;
     const ModelsOutcome outcome =
         build_wire_models(designs_of(design_of(p.options)), p.options.radius, p.options.to);
-    ASSERT_FALSE(outcome.models.empty()) << outcome.rejection;
+    ASSERT_FALSE(outcome.models.empty()) << outcome.refusal;
     std::istringstream deck(nec_deck(outcome.models[0], p.options.from, p.options.step, 185));
     std::size_t comments = 0;
     for (std::string line; std::getline(deck, line);) {
@@ -665,7 +665,7 @@ TEST(Deck, ABandsDeckSolvesItsPartOfTheSweep) {
   ASSERT_EQ(p.request, Request::run) << p.error;
   const RawOptions& o = p.options;
   const ModelsOutcome built = build_wire_models(designs_of(design_of(o)), o.radius, o.to);
-  ASSERT_FALSE(built.models.empty()) << built.rejection;
+  ASSERT_FALSE(built.models.empty()) << built.refusal;
   const Sweep sweep = make_sweep(o.from, o.to, o.step);
   const SweepModel model = sweep_model(built.models.front(), sweep, o.model, o.segments);
   ASSERT_EQ(model.bands.size(), 3U);
@@ -680,7 +680,7 @@ TEST(Deck, ABandsDeckSolvesItsPartOfTheSweep) {
 TEST(Deck, TwiceTheSegmentsFeedsEachGapInTwoPieces) {
   const ModelsOutcome built =
       build_wire_models({DesignInputs{100.0, 0.0, 8, 8}}, std::nullopt, 1000.0);
-  ASSERT_EQ(built.models.size(), 1U) << built.rejection;
+  ASSERT_EQ(built.models.size(), 1U) << built.refusal;
   const SymmetricOutcome symmetric = symmetric_model(built.models.front());
   ASSERT_TRUE(symmetric.model);
   const WireModel twice = twice_the_segments(*symmetric.model);
@@ -812,7 +812,7 @@ TEST(Deck, EveryModelOfAMastPutsItsCardsOnItsOwnWires) {
     request.choke_ohms = 500;
     request.choke_below_apex = c.choke_at;
     const MastOutcome masted = with_mast(bare, request, 160);
-    ASSERT_TRUE(masted.model) << masted.rejection;
+    ASSERT_TRUE(masted.model) << masted.refusal;
     const SweepModel swept =
         sweep_model(*masted.model, sweep, ModelRequest::symmetric, Segmentation::graded);
     const struct {

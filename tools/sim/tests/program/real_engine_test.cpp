@@ -243,9 +243,9 @@ TEST_F(RealNec2c, PatternIsRoundEnough) {
   ASSERT_EQ(p.request, Request::run) << p.error;
   const ModelsOutcome built =
       build_wire_models(designs_of(design_of(p.options)), std::nullopt, p.options.to);
-  ASSERT_EQ(built.models.size(), 1U) << built.rejection;
+  ASSERT_EQ(built.models.size(), 1U) << built.refusal;
   const SymmetricOutcome symmetric = symmetric_model(built.models.front());
-  ASSERT_TRUE(symmetric.model) << symmetric.why_not;
+  ASSERT_TRUE(symmetric.model) << symmetric.refusal;
   std::vector<NecOutput> outputs;
   // Between: half way from a cone radial to the next, a quarter of the way
   // between two disc radials.

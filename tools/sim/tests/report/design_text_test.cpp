@@ -104,7 +104,7 @@ TEST(DesignText, TheGivenLengthsAreSaid) {
       inputs.cmin_entered = c.given.cmin->inches;
     }
     const GeometryOutcome built = design_geometry(inputs, c.given);
-    ASSERT_TRUE(built.geometry) << built.rejection;
+    ASSERT_TRUE(built.geometry) << built.refusal;
     EXPECT_EQ(design_lengths_text(built.geometry->design, c.given), c.want);
     EXPECT_TRUE(any_given(c.given));
   }

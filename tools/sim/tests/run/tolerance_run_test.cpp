@@ -48,7 +48,7 @@ TEST(ToleranceRun, EachFrequencySolvesTheCornerPredictedWorstThere) {
   const Design d;
   const double mm = 1.0 / 25.4;
   const TolerancePlan plan = plan_tolerance(d.nominal, mm, {true, false, true});
-  ASSERT_EQ(plan.rejection, "");
+  ASSERT_EQ(plan.refusal, "");
   ASSERT_EQ(plan.builds.size(), 8U);
   for (const SweepModel& b : plan.builds) {
     EXPECT_EQ(solved_at(b), (std::vector<std::size_t>{0, 2})) << "the band's frequencies alone";

@@ -38,7 +38,7 @@ TEST(LengthUnits, EachUnitAndHowALengthInItIsWritten) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);
     EXPECT_EQ(inches_per(c.unit), c.inches_per);
-    EXPECT_EQ(length_text(c.inches, c.unit), c.written);
+    EXPECT_EQ(given_length_text(c.inches, c.unit), c.written);
   }
 }
 

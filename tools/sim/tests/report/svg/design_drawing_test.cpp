@@ -381,7 +381,7 @@ TEST(DesignDrawing, DrawsWhatTheModelCanRepresentAndRefusesTheRest) {
     const ModelsOutcome model = build_wire_models({c.in}, c.tube_diameter / 2, c.in.fmin * 10);
     if (!c.refusal.empty()) {
       EXPECT_EQ(d.svg, "");
-      EXPECT_EQ(model.rejection, c.refusal) << "the model's own words";
+      EXPECT_EQ(model.refusal, c.refusal) << "the model's own words";
       continue;
     }
     ASSERT_NE(d.svg, "");
