@@ -321,11 +321,12 @@ void search_within_tolerance(CoverSearch& search, const Analyses& analyses,
     }
     char percent[32];
     std::snprintf(percent, sizeof percent, "%.1f", run.tolerance->denser_percent);
-    tell(*search.sink, MessageKind::note,
-         "the proposal's worst build " + within + " reaches " + worst +
-             " (with the margin of twice the segment density, " + percent + " %: " + raised +
-             ") against the limits " + limits_text(request) + ": searching again below " +
-             limits_text(lower));
+    std::string note = "the proposal's worst build " + within;
+    note.append(" reaches ").append(worst);
+    note.append(" (with the margin of twice the segment density, ").append(percent);
+    note.append(" %: ").append(raised).append(") against the limits ");
+    note.append(limits_text(request)).append(": searching again below ");
+    tell(*search.sink, MessageKind::note, note.append(limits_text(lower)));
     run.searched = lower;
     run.search = search_designs(lower, evaluate, again);
     if (run.search.end == SearchEnd::stopped) {

@@ -102,13 +102,13 @@ DesignRow row_at(const DesignStream& s, const SimulationResult& r, std::size_t k
   return row;
 }
 
-void tell_row(DesignStream& s, DesignRow row) {
+void tell_row(DesignStream& s, const DesignRow& row) {
   if (!std::exchange(s.heading_told, true)) {
     const WireModel& m = s.plan->models[s.design];
     s.sink->heading({s.design, designs(s), m, s.plan->sweep_models[s.design].description});
   }
   s.sink->row(row);
-  s.rows.push_back(std::move(row));
+  s.rows.push_back(row);
 }
 
 bool has_denser(const DesignStream& s, const SimulationResult& r) {
