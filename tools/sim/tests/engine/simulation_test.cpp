@@ -41,11 +41,12 @@ std::vector<std::string> words_of(const std::string& line) {
   return words;
 }
 
-// What nec2c would write for a deck of the full model, laid out as nec2c
-// lays it out: the echo of its GW cards, then for each frequency of its FR
-// card the table, one row for each EX card with R = 50 + MHz / 10 and X =
-// MHz / 100 - 5, and where it has an RP card the cut with a gain of 2 dBi,
-// then the closing line.
+// What nec2c would write for a deck of the full model in free space and
+// unloaded, laid out as nec2c lays it out: the echo of its GW cards, then
+// for each frequency of its FR card the echoes of the loading and the
+// ground and the table, one row for each EX card with R = 50 + MHz / 10 and
+// X = MHz / 100 - 5, and where it has an RP card the cut with a gain of 2
+// dBi, then the closing line.
 std::string engine_output(const std::string& deck) {
   std::string echo =
       "  WIRE                                                                SEG FIRST  LAST  TAG\n"
@@ -88,6 +89,10 @@ std::string engine_output(const std::string& deck) {
     const double mhz = first + k * step;
     out += formatted("\n                                FREQUENCY : %.4E MHz\n\n", mhz);
     out +=
+        "                          ------ STRUCTURE IMPEDANCE LOADING ------\n"
+        "                                 THIS STRUCTURE IS NOT LOADED\n\n\n"
+        "                            -------- ANTENNA ENVIRONMENT --------\n"
+        "                            FREE SPACE\n\n\n"
         "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
         "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)\n"
         "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY\n";
@@ -271,6 +276,10 @@ std::vector<JudgedCase> judged_cases() {
        false,
        "model 0 at 1: it has an input-parameter table with no frequency before it\n",
        "the second frequency's label lost"},
+      {{spoil("FREE SPACE", "PERFECT GROUND")},
+       false,
+       "model 0 at 0 1: its echo of the deck's ground is perfect ground, not free space\n",
+       "an output over a ground the deck has not: the deck's ground is every frequency's"},
       {{spoil("TOTAL SEGMENTS USED: 757", "TOTAL SEGMENTS USED: 1514")},
        false,
        "model 0 at 0 1: its echo of the structure has 1514 segments, not the deck's 757\n",

@@ -88,5 +88,140 @@ TEST(OutputChecks, TheEchoOfTheStructureIsTheDecks) {
       << "an output without the echo is believed for no deck";
 }
 
+// text with the last from in it replaced by to.
+std::string replaced_last(std::string text, std::string_view from, std::string_view to) {
+  const std::size_t at = text.rfind(from);
+  EXPECT_NE(at, std::string::npos) << from;
+  return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+// The fixture over average ground (GN 2, by the Sommerfeld/Norton method),
+// checked against its deck and against decks and outputs that differ.
+TEST(OutputChecks, TheEchoOfTheGroundIsTheDecks) {
+  const std::string deck = fixture("nec2c-4-8-pattern-over-average-ground.nec");
+  const std::string output = fixture("nec2c-4-8-pattern-over-average-ground.out");
+  const std::string gn = "GN 2 0 0 0 13 0.005\n";
+  const std::string average = "average ground (permittivity 13, conductivity 0.005 S/m)";
+  struct Case {
+    std::string deck;
+    std::string output;
+    std::string fault;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {deck, output, "", "the deck's ground, echoed"},
+      {replaced(deck, gn, ""), output,
+       "its echo of the deck's ground is " + average + ", not free space",
+       "a deck in free space, an output over a ground"},
+      {deck, fixture("nec2c-4-8-at-126-and-555.out"),
+       "its echo of the deck's ground is free space, not " + average,
+       "an engine that dropped the GN card solved in free space"},
+      {replaced(deck, gn, "GN 1\n"), output,
+       "its echo of the deck's ground is " + average + ", not perfect ground", "another kind"},
+      {replaced(deck, gn, "GN 0 0 0 0 13 0.005\n"), output,
+       "its echo of the deck's ground solves " + average +
+           " by the Sommerfeld/Norton method, not by the reflection-coefficient approximation",
+       "the same ground by another method"},
+      {replaced(deck, gn, "GN 2 0 0 0 5 0.001\n"), output,
+       "its echo of the deck's ground is " + average +
+           ", not poor ground (permittivity 5, conductivity 0.001 S/m)",
+       "another named ground"},
+      {replaced(deck, gn, "GN 2 0 0 0 13.0005 0.005\n"), output, "",
+       "within half the echo's third decimal is the same constant"},
+      {replaced(deck, gn, "GN 2 0 0 0 13.0006 0.005\n"), output,
+       "its echo of the deck's ground is " + average +
+           ", not a ground of permittivity 13.0006 and conductivity 0.005 S/m",
+       "beyond it, another"},
+      {replaced(deck, gn, "GN 2 0 0 0 13 0.0050025\n"), output, "",
+       "within half the echo's fourth significant digit is the same conductivity"},
+      {replaced(deck, gn, "GN 2 0 0 0 13 0.00501\n"), output,
+       "its echo of the deck's ground is " + average +
+           ", not a ground of permittivity 13 and conductivity 0.00501 S/m",
+       "beyond it, another"},
+      {replaced(deck, gn, "GN 2 4 0 0 13 0.005\n"), output,
+       "its echo of the deck's ground has no radial-wire ground screen, which the deck's has",
+       "a screen of radials asked for"},
+      {deck,
+       replaced_last(output, "FINITE GROUND - SOMMERFELD SOLUTION",
+                     "FINITE GROUND - REFLECTION COEFFICIENT APPROXIMATION"),
+       "its echo of the deck's ground solves " + average +
+           " by the reflection-coefficient approximation, not by the Sommerfeld/Norton method",
+       "every table's echo is held against the deck, the last one too"},
+      {deck, replaced(output, "-------- ANTENNA ENVIRONMENT --------", "--------"),
+       "its output has no echo of the deck's ground", "a table without its echo has none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const NecOutput out = read_whole(c.output);
+    ASSERT_FALSE(out.fault) << out.fault->what;
+    EXPECT_EQ(ground_fault(out, c.deck), c.fault);
+  }
+}
+
+// The fixture of a dipole loaded in each way that nec2c echoes (a fixed
+// impedance, a conductivity of every segment and of one tag, a series
+// circuit), checked against its deck and against decks and outputs that
+// differ.
+TEST(OutputChecks, TheEchoOfTheLoadingIsTheDecks) {
+  const std::string deck = fixture("nec2c-dipole-loaded-over-reflecting-ground.nec");
+  const std::string output = fixture("nec2c-dipole-loaded-over-reflecting-ground.out");
+  const std::string impedance = "LD 4 2 3 3 500 -25.5\n";
+  const std::string fixed = "a fixed impedance of 500 - j25.5 ohms on tag 2, segment 3";
+  const std::string series = "LD 0 1 1 1 10 1e-6 1e-12\n";
+  struct Case {
+    std::string deck;
+    std::string output;
+    std::string fault;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {deck, output, "", "the deck's loads, echoed"},
+      {deck, fixture("nec2c-4-8-at-126-and-555.out"),
+       "its echo of the deck's loading lacks the deck's load 1, " + fixed,
+       "an engine that dropped the LD cards solved the structure unloaded"},
+      {replaced(deck, impedance, ""), output,
+       "its echo of the deck's loading has a load that the deck has not, " + fixed,
+       "a load that the deck has not"},
+      {replaced(deck, "LD 5 2 0 0 3.5e7\n", "LD 5 2 0 0 3.5e7\nLD 5 1 0 0 5.8e7\n"), output,
+       "its echo of the deck's loading lacks the deck's load 4, a wire conductivity of 58000000 "
+       "S/m on every segment of tag 1",
+       "the deck's one load more, among the others"},
+      {replaced(deck, impedance, "LD 4 2 3 3 250 -25.5\n"), output,
+       "its echo of the deck's load 1 is " + fixed +
+           ", not a fixed impedance of 250 - j25.5 ohms on tag 2, segment 3",
+       "a choke of another impedance"},
+      {replaced(deck, impedance, "LD 4 2 3 3 500.025 -25.5\n"), output, "",
+       "within half the echo's fifth significant digit is the same figure"},
+      {replaced(deck, impedance, "LD 4 2 3 3 500.03 -25.5\n"), output,
+       "its echo of the deck's load 1 is " + fixed +
+           ", not a fixed impedance of 500.03 - j25.5 ohms on tag 2, segment 3",
+       "beyond it, another"},
+      {replaced(deck, impedance, "LD 4 2 4 4 500 -25.5\n"), output,
+       "its echo of the deck's load 1 is " + fixed +
+           ", not a fixed impedance of 500 - j25.5 ohms on tag 2, segment 4",
+       "a load on another segment"},
+      {replaced(deck, "LD 5 0 0 0 5.8e7", "LD 5 0 0 0 3.5e7"), output,
+       "its echo of the deck's load 2 is a wire conductivity of 58000000 S/m on every segment, "
+       "not a wire conductivity of 35000000 S/m on every segment",
+       "wires of another metal"},
+      {replaced(deck, series, "LD 1 1 1 1 10 1e-6 1e-12\n"), output,
+       "its echo of the deck's load 4 is a series load of R 10 ohms, L 1e-06 H, C 1e-12 F on tag "
+       "1, segment 1, not a parallel load of R 10 ohms, L 1e-06 H, C 1e-12 F on tag 1, segment 1",
+       "another kind of circuit"},
+      {replaced(deck, series, "LD 0 1 1 1 10 1e-6 1e-21\n"),
+       replaced_last(replaced(output, "1.0000E-06  1.0000E-12", "1.0000E-06            "),
+                     "1.0000E-06  1.0000E-12", "1.0000E-06            "),
+       "", "a figure below 1e-20, which nec2c leaves blank"},
+      {deck, replaced(output, "------ STRUCTURE IMPEDANCE LOADING ------", "------"),
+       "its output has no echo of the deck's loading", "a table without its echo has none"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const NecOutput out = read_whole(c.output);
+    ASSERT_FALSE(out.fault) << out.fault->what;
+    EXPECT_EQ(loading_fault(out, c.deck), c.fault);
+  }
+}
+
 }  // namespace
 }  // namespace varnolt::sim

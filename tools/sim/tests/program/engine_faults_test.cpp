@@ -154,6 +154,60 @@ TEST(Program, EverySectorsSourceIsInItsTable) {
   }
 }
 
+// The real engine made to ignore a card of its deck: its output, whole and
+// sane but for its echo of that card, is refused as an output of another
+// deck is, and the run says which card it ignored.
+TEST_F(RealNec2c, AnOutputThatIgnoredTheDecksGroundOrChokeIsAFailure) {
+  const std::string wire =
+      "Wire: 1/16 in tube or rod (radius 0.03125 in), the thickest common size whose model passes; "
+      "--radius sets another\n";
+  const std::string mast =
+      "Model: full, since the mast and the coax stand on the axis, which the symmetric model's "
+      "sectors cannot hold\n"
+      "Mast: 2 m (78.7402 in) mast of 1 in, joined to the cone, the coax's shield down the axis "
+      "inside the cone; a 500-ohm choke at the cone's tips (19.2 in below the apex); Icoax/Ifeed "
+      "is the coax's common-mode current below the cone over the feed's\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string deck_edit;
+    std::string out;
+    std::string_view err;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--ground", "average", "--height", "3m"},
+       "/^GN/d",
+       wire + "Model: 4-fold symmetric, graded segments; over average ground (permittivity 13, "
+              "conductivity 0.005 S/m), its cone's tips 3 m (118.11 in) above it\n",
+       "varnolt-sim: nec2c failed at 146 MHz: its echo of the deck's ground is free space, not "
+       "average ground (permittivity 13, conductivity 0.005 S/m)\n"
+       "varnolt-sim: not solved: 146 MHz\n",
+       "a run without the GN card: free-space figures for a run over average ground"},
+      {{"--mast", "2m", "--choke", "500"},
+       "/^LD/d",
+       wire + mast,
+       "varnolt-sim: nec2c failed at 146 MHz: its echo of the deck's loading lacks the deck's load "
+       "1, a fixed impedance of 500 ohms on tag 33, segment 1\n"
+       "varnolt-sim: not solved: 146 MHz\n",
+       "a run without the LD card: the mast's figures without its choke"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const EngineOnPath engine("real-edited.sh");
+    const Folder tmp;
+    std::vector<std::string> args{"--fmin", "146", "--from", "146", "--to", "146", "--jobs", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun r = run({args,
+                              engine.path(),
+                              tmp.path,
+                              {"REAL_NEC2C=" + real_engine_path(), "DECK_EDIT=" + c.deck_edit}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(empty_folder(tmp.path));
+  }
+}
+
 // What the engine says of its failure, on its console and in the ERROR lines
 // of its output, is shown under the failure.
 TEST(Program, TheEnginesOwnDiagnosticIsShown) {
