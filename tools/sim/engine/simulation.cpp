@@ -245,6 +245,11 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
         !fault.empty()) {
       return {at(k), fault};
     }
+    if (std::string fault = source_rows_fault(table.sources, job.band->model.sectors,
+                                              job.band->model.source_pieces);
+        !fault.empty()) {
+      return {at(k), fault};
+    }
     // The last table's pattern may be the one nec2c was writing when the
     // output stopped: that is the fault's, or the closing line's, to tell.
     const bool last = k + 1 == out.tables.size();

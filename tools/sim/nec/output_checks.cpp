@@ -3,10 +3,15 @@
 
 #include <algorithm>
 #include <array>
+#include <cassert>
 #include <charconv>
 #include <cmath>
+#include <complex>
 #include <cstddef>
+#include <limits>
+#include <numbers>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/ground.h"
@@ -35,6 +40,14 @@ bool echoes_figure(double printed, double given, double relative_half_unit = 5e-
 bool echoes_permittivity(double printed, double given) {
   return std::abs(printed - given) <= 0.5e-3 * (1.0 + 1e-9) + 1e-12 * std::abs(given);
 }
+
+// What a source row's figures may be off by, of the voltage's size; what
+// the sectors' modes but the uniform one and the largest pair may hold, of
+// the uniform one's size; and how far alone one sector may stand
+// (output_checks.h says why).
+constexpr double row_tolerance = 2e-4;
+constexpr double mode_tolerance = 3e-3;
+constexpr double alone_tolerance = 100.0;
 
 // The deck's GN card as this program writes it: type, radials, two unused
 // integers, relative dielectric constant and conductivity.
@@ -281,6 +294,95 @@ std::string echoed_loads_fault(const std::vector<EchoedLoad>& echoed,
   return {};
 }
 
+// Of like sectors' admittances y (two at least), the size of what neither
+// the uniform mode nor the largest mode pair holds (output_checks.h), over
+// the uniform mode's.
+double departure(const std::vector<std::complex<double>>& y) {
+  const std::size_t n = y.size();
+  std::vector<double> pair_energy(n / 2 + 1, 0.0);  // by min(m, n - m)
+  std::complex<double> uniform = 0.0;
+  for (std::size_t m = 0; m < n; ++m) {
+    std::complex<double> a = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+      const double turn = static_cast<double>((m * k) % n) / static_cast<double>(n);
+      a += y[k] * std::polar(1.0, -2.0 * std::numbers::pi * turn);
+    }
+    a /= static_cast<double>(n);
+    if (m == 0) {
+      uniform = a;
+    } else {
+      pair_energy[std::min(m, n - m)] += std::norm(a);
+    }
+  }
+  const auto largest = std::max_element(pair_energy.begin() + 1, pair_energy.end());
+  double rest = 0.0;
+  for (auto e = pair_energy.begin() + 1; e != pair_energy.end(); ++e) {
+    rest += e == largest ? 0.0 : *e;
+  }
+  return std::sqrt(rest) / std::abs(uniform);
+}
+
+// The median of the real parts and of the imaginary parts of y.
+std::complex<double> median_of(const std::vector<std::complex<double>>& y) {
+  const auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const std::size_t half = v.size() / 2;
+    return v.size() % 2 == 1 ? v[half] : (v[half - 1] + v[half]) / 2.0;
+  };
+  std::vector<double> re;
+  std::vector<double> im;
+  re.reserve(y.size());
+  im.reserve(y.size());
+  for (const std::complex<double>& v : y) {
+    re.push_back(v.real());
+    im.push_back(v.imag());
+  }
+  return {median(re), median(im)};
+}
+
+// Of like sectors' admittances y, the one furthest from their median, the
+// one nearest it, and the furthest one's distance over the median of the
+// others' (infinite where that median is 0).
+struct LoneSector {
+  std::size_t furthest = 0;
+  std::size_t nearest = 0;
+  double alone = 0.0;
+};
+LoneSector lone_sector(const std::vector<std::complex<double>>& y) {
+  const std::complex<double> centre = median_of(y);
+  std::vector<double> distance;
+  distance.reserve(y.size());
+  for (const std::complex<double>& v : y) {
+    distance.push_back(std::abs(v - centre));
+  }
+  LoneSector lone;
+  for (std::size_t k = 0; k < y.size(); ++k) {
+    lone.furthest = distance[k] > distance[lone.furthest] ? k : lone.furthest;
+    lone.nearest = distance[k] < distance[lone.nearest] ? k : lone.nearest;
+  }
+  std::vector<double> others = distance;
+  others.erase(others.begin() + static_cast<std::ptrdiff_t>(lone.furthest));
+  std::sort(others.begin(), others.end());
+  const std::size_t half = others.size() / 2;
+  const double spread =
+      others.size() % 2 == 1 ? others[half] : (others[half - 1] + others[half]) / 2.0;
+  lone.alone =
+      spread > 0.0 ? distance[lone.furthest] / spread : std::numeric_limits<double>::infinity();
+  return lone;
+}
+
+// The source of row j as a builder reads it: "its sector 3's source",
+// "its source (piece 2)".
+std::string source_name(std::size_t j, int sectors, int pieces) {
+  const auto step = static_cast<std::size_t>(pieces);
+  std::string name =
+      sectors == 1 ? "its source" : "its sector " + std::to_string(j / step + 1) + "'s source";
+  if (pieces > 1) {
+    name += " (piece " + std::to_string(j % step + 1) + ")";
+  }
+  return name;
+}
+
 constexpr std::array<const char*, 7> figure_names{"x1", "y1", "z1", "x2", "y2", "z2", "radius"};
 
 std::string wire_fault(const EchoedWire& echoed, const EchoedWire& given, std::size_t index) {
@@ -369,6 +471,47 @@ std::string loading_fault(const NecOutput& output, std::string_view deck) {
     if (std::string fault = echoed_loads_fault(*table.loads, given); !fault.empty()) {
       return fault;
     }
+  }
+  return {};
+}
+
+std::string source_rows_fault(const std::vector<SourceRow>& rows, int sectors, int pieces) {
+  assert(sectors >= 1 && pieces >= 1 &&
+         rows.size() == static_cast<std::size_t>(sectors) * static_cast<std::size_t>(pieces));
+  for (std::size_t j = 0; j < rows.size(); ++j) {
+    const SourceRow& row = rows[j];
+    const std::complex<double> z(row.r, row.x);
+    const std::complex<double> v(row.v_re, row.v_im);
+    const std::complex<double> i(row.i_re, row.i_im);
+    if (!(std::abs(z * i - v) <= row_tolerance * std::abs(v))) {
+      return source_name(j, sectors, pieces) + " impedance " + impedance_text(row.r, row.x) +
+             " is not its voltage over its current" +
+             (i == 0.0 ? std::string(": it has no current")
+                       : ", " + impedance_text((v / i).real(), (v / i).imag()));
+    }
+  }
+  if (sectors == 1) {
+    return {};
+  }
+  const auto step = static_cast<std::size_t>(pieces);
+  for (std::size_t piece = 0; piece < step; ++piece) {
+    std::vector<std::complex<double>> y;
+    for (std::size_t j = piece; j < rows.size(); j += step) {
+      y.push_back(1.0 / std::complex<double>(rows[j].r, rows[j].x));
+    }
+    if (departure(y) <= mode_tolerance) {
+      continue;
+    }
+    const LoneSector lone = lone_sector(y);
+    if (lone.alone <= alone_tolerance) {
+      continue;
+    }
+    const SourceRow& odd = rows[lone.furthest * step + piece];
+    const SourceRow& like = rows[lone.nearest * step + piece];
+    return source_name(lone.furthest * step + piece, sectors, pieces) + " impedance " +
+           impedance_text(odd.r, odd.x) + " differs from sector " +
+           std::to_string(lone.nearest + 1) + "'s " + impedance_text(like.r, like.x) +
+           ": the sectors are alike by symmetry";
   }
   return {};
 }

@@ -9,7 +9,8 @@
 # segment of its tag) numbered over the whole structure (the GR card's sectors included), each row's impedance
 # K / P times R = 50 + MHz / 10 and X = MHz / 100 - 5 ohms for K feeds (the
 # tags with sources) of P sources each, so that the P pieces of each feed in
-# series, the feeds in parallel, are R and X, and ends with nec2c's closing run-time line,
+# series, the feeds in parallel, are R and X, its voltage 1 V and its current
+# (and admittance) 1 V over that, and ends with nec2c's closing run-time line,
 # without a line break after it.
 # Like nec2c, it refuses file names of more than 75 characters.
 # When the deck has an RP card, a radiation pattern follows each table, as
@@ -111,7 +112,11 @@ END {
     for (s = 1; s <= sources; s++) {
       sector = int((tag[s] - 1) / wires)
       segment = sector * segments + before[tag[s] - sector * wires] + piece[s]
-      printf "%5d %5d  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  0.0000E+00  5.0000E-03\n", tag[s], segment, feeds / (sources / feeds) * r_factor * (50 + mhz / 10 + top_ohms * top), feeds / (sources / feeds) * (mhz / 100 - 5)
+      ohms_r = feeds / (sources / feeds) * r_factor * (50 + mhz / 10 + top_ohms * top)
+      ohms_x = feeds / (sources / feeds) * (mhz / 100 - 5)
+      g = ohms_r / (ohms_r * ohms_r + ohms_x * ohms_x)
+      b = -ohms_x / (ohms_r * ohms_r + ohms_x * ohms_x)
+      printf "%5d %5d  1.0000E+00  0.0000E+00 %11.4E %11.4E %11.4E %11.4E %11.4E %11.4E %11.4E\n", tag[s], segment, g, b, ohms_r, ohms_x, g, b, g / 2
     }
     printf "\n"
     if (directions > 0) {

@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <complex>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -220,6 +223,201 @@ TEST(OutputChecks, TheEchoOfTheLoadingIsTheDecks) {
     const NecOutput out = read_whole(c.output);
     ASSERT_FALSE(out.fault) << out.fault->what;
     EXPECT_EQ(loading_fault(out, c.deck), c.fault);
+  }
+}
+
+// A source row with the impedance z at voltage v, its current v / z (or
+// the current given).
+SourceRow source_row(std::complex<double> z, std::complex<double> v = 1.0,
+                     std::optional<std::complex<double>> current = std::nullopt) {
+  const std::complex<double> i = current.value_or(v / z);
+  return {1, 1, z.real(), z.imag(), v.real(), v.imag(), i.real(), i.imag()};
+}
+
+// The source rows of a table of nec2c's: rows as it prints them, the
+// admittance and power left off.
+std::vector<SourceRow> rows_of(const std::string& rows) {
+  const NecOutput out = read_whole(
+      "  FREQUENCY : 4.3070E+02 MHz\n"
+      "  --------- ANTENNA INPUT PARAMETERS ---------\n"
+      "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)\n"
+      "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY\n" +
+      [&rows] {
+        std::string whole;
+        for (std::size_t at = 0; at < rows.size();) {
+          const std::size_t end = rows.find('\n', at);
+          whole += rows.substr(at, end - at) + "  1.0000E-03  0.0000E+00  1.0000E-03\n";
+          at = end + 1;
+        }
+        return whole;
+      }() +
+      "\n  TOTAL RUN TIME: 10 msec");
+  EXPECT_FALSE(out.fault) << out.fault->what;
+  return out.tables.empty() ? std::vector<SourceRow>{} : out.tables.front().sources;
+}
+
+// Rows of like sectors, each as row; then the row of sector (from 1) as
+// other.
+std::vector<SourceRow> sectors_of(int sectors, const std::vector<SourceRow>& row, int sector = 0,
+                                  const SourceRow& other = {}) {
+  std::vector<SourceRow> rows;
+  for (int k = 1; k <= sectors; ++k) {
+    for (const SourceRow& piece : row) {
+      rows.push_back(piece);
+    }
+  }
+  if (sector > 0) {
+    rows[static_cast<std::size_t>(sector - 1) * row.size()] = other;
+  }
+  return rows;
+}
+
+TEST(OutputChecks, SourceRowsAgreeAsASaneSolvesDo) {
+  // nec2c's own rows over average ground (the fixture's first table), and
+  // the furthest apart of its sectors seen: the 146 MHz design with 6 disc
+  // and 12 cone radials in free space at 425.72 MHz, its odd sectors apart
+  // from its even ones by 1.2e-3 of the impedance.
+  const SourceRow fixture_row{1, 1, 1.4353E+02, -1.8330E+02, 1.0, 0.0, 2.6482E-03, 3.3818E-03};
+  const SourceRow odd{2, 3, 2.6601E+02, 5.9468E+01, 1.0, 0.0, 3.5803E-03, -8.0038E-04};
+  const SourceRow even{13, 75, 2.6614E+02, 5.9180E+01, 1.0, 0.0, 3.5804E-03, -7.9616E-04};
+  const std::complex<double> z(143.53, -183.30);
+  // Sectors apart by up to amplitude of z in no pattern of the modes, and
+  // the sector (from 1) at factor times z.
+  const auto spread = [&z](int sectors, double amplitude, int sector = 0, double factor = 1.0) {
+    std::vector<SourceRow> rows;
+    rows.reserve(static_cast<std::size_t>(sectors));
+    for (int k = 0; k < sectors; ++k) {
+      rows.push_back(source_row(z * (1.0 + amplitude * std::sin(2.4 * k * k + 0.7))));
+    }
+    if (sector > 0) {
+      rows[static_cast<std::size_t>(sector - 1)] = source_row(z * factor);
+    }
+    return rows;
+  };
+  struct Case {
+    std::vector<SourceRow> rows;
+    int sectors;
+    int pieces;
+    std::string_view fault;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{fixture_row}, 1, 1, "", "nec2c's row, its figures rounded to five digits"},
+      {{odd, even, odd, even, odd, even},
+       6,
+       1,
+       "",
+       "nec2c's sectors, apart by more than its print where a mode the feeds do not excite is near "
+       "resonance"},
+      {{source_row(z * 1.3, 1.0, std::complex<double>(2.6482E-03, 3.3818E-03))},
+       1,
+       1,
+       "its source impedance 186.59 - j238.29 ohms is not its voltage over its current, 143.54 - "
+       "j183.3 ohms",
+       "an impedance made 1.3 times itself alone"},
+      {sectors_of(4, {fixture_row}, 3,
+                  source_row({1e30, -183.30}, 1.0, std::complex<double>(2.6482E-03, 3.3818E-03))),
+       4, 1,
+       "its sector 3's source impedance 1e+30 - j183.3 ohms is not its voltage over its current, "
+       "143.54 - j183.3 ohms",
+       "an absurd resistance in one sector's row"},
+      {sectors_of(4, {source_row(z)}, 3, source_row(z * 1.3)), 4, 1,
+       "its sector 3's source impedance 186.59 - j238.29 ohms differs from sector 1's 143.53 - "
+       "j183.3 ohms: the sectors are alike by symmetry",
+       "one sector 1.3 times the others, its current with it"},
+      {sectors_of(4, {source_row(z)}, 2, source_row(z * 1.012)), 4, 1, "",
+       "one of 4 sectors 1.012 times the others: 2.97e-3 of the uniform mode outside the largest "
+       "pair"},
+      {sectors_of(4, {source_row(z)}, 4, source_row(z * 1.0125)), 4, 1,
+       "its sector 4's source impedance 145.32 - j185.59 ohms differs from sector 1's 143.53 - "
+       "j183.3 ohms: the sectors are alike by symmetry",
+       "1.0125 times: 3.1e-3 of it, and alone, a fault"},
+      {sectors_of(4, {source_row(z)}, 1, source_row(z * 1.3)), 4, 1,
+       "its sector 1's source impedance 186.59 - j238.29 ohms differs from sector 2's 143.53 - "
+       "j183.3 ohms: the sectors are alike by symmetry",
+       "the sector that departs is named against one that does not"},
+      {{source_row(z), source_row(z * 1.5), source_row(z), source_row(z * 1.5)},
+       4,
+       1,
+       "",
+       "the mode of alternate sectors alone, however large, is the symmetric solve's"},
+      {{source_row(z), source_row(z * 1.01), source_row(z * 1.3), source_row(z * 1.01)},
+       4,
+       1,
+       "its sector 3's source impedance 186.59 - j238.29 ohms differs from sector 2's 144.97 - "
+       "j185.13 ohms: the sectors are alike by symmetry",
+       "but a sector that departs alone beside it is a fault"},
+      {{source_row(z), source_row(z * 1.5), source_row(z * 1.3), source_row(z * 1.5)},
+       4,
+       1,
+       "",
+       "where that mode holds the sectors half as far apart again, one that departs less is not "
+       "told from it"},
+      {{source_row(z * 1.05), source_row(z), source_row(z * 0.95), source_row(z)},
+       4,
+       1,
+       "",
+       "a standing wave of the next mode pair alone, two sectors still and two apart"},
+      {spread(24, 0.03), 24, 1, "",
+       "every sector some hundredths apart in every mode, as an ill-conditioned solve leaves them"},
+      {spread(24, 0.01, 8, 1.25), 24, 1, "",
+       "one of them a fifth apart, as nec2c's 48 sectors at twice the segment density stand, is "
+       "not told from them"},
+      {spread(24, 0.001, 8, 1.5), 24, 1,
+       "its sector 8's source impedance 215.3 - j274.95 ohms differs from sector 18's 143.53 - "
+       "j183.3 ohms: the sectors are alike by symmetry",
+       "but one far beyond sectors that stand near one another is a fault"},
+      {rows_of(
+           "    2     3  1.0000E+00  0.0000E+00  1.7029E-03 -4.3262E-04  5.5163E+02  1.4014E+02\n"
+           "   10    50  1.0000E+00  0.0000E+00  1.7302E-03 -3.6693E-04  5.5310E+02  1.1730E+02\n"
+           "   18    97  1.0000E+00  0.0000E+00  1.7028E-03 -4.3269E-04  5.5166E+02  1.4018E+02\n"
+           "   26   144  1.0000E+00  0.0000E+00  1.7301E-03 -3.6688E-04  5.5314E+02  1.1730E+02\n"
+           "   34   191  1.0000E+00  0.0000E+00  1.7029E-03 -4.3263E-04  5.5164E+02  1.4015E+02\n"
+           "   42   238  1.0000E+00  0.0000E+00  1.7302E-03 -3.6692E-04  5.5310E+02  1.1730E+02\n"
+           "   50   285  1.0000E+00  0.0000E+00  1.7027E-03 -4.3269E-04  5.5166E+02  1.4018E+02\n"
+           "   58   332  1.0000E+00  0.0000E+00  1.7301E-03 -3.6687E-04  5.5314E+02  1.1730E+02\n"
+           "   66   379  1.0000E+00  0.0000E+00  1.7029E-03 -4.3263E-04  5.5164E+02  1.4015E+02\n"
+           "   74   426  1.0000E+00  0.0000E+00  1.7302E-03 -3.6692E-04  5.5310E+02  1.1730E+02\n"
+           "   82   473  1.0000E+00  0.0000E+00  1.7028E-03 -4.3270E-04  5.5166E+02  1.4019E+02\n"
+           "   90   520  1.0000E+00  0.0000E+00  1.7300E-03 -3.6687E-04  5.5315E+02  1.1730E+02\n"),
+       12, 1, "",
+       "nec2c's 12 sectors of the 146 MHz design with 12 disc and 12 cone radials at 430.70 MHz, "
+       "4 % apart by the mode of alternate sectors"},
+      {{source_row(50.0075, 1.0, 0.02)}, 1, 1, "", "1.5e-4 of the voltage: three roundings"},
+      {{source_row(50.015, 1.0, 0.02)},
+       1,
+       1,
+       "its source impedance 50.015 ohms is not its voltage over its current, 50 ohms",
+       "3e-4 of it: more than nec2c's print"},
+      {{source_row(50.0, 1.0, 0.0)},
+       1,
+       1,
+       "its source impedance 50 ohms is not its voltage over its current: it has no current",
+       "a source without a current has no finite impedance"},
+      {{source_row({1e30, 0.0})},
+       1,
+       1,
+       "",
+       "a current near zero is judged by the same measure (no bound on the impedance is "
+       "justified: it is the source's, seen through the whole structure)"},
+      {sectors_of(4, {source_row({742.67, -197.83}, 0.5), source_row({743.53, -196.19}, 0.5)}), 4,
+       2, "", "the pieces of one source are not alike: each is its own half of the gap"},
+      {sectors_of(4, {source_row({742.67, -197.83}, 0.5), source_row({743.53, -196.19}, 0.5)}), 1,
+       8, "", "nor are the pieces of the full model's one source"},
+      {[&] {
+         std::vector<SourceRow> rows = sectors_of(
+             4, {source_row({742.67, -197.83}, 0.5), source_row({743.53, -196.19}, 0.5)});
+         rows[3] = source_row(std::complex<double>(743.53, -196.19) * 1.3, 0.5);
+         return rows;
+       }(),
+       4, 2,
+       "its sector 2's source (piece 2) impedance 966.59 - j255.05 ohms differs from sector 1's "
+       "743.53 - j196.19 ohms: the sectors are alike by symmetry",
+       "but each piece is the same piece of every sector's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(source_rows_fault(c.rows, c.sectors, c.pieces), c.fault);
   }
 }
 

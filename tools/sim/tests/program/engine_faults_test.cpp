@@ -119,7 +119,9 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
 }
 
 // The symmetric model's table has a row for each sector's source, in
-// order: a row missing or out of place is a failure, as a spoiled row is.
+// order: a row missing or out of place is a failure, as a spoiled row is,
+// and so is one that no sane solve writes: an impedance that is not its
+// voltage over its current, or one sector unlike the others.
 TEST(Program, EverySectorsSourceIsInItsTable) {
   const Spoiled cases[] = {
       {"/^   22   119 /d",
@@ -134,12 +136,26 @@ TEST(Program, EverySectorsSourceIsInItsTable) {
        "varnolt-sim: nec2c failed at 126 MHz: its table's source is on tag 13, segment 61, not "
        "on the feed wire of sector 2 (tag 12, segment 61)\n",
        "a row on another wire"},
-      {"s/^   32   177  1\\.0000E+00  0\\.0000E+00  1\\.0000E-02  0\\.0000E+00  2\\.5040E+02/"
-       "   32   177  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  nan/",
+      {"/^   32   177 /s/ 2\\.5040E+02/ nan/",
        {},
        at_126,
        "varnolt-sim: nec2c failed at 126 MHz: its resistance R = nan is not a finite number\n",
        "a figure of the last sector's row"},
+      {"s/^   22   119  1\\.0000E+00  0\\.0000E+00  3\\.9794E-03  2\\.3775E-04  2\\.5040E+02 "
+       "-1\\.4960E+01/   22   119  1.0000E+00  0.0000E+00  3.0611E-03  1.8288E-04  3.2552E+02 "
+       "-1.9448E+01/",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its sector 3's source impedance 325.52 - j19.448 "
+       "ohms differs from sector 1's 250.4 - j14.96 ohms: the sectors are alike by symmetry\n",
+       "one sector's impedance 1.3 times the others', its current with it, which moved a cover "
+       "run's proposal and a tolerance's worst build"},
+      {"/^   22   119 /s/ 2\\.5040E+02/ 1.0000E+30/",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its sector 3's source impedance 1e+30 - j14.96 ohms "
+       "is not its voltage over its current, 250.4 - j14.96 ohms\n",
+       "an absurd resistance in one sector's row"},
   };
   for (const Spoiled& c : cases) {
     SCOPED_TRACE(c.why);

@@ -410,8 +410,10 @@ TEST_F(RealNec2c, ToleranceOfASmallDesign) {
 }
 
 // What the real engine writes is believed: its echoes of the ground and
-// the choke are the deck's, over each kind of ground, with a mast and a
-// choke, at twice the segment density, and for the tolerance's builds.
+// the choke are the deck's, and its source rows agree as a sane solve's do,
+// over each kind of ground, with a mast and a choke, at twice the segment
+// density, for the tolerance's builds, and where its symmetric solve leaves
+// the sectors furthest apart of the designs and frequencies tried.
 TEST_F(RealNec2c, ItsOutputsAreBelieved) {
   const char* path = std::getenv("PATH");
   struct Case {
@@ -430,6 +432,9 @@ TEST_F(RealNec2c, ItsOutputsAreBelieved) {
       {with({"--ground", "average", "--height", "3m", "--mast", "2m", "--choke", "500"}),
        "with a mast and a choke"},
       {with({"--tolerance", "2mm"}), "the tolerance's builds in free space"},
+      {{"--disc", "64", "--cone", "64", "--from", "393.97", "--to", "394.2", "--step", "0.23"},
+       "64 sectors where a mode that the feeds do not excite resonates: their impedances part to "
+       "6 times one another's at 393.97 MHz, their sum the feed's as nec2c solves it"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
