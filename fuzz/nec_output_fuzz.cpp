@@ -5,7 +5,10 @@
 // resistance finite and at least zero, every reactance finite, every
 // pattern's gains finite, from -999.99 to 40 dBi, with one direction that
 // radiates; an average power gain only after a pattern, it and its solid
-// angle finite and above zero; no more than 10,000 echoed wires.
+// angle finite and above zero; no more than 10,000 echoed wires; every
+// source's voltage and current finite; every echo of a finite ground with
+// its two figures finite, and of no other ground with none; no more than
+// 10,000 echoed loads, each of a type nec2c writes, its figures finite.
 //
 // Input bytes: the first gives the number of piece sizes (0 to 15), each
 // next byte one size (1 to 256, in turn, the last repeated), the rest the
@@ -15,6 +18,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -31,6 +35,29 @@ bool same_figure(double a, double b) {
 
 bool same_optional(std::optional<double> a, std::optional<double> b) {
   return a.has_value() == b.has_value() && (!a || same_figure(*a, *b));
+}
+
+bool same_ground(const std::optional<varnolt::sim::EchoedGround>& a,
+                 const std::optional<varnolt::sim::EchoedGround>& b) {
+  return a.has_value() == b.has_value() && (!a || (a->kind == b->kind && a->screen == b->screen &&
+                                                   same_figure(a->permittivity, b->permittivity) &&
+                                                   same_figure(a->conductivity, b->conductivity)));
+}
+
+bool same_loads(const std::optional<std::vector<varnolt::sim::EchoedLoad>>& a,
+                const std::optional<std::vector<varnolt::sim::EchoedLoad>>& b) {
+  if (a.has_value() != b.has_value() || (a && a->size() != b->size())) {
+    return false;
+  }
+  for (std::size_t i = 0; a && i < a->size(); ++i) {
+    const auto& s = (*a)[i];
+    const auto& t = (*b)[i];
+    if (s.type != t.type || s.tag != t.tag || s.first != t.first || s.last != t.last ||
+        !std::equal(s.figures.begin(), s.figures.end(), t.figures.begin(), same_figure)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 bool same(const NecOutput& a, const NecOutput& b) {
@@ -54,7 +81,8 @@ bool same(const NecOutput& a, const NecOutput& b) {
     const auto& s = a.tables[i];
     const auto& t = b.tables[i];
     if (!same_figure(s.mhz, t.mhz) || s.sources.size() != t.sources.size() ||
-        s.pattern.size() != t.pattern.size() || s.average.has_value() != t.average.has_value()) {
+        s.pattern.size() != t.pattern.size() || s.average.has_value() != t.average.has_value() ||
+        !same_ground(s.ground, t.ground) || !same_loads(s.loads, t.loads)) {
       return false;
     }
     if (s.average && (!same_figure(s.average->gain, t.average->gain) ||
@@ -64,7 +92,11 @@ bool same(const NecOutput& a, const NecOutput& b) {
     for (std::size_t j = 0; j < s.sources.size(); ++j) {
       if (s.sources[j].tag != t.sources[j].tag || s.sources[j].segment != t.sources[j].segment ||
           !same_figure(s.sources[j].r, t.sources[j].r) ||
-          !same_figure(s.sources[j].x, t.sources[j].x)) {
+          !same_figure(s.sources[j].x, t.sources[j].x) ||
+          !same_figure(s.sources[j].v_re, t.sources[j].v_re) ||
+          !same_figure(s.sources[j].v_im, t.sources[j].v_im) ||
+          !same_figure(s.sources[j].i_re, t.sources[j].i_re) ||
+          !same_figure(s.sources[j].i_im, t.sources[j].i_im)) {
         return false;
       }
     }
@@ -88,7 +120,30 @@ bool sane(const NecOutput& out) {
       return false;
     }
     for (const auto& row : table.sources) {
-      if (!std::isfinite(row.r) || !(row.r >= 0.0) || !std::isfinite(row.x)) {
+      if (!std::isfinite(row.r) || !(row.r >= 0.0) || !std::isfinite(row.x) ||
+          !std::isfinite(row.v_re) || !std::isfinite(row.v_im) || !std::isfinite(row.i_re) ||
+          !std::isfinite(row.i_im)) {
+        return false;
+      }
+    }
+    if (table.ground) {
+      using varnolt::sim::EchoedGroundKind;
+      const bool finite = table.ground->kind == EchoedGroundKind::reflection ||
+                          table.ground->kind == EchoedGroundKind::sommerfeld;
+      const double e = table.ground->permittivity;
+      const double c = table.ground->conductivity;
+      if (finite ? !std::isfinite(e) || !std::isfinite(c) : e != 0.0 || c != 0.0) {
+        return false;
+      }
+    }
+    if (table.loads && table.loads->size() > 10000) {
+      return false;
+    }
+    for (std::size_t i = 0; table.loads && i < table.loads->size(); ++i) {
+      const auto& load = (*table.loads)[i];
+      if (load.type < 0 || load.type > 5 ||
+          !std::all_of(load.figures.begin(), load.figures.end(),
+                       [](double f) { return std::isfinite(f); })) {
         return false;
       }
     }

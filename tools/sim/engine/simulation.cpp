@@ -246,6 +246,11 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
         !fault.empty()) {
       return {at(k), fault};
     }
+    if (std::string fault = source_rows_fault(table.sources, job.band->model.sectors,
+                                              job.band->model.feed.pieces);
+        !fault.empty()) {
+      return {at(k), fault};
+    }
     // The last table's pattern may be the one nec2c was writing when the
     // output stopped: that is the fault's, or the closing line's, to tell.
     const bool last = k + 1 == out.tables.size();
@@ -279,8 +284,8 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
 
 // What is wrong with a job whose process exited with status 0: its fault
 // and where, or an empty what when its output is to be believed. A fault of
-// the whole output (not the deck's structure, not a regular file, no
-// closing line) is every frequency's.
+// the whole output (not the deck's structure, ground or loading, not a
+// regular file, no closing line) is every frequency's.
 Judged judge(const Job& job, const Sweep& sweep) {
   const NecOutput& out = job.output;
   const std::vector<std::size_t> whole = every_frequency_of(job.part);
@@ -295,8 +300,11 @@ Judged judge(const Job& job, const Sweep& sweep) {
     const std::size_t k = out.tables.size();
     return {k < count ? std::vector<std::size_t>{job.part.first + k} : whole, out.fault->what};
   }
-  if (std::string fault = geometry_fault(out, job.deck); !fault.empty()) {
-    return {whole, fault};
+  // The deck's structure, ground and loading are every frequency's.
+  for (const auto& fault_of : {geometry_fault, ground_fault, loading_fault}) {
+    if (std::string fault = fault_of(out, job.deck); !fault.empty()) {
+      return {whole, fault};
+    }
   }
   if (out.tables.size() < count) {
     return {{job.part.first + out.tables.size()},

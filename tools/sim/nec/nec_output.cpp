@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <system_error>
+#include <utility>
 
 namespace varnolt::sim {
 namespace {
@@ -23,6 +24,11 @@ constexpr int current_header_lines = 3;
 constexpr std::size_t current_fields = 10;
 constexpr std::size_t wire_fields = 12;
 constexpr std::size_t most_wires = 10000;
+constexpr std::size_t most_loads = 10000;
+// A row of the loading: after one blank, three location fields of five
+// characters (or "  ALL" and two), six figures of twelve, then the type.
+constexpr std::size_t location_width = 16;
+constexpr std::size_t load_figure_width = 12;
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
@@ -139,8 +145,8 @@ bool read_row(NecOutput& out, std::string_view line, bool overlong) {
       return false;
     }
   }
-  r.table.sources.push_back(
-      {static_cast<int>(figures[0]), static_cast<int>(figures[1]), r_ohms, x_ohms});
+  r.table.sources.push_back({static_cast<int>(figures[0]), static_cast<int>(figures[1]), r_ohms,
+                             x_ohms, figures[2], figures[3], figures[4], figures[5]});
   return true;
 }
 
@@ -310,10 +316,221 @@ void read_current_row(NecOutput& out, std::string_view line, bool overlong) {
 
 bool starts_with_digit(std::string_view line) { return line.front() >= '0' && line.front() <= '9'; }
 
+// The LD card's type that nec2c names by these words, or none.
+std::optional<int> load_type(std::string_view words) {
+  constexpr std::array<std::string_view, 6> names{
+      "SERIES",          "PARALLEL", "SERIES (PER METER)", "PARALLEL (PER METER)",
+      "FIXED IMPEDANCE", "WIRE"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (words == names[i]) {
+      return static_cast<int>(i);
+    }
+  }
+  return std::nullopt;
+}
+
+// A location field of a row of the loading: a whole number, or blank for 0.
+std::optional<int> location_field(std::string_view text) {
+  text = trimmed(text);
+  if (text.empty()) {
+    return 0;
+  }
+  const std::optional<double> value = read_figure(text);
+  if (!value || *value != std::floor(*value) || !(std::abs(*value) <= 1e9)) {
+    return std::nullopt;
+  }
+  return static_cast<int>(*value);
+}
+
+// A row of the structure's loading, in nec2c's columns (raw: the line with
+// its leading blanks), for the frequency whose label came last.
+void read_load_row(NecOutput& out, std::string_view raw, bool overlong) {
+  NecOutput::Reading& r = out.reading;
+  const auto fault = [&](std::string what) {
+    fail(out, r.frequency, "a row of its echo of the structure's loading " + std::move(what));
+  };
+  const bool all = raw.starts_with("  ALL");
+  const std::size_t width = all ? location_width - 1 : location_width;
+  EchoedLoad load;
+  const std::size_t type_at = width + load.figures.size() * load_figure_width;
+  if (overlong || raw.size() <= type_at || raw.front() != ' ') {
+    fault("is not in nec2c's columns");
+    return;
+  }
+  const std::optional<int> tag = all ? 0 : location_field(raw.substr(1, 5));
+  const std::optional<int> first = location_field(raw.substr(width - 10, 5));
+  const std::optional<int> last = location_field(raw.substr(width - 5, 5));
+  if (!tag || !first || !last) {
+    fault("has a tag or segment that is not a whole number, \"" +
+          std::string(trimmed(raw.substr(0, width))) + "\"");
+    return;
+  }
+  for (std::size_t i = 0; i < load.figures.size(); ++i) {
+    const std::string_view cell =
+        trimmed(raw.substr(width + i * load_figure_width, load_figure_width));
+    const std::optional<double> figure = cell.empty() ? 0.0 : read_figure(cell);
+    if (!figure || !std::isfinite(*figure)) {
+      fault("has an unreadable figure, \"" + std::string(cell) + "\"");
+      return;
+    }
+    load.figures[i] = *figure;
+  }
+  const std::string_view words = trimmed(raw.substr(type_at));
+  const std::optional<int> type = load_type(words);
+  if (!type) {
+    fault("has a load of a type nec2c does not write, \"" + std::string(words.substr(0, 40)) +
+          "\"");
+    return;
+  }
+  if (r.loads->size() == most_loads) {
+    fail(out, r.frequency, "its echo of the structure's loading has more than 10000 loads");
+    return;
+  }
+  load.type = *type;
+  load.tag = *tag;
+  load.first = *first;
+  load.last = *last;
+  r.loads->push_back(load);
+}
+
+// A figure of the environment's echo, after its title; false (and a fault)
+// when it cannot be read or is not finite.
+bool read_ground_figure(NecOutput& out, std::string_view line, std::string_view title,
+                        std::string_view unit, double& figure) {
+  const std::vector<std::string_view> f = fields(line.substr(title.size()));
+  const std::optional<double> value =
+      f.size() == (unit.empty() ? 1U : 2U) && (unit.empty() || f[1] == unit) ? read_figure(f[0])
+                                                                             : std::nullopt;
+  if (!value || !std::isfinite(*value)) {
+    fail(out, out.reading.frequency,
+         "its echo of the ground \"" + std::string(line.substr(0, 120)) + "\" cannot be read");
+    return false;
+  }
+  figure = *value;
+  return true;
+}
+
+// A line of the environment's echo; false when it is none of nec2c's, which
+// ends the echo.
+bool read_environment_line(NecOutput& out, std::string_view line) {
+  NecOutput::Reading& r = out.reading;
+  constexpr std::array<std::pair<std::string_view, EchoedGroundKind>, 4> kinds{{
+      {"FREE SPACE", EchoedGroundKind::free_space},
+      {"PERFECT GROUND", EchoedGroundKind::perfect},
+      {"FINITE GROUND - REFLECTION COEFFICIENT APPROXIMATION", EchoedGroundKind::reflection},
+      {"FINITE GROUND - SOMMERFELD SOLUTION", EchoedGroundKind::sommerfeld},
+  }};
+  for (const auto& [name, kind] : kinds) {
+    if (line == name) {
+      if (r.ground_named) {
+        fail(out, r.frequency, "its echo of the antenna's environment names two grounds");
+      }
+      r.ground->kind = kind;
+      r.ground_named = true;
+      return true;
+    }
+  }
+  if (line == "RADIAL WIRE GROUND SCREEN") {
+    r.ground->screen = true;
+    return true;
+  }
+  constexpr std::string_view permittivity = "RELATIVE DIELECTRIC CONST:";
+  constexpr std::string_view conductivity = "CONDUCTIVITY:";
+  if (line.starts_with(permittivity)) {
+    read_ground_figure(out, line, permittivity, "", r.ground->permittivity);
+    return true;
+  }
+  if (line.starts_with(conductivity)) {
+    read_ground_figure(out, line, conductivity, "MHOS/METER", r.ground->conductivity);
+    return true;
+  }
+  // The rest of a screen's description, and the complex constant that the
+  // two figures make at the frequency.
+  return line.starts_with("COMPLEX DIELECTRIC CONSTANT:") || line.starts_with("WIRE LENGTH:") ||
+         line.starts_with("WIRE RADIUS:") || line == "MEDIUM UNDER SCREEN -" ||
+         (starts_with_digit(line) && line.ends_with(" WIRES"));
+}
+
+// A line of the loading's echo; false when it is none of nec2c's, which
+// ends the echo.
+bool read_loading_line(NecOutput& out, std::string_view line, std::string_view raw, bool overlong) {
+  if (line == "THIS STRUCTURE IS NOT LOADED" || line.starts_with("LOCATION ") ||
+      line.starts_with("ITAG ") || line.starts_with("NOTE, ")) {
+    return true;
+  }
+  if (starts_with_digit(line) || line.starts_with("ALL ")) {
+    if (!out.fault) {
+      read_load_row(out, raw, overlong);
+    }
+    return true;
+  }
+  out.reading.expect = Expect::anything;
+  return false;
+}
+
+// The title of the loading's echo or of the environment's, for the table of
+// the frequency whose label came last; false for any other line.
+bool start_echo(NecOutput& out, std::string_view line) {
+  NecOutput::Reading& r = out.reading;
+  if (line.find("STRUCTURE IMPEDANCE LOADING") != std::string_view::npos) {
+    if (r.loads) {
+      fail(out, r.frequency, "it echoes the structure's loading twice for one frequency");
+    }
+    r.loads.emplace();
+    r.expect = Expect::loading_rows;
+    return true;
+  }
+  if (line.find("ANTENNA ENVIRONMENT") != std::string_view::npos) {
+    if (r.ground) {
+      fail(out, r.frequency, "it echoes the antenna's environment twice for one frequency");
+    }
+    // Not a number until read, so that a finite ground without its figures shows.
+    r.ground = EchoedGround{EchoedGroundKind::free_space, false, std::nan(""), std::nan("")};
+    r.ground_named = false;
+    r.expect = Expect::environment_rows;
+    return true;
+  }
+  return false;
+}
+
+void end_environment(NecOutput& out) {
+  NecOutput::Reading& r = out.reading;
+  r.expect = Expect::anything;
+  if (out.fault) {
+    return;
+  }
+  EchoedGround& ground = *r.ground;
+  const bool finite =
+      ground.kind == EchoedGroundKind::reflection || ground.kind == EchoedGroundKind::sommerfeld;
+  if (!r.ground_named) {
+    fail(out, r.frequency, "its echo of the antenna's environment names no ground");
+  } else if (finite && (std::isnan(ground.permittivity) || std::isnan(ground.conductivity))) {
+    fail(out, r.frequency,
+         "its echo of the finite ground lacks its relative dielectric constant or its "
+         "conductivity");
+  } else if (!finite) {
+    ground.permittivity = 0.0;
+    ground.conductivity = 0.0;
+  }
+}
+
+// A line of the loading's or the environment's echo, as the reader
+// expects; false when it ends the echo.
+bool read_echo_line(NecOutput& out, std::string_view line, std::string_view raw, bool overlong) {
+  if (out.reading.expect == Expect::loading_rows) {
+    return read_loading_line(out, line, raw, overlong);
+  }
+  if (read_environment_line(out, line)) {
+    return true;
+  }
+  end_environment(out);
+  return false;
+}
+
 // A line inside one of the parts the reader expects (a table's header or
 // rows, a pattern's, the wire table's): false when the line ended that part
 // and is to be read as any other line.
-bool read_expected(NecOutput& out, std::string_view line, bool overlong) {
+bool read_expected(NecOutput& out, std::string_view line, std::string_view raw, bool overlong) {
   NecOutput::Reading& r = out.reading;
   switch (r.expect) {
     case Expect::first_header:
@@ -386,6 +603,9 @@ bool read_expected(NecOutput& out, std::string_view line, bool overlong) {
       }
       r.expect = Expect::anything;
       return false;
+    case Expect::loading_rows:
+    case Expect::environment_rows:
+      return read_echo_line(out, line, raw, overlong);
     case Expect::anything:
       return false;
   }
@@ -460,6 +680,8 @@ void read_free_line(NecOutput& out, std::string_view line) {
     }
     r.frequency = label;
     r.pattern_allowed = false;
+    r.ground.reset();
+    r.loads.reset();
     return;
   }
   // nec2c writes a table's title between dashes; only such a line is looked
@@ -468,7 +690,10 @@ void read_free_line(NecOutput& out, std::string_view line) {
     if (!r.frequency) {
       fail(out, std::nullopt, "it has an input-parameter table with no frequency before it");
     }
-    r.table = {r.frequency.value_or(0.0), {}, {}, {}, {}};
+    r.table = {};
+    r.table.mhz = r.frequency.value_or(0.0);
+    r.table.ground = std::exchange(r.ground, std::nullopt);
+    r.table.loads = std::exchange(r.loads, std::nullopt);
     r.frequency.reset();
     r.expect = Expect::first_header;
     return;
@@ -480,6 +705,9 @@ void read_free_line(NecOutput& out, std::string_view line) {
   }
   if (line.front() == '-' && line.find("RADIATION PATTERNS") != std::string_view::npos) {
     start_pattern(out);
+    return;
+  }
+  if (line.front() == '-' && start_echo(out, line)) {
     return;
   }
   if (line.starts_with("WIRE") && line.find("TAG") != std::string_view::npos) {
@@ -519,14 +747,17 @@ void read_line(NecOutput& out, std::string_view raw, bool overlong) {
       end_table(out);
     } else if (r.expect == Expect::pattern_rows) {
       end_pattern(out);
-    } else if (r.expect == Expect::wire_rows || r.expect == Expect::current_rows) {
+    } else if (r.expect == Expect::environment_rows) {
+      end_environment(out);
+    } else if (r.expect == Expect::wire_rows || r.expect == Expect::current_rows ||
+               r.expect == Expect::loading_rows) {
       r.expect = Expect::anything;
     }
     return;
   }
   out.complete = false;
   out.last_line.assign(line.substr(0, 200));
-  if (!read_expected(out, line, overlong)) {
+  if (!read_expected(out, line, raw, overlong)) {
     read_free_line(out, line);
   }
 }

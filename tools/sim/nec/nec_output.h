@@ -17,12 +17,18 @@ namespace varnolt::sim {
 
 // One row of an input-parameter table: one source. nec2c prints tag,
 // segment, voltage, current, impedance, admittance (each real and imaginary)
-// and power; the impedance is kept.
+// and power; the impedance, the voltage and the current are kept, as
+// printed (five significant digits): nec2c's impedance is the voltage over
+// the current, worked out before either was rounded.
 struct SourceRow {
   int tag = 0;
   int segment = 0;
-  double r = 0.0;  // ohms, finite and at least zero
-  double x = 0.0;  // ohms, finite
+  double r = 0.0;     // ohms, finite and at least zero
+  double x = 0.0;     // ohms, finite
+  double v_re = 0.0;  // volts, finite
+  double v_im = 0.0;
+  double i_re = 0.0;  // amperes, finite
+  double i_im = 0.0;
 };
 
 // One row of a table of currents: nec2c prints segment, tag, the segment's
@@ -72,6 +78,43 @@ struct EchoedWire {
   std::array<double, 7> figures{};
 };
 
+// nec2c's echo, before each frequency's solve, of the ground its GN card
+// (or the lack of one) put under the structure, in its ANTENNA ENVIRONMENT
+// lines: FREE SPACE, PERFECT GROUND, or a finite ground, FINITE GROUND -
+// REFLECTION COEFFICIENT APPROXIMATION (GN 0) or - SOMMERFELD SOLUTION (GN
+// 2), its figures after it, perhaps under a radial-wire ground screen.
+enum class EchoedGroundKind { free_space, perfect, reflection, sommerfeld };
+struct EchoedGround {
+  EchoedGroundKind kind = EchoedGroundKind::free_space;
+  bool screen = false;  // RADIAL WIRE GROUND SCREEN (GN's radials)
+  // For a finite ground, as printed: RELATIVE DIELECTRIC CONST (three
+  // decimals) and CONDUCTIVITY in S/m (four significant digits), finite; 0
+  // for any other.
+  double permittivity = 0.0;
+  double conductivity = 0.0;
+};
+
+// One row of nec2c's echo, before each frequency's solve, of the loading
+// its LD cards put on the structure (STRUCTURE IMPEDANCE LOADING), in the
+// cards' order.
+struct EchoedLoad {
+  // The LD card's type, by the word nec2c writes for it: 0 SERIES, 1
+  // PARALLEL, 2 SERIES (PER METER), 3 PARALLEL (PER METER), 4 FIXED
+  // IMPEDANCE, 5 WIRE (a conductivity).
+  int type = 0;
+  // Its tag and its first and last segment, 0 where nec2c leaves them blank
+  // (all three for ALL, every segment).
+  int tag = 0;
+  int first = 0;
+  int last = 0;
+  // Resistance (ohms), inductance (H), capacitance (F), impedance (real and
+  // imaginary, ohms) and conductivity (S/m), as printed (five significant
+  // digits), 0 where nec2c leaves one blank (below 1e-20 in size); finite.
+  std::array<double, 6> figures{};
+
+  bool operator==(const EchoedLoad&) const = default;
+};
+
 // What nec2c prints after a pattern whose RP card asks for averaging:
 //   AVERAGE POWER GAIN:  8.4192E-01 - SOLID ANGLE USED IN AVERAGING: (+4.0000)*PI STERADIANS
 struct AverageGain {
@@ -84,6 +127,11 @@ struct AverageGain {
 struct FrequencyTable {
   double mhz = 0.0;  // the frequency's label as nec2c prints it (%.4E: five significant digits)
   std::vector<SourceRow> sources;  // at least one
+  // The echoes of the ground and of the loading nec2c printed between the
+  // frequency's label and the table, if it did; loads empty where it said
+  // THIS STRUCTURE IS NOT LOADED.
+  std::optional<EchoedGround> ground;
+  std::optional<std::vector<EchoedLoad>> loads;
   // In the order printed, with at least one direction that radiates; empty
   // when none was written.
   std::vector<PatternPoint> pattern;
@@ -136,12 +184,19 @@ struct NecOutput {
       current_header,
       current_rows,
       wire_header,
-      wire_rows
+      wire_rows,
+      loading_rows,
+      environment_rows
     } expect = Expect::anything;
     int pattern_headers = 0;       // header lines of the pattern read so far
     int current_headers = 0;       // header lines of the currents read so far
     bool pattern_allowed = false;  // a table has been read since the last label, without a pattern
-    std::optional<double> frequency;    // the label of the frequency whose table comes next
+    std::optional<double> frequency;  // the label of the frequency whose table comes next
+    // The echoes read since that label, for its table, and whether the
+    // environment's being read has named its ground yet.
+    std::optional<EchoedGround> ground;
+    std::optional<std::vector<EchoedLoad>> loads;
+    bool ground_named = false;
     FrequencyTable table;               // the table being read
     std::vector<PatternPoint> pattern;  // the pattern being read, for tables.back()
   } reading;
@@ -174,6 +229,18 @@ struct NecOutput {
 //   last segment, tag), among them nec2c's notes on tapered wires (ABOVE
 //   WIRE IS TAPERED, RADIUS FROM), ended by a blank line or any other line;
 //   and later TOTAL SEGMENTS USED: N.
+// Between a frequency's label and its table, the echoes of the loading and
+// of the ground, kept for that table:
+//   ------ STRUCTURE IMPEDANCE LOADING ------     (the title, between dashes)
+//   THIS STRUCTURE IS NOT LOADED, or two header lines (LOCATION ..., ITAG
+//   ...) and a row for each load in nec2c's columns: after one blank, the
+//   tag, first and last segment in five characters each (blank for 0), or
+//   ALL and the last two; six figures in twelve characters each (blank for
+//   none); three blanks and the type's words; among them nec2c's note on
+//   segments loaded twice; ended by a blank line or any other line.
+//   -------- ANTENNA ENVIRONMENT --------         (the title, between dashes)
+//   the ground's lines (EchoedGround's), ended by a blank line or any other
+//   line.
 // An average power gain (AverageGain's line) belongs to the pattern before
 // it, of the last table.
 // Faults: a wire row that is not 12 figures, its counts whole numbers; more
@@ -187,7 +254,11 @@ struct NecOutput {
 // below no_radiation_dbi, and a pattern whose every direction is at
 // no_radiation_dbi (one that radiates nowhere); an average power gain with
 // no pattern before it or a second one, or whose figures cannot be read or
-// are not finite and above zero. After a fault no more tables
+// are not finite and above zero; a row of the loading out of nec2c's
+// columns, its type not one of nec2c's, a figure unreadable or not finite,
+// more than 10,000 loads; an environment that names no ground, or two, a
+// finite ground without both its figures, or with one unreadable or not
+// finite; either echo twice after one label. After a fault no more tables
 // are read.
 void read_nec_output(NecOutput& output, std::string_view bytes);
 

@@ -43,11 +43,12 @@ std::vector<std::string> words_of(const std::string& line) {
   return words;
 }
 
-// What nec2c would write for a deck of the full model, laid out as nec2c
-// lays it out: the echo of its GW cards, then for each frequency of its FR
-// card the table, one row for each EX card with R = 50 + MHz / 10 and X =
-// MHz / 100 - 5, and where it has an RP card the cut with a gain of 2 dBi,
-// then the closing line.
+// What nec2c would write for a deck of the full model in free space and
+// unloaded, laid out as nec2c lays it out: the echo of its GW cards, then
+// for each frequency of its FR card the echoes of the loading and the
+// ground and the table, one row for each EX card with R = 50 + MHz / 10 and
+// X = MHz / 100 - 5 at 1 V, and where it has an RP card the cut with a gain
+// of 2 dBi, then the closing line.
 std::string engine_output(const std::string& deck) {
   std::string echo =
       "  WIRE                                                                SEG FIRST  LAST  TAG\n"
@@ -90,15 +91,22 @@ std::string engine_output(const std::string& deck) {
     const double mhz = first + k * step;
     out += formatted("\n                                FREQUENCY : %.4E MHz\n\n", mhz);
     out +=
+        "                          ------ STRUCTURE IMPEDANCE LOADING ------\n"
+        "                                 THIS STRUCTURE IS NOT LOADED\n\n\n"
+        "                            -------- ANTENNA ENVIRONMENT --------\n"
+        "                            FREE SPACE\n\n\n"
         "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
         "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)\n"
         "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY\n";
     std::istringstream rows(sources);
     for (int tag = 0, segment = 0; rows >> tag >> segment;) {
+      const double r = 50 + mhz / 10;
+      const double x = mhz / 100 - 5;
+      const double g = r / (r * r + x * x);
+      const double b = -x / (r * r + x * x);
       out += formatted(
-          "%5d %5d  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  "
-          "0.0000E+00  5.0000E-03\n",
-          tag, segment, 50 + mhz / 10, mhz / 100 - 5);
+          "%5d %5d  1.0000E+00  0.0000E+00 %11.4E %11.4E  %.4E %.4E %11.4E %11.4E %11.4E\n", tag,
+          segment, g, b, r, x, g, b, g / 2);
     }
     out += "\n";
     if (directions > 0) {
@@ -273,6 +281,15 @@ std::vector<JudgedCase> judged_cases() {
        false,
        "model 0 at 1: it has an input-parameter table with no frequency before it\n",
        "the second frequency's label lost"},
+      {{spoil("FREE SPACE", "PERFECT GROUND")},
+       false,
+       "model 0 at 0 1: its echo of the deck's ground is perfect ground, not free space\n",
+       "an output over a ground the deck has not: the deck's ground is every frequency's"},
+      {{spoil("  1.5794E-02  9.2360E-04  6.3100E+01", "  1.5794E-02  9.2360E-04  8.2030E+01")},
+       false,
+       "model 0 at 1: its source impedance 82.03 - j3.69 ohms is not its voltage over its "
+       "current, 63.099 - j3.6899 ohms\n",
+       "a row at odds with itself is its own frequency's fault"},
       {{spoil("TOTAL SEGMENTS USED: 757", "TOTAL SEGMENTS USED: 1514")},
        false,
        "model 0 at 0 1: its echo of the structure has 1514 segments, not the deck's 757\n",

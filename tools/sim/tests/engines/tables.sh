@@ -3,12 +3,14 @@
 # A well-behaved stand-in for nec2c that solves nothing: it echoes the deck's
 # structure as nec2c does (the wire table of its GW cards, GC's notes, the
 # segment total with GR's sectors), then, for each frequency of
-# the deck's FR cards, in their order, it writes the frequency and the input-parameter table as
+# the deck's FR cards, in their order, it writes the frequency, its echoes of
+# the deck's LD cards and of its GN card, and the input-parameter table as
 # nec2c 1.3 lays them out, a row for each EX card, its segment (the EX card's
 # segment of its tag) numbered over the whole structure (the GR card's sectors included), each row's impedance
 # K / P times R = 50 + MHz / 10 and X = MHz / 100 - 5 ohms for K feeds (the
 # tags with sources) of P sources each, so that the P pieces of each feed in
-# series, the feeds in parallel, are R and X, and ends with nec2c's closing run-time line,
+# series, the feeds in parallel, are R and X, its voltage 1 V and its current
+# (and admittance) 1 V over that, and ends with nec2c's closing run-time line,
 # without a line break after it.
 # Like nec2c, it refuses file names of more than 75 characters.
 # When the deck has an RP card, a radiation pattern follows each table, as
@@ -51,9 +53,30 @@ $1 == "GC" {
   echo[++lines] = sprintf("                                 RADIUS FROM: %9.5f TO: %9.5f", $5, $6)
 }
 $1 == "GR" { sectors = $3 }
+$1 == "GN" { ground = $2; permittivity = $6; conductivity = $7 }
+$1 == "LD" {
+  loads++
+  load_type[loads] = $2; load_tag[loads] = $3; load_first[loads] = $4; load_last[loads] = $5
+  load_f1[loads] = $6; load_f2[loads] = $7; load_f3[loads] = $8
+}
 $1 == "RP" { directions = $3; azimuths = $4; xnda = $5; theta0 = $6; phi0 = $7; dtheta = $8; dphi = $9 }
 $1 == "EX" { sources++; tag[sources] = $3; piece[sources] = $4; if (!($3 in fed)) feeds++; fed[$3] = 1 }
 $1 == "FR" { runs++; count[runs] = $3; first[runs] = $6; step[runs] = $7 }
+# A load as nec2c echoes it: its location (ALL for 0 0 0), six figures of
+# which its type fills some (blank for 0), and its type.
+function load_row(l,   row, figures, i, names) {
+  split(" SERIES ,PARALLEL,SERIES (PER METER),PARALLEL (PER METER),FIXED IMPEDANCE ,  WIRE  ", names, ",")
+  for (i = 1; i <= 6; i++) figures[i] = 0
+  if (load_type[l] == 4) { figures[4] = load_f1[l]; figures[5] = load_f2[l] }
+  else if (load_type[l] == 5) figures[6] = load_f1[l]
+  else { figures[1] = load_f1[l]; figures[2] = load_f2[l]; figures[3] = load_f3[l] }
+  row = " "
+  if (load_tag[l] == 0 && load_first[l] == 0 && load_last[l] == 0) row = row " ALL          "
+  else row = row cell(load_tag[l]) cell(load_first[l]) cell(load_last[l])
+  for (i = 1; i <= 6; i++) row = row (figures[i] + 0 == 0 ? "            " : sprintf(" %11.4E", figures[i]))
+  return row "   " names[load_type[l] + 1]
+}
+function cell(n) { return n == 0 ? "     " : sprintf("%5d", n) }
 END {
   printf "\n"
   printf "  WIRE                                                                                 SEG FIRST  LAST  TAG\n"
@@ -66,13 +89,34 @@ END {
     mhz = first[r] + k * step[r]
     printf "\n                               --------- FREQUENCY --------\n"
     printf "                                FREQUENCY : %.4E MHz\n\n", mhz
+    printf "\n                          ------ STRUCTURE IMPEDANCE LOADING ------\n"
+    if (loads == 0) printf "                                 THIS STRUCTURE IS NOT LOADED\n"
+    else {
+      printf "  LOCATION        RESISTANCE  INDUCTANCE  CAPACITANCE     IMPEDANCE (OHMS)   CONDUCTIVITY  CIRCUIT\n"
+      printf "  ITAG FROM THRU     OHMS       HENRYS      FARADS       REAL     IMAGINARY   MHOS/METER      TYPE\n"
+      for (l = 1; l <= loads; l++) print load_row(l)
+    }
+    printf "\n\n                            -------- ANTENNA ENVIRONMENT --------\n"
+    if (ground == "" || ground == -1) printf "                            FREE SPACE\n"
+    else if (ground == 1) printf "                            PERFECT GROUND\n"
+    else {
+      printf "                            FINITE GROUND - %s\n", ground == 2 ? "SOMMERFELD SOLUTION" : "REFLECTION COEFFICIENT APPROXIMATION"
+      printf "                            RELATIVE DIELECTRIC CONST: %.3f\n", permittivity
+      printf "                            CONDUCTIVITY: %10.3E MHOS/METER\n", conductivity
+      printf "                            COMPLEX DIELECTRIC CONSTANT: %11.4E%+11.4Ej\n", permittivity, -conductivity * 299.8 / mhz * 59.96
+    }
+    printf "\n\n"
     printf "                        --------- ANTENNA INPUT PARAMETERS ---------\n"
     printf "  TAG   SEG       VOLTAGE (VOLTS)         CURRENT (AMPS)         IMPEDANCE (OHMS)        ADMITTANCE (MHOS)     POWER\n"
     printf "  No:   No:     REAL      IMAGINARY     REAL      IMAGINARY     REAL      IMAGINARY    REAL       IMAGINARY   (WATTS)\n"
     for (s = 1; s <= sources; s++) {
       sector = int((tag[s] - 1) / wires)
       segment = sector * segments + before[tag[s] - sector * wires] + piece[s]
-      printf "%5d %5d  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  %.4E %.4E  1.0000E-02  0.0000E+00  5.0000E-03\n", tag[s], segment, feeds / (sources / feeds) * r_factor * (50 + mhz / 10 + top_ohms * top), feeds / (sources / feeds) * (mhz / 100 - 5)
+      ohms_r = feeds / (sources / feeds) * r_factor * (50 + mhz / 10 + top_ohms * top)
+      ohms_x = feeds / (sources / feeds) * (mhz / 100 - 5)
+      g = ohms_r / (ohms_r * ohms_r + ohms_x * ohms_x)
+      b = -ohms_x / (ohms_r * ohms_r + ohms_x * ohms_x)
+      printf "%5d %5d  1.0000E+00  0.0000E+00 %11.4E %11.4E %11.4E %11.4E %11.4E %11.4E %11.4E\n", tag[s], segment, g, b, ohms_r, ohms_x, g, b, g / 2
     }
     printf "\n"
     if (directions > 0) {

@@ -47,6 +47,10 @@ TEST(NecOutput, ReadsEachFrequencysTable) {
   EXPECT_EQ(out.tables[0].sources[0].segment, 1);
   EXPECT_EQ(out.tables[0].sources[0].r, 3.5352E+01);
   EXPECT_EQ(out.tables[0].sources[0].x, -4.5355E+01);
+  EXPECT_EQ(out.tables[0].sources[0].v_re, 1.0);
+  EXPECT_EQ(out.tables[0].sources[0].v_im, 0.0);
+  EXPECT_EQ(out.tables[0].sources[0].i_re, 1.0691E-02);
+  EXPECT_EQ(out.tables[0].sources[0].i_im, 1.3715E-02);
   EXPECT_EQ(out.tables[1].mhz, 5.5500E+02);
   EXPECT_EQ(out.tables[1].sources[0].r, 3.7133E+01);
   EXPECT_EQ(out.tables[1].sources[0].x, -1.0162E+02);
@@ -385,6 +389,150 @@ TEST(NecOutput, ReadsTheEchoOfTheStructure) {
   ASSERT_TRUE(flooded.fault);
   EXPECT_EQ(flooded.fault->what, "its structure's wire table has more than 10000 wires");
   EXPECT_EQ(flooded.wires.size(), 10000U) << "memory stays bounded";
+}
+
+// nec2c 1.3's echoes, before each frequency's table, of the ground and the
+// loading: in free space unloaded (the 4/8 design), over average ground by
+// the Sommerfeld/Norton method, and a dipole over average ground by the
+// reflection-coefficient approximation, loaded in each way that nec2c
+// echoes in its own columns: a fixed impedance, a conductivity of every
+// segment (ALL) and of one tag (its segments blank), a series circuit, and
+// nec2c's note on segments loaded twice.
+TEST(NecOutput, ReadsTheEchoesOfTheGroundAndTheLoading) {
+  const auto same_ground = [](const FrequencyTable& t, EchoedGroundKind kind, double permittivity,
+                              double conductivity) {
+    return t.ground && t.ground->kind == kind && !t.ground->screen &&
+           t.ground->permittivity == permittivity && t.ground->conductivity == conductivity;
+  };
+  const NecOutput free = read_whole(fixture("nec2c-4-8-at-126-and-555.out"));
+  const NecOutput over = read_whole(fixture("nec2c-4-8-pattern-over-average-ground.out"));
+  const NecOutput loaded = read_whole(fixture("nec2c-dipole-loaded-over-reflecting-ground.out"));
+  for (const NecOutput* out : {&free, &over, &loaded}) {
+    ASSERT_FALSE(out->fault) << out->fault->what;
+    ASSERT_EQ(out->tables.size(), 2U);
+  }
+  for (std::size_t k = 0; k < 2; ++k) {
+    SCOPED_TRACE("table " + std::to_string(k + 1));
+    EXPECT_TRUE(same_ground(free.tables[k], EchoedGroundKind::free_space, 0.0, 0.0));
+    EXPECT_EQ(free.tables[k].loads, std::vector<EchoedLoad>{}) << "THIS STRUCTURE IS NOT LOADED";
+    EXPECT_TRUE(same_ground(over.tables[k], EchoedGroundKind::sommerfeld, 13.0, 5.0e-03));
+    EXPECT_TRUE(same_ground(loaded.tables[k], EchoedGroundKind::reflection, 13.0, 5.0e-03));
+    ASSERT_TRUE(loaded.tables[k].loads);
+    const std::vector<EchoedLoad>& loads = *loaded.tables[k].loads;
+    ASSERT_EQ(loads.size(), 4U);
+    EXPECT_EQ(loads[0], (EchoedLoad{4, 2, 3, 3, {0, 0, 0, 5.0000E+02, -2.5500E+01, 0}}));
+    EXPECT_EQ(loads[1], (EchoedLoad{5, 0, 0, 0, {0, 0, 0, 0, 0, 5.8000E+07}}));
+    EXPECT_EQ(loads[2], (EchoedLoad{5, 2, 0, 0, {0, 0, 0, 0, 0, 3.5000E+07}}));
+    EXPECT_EQ(loads[3], (EchoedLoad{0, 1, 1, 1, {1.0000E+01, 1.0000E-06, 1.0000E-12, 0, 0, 0}}));
+  }
+}
+
+const std::string loading_title =
+    "                          ------ STRUCTURE IMPEDANCE LOADING ------\n";
+const std::string loading_header =
+    "  LOCATION        RESISTANCE  INDUCTANCE  CAPACITANCE     IMPEDANCE (OHMS)   CONDUCTIVITY  "
+    "CIRCUIT\n"
+    "  ITAG FROM THRU     OHMS       HENRYS      FARADS       REAL     IMAGINARY   MHOS/METER      "
+    "TYPE\n";
+const std::string choke_row =
+    "    37    1    1                                      5.0000E+02                           "
+    "FIXED IMPEDANCE \n";
+const std::string environment_title =
+    "\n                            -------- ANTENNA ENVIRONMENT --------\n";
+const std::string sommerfeld = "                            FINITE GROUND - SOMMERFELD SOLUTION\n";
+const std::string permittivity = "                            RELATIVE DIELECTRIC CONST: 13.000\n";
+const std::string conductivity =
+    "                            CONDUCTIVITY:  5.000E-03 MHOS/METER\n";
+
+// An echo of the ground or the loading that is not nec2c's is a fault of
+// the frequency whose label it follows; one that is, the table's.
+TEST(NecOutput, WhatIsWrongWithAnEchoIsAFault) {
+  const NecOutput good =
+      read_whole(frequency + loading_title + loading_header + choke_row + "\n" + environment_title +
+                 sommerfeld + permittivity + conductivity + "\n" + header + good_row + closing);
+  ASSERT_FALSE(good.fault) << good.fault->what;
+  ASSERT_EQ(good.tables.size(), 1U);
+  EXPECT_EQ(good.tables[0].loads, (std::vector<EchoedLoad>{{4, 37, 1, 1, {0, 0, 0, 500.0, 0, 0}}}));
+  ASSERT_TRUE(good.tables[0].ground);
+  EXPECT_EQ(good.tables[0].ground->kind, EchoedGroundKind::sommerfeld);
+  EXPECT_EQ(good.tables[0].ground->conductivity, 0.005);
+
+  const NecOutput before_label = read_whole(environment_title + sommerfeld + permittivity +
+                                            conductivity + "\n" + table + closing);
+  ASSERT_FALSE(before_label.fault) << before_label.fault->what;
+  EXPECT_FALSE(before_label.tables.at(0).ground) << "an echo before the label is no table's";
+  EXPECT_FALSE(before_label.tables.at(0).loads);
+
+  const NecOutput with_error =
+      read_whole(frequency + environment_title + sommerfeld +
+                 " ERROR IN GROUND PARAMETERS -\n COMPLEX DIELECTRIC CONSTANT FROM FILE IS: 1\n");
+  EXPECT_EQ(with_error.error_lines, std::vector<std::string>{"ERROR IN GROUND PARAMETERS -"})
+      << "nec2c's error in the echo is its diagnostic";
+
+  struct Case {
+    std::string echo;
+    std::string_view what;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {environment_title + permittivity + conductivity + "\n",
+       "its echo of the antenna's environment names no ground", "the kind of ground lost"},
+      {environment_title + sommerfeld + "                            FREE SPACE\n\n",
+       "its echo of the antenna's environment names two grounds", "two kinds"},
+      {environment_title + sommerfeld + permittivity + "\n",
+       "its echo of the finite ground lacks its relative dielectric constant or its conductivity",
+       "a finite ground's conductivity lost"},
+      {environment_title + sommerfeld + permittivity +
+           "                            CONDUCTIVITY:  5.0x0E-03 MHOS/METER\n\n",
+       "its echo of the ground \"CONDUCTIVITY:  5.0x0E-03 MHOS/METER\" cannot be read",
+       "a garbled conductivity"},
+      {environment_title + sommerfeld +
+           "                            RELATIVE DIELECTRIC CONST: inf\n" + conductivity + "\n",
+       "its echo of the ground \"RELATIVE DIELECTRIC CONST: inf\" cannot be read",
+       "a constant that is no finite number"},
+      {environment_title + "                            FREE SPACE\n\n" + environment_title +
+           "                            FREE SPACE\n\n",
+       "it echoes the antenna's environment twice for one frequency", "two echoes for one table"},
+      {loading_title + loading_header + "    37    1    1         5.0000E+02\n\n",
+       "a row of its echo of the structure's loading is not in nec2c's columns", "a row cut short"},
+      {loading_title + loading_header + choke_row.substr(0, choke_row.find("FIXED")) + "TRAP\n\n",
+       "a row of its echo of the structure's loading has a load of a type nec2c does not write, "
+       "\"TRAP\"",
+       "a type that nec2c does not write"},
+      {loading_title + loading_header +
+           "    37    1    1                                      5.00x0E+02                       "
+           "   "
+           " FIXED IMPEDANCE \n\n",
+       "a row of its echo of the structure's loading has an unreadable figure, \"5.00x0E+02\"",
+       "a garbled figure"},
+      {loading_title + loading_header + "   3.5    1    1" + choke_row.substr(16) + "\n",
+       "a row of its echo of the structure's loading has a tag or segment that is not a whole "
+       "number, \"3.5    1    1\"",
+       "half a tag"},
+      {loading_title + "                                 THIS STRUCTURE IS NOT LOADED\n\n" +
+           loading_title + "                                 THIS STRUCTURE IS NOT LOADED\n\n",
+       "it echoes the structure's loading twice for one frequency", "two echoes of the loading"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string text = frequency;
+    text += c.echo;
+    text += header;
+    text += good_row;
+    text += closing;
+    const NecOutput out = read_whole(text);
+    ASSERT_TRUE(out.fault);
+    EXPECT_EQ(out.fault->mhz, 126.0);
+    EXPECT_EQ(out.fault->what, c.what);
+    EXPECT_TRUE(out.tables.empty());
+  }
+  std::string flood = frequency + loading_title + loading_header;
+  for (int i = 0; i < 10001; ++i) {
+    flood += choke_row;
+  }
+  const NecOutput flooded = read_whole(flood);
+  ASSERT_TRUE(flooded.fault);
+  EXPECT_EQ(flooded.fault->what, "its echo of the structure's loading has more than 10000 loads");
 }
 
 TEST(NecOutput, ATableWithoutAPatternKeepsNone) {

@@ -119,7 +119,9 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
 }
 
 // The symmetric model's table has a row for each sector's source, in
-// order: a row missing or out of place is a failure, as a spoiled row is.
+// order: a row missing or out of place is a failure, as a spoiled row is,
+// and so is one that no sane solve writes: an impedance that is not its
+// voltage over its current, or one sector unlike the others.
 TEST(Program, EverySectorsSourceIsInItsTable) {
   const Spoiled cases[] = {
       {"/^   22   119 /d",
@@ -134,12 +136,26 @@ TEST(Program, EverySectorsSourceIsInItsTable) {
        "varnolt-sim: nec2c failed at 126 MHz: its table's source is on tag 13, segment 61, not "
        "on the feed wire of sector 2 (tag 12, segment 61)\n",
        "a row on another wire"},
-      {"s/^   32   177  1\\.0000E+00  0\\.0000E+00  1\\.0000E-02  0\\.0000E+00  2\\.5040E+02/"
-       "   32   177  1.0000E+00  0.0000E+00  1.0000E-02  0.0000E+00  nan/",
+      {"/^   32   177 /s/ 2\\.5040E+02/ nan/",
        {},
        at_126,
        "varnolt-sim: nec2c failed at 126 MHz: its resistance R = nan is not a finite number\n",
        "a figure of the last sector's row"},
+      {"s/^   22   119  1\\.0000E+00  0\\.0000E+00  3\\.9794E-03  2\\.3775E-04  2\\.5040E+02 "
+       "-1\\.4960E+01/   22   119  1.0000E+00  0.0000E+00  3.0611E-03  1.8288E-04  3.2552E+02 "
+       "-1.9448E+01/",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its sector 3's source impedance 325.52 - j19.448 "
+       "ohms differs from sector 1's 250.4 - j14.96 ohms: the sectors are alike by symmetry\n",
+       "one sector's impedance 1.3 times the others', its current with it, which moved a cover "
+       "run's proposal and a tolerance's worst build"},
+      {"/^   22   119 /s/ 2\\.5040E+02/ 1.0000E+30/",
+       {},
+       at_126,
+       "varnolt-sim: nec2c failed at 126 MHz: its sector 3's source impedance 1e+30 - j14.96 ohms "
+       "is not its voltage over its current, 250.4 - j14.96 ohms\n",
+       "an absurd resistance in one sector's row"},
   };
   for (const Spoiled& c : cases) {
     SCOPED_TRACE(c.why);
@@ -151,6 +167,60 @@ TEST(Program, EverySectorsSourceIsInItsTable) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.out, chosen_wire + "Model: 4-fold symmetric, graded segments\n");
     EXPECT_EQ(r.err, std::string(c.err) + "varnolt-sim: not solved: 126 MHz\n");
+  }
+}
+
+// The real engine made to ignore a card of its deck: its output, whole and
+// sane but for its echo of that card, is refused as an output of another
+// deck is, and the run says which card it ignored.
+TEST_F(RealNec2c, AnOutputThatIgnoredTheDecksGroundOrChokeIsAFailure) {
+  const std::string wire =
+      "Wire: 1/16 in tube or rod (radius 0.03125 in), the thickest common size whose model passes; "
+      "--radius sets another\n";
+  const std::string mast =
+      "Model: full, since the mast and the coax stand on the axis, which the symmetric model's "
+      "sectors cannot hold\n"
+      "Mast: 2 m (78.7402 in) mast of 1 in, joined to the cone, the coax's shield down the axis "
+      "inside the cone; a 500-ohm choke at the cone's tips (19.2 in below the apex); Icoax/Ifeed "
+      "is the coax's common-mode current below the cone over the feed's\n";
+  struct Case {
+    std::vector<std::string> args;
+    std::string deck_edit;
+    std::string out;
+    std::string_view err;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--ground", "average", "--height", "3m"},
+       "/^GN/d",
+       wire + "Model: 4-fold symmetric, graded segments; over average ground (permittivity 13, "
+              "conductivity 0.005 S/m), its cone's tips 3 m (118.11 in) above it\n",
+       "varnolt-sim: nec2c failed at 146 MHz: its echo of the deck's ground is free space, not "
+       "average ground (permittivity 13, conductivity 0.005 S/m)\n"
+       "varnolt-sim: not solved: 146 MHz\n",
+       "a run without the GN card: free-space figures for a run over average ground"},
+      {{"--mast", "2m", "--choke", "500"},
+       "/^LD/d",
+       wire + mast,
+       "varnolt-sim: nec2c failed at 146 MHz: its echo of the deck's loading lacks the deck's load "
+       "1, a fixed impedance of 500 ohms on tag 33, segment 1\n"
+       "varnolt-sim: not solved: 146 MHz\n",
+       "a run without the LD card: the mast's figures without its choke"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const EngineOnPath engine("real-edited.sh");
+    const Folder tmp;
+    std::vector<std::string> args{"--fmin", "146", "--from", "146", "--to", "146", "--jobs", "1"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun r = run({args,
+                              engine.path(),
+                              tmp.path,
+                              {"REAL_NEC2C=" + real_engine_path(), "DECK_EDIT=" + c.deck_edit}});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(empty_folder(tmp.path));
   }
 }
 

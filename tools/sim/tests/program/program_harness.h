@@ -356,14 +356,22 @@ inline std::vector<std::string> screen_lines(std::string_view text) {
   return lines;
 }
 
-// Whether the real nec2c is on the PATH; CI must have it.
-inline bool real_engine_found() {
+// The real nec2c's path, the first on the PATH; empty where there is none.
+inline std::string real_engine_path() {
   const char* path = std::getenv("PATH");
   std::istringstream folders(path != nullptr ? path : "");
   for (std::string folder; std::getline(folders, folder, ':');) {
     if (!folder.empty() && access((folder + "/nec2c").c_str(), X_OK) == 0) {
-      return true;
+      return folder + "/nec2c";
     }
+  }
+  return {};
+}
+
+// Whether the real nec2c is on the PATH; CI must have it.
+inline bool real_engine_found() {
+  if (!real_engine_path().empty()) {
+    return true;
   }
   if (std::getenv("CI") != nullptr) {
     ADD_FAILURE() << "nec2c must be installed in CI (apt-get install nec2c)";

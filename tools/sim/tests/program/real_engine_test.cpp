@@ -412,4 +412,43 @@ TEST_F(RealNec2c, ToleranceOfASmallDesign) {
   EXPECT_TRUE(empty_folder(tmp.path));
 }
 
+// What the real engine writes is believed: its echoes of the ground and
+// the choke are the deck's, and its source rows agree as a sane solve's do,
+// over each kind of ground, with a mast and a choke, at twice the segment
+// density, for the tolerance's builds, and where its symmetric solve leaves
+// the sectors furthest apart of the designs and frequencies tried.
+TEST_F(RealNec2c, ItsOutputsAreBelieved) {
+  const char* path = std::getenv("PATH");
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view why;
+  };
+  const std::vector<std::string> at_146_and_150{"--from", "146", "--to", "150", "--step", "4"};
+  const auto with = [&](std::vector<std::string> more) {
+    more.insert(more.end(), at_146_and_150.begin(), at_146_and_150.end());
+    return more;
+  };
+  const Case cases[] = {
+      {with({"--ground", "average", "--height", "3m", "--check"}),
+       "over average ground, by the Sommerfeld/Norton method, at twice the segment density too"},
+      {with({"--ground", "perfect", "--height", "3m", "--check"}), "over a perfect ground"},
+      {with({"--ground", "average", "--height", "3m", "--mast", "2m", "--choke", "500"}),
+       "with a mast and a choke"},
+      {with({"--tolerance", "2mm"}), "the tolerance's builds in free space"},
+      {{"--disc", "64", "--cone", "64", "--from", "393.97", "--to", "394.2", "--step", "0.23"},
+       "64 sectors where a mode that the feeds do not excite resonates: their impedances part to "
+       "6 times one another's at 393.97 MHz, their sum the feed's as nec2c solves it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args{"--fmin", "146", "--jobs", "4"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Folder tmp;
+    const ProgramRun r = run({args, path, tmp.path, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("failed"), std::string::npos) << r.err;
+    EXPECT_TRUE(empty_folder(tmp.path));
+  }
+}
+
 }  // namespace
