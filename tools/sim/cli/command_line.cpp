@@ -8,7 +8,7 @@
 #include <span>
 #include <utility>
 
-#include "cli/line_checks.h"
+#include "cli/line_refusals.h"
 #include "cli/near_miss.h"
 #include "cli/option_table.h"
 #include "cli/option_values.h"
@@ -355,10 +355,10 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
     if (given_before(given, &required_of(Runs::cover)) != nullptr) {
       parsed.error = read_cover(line);
       if (parsed.error.empty()) {
-        parsed.error = tolerance_error(line.options);
+        parsed.error = tolerance_refusal(line.options);
       }
     } else {
-      parsed.error = check_design_line(line);
+      parsed.error = design_line_refusal(line);
       if (parsed.error.empty() && !line.bands_text.empty()) {
         const BandListRead read = read_band_list("--bands", line.bands_text, line.region, 3.0);
         parsed.error = read.error;

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: MIT
 // Every option of varnolt-sim in one table: the parser reads each option
 // through its row, and the usage text, the options a design run and a
-// --cover run take, and (through --help) the manual page's check all come
+// --cover run take, and (through --help) the manual page's test all come
 // from the same rows, so that no option is known to one and not the others.
 #pragma once
 
@@ -17,7 +17,7 @@
 namespace varnolt::sim {
 
 // A command line as it is being read: the options so far, and what the
-// checks of the whole line need to know of how they were given.
+// refusals of the whole line need to know of how they were given.
 struct CommandLine {
   RawOptions options;
   CoverRequest cover{0.0, 0.0, 3.0, builder_radial_choices(), {}, {}};

@@ -67,8 +67,8 @@ std::size_t nearest_frequency(const Sweep& sweep, double mhz) {
 
 // The frequencies the pattern plot shows: those of --at (which the sweep
 // holds), or Fmin, 2, 4 and 10 Fmin where they lie in the sweep (else its
-// first frequency), each at the sweep's nearest frequency; with the cut of
-// each.
+// first frequency), each at the sweep's nearest frequency; with the pattern
+// of each.
 std::vector<std::pair<double, const std::vector<PatternPoint>*>> pattern_frequencies(
     const DesignPlan& plan, const SimulationResult& result) {
   const Sweep& sweep = plan.sweep;
@@ -101,14 +101,14 @@ std::vector<std::pair<double, const std::vector<PatternPoint>*>> pattern_frequen
 std::string pattern_svg(const DesignPlan& plan, const DesignRunResult& result) {
   const double fmin = plan.design.antenna.inputs.fmin;
   std::vector<PatternCurve> curves;
-  for (const auto& [mhz, cut] : pattern_frequencies(plan, result.solved)) {
-    const CutSummary summary = summarize_cut(*cut, plan.analyses.low_angle);
+  for (const auto& [mhz, pattern] : pattern_frequencies(plan, result.solved)) {
+    const PatternSummary summary = summarize_pattern(*pattern, plan.analyses.low_angle);
     char peak[96];
     std::snprintf(peak, sizeof peak, ": peak %.1f dBi at %.1f deg", summary.peak_dbi,
                   summary.peak_elevation + 0.0);
     curves.push_back({mhz_text(mhz, plan.sweep.label_decimals) + " MHz (" +
                           figure_text(mhz / fmin, 3) + " Fmin)" + peak,
-                      *cut});
+                      *pattern});
   }
   const Caption c = pattern_caption(plan.design, plan.models.front());
   return pattern_plot(c.title, c.subtitle, plan.design.site.ground.kind != GroundKind::free_space,
@@ -140,8 +140,9 @@ std::string smith_svg(const DesignPlan& plan, const DesignRunResult& result) {
 std::string gain_svg(const DesignPlan& plan, const DesignRunResult& result) {
   std::vector<PatternAt> patterns;
   for (std::size_t k = 0; k < plan.sweep.frequencies.size(); ++k) {
-    patterns.push_back({plan.sweep.frequencies[k], summarize_cut(*result.solved.patterns.front()[k],
-                                                                 plan.analyses.low_angle)});
+    patterns.push_back(
+        {plan.sweep.frequencies[k],
+         summarize_pattern(*result.solved.patterns.front()[k], plan.analyses.low_angle)});
   }
   const Caption c = gain_caption(plan.design, plan.models.front());
   return gain_plot(c.title, c.subtitle, plan.design.antenna.inputs.fmin, plan.analyses.low_angle,

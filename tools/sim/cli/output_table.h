@@ -2,8 +2,8 @@
 // Every file a design run writes, in one table beside the options': the
 // option that names it, what it is (for the messages: "the plot"), whether
 // it needs the pattern solved, where its name stands in the options, and
-// its writer. The checks of the command line (two outputs to one file, the
-// outputs beside --drawing), the run's early check that each can be
+// its writer. The refusals of the command line (two outputs to one file,
+// the outputs beside --drawing), the run's early test that each can be
 // written, the pattern's solving and the writing once the run has ended all
 // go through its rows, so that an output cannot be half-added.
 #pragma once

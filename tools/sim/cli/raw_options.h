@@ -2,7 +2,7 @@
 // The command line as it was read: every option of varnolt-sim, each as the
 // builder gave it (with the unit it was typed in where a message shows it
 // again) and every default filled in. It is what the options' table reads
-// into, what the checks of the whole line judge, and what cli/design_of
+// into, what the refusals of the whole line judge, and what cli/design_of
 // turns, once, into the design that the runs take; no run reads it.
 #pragma once
 

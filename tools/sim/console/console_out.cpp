@@ -32,7 +32,7 @@ bool output_place_writable(const std::string& path, const std::string& what) {
   if (path.empty()) {
     return true;
   }
-  if (const int error = check_writable(path); error != 0) {
+  if (const int error = output_place_error(path); error != 0) {
     say("cannot write " + what + " to " + path + ": " + std::strerror(error));
     return false;
   }

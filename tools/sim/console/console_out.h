@@ -21,7 +21,7 @@ void say(const std::string& message);
 std::string engine_or_explain();
 
 // Whether an output of the run (what: "the plot") can be written at path
-// (check_writable), after saying why not, with the path and the system's
+// (output_place_error), after saying why not, with the path and the system's
 // reason, when it cannot: "cannot write the plot to plots: Is a directory";
 // true for an empty path, which asks for no file.
 bool output_place_writable(const std::string& path, const std::string& what);

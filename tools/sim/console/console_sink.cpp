@@ -169,11 +169,11 @@ void ConsoleSink::row(const DesignRow& r) {
   MoreColumns more;
   if (a.pattern_columns) {
     // The gains adjusted for the average gain, the raw ones beside them.
-    more = csv_
-               ? MoreColumns{pattern_csv_heading() + raw_gains_csv_heading(),
-                             {pattern_csv_row(*r.cut, a.low_angle) + raw_gains_csv_row(*r.raw_cut)}}
-               : MoreColumns{pattern_heading(a.low_angle) + raw_gains_heading(a.low_angle),
-                             {pattern_row(*r.cut) + raw_gains_row(*r.raw_cut)}};
+    more = csv_ ? MoreColumns{pattern_csv_heading() + raw_gains_csv_heading(),
+                              {pattern_csv_row(*r.pattern, a.low_angle) +
+                               raw_gains_csv_row(*r.raw_pattern)}}
+                : MoreColumns{pattern_heading(a.low_angle) + raw_gains_heading(a.low_angle),
+                              {pattern_row(*r.pattern) + raw_gains_row(*r.raw_pattern)}};
   }
   if (r.radio) {
     append_columns(more, feed_line_columns(r, csv_));

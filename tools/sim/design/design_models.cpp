@@ -3,7 +3,7 @@
 
 #include <utility>
 
-#include "model/pattern_cut.h"
+#include "model/pattern_grid.h"
 
 namespace varnolt::sim {
 namespace {
@@ -55,8 +55,8 @@ DesignModels models_of(const Design& design, bool pattern) {
     }
     if (pattern) {
       const WireModel& p = *placed.model;
-      placed.model->pattern = pattern_cut_over(design.site.ground.kind,
-                                               (p.height + p.cone_height) / wavelength_inches(top));
+      placed.model->pattern = pattern_grid_over(
+          design.site.ground.kind, (p.height + p.cone_height) / wavelength_inches(top));
     }
     made.models.push_back(std::move(*placed.model));
   }

@@ -22,7 +22,7 @@
 #include "model/mast.h"
 #include "nec/deck.h"
 #include "nec/nec_output.h"
-#include "nec/output_checks.h"
+#include "nec/output_faults.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -202,12 +202,12 @@ std::string sources_fault(const std::vector<SourceRow>& rows, const std::vector<
   return {};
 }
 
-// What is wrong with a table's average power gain against its cut: it is
-// there, over the cut's solid angle, exactly when the cut is averaged (the
+// What is wrong with a table's average power gain against its grid: it is
+// there, over the grid's solid angle, exactly when the grid is averaged (the
 // last table of an output that stopped may have lost it).
-std::string average_fault(const FrequencyTable& table, const std::optional<PatternCut>& cut,
+std::string average_fault(const FrequencyTable& table, const std::optional<PatternGrid>& grid,
                           bool may_have_stopped) {
-  const bool asked = cut && cut->averaged;
+  const bool asked = grid && grid->averaged;
   if (!asked) {
     return table.average ? "its output has an average power gain that was not asked for" : "";
   }
@@ -216,7 +216,7 @@ std::string average_fault(const FrequencyTable& table, const std::optional<Patte
                ? ""
                : "its output has no average power gain after its radiation pattern";
   }
-  const double angle = averaged_solid_angle(*cut);
+  const double angle = averaged_solid_angle(*grid);
   if (std::abs(table.average->solid_angle - angle) > 0.5e-4 * (1.0 + 1e-9)) {
     return "its average power gain is over " + figure_text(table.average->solid_angle, 6) +
            " pi steradians, not the " + figure_text(angle, 6) + " of its pattern";
@@ -225,13 +225,13 @@ std::string average_fault(const FrequencyTable& table, const std::optional<Patte
 }
 
 // What is wrong with the tables read, each against its frequency and the
-// deck's sources and cut; an empty what when none is.
+// deck's sources and grid; an empty what when none is.
 Judged tables_fault(const Job& job, const Sweep& sweep) {
   const NecOutput& out = job.output;
   const auto at = [&](std::size_t k) { return std::vector<std::size_t>{job.part.first + k}; };
   const std::size_t count = job.part.count;
   const std::vector<FeedSource> feeds = feed_sources(job.band->model);
-  const std::optional<PatternCut>& cut = job.band->model.pattern;
+  const std::optional<PatternGrid>& grid = job.band->model.pattern;
   if (out.tables.size() > count) {
     return {every_frequency_of(job.part), "its output has " + std::to_string(out.tables.size()) +
                                               " tables for " + std::to_string(count) +
@@ -246,15 +246,15 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
         !fault.empty()) {
       return {at(k), fault};
     }
-    if (std::string fault = source_rows_fault(table.sources, job.band->model.sectors,
-                                              job.band->model.feed.pieces);
+    if (std::string fault =
+            source_rows_fault(table.sources, job.band->model.sectors, job.band->model.feed.pieces);
         !fault.empty()) {
       return {at(k), fault};
     }
     // The last table's pattern may be the one nec2c was writing when the
     // output stopped: that is the fault's, or the closing line's, to tell.
     const bool last = k + 1 == out.tables.size();
-    if (cut && table.pattern.empty() && !(last && (out.fault || !out.complete))) {
+    if (grid && table.pattern.empty() && !(last && (out.fault || !out.complete))) {
       return {at(k), "its output has no radiation pattern for it"};
     }
     // The coax's current comes after the table, as its pattern does.
@@ -266,15 +266,15 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
                      })) {
       return {at(k), "its output has no current for the coax's segment below the cone"};
     }
-    if (cut && !table.pattern.empty()) {
-      if (std::string fault = cut_fault(table.pattern, *cut); !fault.empty()) {
+    if (grid && !table.pattern.empty()) {
+      if (std::string fault = pattern_fault(table.pattern, *grid); !fault.empty()) {
         return {at(k), fault};
       }
     }
-    if (!cut && !table.pattern.empty()) {
+    if (!grid && !table.pattern.empty()) {
       return {at(k), "its output has a radiation pattern that was not asked for"};
     }
-    if (std::string fault = average_fault(table, cut, last && (out.fault || !out.complete));
+    if (std::string fault = average_fault(table, grid, last && (out.fault || !out.complete));
         !fault.empty()) {
       return {at(k), fault};
     }
@@ -556,11 +556,11 @@ SimulationResult simulate(const Engine& engine, const std::vector<SweepModel>& m
   return simulate_through(engine.runner, engine.program, models, sweep, limits, progress, solved);
 }
 
-double averaged_solid_angle(const PatternCut& cut) {
+double averaged_solid_angle(const PatternGrid& grid) {
   const double degree = std::numbers::pi / 180.0;
-  const double theta_last = cut.theta_first + (cut.count - 1) * cut.theta_step;
-  const double phi_span = (cut.phi_count - 1) * cut.phi_step;
-  return (std::cos(cut.theta_first * degree) - std::cos(theta_last * degree)) * phi_span * degree /
+  const double theta_last = grid.theta_first + (grid.count - 1) * grid.theta_step;
+  const double phi_span = (grid.phi_count - 1) * grid.phi_step;
+  return (std::cos(grid.theta_first * degree) - std::cos(theta_last * degree)) * phi_span * degree /
          std::numbers::pi;
 }
 

@@ -49,10 +49,10 @@ struct SimulationResult {
   // feed, where it was solved.
   std::vector<std::vector<std::optional<FeedImpedance>>> impedances;
   // The same for the radiation pattern, where the model's decks asked for
-  // one: the cut's directions, in its order (cut_fault finds none wrong).
+  // one: the grid's directions, in its order (pattern_fault finds none wrong).
   std::vector<std::vector<std::optional<std::vector<PatternPoint>>>> patterns;
-  // The same for the average power gain, where the model's cut is averaged
-  // (its solid angle the cut's, averaged_solid_angle).
+  // The same for the average power gain, where the model's grid is averaged
+  // (its solid angle the grid's, averaged_solid_angle).
   std::vector<std::vector<std::optional<AverageGain>>> averages;
   std::vector<EngineFailure> failures;  // in the order of the models and frequencies
   std::string error;                    // no_folder: why
@@ -84,8 +84,8 @@ using EngineRunner = std::function<PoolResult(const std::vector<ProcessJob>& job
 // a run, with a whole and sane table for each frequency asked, in the order
 // asked, labelled with that frequency, whose rows are the deck's sources
 // (feed_sources), in order, and, where the band's model asks for a pattern,
-// followed by that pattern's cut, and for an averaged cut by its average
-// power gain over the cut's solid angle. Any other outcome is an engine failure;
+// followed by that pattern, and for an averaged grid by its average
+// power gain over the grid's solid angle. Any other outcome is an engine failure;
 // the other processes run on. A timeout or a stop signal ends the run at
 // once, keeping what had been solved.
 //
@@ -99,9 +99,9 @@ SimulationResult simulate(const std::string& engine, const std::vector<SweepMode
                           const Sweep& sweep, const SimulationLimits& limits,
                           const ProgressWatch& progress, const SolvedWatch& solved = {});
 
-// The solid angle an averaged cut spans, in units of pi steradians, as
-// nec2c prints it: 2 / symmetry for average_gain_cut(symmetry).
-double averaged_solid_angle(const PatternCut& cut);
+// The solid angle an averaged grid spans, in units of pi steradians, as
+// nec2c prints it: 2 / symmetry for average_gain_grid(symmetry).
+double averaged_solid_angle(const PatternGrid& grid);
 
 // How long simulate is expected to take for models over their sweep, at
 // most processes (>= 1) at once: when the last of the parts share_by_cost

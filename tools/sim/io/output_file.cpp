@@ -248,7 +248,7 @@ int write_linked(const std::string& path, std::string_view text) {
   return error;
 }
 
-// Descriptors that check_writable opened for what is written in place (a
+// Descriptors that output_place_error opened for what is written in place (a
 // FIFO that has a reader), each held until write_output writes it.
 struct Held {
   dev_t device = 0;
@@ -386,7 +386,7 @@ int write_output(const std::string& path, std::string_view text) {
   return replace_file(end.path, text, end.exists ? end.info.st_mode & 07777 : new_file_mode());
 }
 
-int check_writable(const std::string& path) {
+int output_place_error(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) == 0) {
     if (S_ISDIR(info.st_mode)) {

@@ -47,7 +47,7 @@ int write_all(int fd, std::string_view text);
 //   - anything else that is not a folder (a device such as /dev/null, a
 //     FIFO): opened and written in place, no file is made. A FIFO that no
 //     one reads fails at once (ENXIO) rather than waiting for a reader; one
-//     that check_writable held open is written through what it holds.
+//     that output_place_error held open is written through what it holds.
 // 0, or the errno of what failed (EISDIR for a folder); a failure whose
 // text was put back gives the error of the write, not of putting it back.
 int write_output(const std::string& path, std::string_view text);
@@ -63,7 +63,7 @@ int write_output(const std::string& path, std::string_view text);
 // it (or the program ends): its reader's input ends when the last writer
 // closes, so a check that closed it again would end that input before the
 // run wrote a byte. No program the run starts inherits what is held.
-int check_writable(const std::string& path);
+int output_place_error(const std::string& path);
 
 // What a path names, for telling whether two paths name one file.
 struct FileIdentity {

@@ -3,7 +3,7 @@
 
 #include <numeric>
 
-#include "model/pattern_cut.h"
+#include "model/pattern_grid.h"
 #include "model/wire_model.h"
 
 namespace varnolt::sim {
@@ -16,7 +16,7 @@ SweepModel average_gain_model(const SweepModel& model) {
     one.model.ground = Ground{};
     one.model.height = 0.0;
     one.model.pattern =
-        average_gain_cut(std::gcd(band.model.inputs.disc_radials, band.model.inputs.cone_radials));
+        average_gain_grid(std::gcd(band.model.inputs.disc_radials, band.model.inputs.cone_radials));
     check.bands.push_back(std::move(one));
   };
   const bool whole_sweep = model.bands.size() == 1;

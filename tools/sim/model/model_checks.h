@@ -16,7 +16,7 @@ namespace varnolt::sim {
 // top frequency (a band whose whole sweep is one band: its first and its
 // last), each a band of one frequency of its own, on the band's wires in
 // free space (over a ground the test does not hold: the ground takes or
-// gives power) with the pattern average_gain_cut of its radial counts'
+// gives power) with the pattern average_gain_grid of its radial counts'
 // symmetry. The top is where each
 // band's graded segments are longest for the wavelength; one frequency a
 // band keeps the test's engine time below a tenth of the sweep's for the

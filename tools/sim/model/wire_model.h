@@ -56,7 +56,7 @@
 #include "model/feed.h"
 #include "model/geometry.h"
 #include "model/ground.h"
-#include "model/pattern_cut.h"
+#include "model/pattern_grid.h"
 #include "text/length_units.h"
 
 namespace varnolt::sim {
@@ -132,7 +132,7 @@ struct WireModel {
   double height = 0.0;       // over a ground: the cone's tips above it, inches
   // The cut that the deck asks nec2c for at each frequency, if any; the deck
   // then solves by its RP card instead of XQ.
-  std::optional<PatternCut> pattern;
+  std::optional<PatternGrid> pattern;
   // The mast and the coax's shield on the axis (model/mast), after the cone's
   // wires; absent for none.
   std::optional<MastPlace> mast;

@@ -246,11 +246,11 @@ std::string ground_card(const Ground& ground) {
          "\n";
 }
 
-std::string pattern_card(const PatternCut& cut) {
-  return "RP 0 " + std::to_string(cut.count) + " " + std::to_string(cut.phi_count) +
-         (cut.averaged ? " 1001 " : " 1000 ") + exact_text(cut.theta_first) + " " +
-         exact_text(cut.phi) + " " + exact_text(cut.theta_step) + " " + exact_text(cut.phi_step) +
-         "\n";
+std::string pattern_card(const PatternGrid& grid) {
+  return "RP 0 " + std::to_string(grid.count) + " " + std::to_string(grid.phi_count) +
+         (grid.averaged ? " 1001 " : " 1000 ") + exact_text(grid.theta_first) + " " +
+         exact_text(grid.phi) + " " + exact_text(grid.theta_step) + " " +
+         exact_text(grid.phi_step) + "\n";
 }
 
 }  // namespace varnolt::sim

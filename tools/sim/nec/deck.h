@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "model/ground.h"
-#include "model/pattern_cut.h"
+#include "model/pattern_grid.h"
 #include "model/sweep.h"
 #include "model/sweep_model.h"
 #include "model/wire_model.h"
@@ -50,8 +50,8 @@ std::string ground_card(const Ground& ground);
 
 // "RP 0 181 1 1000 0 0 1 0": the space wave (mode 0), vertical, horizontal
 // and total power gain (XNDA 1000), no averaging; "RP 0 13 4 1001 0 0 15
-// 15" for average_gain_cut(4), with the average power gain (XNDA 1001);
+// 15" for average_gain_grid(4), with the average power gain (XNDA 1001);
 // with its line break.
-std::string pattern_card(const PatternCut& cut);
+std::string pattern_card(const PatternGrid& grid);
 
 }  // namespace varnolt::sim

@@ -52,7 +52,7 @@ struct PatternPoint {
   double gain_dbi = 0.0;
 };
 
-// The most a total gain can be in a cut of this program's antenna, dBi. A
+// The most a total gain can be in a pattern of this program's antenna, dBi. A
 // lossless antenna inside a sphere of radius a has a directivity of at most
 // about (ka)^2 + 2ka (Harrington's bound, for currents that are not
 // superdirective). The disc-cone fits in a sphere of a fifth of a wavelength

@@ -45,19 +45,19 @@ std::string low_angle_name(double low_angle) {
   return low_angle == 0.0 ? "the horizon" : exact_text(low_angle) + " degrees";
 }
 
-bool low_peak(const CutSummary& c) { return std::abs(c.peak_elevation) <= low_peak_degrees; }
-bool strong_low_angle(const CutSummary& c) { return c.low_angle_dbi > least_low_angle_dbi; }
+bool low_peak(const PatternSummary& c) { return std::abs(c.peak_elevation) <= low_peak_degrees; }
+bool strong_low_angle(const PatternSummary& c) { return c.low_angle_dbi > least_low_angle_dbi; }
 
-std::string ranges_text(const std::vector<PatternAt>& points, bool (*holds)(const CutSummary&),
+std::string ranges_text(const std::vector<PatternAt>& points, bool (*holds)(const PatternSummary&),
                         int decimals) {
   std::string text;
   for (std::size_t i = 0; i < points.size();) {
-    if (!holds(points[i].cut)) {
+    if (!holds(points[i].pattern)) {
       ++i;
       continue;
     }
     std::size_t j = i;
-    while (j + 1 < points.size() && holds(points[j + 1].cut)) {
+    while (j + 1 < points.size() && holds(points[j + 1].pattern)) {
       ++j;
     }
     text += (text.empty() ? "" : ", ") +
@@ -73,17 +73,17 @@ std::string multiple_text(double mhz, double fmin) { return figure_text(mhz / fm
 // "From Fmin, the peak stays within 15 degrees of the horizon up to 135 MHz
 // (1.35 Fmin)", for the points from first on.
 std::string from_fmin_line(const std::vector<PatternAt>& points, std::size_t first, double fmin,
-                           bool (*holds)(const CutSummary&), const std::string& what_stays,
+                           bool (*holds)(const PatternSummary&), const std::string& what_stays,
                            const std::string& what_is_not, int decimals) {
   const std::string from = points[first].mhz == fmin
                                ? std::string("Fmin")
                                : mhz_text(points[first].mhz, decimals) + " MHz (" +
                                      multiple_text(points[first].mhz, fmin) + ")";
-  if (!holds(points[first].cut)) {
+  if (!holds(points[first].pattern)) {
     return "At " + from + ", " + what_is_not + "\n";
   }
   std::size_t last = first;
-  while (last + 1 < points.size() && holds(points[last + 1].cut)) {
+  while (last + 1 < points.size() && holds(points[last + 1].pattern)) {
     ++last;
   }
   const std::string to = mhz_text(points[last].mhz, decimals) + " MHz";
@@ -96,9 +96,9 @@ std::string from_fmin_line(const std::vector<PatternAt>& points, std::size_t fir
 
 }  // namespace
 
-CutSummary summarize_cut(const std::vector<PatternPoint>& points, double low_angle) {
+PatternSummary summarize_pattern(const std::vector<PatternPoint>& points, double low_angle) {
   assert(points.size() >= 2);
-  CutSummary s;
+  PatternSummary s;
   std::size_t best = 0;
   for (std::size_t i = 1; i < points.size(); ++i) {
     const double g = gain_of(points[i]);
@@ -123,7 +123,7 @@ CutSummary summarize_cut(const std::vector<PatternPoint>& points, double low_ang
     }
   }
 
-  // The two directions around the low angle; theta rises through the cut.
+  // The two directions around the low angle; theta rises through the grid.
   const double theta = 90.0 - low_angle;
   std::size_t i = 0;
   while (i + 2 < points.size() && points[i + 1].theta <= theta) {
@@ -151,10 +151,10 @@ std::string pattern_heading(double low_angle) {
   return right_aligned("Peak dBi", 10) + right_aligned("Peak at deg", 13) + right_aligned(low, 16);
 }
 
-std::string pattern_row(const CutSummary& cut) {
-  return right_aligned(fixed(cut.peak_dbi, 2), 10) +
-         right_aligned(fixed(cut.peak_elevation, 1), 13) +
-         right_aligned(fixed(cut.low_angle_dbi, 2), 16);
+std::string pattern_row(const PatternSummary& pattern) {
+  return right_aligned(fixed(pattern.peak_dbi, 2), 10) +
+         right_aligned(fixed(pattern.peak_elevation, 1), 13) +
+         right_aligned(fixed(pattern.low_angle_dbi, 2), 16);
 }
 
 std::string pattern_csv_heading() {
@@ -162,23 +162,23 @@ std::string pattern_csv_heading() {
 }
 
 // Built by appending: GCC 12 warns falsely (-Wrestrict) on "," + a string.
-std::string pattern_csv_row(const CutSummary& cut, double low_angle) {
+std::string pattern_csv_row(const PatternSummary& pattern, double low_angle) {
   std::string row(1, ',');
-  row += fixed(cut.peak_dbi, 2);
+  row += fixed(pattern.peak_dbi, 2);
   row += ',';
-  row += fixed(cut.peak_elevation, 1);
+  row += fixed(pattern.peak_elevation, 1);
   row += ',';
   row += exact_text(low_angle);
   row += ',';
-  row += fixed(cut.low_angle_dbi, 2);
+  row += fixed(pattern.low_angle_dbi, 2);
   return row;
 }
 
-CutSummary adjusted_cut(const CutSummary& raw, double agt_db) {
+PatternSummary adjusted_pattern(const PatternSummary& raw, double agt_db) {
   if (!adjusts_gains(agt_db)) {
     return raw;
   }
-  CutSummary adjusted = raw;
+  PatternSummary adjusted = raw;
   adjusted.peak_dbi -= agt_db;
   adjusted.low_angle_dbi -= agt_db;
   return adjusted;
@@ -209,13 +209,13 @@ std::string raw_gains_heading(double low_angle) {
   return right_aligned("Raw peak", 14) + right_aligned(low, 16);
 }
 
-std::string raw_gains_row(const CutSummary& raw) {
+std::string raw_gains_row(const PatternSummary& raw) {
   return right_aligned(fixed(raw.peak_dbi, 2), 14) + right_aligned(fixed(raw.low_angle_dbi, 2), 16);
 }
 
 std::string raw_gains_csv_heading() { return ",raw_peak_dbi,raw_low_angle_dbi"; }
 
-std::string raw_gains_csv_row(const CutSummary& raw) {
+std::string raw_gains_csv_row(const PatternSummary& raw) {
   std::string row(1, ',');
   row += fixed(raw.peak_dbi, 2);
   row += ',';

@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: MIT
 // The radiation pattern in the terms of a builder who wants a low angle all
-// round: of each frequency's elevation cut (model/pattern_cut), its peak
+// round: of each frequency's slice of elevation (model/pattern_grid), its peak
 // gain, where it points and the gain near the horizon, and how far up the
 // sweep the low angle holds.
 //
 // Elevation is degrees above the horizon, 90 - theta, with its sign: the
 // cone points down, so in free space the peak may lie below the horizon.
 // The antenna is round to within a few tenths of a dB (its radials are
-// evenly spaced), so one cut at one azimuth, along the first radial of each
+// evenly spaced), so one slice at one azimuth, along the first radial of each
 // set, stands for all.
 #pragma once
 
@@ -15,51 +15,51 @@
 #include <string>
 #include <vector>
 
-#include "model/pattern_cut.h"
+#include "model/pattern_grid.h"
 #include "nec/nec_output.h"
 
 namespace varnolt::sim {
 
-// One frequency's cut, summed up.
-struct CutSummary {
+// One frequency's pattern, summed up.
+struct PatternSummary {
   double peak_dbi = 0.0;
   // Of the peak: the grid's highest gain, moved to the vertex of the
   // parabola through it and its neighbours (in dB) when it has both (a
   // neighbour as high puts it half way); of two as high, the one nearest
   // the horizon wins.
   double peak_elevation = 0.0;
-  // At low_angle: between two directions of the cut, interpolated in power.
+  // At low_angle: between two directions of the grid, interpolated in power.
   // -infinity where nec2c found no radiation at all (it prints -999.99), as
   // over a real ground at the horizon.
   double low_angle_dbi = 0.0;
 };
 
-// points: a cut of pattern_cut (at least two directions), gains as nec2c
-// prints them; low_angle inside the cut's elevations.
-CutSummary summarize_cut(const std::vector<PatternPoint>& points, double low_angle);
+// points: a pattern of pattern_grid's directions (at least two), gains as nec2c
+// prints them; low_angle inside the grid's elevations.
+PatternSummary summarize_pattern(const std::vector<PatternPoint>& points, double low_angle);
 
 // The table's columns for the pattern, each right-aligned: a heading ("
 // Peak dBi  Peak at deg   Horizon dBi", "At 5 deg dBi" for a low angle
 // above 0), and a row: peak gain (2 decimals), its elevation (1 decimal),
 // gain at the low angle (2 decimals, "-inf").
 std::string pattern_heading(double low_angle);
-std::string pattern_row(const CutSummary& cut);
+std::string pattern_row(const PatternSummary& pattern);
 
 // The CSV columns, each after a comma: heading
 // ",peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi", and a row.
 std::string pattern_csv_heading();
-std::string pattern_csv_row(const CutSummary& cut, double low_angle);
+std::string pattern_csv_row(const PatternSummary& pattern, double low_angle);
 
 // The gains of a cut as NEC modellers adjust them for the model's average
 // gain (agt_db, dB, from the model check): the raw gains less it, where
 // agt_db adjusts gains at all (report/model_check's adjusts_gains: within
 // 0.5 dB), else the raw gains as they are; the elevation as it is.
-CutSummary adjusted_cut(const CutSummary& raw, double agt_db);
+PatternSummary adjusted_pattern(const PatternSummary& raw, double agt_db);
 
 // The summary's line on how its gains and the table's are given, with its
 // line break, for a model check solved or not (solved), and the average
 // gain (dB) that each frequency's gains were adjusted by (none where its
-// band's was not solved), as adjusted_cut takes them:
+// band's was not solved), as adjusted_pattern takes them:
 //   Gains less the model check's average gain, as NEC modellers adjust them (in its band), the raw
 //   gains beside them
 // where every one adjusts them; where none does:
@@ -75,13 +75,13 @@ std::string gains_basis_text(bool solved, const std::vector<std::optional<double
 // low angle above 0) and a row (2 decimals); for the CSV, after a comma
 // each: ",raw_peak_dbi,raw_low_angle_dbi" and a row.
 std::string raw_gains_heading(double low_angle);
-std::string raw_gains_row(const CutSummary& raw);
+std::string raw_gains_row(const PatternSummary& raw);
 std::string raw_gains_csv_heading();
-std::string raw_gains_csv_row(const CutSummary& raw);
+std::string raw_gains_csv_row(const PatternSummary& raw);
 
 struct PatternAt {
   double mhz = 0.0;
-  CutSummary cut;
+  PatternSummary pattern;
 };
 
 // The summary of a whole sweep (points in rising frequency, at least one),

@@ -56,13 +56,14 @@ std::optional<double> average_gain_db_at(const DesignStream& s, const Simulation
   return std::nullopt;
 }
 
-// The current design's cut at frequency k summed up, its gains adjusted
+// The current design's pattern at frequency k summed up, its gains adjusted
 // for the model's average gain where that was solved (and is not
-// untrusted: adjusted_cut).
-CutSummary cut_at(const DesignStream& s, const SimulationResult& r, std::size_t k) {
-  const CutSummary raw = summarize_cut(*r.patterns[s.design][k], s.plan->analyses.low_angle);
+// untrusted: adjusted_pattern).
+PatternSummary pattern_shown_at(const DesignStream& s, const SimulationResult& r, std::size_t k) {
+  const PatternSummary raw =
+      summarize_pattern(*r.patterns[s.design][k], s.plan->analyses.low_angle);
   const std::optional<double> agt = average_gain_db_at(s, r, k);
-  return agt ? adjusted_cut(raw, *agt) : raw;
+  return agt ? adjusted_pattern(raw, *agt) : raw;
 }
 
 // Whether the current design's row at frequency k is there to be told: its
@@ -90,10 +91,10 @@ DesignRow row_at(const DesignStream& s, const SimulationResult& r, std::size_t k
   const bool pattern_there = s.design < r.patterns.size() && k < r.patterns[s.design].size() &&
                              r.patterns[s.design][k].has_value();
   if (s.plan->analyses.pattern && pattern_there) {
-    row.raw_cut = summarize_cut(*r.patterns[s.design][k], s.plan->analyses.low_angle);
+    row.raw_pattern = summarize_pattern(*r.patterns[s.design][k], s.plan->analyses.low_angle);
     const std::optional<double> agt = average_gain_db_at(s, r, k);
     row.adjusted = agt && adjusts_gains(*agt);
-    row.cut = cut_at(s, r, k);
+    row.pattern = pattern_shown_at(s, r, k);
   }
   if (d.feed.line) {
     row.radio = at_radio_end(*d.feed.line, row.point.mhz, row.point.r, row.point.x);
@@ -184,7 +185,7 @@ bool tell_summary(DesignStream& s, const SimulationResult& r, bool final) {
   if (plan.analyses.pattern_columns) {
     summary.gains_adjusted = summary.model_check.has_value();
     for (std::size_t k = 0; k < plan.sweep.frequencies.size(); ++k) {
-      summary.patterns.push_back({plan.sweep.frequencies[k], cut_at(s, r, k)});
+      summary.patterns.push_back({plan.sweep.frequencies[k], pattern_shown_at(s, r, k)});
       summary.average_db.push_back(average_gain_db_at(s, r, k));
     }
   }

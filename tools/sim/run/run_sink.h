@@ -66,11 +66,11 @@ struct DesignRow {
   std::size_t index = 0;  // of the frequency, in the sweep
   SweepPoint point;       // at the antenna's feed, its VSWR on the design's line
   FeedImpedance z;        // as solved, with the coax's current where there is a mast
-  // With the pattern solved: the frequency's cut summed up as the engine
+  // With the pattern solved: the frequency's pattern summed up as the engine
   // gave it, and as it is shown (its gains less its band's average gain,
   // where that was solved and is not untrusted: adjusted).
-  std::optional<CutSummary> raw_cut;
-  std::optional<CutSummary> cut;
+  std::optional<PatternSummary> raw_pattern;
+  std::optional<PatternSummary> pattern;
   bool adjusted = false;
   // With a feed line: the radio's end of it, and the VSWR there on the
   // design's line.
@@ -98,8 +98,8 @@ struct DesignSummary {
   std::vector<SweepPoint> compared;
   SweepSummary compared_summary;
   std::optional<MeasuredComparison> measured;
-  // With the pattern's columns: each frequency's cut as shown, and the
-  // average gain (dB) of its band that adjusts its gains (adjusted_cut),
+  // With the pattern's columns: each frequency's pattern as shown, and the
+  // average gain (dB) of its band that adjusts its gains (adjusted_pattern),
   // none where that was not solved.
   std::vector<PatternAt> patterns;
   std::vector<std::optional<double>> average_db;

@@ -46,10 +46,10 @@ Axes axes_of(const std::vector<PatternAt>& patterns) {
   Axes axes;
   axes.log_low = std::log10(patterns.front().mhz);
   axes.log_high = std::log10(patterns.back().mhz);
-  double low = patterns.front().cut.peak_dbi;
+  double low = patterns.front().pattern.peak_dbi;
   double high = low;
   for (const PatternAt& p : patterns) {
-    for (const double g : {p.cut.peak_dbi, p.cut.low_angle_dbi}) {
+    for (const double g : {p.pattern.peak_dbi, p.pattern.low_angle_dbi}) {
       if (std::isfinite(g)) {
         low = std::min(low, g);
         high = std::max(high, g);
@@ -156,13 +156,14 @@ std::string gain_plot(const std::string& title, const std::string& subtitle, dou
     svg += svg_text(x + 4, gain_top + 14, "start", "Fmin " + mhz_text(fmin) + " MHz");
   }
   svg += curve(
-      patterns, axes, [&](const PatternAt& p) { return axes.gain_y(p.cut.peak_dbi); }, peak_colour,
-      "");
+      patterns, axes, [&](const PatternAt& p) { return axes.gain_y(p.pattern.peak_dbi); },
+      peak_colour, "");
   svg += curve(
-      patterns, axes, [&](const PatternAt& p) { return axes.gain_y(p.cut.low_angle_dbi); },
+      patterns, axes, [&](const PatternAt& p) { return axes.gain_y(p.pattern.low_angle_dbi); },
       low_colour, "");
   svg += curve(
-      patterns, axes, [](const PatternAt& p) { return Axes::elevation_y(p.cut.peak_elevation); },
+      patterns, axes,
+      [](const PatternAt& p) { return Axes::elevation_y(p.pattern.peak_elevation); },
       elevation_colour, "");
   const std::string low =
       low_angle == 0.0 ? std::string("at the horizon") : "at " + exact_text(low_angle) + " deg";

@@ -12,10 +12,10 @@ namespace varnolt::sim {
 
 struct PatternCurve {
   std::string label;  // the legend's text, e.g. "100 MHz (Fmin): peak 2.0 dBi at 0.5 deg"
-  std::vector<PatternPoint> points;  // an elevation cut, theta rising (pattern_cut)
+  std::vector<PatternPoint> points;  // a slice of elevation, theta rising (pattern_grid)
 };
 
-// 800 x 640 user units. The cut is drawn on the right of the axis and its
+// 800 x 640 user units. The pattern is drawn on the right of the axis and its
 // mirror on the left, since the antenna is round: in free space a whole
 // circle, elevation from -90 (down) to +90 (up); over a ground the upper
 // half, with the ground drawn below the horizon. Gain in dBi on a linear

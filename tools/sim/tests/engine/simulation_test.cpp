@@ -203,7 +203,7 @@ Design design(const std::vector<std::string_view>& sweep_args, bool pattern = fa
   d.models.push_back(sweep_model(built.models.front(), d.sweep, o.model, o.segments));
   if (pattern) {
     for (ModelBand& band : d.models.front().bands) {
-      band.model.pattern = PatternCut{0.0, 45.0, 3, 0.0};
+      band.model.pattern = PatternGrid{0.0, 45.0, 3, 0.0};
     }
   }
   return d;

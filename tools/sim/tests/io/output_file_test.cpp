@@ -87,7 +87,7 @@ TEST(OutputFile, ReplacesOnlyAWholeFile) {
   const Folder folder;
   const std::string plot = folder.path + "/vswr.svg";
   std::ofstream(plot) << "old\n";
-  EXPECT_EQ(check_writable(plot), 0);
+  EXPECT_EQ(output_place_error(plot), 0);
   EXPECT_EQ(read_file(plot), "old\n") << "the check touches nothing";
   EXPECT_EQ(folder.entries(), 1U);
 
@@ -101,7 +101,7 @@ TEST(OutputFile, ReplacesOnlyAWholeFile) {
   EXPECT_EQ(status_of(fresh).st_mode & 07777, 0644U)
       << "a new file's permissions, not mkstemp's 0600";
 
-  EXPECT_EQ(check_writable(folder.path + "/no/such/folder.svg"), ENOENT);
+  EXPECT_EQ(output_place_error(folder.path + "/no/such/folder.svg"), ENOENT);
   EXPECT_EQ(write_output(folder.path + "/no/such/folder.svg", "x"), ENOENT);
 }
 
@@ -109,7 +109,7 @@ TEST(OutputFile, AFileNameWithoutAFolderIsInTheCurrentOne) {
   const Folder folder;
   const auto here = std::filesystem::current_path();
   std::filesystem::current_path(folder.path);
-  EXPECT_EQ(check_writable("plot.svg"), 0);
+  EXPECT_EQ(output_place_error("plot.svg"), 0);
   EXPECT_EQ(write_output("plot.svg", "<svg/>\n"), 0);
   std::filesystem::current_path(here);
   EXPECT_EQ(read_file(folder.path + "/plot.svg"), "<svg/>\n");
@@ -168,7 +168,7 @@ TEST(OutputFile, AnOutputKeepsWhatItIs) {
   const mode_t mask = umask(022);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(check_writable(c.path), 0);
+    EXPECT_EQ(output_place_error(c.path), 0);
     EXPECT_EQ(write_output(c.path, "<svg/>\n"), 0);
     EXPECT_EQ(read_file(c.holder), "<svg/>\n");
     const struct stat holder = status_of(c.holder);
@@ -183,7 +183,7 @@ TEST(OutputFile, AnOutputKeepsWhatItIs) {
 
   std::filesystem::create_symlink("loop-b.svg", f + "/loop-a.svg");
   std::filesystem::create_symlink("loop-a.svg", f + "/loop-b.svg");
-  EXPECT_EQ(check_writable(f + "/loop-a.svg"), ELOOP);
+  EXPECT_EQ(output_place_error(f + "/loop-a.svg"), ELOOP);
   EXPECT_EQ(write_output(f + "/loop-a.svg", "x"), ELOOP);
 }
 
@@ -195,7 +195,7 @@ TEST(OutputFile, AHardLinkIsWrittenInPlace) {
   std::ofstream(plot) << "an older plot, longer than the new one";
   ASSERT_EQ(link(plot.c_str(), other.c_str()), 0);
   const ino_t inode = status_of(plot).st_ino;
-  EXPECT_EQ(check_writable(plot), 0);
+  EXPECT_EQ(output_place_error(plot), 0);
   EXPECT_EQ(write_output(plot, "<svg/>\n"), 0);
   EXPECT_EQ(read_file(plot), "<svg/>\n") << "what was longer is cut";
   EXPECT_EQ(read_file(other), "<svg/>\n");
@@ -247,7 +247,7 @@ TEST(OutputFile, ADeviceOrAFifoIsWrittenInPlace) {
   const Folder folder;
   const std::string null_link = folder.path + "/null.svg";
   std::filesystem::create_symlink("/dev/null", null_link);
-  EXPECT_EQ(check_writable(null_link), 0);
+  EXPECT_EQ(output_place_error(null_link), 0);
   EXPECT_EQ(write_output(null_link, "<svg/>\n"), 0);
   EXPECT_TRUE(S_ISLNK(status_of(null_link).st_mode));
   EXPECT_TRUE(S_ISCHR(status_of("/dev/null").st_mode));
@@ -257,14 +257,15 @@ TEST(OutputFile, ADeviceOrAFifoIsWrittenInPlace) {
   const std::string device = folder.path + "/device";
   const bool device_made = mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
   if (device_made) {
-    EXPECT_EQ(check_writable(device), 0);
+    EXPECT_EQ(output_place_error(device), 0);
     EXPECT_EQ(write_output(device, "<svg/>\n"), 0);
     EXPECT_TRUE(S_ISCHR(status_of(device).st_mode));
   }
 
   const std::string fifo = folder.path + "/fifo.svg";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-  EXPECT_EQ(check_writable(fifo), ENXIO) << "no reader: the check refuses it, as the write does";
+  EXPECT_EQ(output_place_error(fifo), ENXIO)
+      << "no reader: the check refuses it, as the write does";
   EXPECT_EQ(write_output(fifo, "<svg/>\n"), ENXIO) << "no reader: refused, not waited for";
   auto read = std::async(std::launch::async, [&fifo] { return read_file(fifo); });
   // The reader opens the FIFO when it opens; the writer retries until then.
@@ -309,7 +310,7 @@ TEST(OutputFile, TheCheckOpensWhatTheWriteOpens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(check_writable(c.path), ENXIO);
+    EXPECT_EQ(output_place_error(c.path), ENXIO);
     EXPECT_EQ(write_output(c.path, "<svg/>\n"), ENXIO);
   }
   close(listening);
@@ -327,14 +328,14 @@ TEST(OutputFile, AFifoWithAReaderIsHeldFromTheCheckToTheWrite) {
   // nothing.
   int error = ENXIO;
   for (int tries = 0; tries < 2000 && error == ENXIO; ++tries) {
-    error = check_writable(fifo);
+    error = output_place_error(fifo);
     if (error == ENXIO) {
       usleep(10000);
     }
   }
   EXPECT_EQ(error, 0);
   EXPECT_EQ(writers_on(fifo), 1U) << "held";
-  EXPECT_EQ(check_writable(fifo), 0);
+  EXPECT_EQ(output_place_error(fifo), 0);
   EXPECT_EQ(writers_on(fifo), 1U) << "checked again, it is held once";
   const int written = write_output(fifo, "<svg/>\n");
   EXPECT_EQ(written, 0);
@@ -354,7 +355,7 @@ TEST(OutputFile, AFolderIsNoOutput) {
   std::filesystem::create_symlink(plots, folder.path + "/link");
   for (const std::string& path : {plots, folder.path + "/link", plots + "/"}) {
     SCOPED_TRACE(path);
-    EXPECT_EQ(check_writable(path), EISDIR) << "refused before any work is done";
+    EXPECT_EQ(output_place_error(path), EISDIR) << "refused before any work is done";
     EXPECT_EQ(write_output(path, "<svg/>\n"), EISDIR);
   }
   EXPECT_TRUE(std::filesystem::is_empty(plots));

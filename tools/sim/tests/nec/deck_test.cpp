@@ -22,7 +22,7 @@
 #include "model/ground.h"
 #include "model/mast.h"
 #include "model/model_checks.h"
-#include "model/pattern_cut.h"
+#include "model/pattern_grid.h"
 #include "model/sweep.h"
 #include "model/sweep_model.h"
 #include "model/wire_model.h"
@@ -528,7 +528,7 @@ TEST(Deck, OverGroundTheTipsStandAtTheHeight) {
   const PlacedOutcome placed = place_over_ground(*symmetric.model, *ground_named("average"), 120.0);
   ASSERT_TRUE(placed.model) << placed.refusal;
   WireModel model = *placed.model;
-  model.pattern = pattern_cut(GroundKind::real);
+  model.pattern = pattern_grid(GroundKind::real);
   const std::string deck = nec_deck(model, 100, 5, 2);
   std::vector<std::string> order;
   double lift = 0.0;
@@ -624,9 +624,9 @@ TEST(Deck, GroundCards) {
 }
 
 TEST(Deck, TheCutAndItsCard) {
-  const PatternCut free = pattern_cut(GroundKind::free_space);
+  const PatternGrid free = pattern_grid(GroundKind::free_space);
   EXPECT_EQ(pattern_card(free), "RP 0 181 1 1000 0 0 1 0\n") << "zenith to nadir, 1 degree";
-  const PatternCut ground = pattern_cut(GroundKind::real, 11.25);
+  const PatternGrid ground = pattern_grid(GroundKind::real, 11.25);
   EXPECT_EQ(pattern_card(ground), "RP 0 181 1 1000 0 11.25 0.5 0\n")
       << "zenith to horizon, half a degree, at the azimuth asked";
   EXPECT_EQ(ground.theta_first + (ground.count - 1) * ground.theta_step, 90.0);
@@ -650,7 +650,7 @@ TEST(Deck, TheAverageGainTestsCard) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const PatternCut cut = average_gain_cut(c.symmetry);
+    const PatternGrid cut = average_gain_grid(c.symmetry);
     EXPECT_EQ(pattern_card(cut), c.card);
     EXPECT_NEAR((cut.phi_count - 1) * cut.phi_step, 180.0 / c.symmetry, 1e-12);
   }

@@ -170,7 +170,7 @@ TEST(NecOutput, WhatIsWrongIsAFault) {
 // nec2c 1.3's output for the 100 MHz design with 4 disc and 8 cone radials,
 // its tips 2 m above average ground, at 126 and 555 MHz, with an elevation
 // cut every 15 degrees, for the deck beside it (whole: the structure's echo
-// too, which output_checks_test holds against the deck). Its
+// too, which output_faults_test holds against the deck). Its
 // zenith row has the sense RIGHT, its horizon row none at all, as nec2c
 // leaves it where the space wave vanishes over a real ground.
 TEST(NecOutput, ReadsEachFrequencysPatternWithItsTable) {

@@ -38,7 +38,7 @@
 #include "model/wire_model.h"
 #include "nec/deck.h"
 #include "nec/nec_output.h"
-#include "nec/output_checks.h"
+#include "nec/output_faults.h"
 #include "report/pattern_summary.h"
 #include "support/read_file.h"
 #include "temporary_folder.h"

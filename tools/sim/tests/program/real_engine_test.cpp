@@ -186,7 +186,7 @@ TEST_F(RealNec2c, PatternNearTheHorizon) {
 // reversed). 1 m is a wavelength at 299.792458 MHz.
 TEST_F(RealNec2c, DipoleOverPerfectGroundPeaksAt30Degrees) {
   using namespace varnolt::sim;
-  const PatternCut cut = pattern_cut(GroundKind::perfect);
+  const PatternGrid cut = pattern_grid(GroundKind::perfect);
   const varnolt::sim::NecOutput out = solved_by_nec2c(
       "CM half-wave dipole along y, half a wavelength over a perfect ground\n"
       "CE\n"
@@ -197,8 +197,8 @@ TEST_F(RealNec2c, DipoleOverPerfectGroundPeaksAt30Degrees) {
       "FR 0 1 0 0 299.792458 0\n" +
       pattern_card(cut) + "EN\n");
   ASSERT_EQ(out.tables.size(), 1U);
-  EXPECT_EQ(cut_fault(out.tables[0].pattern, cut), "");
-  const CutSummary s = summarize_cut(out.tables[0].pattern, 5.0);
+  EXPECT_EQ(pattern_fault(out.tables[0].pattern, cut), "");
+  const PatternSummary s = summarize_pattern(out.tables[0].pattern, 5.0);
   EXPECT_NEAR(s.peak_elevation, 30.0, 1.5);
   EXPECT_GT(s.peak_dbi, 7.0) << "a dipole's 2.15 dBi, and up to 6 dB from its image";
 }
@@ -209,12 +209,12 @@ TEST_F(RealNec2c, DipoleOverPerfectGroundPeaksAt30Degrees) {
 // and 0.1 dB of the one read off a cut ten times finer.
 TEST_F(RealNec2c, ThePeakOfACutForTheHeightIsThatOfAFinerOne) {
   using namespace varnolt::sim;
-  const PatternCut cut = pattern_cut_over(GroundKind::real, 13.25);
-  PatternCut fine = cut;
+  const PatternGrid cut = pattern_grid_over(GroundKind::real, 13.25);
+  PatternGrid fine = cut;
   fine.count = (cut.count - 1) * 10 + 1;
   fine.theta_step = cut.theta_step / 10.0;
-  std::vector<CutSummary> peaks;
-  for (const PatternCut& c : {cut, fine}) {
+  std::vector<PatternSummary> peaks;
+  for (const PatternGrid& c : {cut, fine}) {
     const NecOutput out = solved_by_nec2c(
         "CM vertical half-wave dipole, its centre 13 wavelengths over average ground\n"
         "CE\n"
@@ -225,8 +225,8 @@ TEST_F(RealNec2c, ThePeakOfACutForTheHeightIsThatOfAFinerOne) {
         "FR 0 1 0 0 299.792458 0\n" +
         pattern_card(c) + "EN\n");
     ASSERT_EQ(out.tables.size(), 1U);
-    EXPECT_EQ(cut_fault(out.tables[0].pattern, c), "");
-    peaks.push_back(summarize_cut(out.tables[0].pattern, 5.0));
+    EXPECT_EQ(pattern_fault(out.tables[0].pattern, c), "");
+    peaks.push_back(summarize_pattern(out.tables[0].pattern, 5.0));
   }
   EXPECT_NEAR(peaks[0].peak_elevation, peaks[1].peak_elevation, 0.2);
   EXPECT_NEAR(peaks[0].peak_dbi, peaks[1].peak_dbi, 0.1);
@@ -251,10 +251,10 @@ TEST_F(RealNec2c, PatternIsRoundEnough) {
   // between two disc radials.
   for (const double phi : {0.0, 22.5}) {
     WireModel model = *symmetric.model;
-    model.pattern = pattern_cut(GroundKind::free_space, phi);
+    model.pattern = pattern_grid(GroundKind::free_space, phi);
     outputs.push_back(solved_by_nec2c(nec_deck(model, 200, 200, 2)));
     for (const FrequencyTable& t : outputs.back().tables) {
-      EXPECT_EQ(cut_fault(t.pattern, *model.pattern), "");
+      EXPECT_EQ(pattern_fault(t.pattern, *model.pattern), "");
     }
   }
   ASSERT_EQ(outputs[0].tables.size(), 2U);
@@ -262,7 +262,7 @@ TEST_F(RealNec2c, PatternIsRoundEnough) {
   for (std::size_t k = 0; k < 2; ++k) {
     const auto& on = outputs[0].tables[k].pattern;
     const auto& between = outputs[1].tables[k].pattern;
-    const double peak = summarize_cut(on, 0.0).peak_dbi;
+    const double peak = summarize_pattern(on, 0.0).peak_dbi;
     double widest = 0.0;
     for (std::size_t i = 0; i < on.size(); ++i) {
       if (on[i].gain_dbi > peak - 20.0) {
@@ -363,15 +363,15 @@ TEST_F(RealNec2c, TheAverageGainOfTheSliceIsTheSpheres) {
     for (std::string line; std::getline(lines, line) && !line.starts_with("FR");) {
       body += line + "\n";
     }
-    PatternCut sphere = average_gain_cut(1);
+    PatternGrid sphere = average_gain_grid(1);
     sphere.phi_count = 25;  // the whole sphere, phi 0 to 360
-    const auto average = [&](const PatternCut& cut) {
+    const auto average = [&](const PatternGrid& cut) {
       const NecOutput out =
           solved_by_nec2c(body + "FR 0 1 0 0 400 0\n" + pattern_card(cut) + "EN\n");
       EXPECT_EQ(out.tables.size(), 1U);
       return out.tables.empty() || !out.tables[0].average ? 0.0 : out.tables[0].average->gain;
     };
-    const double slice = average(average_gain_cut(symmetry));
+    const double slice = average(average_gain_grid(symmetry));
     const double whole = average(sphere);
     ASSERT_GT(whole, 0.0);
     EXPECT_NEAR(10.0 * std::log10(slice / whole), 0.0, 0.001);

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "pattern_cuts.h"
+#include "pattern_grids.h"
 
 namespace varnolt::sim {
 namespace {
@@ -34,7 +34,7 @@ TEST(RadiationPattern, TheCutIsFineEnoughForTheHeight) {
       {13.25, 0.2, "30 ft at 435 MHz"},
       {40.0, 0.05, "high: lobes 0.7 degrees apart"},
   };
-  const auto fine_cut = [](PatternCut cut) {
+  const auto fine_cut = [](PatternGrid cut) {
     cut.count = (cut.count - 1) * 10 + 1;
     cut.theta_step /= 10.0;
     return cut;
@@ -51,23 +51,23 @@ TEST(RadiationPattern, TheCutIsFineEnoughForTheHeight) {
       const double rays = std::abs(std::cos(phase) + 0.6 * std::cos(phase + 0.3));
       return 20.0 * std::log10(std::max(rays, 1e-6)) + 2.0 - (e - 7.3) * (e - 7.3) / 40.0;
     };
-    const PatternCut cut = pattern_cut_over(GroundKind::real, c.h);
+    const PatternGrid cut = pattern_grid_over(GroundKind::real, c.h);
     EXPECT_EQ(cut.theta_step, c.step);
     EXPECT_EQ(cut.theta_first + (cut.count - 1) * cut.theta_step, 90.0) << "to the horizon";
-    const CutSummary coarse = summarize_cut(cut_of(cut, gain), 5.0);
-    const CutSummary fine = summarize_cut(cut_of(fine_cut(cut), gain), 5.0);
+    const PatternSummary coarse = summarize_pattern(pattern_of(cut, gain), 5.0);
+    const PatternSummary fine = summarize_pattern(pattern_of(fine_cut(cut), gain), 5.0);
     EXPECT_NEAR(coarse.peak_elevation, fine.peak_elevation, 0.2);
     EXPECT_NEAR(coarse.peak_dbi, fine.peak_dbi, 0.1);
   }
-  EXPECT_EQ(pattern_cut_over(GroundKind::free_space, 40.0).theta_step, 1.0)
+  EXPECT_EQ(pattern_grid_over(GroundKind::free_space, 40.0).theta_step, 1.0)
       << "free space has no image";
 }
 
 TEST(RadiationPattern, ThePeakAndTheLowAngle) {
-  const PatternCut free = pattern_cut(GroundKind::free_space);
-  const PatternCut ground = pattern_cut(GroundKind::real);
+  const PatternGrid free = pattern_grid(GroundKind::free_space);
+  const PatternGrid ground = pattern_grid(GroundKind::real);
   struct Case {
-    PatternCut cut;
+    PatternGrid cut;
     std::function<double(double)> gain;
     double low_angle;
     double peak_dbi;
@@ -96,7 +96,7 @@ TEST(RadiationPattern, ThePeakAndTheLowAngle) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const CutSummary s = summarize_cut(cut_of(c.cut, c.gain), c.low_angle);
+    const PatternSummary s = summarize_pattern(pattern_of(c.cut, c.gain), c.low_angle);
     EXPECT_NEAR(s.peak_dbi, c.peak_dbi, 1e-9);
     EXPECT_NEAR(s.peak_elevation, c.peak_elevation, 1e-9);
     if (std::isinf(c.low_angle_dbi)) {
@@ -108,7 +108,7 @@ TEST(RadiationPattern, ThePeakAndTheLowAngle) {
 }
 
 TEST(RadiationPattern, ColumnsAsTheTableAndTheCsvWriteThem) {
-  const CutSummary peak{1.214, -0.04, -HUGE_VAL};
+  const PatternSummary peak{1.214, -0.04, -HUGE_VAL};
   EXPECT_EQ(pattern_heading(0.0), "  Peak dBi  Peak at deg     Horizon dBi");
   EXPECT_EQ(pattern_heading(2.5), "  Peak dBi  Peak at deg  At 2.5 deg dBi");
   EXPECT_EQ(pattern_row(peak), "      1.21          0.0            -inf")
@@ -122,14 +122,14 @@ TEST(RadiationPattern, ColumnsAsTheTableAndTheCsvWriteThem) {
 // gains are raised by that much, a direction of no radiation stays none,
 // and the raw gains stand beside them.
 TEST(RadiationPattern, GainsAdjustedForTheAverageGain) {
-  const CutSummary raw{1.214, -0.04, -HUGE_VAL};
-  const CutSummary adjusted = adjusted_cut(raw, -0.5);
+  const PatternSummary raw{1.214, -0.04, -HUGE_VAL};
+  const PatternSummary adjusted = adjusted_pattern(raw, -0.5);
   EXPECT_EQ(pattern_row(adjusted), "      1.71          0.0            -inf");
   EXPECT_EQ(raw_gains_heading(0.0), "      Raw peak     Raw horizon");
   EXPECT_EQ(raw_gains_heading(5.0), "      Raw peak    Raw at 5 deg");
   EXPECT_EQ(raw_gains_row(raw), "          1.21            -inf");
   EXPECT_EQ(raw_gains_csv_heading(), ",raw_peak_dbi,raw_low_angle_dbi");
-  EXPECT_EQ(raw_gains_csv_row(adjusted_cut({-3.0, 10.0, -4.25}, 0.25)), ",-3.25,-4.50");
+  EXPECT_EQ(raw_gains_csv_row(adjusted_pattern({-3.0, 10.0, -4.25}, 0.25)), ",-3.25,-4.50");
 }
 
 // An average gain is a correction only where the model's power balance is
@@ -137,7 +137,7 @@ TEST(RadiationPattern, GainsAdjustedForTheAverageGain) {
 // "untrusted"), the gains are given raw, not lifted by what may be hundreds
 // of dB; the summary's line says which.
 TEST(RadiationPattern, GainsAreNotAdjustedByAnUntrustedAverageGain) {
-  const CutSummary raw{2.0, 10.0, -1.5};
+  const PatternSummary raw{2.0, 10.0, -1.5};
   struct Case {
     double agt_db;
     double peak_dbi;
@@ -152,7 +152,7 @@ TEST(RadiationPattern, GainsAreNotAdjustedByAnUntrustedAverageGain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const CutSummary cut = adjusted_cut(raw, c.agt_db);
+    const PatternSummary cut = adjusted_pattern(raw, c.agt_db);
     EXPECT_EQ(cut.peak_dbi, c.peak_dbi);
     EXPECT_EQ(cut.low_angle_dbi - cut.peak_dbi, raw.low_angle_dbi - raw.peak_dbi);
     EXPECT_EQ(cut.peak_elevation, raw.peak_elevation);

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The checks of a design run's command line as a whole, once every option
-// in it has been read on its own.
+// The refusals of a design run's command line as a whole, once every
+// option in it has been read on its own.
 #pragma once
 
 #include <string>
@@ -10,7 +10,7 @@
 namespace varnolt::sim {
 
 // Fills in the sweep's defaults (0.8 Fmin, 10 Fmin, Fmin / 20) and the low
-// angle's (5 degrees over a ground), then checks what no single option
+// angle's (5 degrees over a ground), then refuses what no single option
 // shows: a sweep with more than 100000 frequencies or (in a run that
 // writes the table, not --deck or --drawing) with frequencies its labels
 // cannot tell apart, a ground without a height, --at outside the
@@ -20,12 +20,12 @@ namespace varnolt::sim {
 // run, else why not, in one line. A figure the builder gave is written as
 // given (its shortest round-trip decimal); a default, with the digits that
 // tell it from the figure it is compared with (0.8 * 146 as 116.8).
-std::string check_design_line(CommandLine& line);
+std::string design_line_refusal(CommandLine& line);
 
 // Why --tolerance cannot go with the rest of options (of either run): with
 // --deck or --drawing, which solve nothing, --mast (the builds move the
 // cone's wires, not a mast's) or --compare (the builds are one design's);
 // empty when it can, or when there is no --tolerance.
-std::string tolerance_error(const RawOptions& options);
+std::string tolerance_refusal(const RawOptions& options);
 
 }  // namespace varnolt::sim

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "cli/line_checks.h"
+#include "cli/line_refusals.h"
 
 #include <array>
 #include <cassert>
@@ -33,7 +33,7 @@ std::string end_text(double end, bool given, double against) {
   return given ? exact_text(end) : compared_figures(end, against).first;
 }
 
-std::string reversed_sweep_error(const CommandLine& line) {
+std::string reversed_sweep_refusal(const CommandLine& line) {
   const RawOptions& o = line.options;
   if (line.from && line.to) {
     return "--to (" + mhz(o.to) + ") is below --from (" + mhz(o.from) + ")";
@@ -47,7 +47,7 @@ std::string reversed_sweep_error(const CommandLine& line) {
 }
 
 // The sweep's ends and step, given or by default, as a builder reads them.
-std::string sweep_error(const CommandLine& line) {
+std::string sweep_refusal(const CommandLine& line) {
   const RawOptions& o = line.options;
   if (!std::isfinite(o.to)) {
     return "--fmin " + exact_text(o.fmin) +
@@ -59,7 +59,7 @@ std::string sweep_error(const CommandLine& line) {
            " is too small: Fmin / 20, the default step of the sweep, is zero; give --step";
   }
   if (o.to < o.from) {
-    return reversed_sweep_error(line);
+    return reversed_sweep_refusal(line);
   }
   if (!((o.to - o.from) / o.step < most_frequencies)) {
     const std::string sweep = "the sweep from " + end_text(o.from, line.from.has_value(), o.to) +
@@ -93,7 +93,7 @@ double least_labelled_step(const RawOptions& o) {
   }
 }
 
-std::string labels_error(const CommandLine& line) {
+std::string labels_refusal(const CommandLine& line) {
   const RawOptions& o = line.options;
   const Sweep sweep = make_sweep(o.from, o.to, o.step);
   const auto k = first_unlabelled(sweep);
@@ -124,7 +124,7 @@ std::string labels_error(const CommandLine& line) {
 
 // The options of the radiation pattern and the ground, once the sweep is
 // known.
-std::string pattern_error(const CommandLine& line) {
+std::string pattern_refusal(const CommandLine& line) {
   const RawOptions& o = line.options;
   const bool over_ground = o.ground.kind != GroundKind::free_space;
   if (over_ground && !line.height_given) {
@@ -171,7 +171,7 @@ std::vector<NamedFile> files_of(const RawOptions& o) {
   return files;
 }
 
-std::string outputs_error(const RawOptions& o) {
+std::string outputs_refusal(const RawOptions& o) {
   const std::vector<NamedFile> files = files_of(o);
   std::vector<FileIdentity> identities;
   identities.reserve(files.size());
@@ -193,7 +193,7 @@ std::string outputs_error(const RawOptions& o) {
 
 // What --drawing cannot go with: every output of a simulation (output_table),
 // the table as CSV, the pattern's columns and a measured S11 to compare.
-std::string drawing_error(const RawOptions& o) {
+std::string drawing_refusal(const RawOptions& o) {
   if (o.drawing.empty()) {
     return {};
   }
@@ -216,7 +216,7 @@ std::string drawing_error(const RawOptions& o) {
          " in a run of its own";
 }
 
-std::string compare_error(const RawOptions& o) {
+std::string compare_refusal(const RawOptions& o) {
   if (o.compare_disc_radials != o.disc_radials || o.compare_cone_radials != o.cone_radials) {
     return {};
   }
@@ -226,7 +226,7 @@ std::string compare_error(const RawOptions& o) {
 
 }  // namespace
 
-std::string tolerance_error(const RawOptions& o) {
+std::string tolerance_refusal(const RawOptions& o) {
   if (!o.tolerance) {
     return {};
   }
@@ -245,9 +245,9 @@ std::string tolerance_error(const RawOptions& o) {
   return {};
 }
 
-std::string check_design_line(CommandLine& line) {
+std::string design_line_refusal(CommandLine& line) {
   RawOptions& o = line.options;
-  if (std::string error = drawing_error(o); !error.empty()) {
+  if (std::string error = drawing_refusal(o); !error.empty()) {
     return error;
   }
   o.from = line.from.value_or(0.8 * o.fmin);
@@ -258,7 +258,7 @@ std::string check_design_line(CommandLine& line) {
   }
   // Only the table labels the frequencies: a deck or a drawing has none.
   const bool labelled = !o.deck && o.drawing.empty();
-  for (const auto check : {sweep_error, labelled ? labels_error : nullptr, pattern_error}) {
+  for (const auto check : {sweep_refusal, labelled ? labels_refusal : nullptr, pattern_refusal}) {
     if (std::string error = check == nullptr ? std::string() : check(line); !error.empty()) {
       return error;
     }
@@ -276,13 +276,13 @@ std::string check_design_line(CommandLine& line) {
     return "--at-radio refers the outputs to the radio's end of the feed line: give --feedline "
            "as well";
   }
-  if (std::string error = compare_error(o); !error.empty()) {
+  if (std::string error = compare_refusal(o); !error.empty()) {
     return error;
   }
-  if (std::string error = tolerance_error(o); !error.empty()) {
+  if (std::string error = tolerance_refusal(o); !error.empty()) {
     return error;
   }
-  return outputs_error(o);
+  return outputs_refusal(o);
 }
 
 }  // namespace varnolt::sim

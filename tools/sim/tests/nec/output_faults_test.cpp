@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "nec/output_checks.h"
+#include "nec/output_faults.h"
 
 #include <gtest/gtest.h>
 
@@ -11,28 +11,28 @@
 #include <string_view>
 #include <vector>
 
-#include "model/pattern_cut.h"
+#include "model/pattern_grid.h"
 #include "nec_outputs.h"
-#include "pattern_cuts.h"
+#include "pattern_grids.h"
 
 namespace varnolt::sim {
 namespace {
 
-TEST(OutputChecks, ADirectionNotAskedForIsAFault) {
-  const PatternCut cut = pattern_cut(GroundKind::real);
-  std::vector<PatternPoint> points = cut_of(cut, [](double) { return 0.0; });
-  EXPECT_EQ(cut_fault(points, cut), "");
+TEST(OutputFaults, ADirectionNotAskedForIsAFault) {
+  const PatternGrid cut = pattern_grid(GroundKind::real);
+  std::vector<PatternPoint> points = pattern_of(cut, [](double) { return 0.0; });
+  EXPECT_EQ(pattern_fault(points, cut), "");
   points[3].theta = 1.496;  // within 0.005 of 1.5, as two decimals print it
-  EXPECT_EQ(cut_fault(points, cut), "");
+  EXPECT_EQ(pattern_fault(points, cut), "");
   points[3].theta = 2.0;
-  EXPECT_EQ(cut_fault(points, cut),
+  EXPECT_EQ(pattern_fault(points, cut),
             "its radiation pattern's direction 4 is theta 2, phi 0, not theta 1.5, phi 0");
   points[3].theta = 1.5;
   points[7].phi = 90.0;
-  EXPECT_EQ(cut_fault(points, cut),
+  EXPECT_EQ(pattern_fault(points, cut),
             "its radiation pattern's direction 8 is theta 3.5, phi 90, not theta 3.5, phi 0");
   points.pop_back();
-  EXPECT_EQ(cut_fault(points, cut), "its radiation pattern has 180 directions, not 181");
+  EXPECT_EQ(pattern_fault(points, cut), "its radiation pattern has 180 directions, not 181");
 }
 
 std::string replaced(std::string text, std::string_view from, std::string_view to) {
@@ -45,7 +45,7 @@ std::string replaced(std::string text, std::string_view from, std::string_view t
 // radials, equal segments, 2 m over average ground: GM lifts it, GR turns
 // one sector of six wires four times), checked against that deck and
 // against decks that differ from it.
-TEST(OutputChecks, TheEchoOfTheStructureIsTheDecks) {
+TEST(OutputFaults, TheEchoOfTheStructureIsTheDecks) {
   const std::string deck = fixture("nec2c-4-8-pattern-over-average-ground.nec");
   const NecOutput out = read_whole(fixture("nec2c-4-8-pattern-over-average-ground.out"));
   ASSERT_FALSE(deck.empty());
@@ -100,7 +100,7 @@ std::string replaced_last(std::string text, std::string_view from, std::string_v
 
 // The fixture over average ground (GN 2, by the Sommerfeld/Norton method),
 // checked against its deck and against decks and outputs that differ.
-TEST(OutputChecks, TheEchoOfTheGroundIsTheDecks) {
+TEST(OutputFaults, TheEchoOfTheGroundIsTheDecks) {
   const std::string deck = fixture("nec2c-4-8-pattern-over-average-ground.nec");
   const std::string output = fixture("nec2c-4-8-pattern-over-average-ground.out");
   const std::string gn = "GN 2 0 0 0 13 0.005\n";
@@ -165,7 +165,7 @@ TEST(OutputChecks, TheEchoOfTheGroundIsTheDecks) {
 // impedance, a conductivity of every segment and of one tag, a series
 // circuit), checked against its deck and against decks and outputs that
 // differ.
-TEST(OutputChecks, TheEchoOfTheLoadingIsTheDecks) {
+TEST(OutputFaults, TheEchoOfTheLoadingIsTheDecks) {
   const std::string deck = fixture("nec2c-dipole-loaded-over-reflecting-ground.nec");
   const std::string output = fixture("nec2c-dipole-loaded-over-reflecting-ground.out");
   const std::string impedance = "LD 4 2 3 3 500 -25.5\n";
@@ -272,7 +272,7 @@ std::vector<SourceRow> sectors_of(int sectors, const std::vector<SourceRow>& row
   return rows;
 }
 
-TEST(OutputChecks, SourceRowsAgreeAsASaneSolvesDo) {
+TEST(OutputFaults, SourceRowsAgreeAsASaneSolvesDo) {
   // nec2c's own rows over average ground (the fixture's first table), and
   // the furthest apart of its sectors seen: the 146 MHz design with 6 disc
   // and 12 cone radials in free space at 425.72 MHz, its odd sectors apart

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "nec/output_checks.h"
+#include "nec/output_faults.h"
 
 #include <algorithm>
 #include <array>
@@ -44,7 +44,7 @@ bool echoes_permittivity(double printed, double given) {
 // What a source row's figures may be off by, of the voltage's size; what
 // the sectors' modes but the uniform one and the largest pair may hold, of
 // the uniform one's size; and how far alone one sector may stand
-// (output_checks.h says why).
+// (output_faults.h says why).
 constexpr double row_tolerance = 2e-4;
 constexpr double mode_tolerance = 3e-3;
 constexpr double alone_tolerance = 100.0;
@@ -295,7 +295,7 @@ std::string echoed_loads_fault(const std::vector<EchoedLoad>& echoed,
 }
 
 // Of like sectors' admittances y (two at least), the size of what neither
-// the uniform mode nor the largest mode pair holds (output_checks.h), over
+// the uniform mode nor the largest mode pair holds (output_faults.h), over
 // the uniform mode's.
 double departure(const std::vector<std::complex<double>>& y) {
   const std::size_t n = y.size();
@@ -405,17 +405,17 @@ std::string wire_fault(const EchoedWire& echoed, const EchoedWire& given, std::s
 
 }  // namespace
 
-std::string cut_fault(const std::vector<PatternPoint>& points, const PatternCut& cut) {
-  const auto count = static_cast<std::size_t>(cut.count);
-  const std::size_t directions = count * static_cast<std::size_t>(cut.phi_count);
+std::string pattern_fault(const std::vector<PatternPoint>& points, const PatternGrid& grid) {
+  const auto count = static_cast<std::size_t>(grid.count);
+  const std::size_t directions = count * static_cast<std::size_t>(grid.phi_count);
   if (points.size() != directions) {
     return "its radiation pattern has " + std::to_string(points.size()) + " directions, not " +
            std::to_string(directions);
   }
   for (std::size_t i = 0; i < points.size(); ++i) {
-    const double theta = cut.theta_first + static_cast<double>(i % count) * cut.theta_step;
+    const double theta = grid.theta_first + static_cast<double>(i % count) * grid.theta_step;
     const std::size_t azimuth = i / count;  // nec2c's order: azimuth by azimuth
-    const double phi = cut.phi + static_cast<double>(azimuth) * cut.phi_step;
+    const double phi = grid.phi + static_cast<double>(azimuth) * grid.phi_step;
     if (std::abs(points[i].theta - theta) > angle_tolerance ||
         std::abs(points[i].phi - phi) > angle_tolerance) {
       return "its radiation pattern's direction " + std::to_string(i + 1) + " is theta " +

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "model/pattern_cut.h"
+#include "model/pattern_grid.h"
 
 #include <cassert>
 #include <cmath>
@@ -7,18 +7,18 @@
 
 namespace varnolt::sim {
 
-PatternCut pattern_cut(GroundKind ground, double phi) {
+PatternGrid pattern_grid(GroundKind ground, double phi) {
   if (ground == GroundKind::free_space) {
     return {0.0, 1.0, 181, phi};
   }
   return {0.0, 0.5, 181, phi};
 }
 
-PatternCut average_gain_cut(int symmetry) {
+PatternGrid average_gain_grid(int symmetry) {
   assert(symmetry >= 1);
   constexpr double step = 15.0;
   const double span = 180.0 / symmetry;
-  PatternCut slice;
+  PatternGrid slice;
   slice.theta_first = 0.0;
   slice.theta_step = step;
   slice.count = 13;
@@ -29,20 +29,20 @@ PatternCut average_gain_cut(int symmetry) {
   return slice;
 }
 
-PatternCut pattern_cut_over(GroundKind ground, double height_wavelengths, double phi) {
-  PatternCut cut = pattern_cut(ground, phi);
+PatternGrid pattern_grid_over(GroundKind ground, double height_wavelengths, double phi) {
+  PatternGrid grid = pattern_grid(ground, phi);
   if (ground == GroundKind::free_space || !(height_wavelengths > 0.0)) {
-    return cut;
+    return grid;
   }
   const double lobes_apart = 180.0 / std::numbers::pi / (2.0 * height_wavelengths);
   for (const double step : {0.5, 0.25, 0.2, 0.1, 0.05}) {
-    cut.theta_step = step;
+    grid.theta_step = step;
     if (step <= lobes_apart / 10.0) {
       break;
     }
   }
-  cut.count = static_cast<int>(std::lround(90.0 / cut.theta_step)) + 1;
-  return cut;
+  grid.count = static_cast<int>(std::lround(90.0 / grid.theta_step)) + 1;
+  return grid;
 }
 
 }  // namespace varnolt::sim

@@ -1,21 +1,22 @@
 // SPDX-License-Identifier: MIT
-// Checks of what an engine output says against what its deck asked for.
+// What of an engine output is not to be believed: where what it says
+// differs from what its deck asked for, or from itself.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "model/pattern_cut.h"
+#include "model/pattern_grid.h"
 #include "nec/nec_output.h"
 
 namespace varnolt::sim {
 
-// Empty when points are the cut's directions, in nec2c's order (azimuth by
+// Empty when points are the grid's directions, in nec2c's order (azimuth by
 // azimuth) (theta and phi
 // within 0.005 degrees, as nec2c prints them to two decimals); else what is
 // wrong, as a builder reads it ("its pattern has 90 directions, not 181").
-std::string cut_fault(const std::vector<PatternPoint>& points, const PatternCut& cut);
+std::string pattern_fault(const std::vector<PatternPoint>& points, const PatternGrid& grid);
 
 // Empty when the output's echo of the structure is the deck's: a wire for
 // each GW card, in order, with its tag, its segment count and its seven

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: MIT
-// The radiation pattern a model asks the engine for: one elevation cut.
+// The radiation pattern a model asks the engine for: a grid of
+// directions (at one azimuth, a slice of elevation).
 #pragma once
 
 #include "model/ground.h"
@@ -8,10 +9,10 @@ namespace varnolt::sim {
 
 // Directions as an RP card asks for them: count directions from theta
 // theta_first in steps of theta_step (degrees), at phi_count azimuths from
-// phi in steps of phi_step (one azimuth: an elevation cut); nec2c prints
+// phi in steps of phi_step (one azimuth: a slice of elevation); nec2c prints
 // them azimuth by azimuth, theta rising within each. With averaged, nec2c
 // also prints the average power gain over the solid angle they span.
-struct PatternCut {
+struct PatternGrid {
   double theta_first = 0.0;
   double theta_step = 1.0;
   int count = 181;
@@ -36,23 +37,23 @@ struct PatternCut {
 // within 0.005 dB; 20 degrees: 0.26 dB off), as the whole sphere every 15
 // degrees does, at 7 to 9 % of the sweep's engine time where the whole
 // sphere takes 12 to 14 % (tools/sim/bench/model_check_cost.py).
-PatternCut average_gain_cut(int symmetry);
+PatternGrid average_gain_grid(int symmetry);
 
-// The cut for a ground: in free space the whole circle of elevation from
+// The grid for a ground: in free space the whole circle of elevation from
 // the zenith to the nadir in steps of 1 degree; over a ground (where only
 // the space above it is), from the zenith to the horizon in steps of half a
 // degree. 181 directions either way, at azimuth phi.
-PatternCut pattern_cut(GroundKind ground, double phi = 0.0);
+PatternGrid pattern_grid(GroundKind ground, double phi = 0.0);
 
-// The cut for an antenna whose top stands height_wavelengths (>= 0) above a
+// The grid for an antenna whose top stands height_wavelengths (>= 0) above a
 // ground at the highest frequency it is solved at: the ground's reflection
 // makes lobes about 1 / (2 h) radians apart near the horizon (the two-ray
 // picture), so the steps are the largest of 0.5, 0.25, 0.2, 0.1 and 0.05
 // degrees that put ten of them in that spacing (0.05 at the finest, from
 // about 57 wavelengths up), from the zenith to the horizon; with them the
 // summary's parabola through the peak finds it within 0.2 degree and 0.1
-// dB of a cut ten times finer (30 ft over ground at 435 MHz: 0.2 degrees,
-// 451 directions). In free space, pattern_cut's.
-PatternCut pattern_cut_over(GroundKind ground, double height_wavelengths, double phi = 0.0);
+// dB of a grid ten times finer (30 ft over ground at 435 MHz: 0.2 degrees,
+// 451 directions). In free space, pattern_grid's.
+PatternGrid pattern_grid_over(GroundKind ground, double height_wavelengths, double phi = 0.0);
 
 }  // namespace varnolt::sim
