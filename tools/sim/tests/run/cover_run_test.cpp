@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -18,19 +17,10 @@
 #include "engine/process_pool.h"
 #include "report/cover_report.h"
 #include "run/recording_sink.h"
+#include "run/stand_in.h"
 
 namespace varnolt::sim {
 namespace {
-
-const Engine stand_in{std::string(VARNOLT_SIM_STAND_INS) + "/tables.sh", run_jobs};
-
-struct Setting {
-  std::string name;
-  Setting(const char* n, const char* value) : name(n) { setenv(n, value, 1); }
-  Setting(const Setting&) = delete;
-  Setting& operator=(const Setting&) = delete;
-  ~Setting() { unsetenv(name.c_str()); }
-};
 
 RawOptions options_of(const std::vector<std::string_view>& args) {
   const ParsedCommandLine p = parse_command_line(args, 1);

@@ -7,7 +7,6 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -17,11 +16,10 @@
 #include "engine/process_pool.h"
 #include "run/design_plan.h"
 #include "run/recording_sink.h"
+#include "run/stand_in.h"
 
 namespace varnolt::sim {
 namespace {
-
-const Engine stand_in{std::string(VARNOLT_SIM_STAND_INS) + "/tables.sh", run_jobs};
 
 // The design of a command line, planned.
 DesignPlan planned(const std::vector<std::string_view>& args, RunSink& sink) {
@@ -31,15 +29,6 @@ DesignPlan planned(const std::vector<std::string_view>& args, RunSink& sink) {
   EXPECT_TRUE(run.plan) << run.refusal;
   return run.plan ? std::move(*run.plan) : DesignPlan{};
 }
-
-// An environment variable set for a test's length (the stand-in reads it).
-struct Setting {
-  std::string name;
-  Setting(const char* n, const char* value) : name(n) { setenv(n, value, 1); }
-  Setting(const Setting&) = delete;
-  Setting& operator=(const Setting&) = delete;
-  ~Setting() { unsetenv(name.c_str()); }
-};
 
 TEST(DesignRun, EachDesignStreamsWholeBeforeTheNext) {
   struct Case {
