@@ -91,30 +91,6 @@ int report_search(const RawOptions& options, const Design& design, const CoverRu
   return plot != 0 ? plot : status;
 }
 
-// The limits of request's bands as a message lists them: "2.71, 2.9".
-std::string limits_text(const CoverRequest& request) {
-  std::string text;
-  for (const CoverBand& b : bands_of(request)) {
-    text += (text.empty() ? "" : ", ") + figure_text(b.max_vswr, 3);
-  }
-  return text;
-}
-
-// "2.89, 1.81 (with the margin of twice the segment density, 1.7 %: 2.93,
-// 1.84)".
-std::string worst_builds_text(const ProposalTolerance& t) {
-  std::string worst;
-  std::string raised;
-  for (std::size_t b = 0; b < t.worst.size(); ++b) {
-    worst += (worst.empty() ? "" : ", ") + figure_text(t.worst[b], 3);
-    raised += (raised.empty() ? "" : ", ") + figure_text(t.raised[b], 3);
-  }
-  char percent[32];
-  std::snprintf(percent, sizeof percent, "%.1f", t.denser_percent);
-  return worst + " (with the margin of twice the segment density, " + percent + " %: " + raised +
-         ")";
-}
-
 // The report of a search with --tolerance, and its status.
 int report_within_tolerance(const RawOptions& options, const Design& design,
                             const CoverRunResult& run, ConsoleSink& sink) {
@@ -125,7 +101,7 @@ int report_within_tolerance(const RawOptions& options, const Design& design,
     const ProposalTolerance& t = *run.tolerance;
     sink.write_report(
         "Every build of the proposal " + within + " stays below the limits (" + limits_text(asked) +
-            "): at worst " + worst_builds_text(t) + "\n" +
+            "): at worst " + worst_builds_text(t.worst, t.raised, t.denser_percent) + "\n" +
             tolerance_text(t.figures, t.sweep, bands_of(asked), t.nominal, design.units),
         false);
     return status != 0 ? status : sink.status();

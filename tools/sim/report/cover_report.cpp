@@ -409,6 +409,28 @@ std::string choices_text(const CoverReportInput& in, const SearchResult& result,
 
 }  // namespace
 
+std::string limits_text(const CoverRequest& request) {
+  std::string text;
+  for (const CoverBand& b : bands_of(request)) {
+    text += (text.empty() ? "" : ", ") + figure_text(b.max_vswr, 3);
+  }
+  return text;
+}
+
+std::string worst_builds_text(const std::vector<double>& worst, const std::vector<double>& raised,
+                              double denser_percent) {
+  std::string text;
+  std::string raised_text;
+  for (std::size_t b = 0; b < worst.size(); ++b) {
+    text += (text.empty() ? "" : ", ") + figure_text(worst[b], 3);
+    raised_text += (raised_text.empty() ? "" : ", ") + figure_text(raised[b], 3);
+  }
+  char percent[32];
+  std::snprintf(percent, sizeof percent, "%.1f", denser_percent);
+  text.append(" (with the margin of twice the segment density, ").append(percent);
+  return text.append(" %: ").append(raised_text).append(")");
+}
+
 std::string too_wide_text(const CoverRequest& request, const SearchResult& result) {
   const DesignResult& per_mhz = design_per_mhz();
   return mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) + " MHz is " +

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "design/design.h"
 #include "search/design_search.h"
@@ -41,6 +42,15 @@ struct CoverReportInput {
 // VSWR over the band or where it fails, and the smaller antenna that just
 // misses.
 std::string cover_report(const CoverReportInput& in, const SearchResult& result, double seconds);
+
+// The limits of request's bands as a message lists them: "2.71, 2.9".
+std::string limits_text(const CoverRequest& request);
+
+// The worst builds of --tolerance in each band, and the same raised by the
+// model's own error (per cent, that of twice the segment density): "2.89,
+// 1.81 (with the margin of twice the segment density, 1.7 %: 2.93, 1.84)".
+std::string worst_builds_text(const std::vector<double>& worst, const std::vector<double>& raised,
+                              double denser_percent);
 
 // One line: why the band is wider than any design of the search holds.
 std::string too_wide_text(const CoverRequest& request, const SearchResult& result);

@@ -9,6 +9,7 @@
 #include "design/design_models.h"
 #include "model/model_checks.h"
 #include "model/sweep_model.h"
+#include "report/cover_report.h"
 #include "report/model_check.h"
 #include "report/sweep_text.h"
 #include "run/tolerance_run.h"
@@ -277,15 +278,6 @@ bool breaks_limits(const std::vector<CoverBand>& asked, const std::vector<double
   return false;
 }
 
-// The limits of request's bands as a message lists them: "2.71, 2.9".
-std::string limits_text(const CoverRequest& request) {
-  std::string text;
-  for (const CoverBand& b : bands_of(request)) {
-    text += (text.empty() ? "" : ", ") + figure_text(b.max_vswr, 3);
-  }
-  return text;
-}
-
 // The search with --tolerance: the proposal analysed, and while its worst
 // build rises to a band's limit, the search again below limits lowered by
 // the excess, tolerance_searches times at most.
@@ -311,22 +303,13 @@ void search_within_tolerance(CoverSearch& search, const Analyses& analyses,
     if (searches == tolerance_searches || !limits_above_one(lower)) {
       break;
     }
-    std::string worst;
-    for (std::size_t b = 0; b < run.tolerance->worst.size(); ++b) {
-      worst += (worst.empty() ? "" : ", ") + figure_text(run.tolerance->worst[b], 3);
-    }
-    std::string raised;
-    for (const double r : run.tolerance->raised) {
-      raised += (raised.empty() ? "" : ", ") + figure_text(r, 3);
-    }
-    char percent[32];
-    std::snprintf(percent, sizeof percent, "%.1f", run.tolerance->denser_percent);
+    const ProposalTolerance& held = *run.tolerance;
     std::string note = "the proposal's worst build " + within;
-    note.append(" reaches ").append(worst);
-    note.append(" (with the margin of twice the segment density, ").append(percent);
-    note.append(" %: ").append(raised).append(") against the limits ");
-    note.append(limits_text(request)).append(": searching again below ");
-    tell(*search.sink, MessageKind::note, note.append(limits_text(lower)));
+    note.append(" reaches ")
+        .append(worst_builds_text(held.worst, held.raised, held.denser_percent));
+    note.append(" against the limits ").append(limits_text(request));
+    tell(*search.sink, MessageKind::note,
+         note.append(": searching again below ").append(limits_text(lower)));
     run.searched = lower;
     run.search = search_designs(lower, evaluate, again);
     if (run.search.end == SearchEnd::stopped) {
