@@ -2,19 +2,21 @@
 # SPDX-License-Identifier: MIT
 """The FDTD curves (discone_fdtd.py's CSVs) set against varnolt-sim's own
 VSWR tables of the same design: the 3:1 and 2:1 edges of each, the median
-and largest VSWR difference, a table (results/summary.md) and a plot
-(vswr.svg):
+and largest VSWR difference, the program in each FDTD run's own wire
+radius, tables (results/summary.md) and a plot (vswr.svg, vswr.png):
 
   /usr/bin/python3 compare.py
   /usr/bin/python3 compare.py --program "clear gap=--feed clear-gap"
 
 Each --program LABEL=OPTIONS adds the program's table with those options
 after the design's (the default two: the program as it is, and --model
-full); --program-csv LABEL=FILE adds a table written before, in the
-program's --csv columns (mhz,r_ohms,x_ohms,vswr).
+full; the options above are made up, for feed models yet to come);
+--program-csv LABEL=FILE adds a table written before, in the program's
+--csv columns (mhz,r_ohms,x_ohms,vswr).
 """
 import argparse
 import csv
+import json
 import os
 import re
 import shlex
@@ -27,16 +29,17 @@ REPO = os.path.abspath(os.path.join(HERE, "..", "..", "..", "..", ".."))
 DESIGN = ["--fmin", "146", "--disc", "16", "--cone", "16"]
 SWEEP = ["--from", "120", "--to", "600", "--step", "2"]
 # The FDTD runs found in results/: the two meshes, the coarse one on the
-# full domain (the check of the quarter), and the fine mesh's two halves.
-FDTD = [("FDTD coarse", "fdtd_coarse.csv"), ("FDTD fine", "fdtd_fine.csv"),
-        ("FDTD coarse, full domain", "fdtd_coarse_full.csv"), ("FDTD fine feed, coarse wires", "fdtd_fine_feed.csv"),
-        ("FDTD coarse feed, fine wires", "fdtd_fine_wires.csv")]
+# full domain (the check of the quarter), the fine mesh's two halves, and
+# finer wires still.
+FDTD = [("FDTD coarse", "fdtd_coarse"), ("FDTD fine", "fdtd_fine"),
+        ("FDTD coarse, full domain", "fdtd_coarse_full"), ("FDTD fine feed, coarse wires", "fdtd_fine_feed"),
+        ("FDTD coarse feed, fine wires", "fdtd_fine_wires"), ("FDTD coarse feed, finer wires", "fdtd_finer_wires")]
 MESHES = ("FDTD coarse", "FDTD fine")  # the program is set against these; the checks are in the first table
-# The program as it is, its full model, and its wire as thick as the coarse
-# FDTD mesh's lines of PEC (about a fifth of a 7 mm cell): how much of the
-# difference the FDTD's wire radius could explain.
-PROGRAM = [("NEC, the program", ""), ("NEC, --model full", "--model full"),
-           ("NEC, --radius 1.5mm", "--radius 1.5mm")]
+PROGRAM = [("NEC, the program", ""), ("NEC, --model full", "--model full")]
+# A line of PEC on the mesh's edges is a wire of about this many cells in
+# radius (0.199 to 0.23 in the FDTD literature): the FDTD's wire thickens
+# with its cell, and the program is run in the same wire beside each mesh.
+LINE_RADIUS_PER_CELL = 0.2
 
 
 def read_curve(path):
@@ -86,6 +89,56 @@ def bands_text(bands, top):
     return ", ".join("%.1f to %s" % (a, "%.1f" % b if b < top else "%g" % b) for a, b in bands) or "none"
 
 
+def edges_table(curves):
+    out = ["| curve | below 3:1 from | below 2:1 from | below 3:1, MHz | below 2:1, MHz |",
+           "| --- | ---: | ---: | --- | --- |"]
+    for label, (f, v) in curves:
+        out.append("| %s | %.1f MHz | %.1f MHz | %s | %s |" % (
+            label, lower_edge(f, v, 3), lower_edge(f, v, 2), bands_text(crossings(f, v, 3), f[-1]),
+            bands_text(crossings(f, v, 2), f[-1])))
+    return out
+
+
+def differences_table(fdtd, program):
+    """Each program curve against each FDTD mesh, at the program's frequencies."""
+    out = ["| program against FDTD | 3:1 edge, program - FDTD | 2:1 edge, program - FDTD"
+           " | median abs. VSWR difference | largest abs. VSWR difference | largest where the program is below 3:1 |",
+           "| --- | ---: | ---: | ---: | ---: | ---: |"]
+    for plabel, (pf, pv) in program:
+        for flabel, (ff, fv) in [c for c in fdtd if c[0] in MESHES]:
+            on = np.interp(pf, ff, fv)  # the FDTD's 1 MHz grid holds the program's 2 MHz one
+            d = pv - on
+            k = np.argmax(np.abs(d))
+            band = np.flatnonzero(pv < 3)
+            b = band[np.argmax(np.abs(d[band]))]
+            out.append("| %s - %s | %+.1f MHz | %+.1f MHz | %.3f (%.1f %%) | %+.3f at %g MHz (%+.1f %%)"
+                       " | %+.3f at %g MHz (%+.1f %%) |" % (
+                           plabel, flabel, lower_edge(pf, pv, 3) - lower_edge(ff, fv, 3),
+                           lower_edge(pf, pv, 2) - lower_edge(ff, fv, 2), np.median(np.abs(d)),
+                           100 * np.median(np.abs(d) / on), d[k], pf[k], 100 * d[k] / on[k],
+                           d[b], pf[b], 100 * d[b] / on[b]))
+    return out
+
+
+def thickness_table(results, program_run):
+    """Each FDTD run on the quarter against the program in that run's own wire radius."""
+    out = ["| FDTD run | wire cell | its lines' radius, about | FDTD 3:1 edge | NEC 3:1 edge in that radius"
+           " | NEC - FDTD | FDTD 2:1 edge | NEC 2:1 edge | NEC - FDTD |",
+           "| --- | ---: | ---: | ---: | ---: | ---: | ---: | ---: | ---: |"]
+    for label, name in FDTD:
+        if not os.path.exists(os.path.join(results, name + ".json")) or "full" in name:
+            continue
+        with open(os.path.join(results, name + ".json")) as f:
+            cell = json.load(f)["wire_cell_mm"]
+        r = round(LINE_RADIUS_PER_CELL * cell, 2)
+        ff, fv = read_curve(os.path.join(results, name + ".csv"))
+        pf, pv = program_run("NEC radius %gmm" % r, "--radius %gmm" % r)
+        e = [lower_edge(ff, fv, 3), lower_edge(pf, pv, 3), lower_edge(ff, fv, 2), lower_edge(pf, pv, 2)]
+        out.append("| %s | %g mm | %g mm | %.1f MHz | %.1f MHz | %+.1f MHz | %.1f MHz | %.1f MHz | %+.1f MHz |" % (
+            label, cell, r, e[0], e[1], e[1] - e[0], e[2], e[3], e[3] - e[2]))
+    return out
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     ap.add_argument("--sim", default=os.path.join(REPO, "build", "tools", "sim", "varnolt-sim"))
@@ -95,34 +148,18 @@ def main():
     ap.add_argument("--plot", default=os.path.join(HERE, "vswr.svg"))
     a = ap.parse_args()
 
-    fdtd = [(label, read_curve(os.path.join(a.results, name))) for label, name in FDTD
-            if os.path.exists(os.path.join(a.results, name))]
-    program = []
-    for label, options in PROGRAM + [tuple(p.split("=", 1)) for p in a.program]:
+    def program_run(label, options):
         slug = re.sub(r"[^a-z0-9]+", "_", label.lower()).strip("_")
-        program.append((label, program_curve(a.sim, DESIGN, options, os.path.join(a.results, "program_%s.csv" % slug))))
+        return program_curve(a.sim, DESIGN, options, os.path.join(a.results, "program_%s.csv" % slug))
+
+    fdtd = [(label, read_curve(os.path.join(a.results, name + ".csv"))) for label, name in FDTD
+            if os.path.exists(os.path.join(a.results, name + ".csv"))]
+    program = [(label, program_run(label, options)) for label, options in
+               PROGRAM + [tuple(p.split("=", 1)) for p in a.program]]
     program += [(label, read_curve(path)) for label, path in (p.split("=", 1) for p in a.program_csv)]
 
-    out = ["| curve | below 3:1 from | below 2:1 from | below 3:1, MHz | below 2:1, MHz |",
-           "| --- | ---: | ---: | --- | --- |"]
-    for label, (f, v) in fdtd + program:
-        out.append("| %s | %.1f MHz | %.1f MHz | %s | %s |" % (
-            label, lower_edge(f, v, 3), lower_edge(f, v, 2), bands_text(crossings(f, v, 3), f[-1]),
-            bands_text(crossings(f, v, 2), f[-1])))
-    out += ["", "| program against FDTD | 3:1 edge, program - FDTD | 2:1 edge, program - FDTD | median abs. VSWR difference"
-            " | largest abs. VSWR difference | largest where the program is below 3:1 |",
-            "| --- | ---: | ---: | ---: | ---: | ---: |"]
-    for plabel, (pf, pv) in program:
-        for flabel, (ff, fv) in [c for c in fdtd if c[0] in MESHES]:
-            on = np.interp(pf, ff, fv)  # the FDTD's 1 MHz grid holds the program's 2 MHz one
-            d = pv - on
-            k = np.argmax(np.abs(d))
-            band = np.flatnonzero(pv < 3)
-            b = band[np.argmax(np.abs(d[band]))]
-            out.append("| %s - %s | %+.1f MHz | %+.1f MHz | %.3f (%.1f %%) | %+.3f at %g MHz (%+.1f %%) | %+.3f at %g MHz (%+.1f %%) |" % (
-                plabel, flabel, lower_edge(pf, pv, 3) - lower_edge(ff, fv, 3),
-                lower_edge(pf, pv, 2) - lower_edge(ff, fv, 2), np.median(np.abs(d)),
-                100 * np.median(np.abs(d) / on), d[k], pf[k], 100 * d[k] / on[k], d[b], pf[b], 100 * d[b] / on[b]))
+    out = edges_table(fdtd + program) + [""] + differences_table(fdtd, program) + [""]
+    out += thickness_table(a.results, program_run)
     text = "\n".join(out) + "\n"
     with open(os.path.join(a.results, "summary.md"), "w") as f:
         f.write(text)
@@ -136,18 +173,18 @@ def plot(fdtd, program, path):
     import matplotlib.pyplot as plt
 
     fig, axes = plt.subplots(1, 2, figsize=(13, 5), gridspec_kw={"width_ratios": [2, 1]})
-    fdtd_styles = [("C0", "-"), ("C0", "--"), ("black", ":"), ("C4", "-."), ("C5", "-.")]
+    fdtd_styles = [("C0", "-"), ("C0", "--"), ("black", ":"), ("C4", "-."), ("C5", "-."), ("C6", "-.")]
     curves = [(label, f, v, c, ls, n < 2) for n, ((label, (f, v)), (c, ls)) in enumerate(zip(fdtd, fdtd_styles))]
-    curves += [(label, f, v, "C%d" % (n + 1), "-" if n == 0 else "--", n < 2)
+    curves += [(label, f, v, "C%d" % (n + 1), "-" if n == 0 else "--", True)
                for n, (label, (f, v)) in enumerate(program)]
-    for ax, (lo, hi) in zip(axes, [(120, 600), (130, 200)]):
+    for ax, (lo, hi), top in zip(axes, [(120, 600), (136, 176)], [6, 4.5]):
         for label, f, v, color, style, main in curves:
-            if main or lo == 130:  # the checks only in the close-up
+            if main or ax is axes[1]:  # the checks only in the close-up
                 ax.plot(f, v, linestyle=style, color=color, label=label, lw=1.3)
         for level in (2, 3):
             ax.axhline(level, color="grey", lw=0.6)
         ax.set_xlim(lo, hi)
-        ax.set_ylim(1, 6)
+        ax.set_ylim(1 if top == 6 else 1.5, top)
         ax.set_xlabel("MHz")
         ax.grid(alpha=0.3)
     axes[0].set_ylabel("VSWR (50 ohms)")

@@ -3,17 +3,18 @@
 """An openEMS (FDTD) model of a disc-cone, built from varnolt-sim's own
 geometry: the program writes its whole structure as one NEC2 deck (--nec),
 and this script puts the same wires into openEMS, fed by a 50 ohm lumped
-port across the gap S on the axis, and writes the input impedance and VSWR
+port across the gap S at the axis, and writes the input impedance and VSWR
 from 120 to 600 MHz:
 
   /usr/bin/python3 discone_fdtd.py --mesh coarse --out results/fdtd_coarse.csv
 
 The wires are lines of PEC on mesh edges (thin-wire FDTD): a line of edges
-whose tangential E is zero behaves as a wire of about 0.2 cell across it
-(0.199 to 0.23 of the cell in the literature), so the cell along the wires
-is chosen for the tube: the fine mesh's wires are about the tube's radius,
-the coarse mesh's about twice it. Boxes of the tube's diameter (1.6 mm)
-would need cells of 0.4 mm along every radial, a thousand times the cells.
+whose tangential E is zero behaves as a wire of about a fifth of a cell in
+radius (0.199 to 0.23 of the cell in the literature), so the cell along the
+wires is chosen for the tube: the fine mesh's wires are about the tube's
+radius, the coarse mesh's about twice it. Boxes of the tube's diameter
+(1.6 mm) would need cells of 0.4 mm across every radial, some two hundred
+times the fine mesh's cells.
 
 The default domain is a quarter of the antenna with magnetic walls (PMC) on
 the planes x = 0 and y = 0, the structure turned by half a radial spacing
@@ -48,7 +49,7 @@ MESHES = {
     "fine_wires": {"gap_cells": 7, "wire": 3.8, "free": 25.0},
     "finer_wires": {"gap_cells": 7, "wire": 2.6, "free": 25.0},
 }
-GROWTH = 1.3  # largest ratio of neighbouring cells
+GROWTH = 1.3  # of a cell over its neighbour; spreading cells between fixed lines leaves up to 1.35
 MAX_NS = 60  # simulated time at most: 7 periods at 120 MHz
 PORT_OHMS = 50.0
 
@@ -302,9 +303,11 @@ def main():
         fdtd.Run(sim_path, cleanup=True, setup_only=True, numThreads=a.threads)
         return
     json_path = os.path.splitext(out)[0] + ".json"
-    if a.post_only:
-        with open(json_path) as f:
-            info["wall_s"] = json.load(f)["wall_s"]
+    if a.post_only:  # the run's own wall time, where its record is there
+        info["wall_s"] = None
+        if os.path.exists(json_path):
+            with open(json_path) as f:
+                info["wall_s"] = json.load(f)["wall_s"]
     else:
         t0 = time.monotonic()
         fdtd.Run(sim_path, cleanup=True, numThreads=a.threads)
@@ -322,7 +325,7 @@ def main():
     with open(json_path, "w") as f:
         json.dump(info, f, indent=1)
         f.write("\n")
-    print("wrote %s in %.0f s" % (out, info["wall_s"]))
+    print("wrote %s (the run: %s s)" % (out, info["wall_s"]))
 
 
 if __name__ == "__main__":
