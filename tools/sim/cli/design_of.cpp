@@ -21,7 +21,7 @@ Design design_of(const RawOptions& options) {
   }
   design.site = {options.ground, options.height, options.height_unit, options.mast};
   design.feed = {options.z0, options.feed_line, options.feed_line_unit, options.at_radio};
-  design.sweep = {options.from, options.to, options.step, options.pattern_at};
+  design.sweep = {options.from, options.to, options.step, options.pattern_at, options.solve_every};
   design.bands = options.bands;
   design.units = options.units;
   design.model = options.model;

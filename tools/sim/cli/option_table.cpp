@@ -642,6 +642,8 @@ const OptionRow rows[] = {
     {"--check", "", "", Runs::design, false, set_flag<&RawOptions::check>,
      "solve the sweep again at twice the segment density and give the largest VSWR difference "
      "from the model's"},
+    {"--solve-every", "", "", Runs::both, false, set_flag<&RawOptions::solve_every>,
+     "solve every frequency of the sweep, estimating none from the solved ones around it"},
     {"--csv", "", "", Runs::design, false, set_flag<&RawOptions::csv>,
      "write the table as CSV (the summary then goes to stderr)"},
     {"--svg", "", "FILE", Runs::both, false,

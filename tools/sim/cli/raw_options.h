@@ -72,6 +72,9 @@ struct RawOptions {
   // --check: the sweep solved again at twice the segment density, and the
   // largest VSWR difference said (a --cover proposal keeps it as a margin).
   bool check = false;
+  // --solve-every: every frequency of every sweep solved by the engine, none
+  // estimated from solved neighbours.
+  bool solve_every = false;
   // The outputs, each a file whose name ends in .svg (in any case), no two
   // of them one file; empty for none. svg: the plot of the VSWR; drawing:
   // the design drawn, running no simulation.

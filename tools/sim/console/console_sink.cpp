@@ -13,6 +13,8 @@
 #include "report/model_check.h"
 #include "report/pattern_summary.h"
 #include "report/run_text.h"
+#include "report/sweep_text.h"
+#include "run/design_sampling.h"
 #include "report/vswr_table.h"
 
 namespace varnolt::sim {
@@ -85,6 +87,9 @@ std::string summary_text_of(const DesignPlan& plan, const DesignSummary& s) {
     text += comparison_text(*s.measured, s.compared_summary, plan.measured_name, decimals);
   }
   text += checks;
+  if (s.sampled) {
+    text += sampled_text(*s.sampled);
+  }
   if (plan.analyses.pattern_columns) {
     text += gains_basis_text(s.gains_adjusted, s.average_db) +
             pattern_summary_text(s.patterns, plan.design.antenna.inputs.fmin,
@@ -101,6 +106,10 @@ ConsoleSink::ConsoleSink(std::string what)
 void ConsoleSink::show_tables(const DesignPlan& plan, bool csv) {
   plan_ = &plan;
   csv_ = csv;
+  may_estimate_.clear();
+  for (const SweepModel& m : plan.sweep_models) {
+    may_estimate_.push_back(may_estimate(plan.design, plan.analyses, m, plan.sweep));
+  }
 }
 
 void ConsoleSink::write(const std::string& text, bool to_stderr) {
@@ -181,6 +190,9 @@ void ConsoleSink::row(const DesignRow& r) {
   if (plan.design.site.mast) {
     append_columns(more, coax_column(r.z, csv_));
   }
+  if (csv_ && may_estimate_[r.design]) {
+    append_columns(more, {",solved", {r.estimated ? ",no" : ",yes"}});
+  }
   const std::vector<SweepPoint> point{r.point};
   if (csv_) {
     const WireModel& m = plan.models[r.design];
@@ -191,7 +203,10 @@ void ConsoleSink::row(const DesignRow& r) {
     write(csv_text(point, !std::exchange(csv_started_, true), radials, more), false);
     return;
   }
-  const std::string table = table_text(point, plan.sweep.label_decimals, more);
+  std::string table = table_text(point, plan.sweep.label_decimals, more);
+  if (r.estimated) {
+    table.insert(table.size() - 1, estimated_mark);
+  }
   if (!std::exchange(table_started_, true)) {
     // The first design's heading came before the run; another's comes here.
     write((heading_.empty() ? "" : "\n" + std::exchange(heading_, "")) + table, false);

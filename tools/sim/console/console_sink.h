@@ -18,6 +18,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "console/console_out.h"
 #include "run/design_plan.h"
@@ -60,6 +61,9 @@ class ConsoleSink final : public RunSink {
   StandardOutput err_{"the summary", 2};
   const DesignPlan* plan_ = nullptr;
   bool csv_ = false;
+  // For each design, whether its run may estimate rows: its CSV then says
+  // of each row whether it was solved.
+  std::vector<bool> may_estimate_;
   std::string wire_;            // the wire's line and the design's, until they are written
   std::string heading_;         // the current design's, until it is written
   bool table_started_ = false;  // the current design's table heading written

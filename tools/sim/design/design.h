@@ -67,6 +67,9 @@ struct SweepPlan {
   double to = 0.0;
   double step = 0.0;
   std::vector<double> at;
+  // Every frequency solved by the engine (--solve-every); else each sweep
+  // solved where its curve needs it and the rest estimated.
+  bool solve_every = false;
 };
 
 struct Design {

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -340,7 +341,7 @@ FeedImpedance feed_impedance(const std::vector<SourceRow>& rows, int pieces) {
 // A run of the engine processes as far as it has got.
 struct Simulation {
   const std::vector<SweepModel>& models;
-  const Sweep& sweep;
+  const std::vector<Sweep>& sweeps;  // each model's
   const SimulationLimits& limits;
   std::vector<Job> jobs;
   std::vector<ProcessJob> processes;
@@ -379,17 +380,18 @@ void plan(Simulation& run, const std::string& engine) {
     job.part = part.part;
     job.progress.frequencies = part.part.count;
     job.progress.cost = costed[part.run].frequency_cost;
-    job.deck = band_deck(*job.band, run.sweep, part.part.first, part.part.count);
+    job.deck = band_deck(*job.band, run.sweeps[job.model], part.part.first, part.part.count);
     run.processes.push_back(
         {{engine, "-i", deck_name, "-o", output_name}, {{deck_name, job.deck}}});
     run.jobs.push_back(std::move(job));
   }
   run.places.resize(run.jobs.size());
-  const std::size_t count = run.sweep.frequencies.size();
-  run.result.impedances.assign(run.models.size(), std::vector<std::optional<FeedImpedance>>(count));
-  run.result.patterns.assign(run.models.size(),
-                             std::vector<std::optional<std::vector<PatternPoint>>>(count));
-  run.result.averages.assign(run.models.size(), std::vector<std::optional<AverageGain>>(count));
+  for (const Sweep& sweep : run.sweeps) {
+    const std::size_t count = sweep.frequencies.size();
+    run.result.impedances.emplace_back(count);
+    run.result.patterns.emplace_back(count);
+    run.result.averages.emplace_back(count);
+  }
 }
 
 void report(Simulation& run, const ProgressWatch& progress) {
@@ -454,7 +456,7 @@ void end_job(Simulation& run, std::size_t i, const JobOutcome& outcome, const Jo
     failure.at = every_frequency_of(job.part);
     failure.what = "it " + outcome.description;
   } else {
-    std::tie(failure.at, failure.what) = judge(job, run.sweep);
+    std::tie(failure.at, failure.what) = judge(job, run.sweeps[job.model]);
   }
   if (failure.what.empty()) {
     merge(run.result, job);
@@ -522,7 +524,16 @@ SimulationResult simulate_through(const EngineRunner& runner, const std::string&
                                   const std::vector<SweepModel>& models, const Sweep& sweep,
                                   const SimulationLimits& limits, const ProgressWatch& progress,
                                   const SolvedWatch& solved) {
-  Simulation run{models, sweep, limits, {}, {}, {}, {}};
+  return simulate_through(runner, engine, models, std::vector<Sweep>(models.size(), sweep), limits,
+                          progress, solved);
+}
+
+SimulationResult simulate_through(const EngineRunner& runner, const std::string& engine,
+                                  const std::vector<SweepModel>& models,
+                                  const std::vector<Sweep>& sweeps, const SimulationLimits& limits,
+                                  const ProgressWatch& progress, const SolvedWatch& solved) {
+  assert(sweeps.size() == models.size());
+  Simulation run{models, sweeps, limits, {}, {}, {}, {}};
   plan(run, engine);
   PoolLimits pool;
   pool.processes = limits.processes;
@@ -554,6 +565,12 @@ SimulationResult simulate(const Engine& engine, const std::vector<SweepModel>& m
                           const Sweep& sweep, const SimulationLimits& limits,
                           const ProgressWatch& progress, const SolvedWatch& solved) {
   return simulate_through(engine.runner, engine.program, models, sweep, limits, progress, solved);
+}
+
+SimulationResult simulate(const Engine& engine, const std::vector<SweepModel>& models,
+                          const std::vector<Sweep>& sweeps, const SimulationLimits& limits,
+                          const ProgressWatch& progress, const SolvedWatch& solved) {
+  return simulate_through(engine.runner, engine.program, models, sweeps, limits, progress, solved);
 }
 
 double averaged_solid_angle(const PatternGrid& grid) {

@@ -54,6 +54,13 @@ struct SimulationResult {
   // The same for the average power gain, where the model's grid is averaged
   // (its solid angle the grid's, averaged_solid_angle).
   std::vector<std::vector<std::optional<AverageGain>>> averages;
+  // Where a run solved a model only where its curve needs it and estimated
+  // the rest (run/sampled_run): for that model, for each frequency, the
+  // estimate's likely error in VSWR as a fraction of it, where the
+  // impedance above is estimated, not solved. Empty for a model solved at
+  // every frequency (as simulate solves them all), or of a run that never
+  // estimates.
+  std::vector<std::vector<std::optional<double>>> estimated;
   std::vector<EngineFailure> failures;  // in the order of the models and frequencies
   std::string error;                    // no_folder: why
 };
@@ -120,10 +127,21 @@ SimulationResult simulate(const Engine& engine, const std::vector<SweepModel>& m
                           const Sweep& sweep, const SimulationLimits& limits,
                           const ProgressWatch& progress, const SolvedWatch& solved = {});
 
+// The same, each model over a sweep of its own, sweeps[m] model m's (as
+// many sweeps as models): a run that solves other frequencies of each model
+// at once, its result's frequencies each model's own sweep's.
+SimulationResult simulate(const Engine& engine, const std::vector<SweepModel>& models,
+                          const std::vector<Sweep>& sweeps, const SimulationLimits& limits,
+                          const ProgressWatch& progress, const SolvedWatch& solved = {});
+
 // The same, with the processes run by runner instead of run_jobs.
 SimulationResult simulate_through(const EngineRunner& runner, const std::string& engine,
                                   const std::vector<SweepModel>& models, const Sweep& sweep,
                                   const SimulationLimits& limits, const ProgressWatch& progress,
                                   const SolvedWatch& solved = {});
+SimulationResult simulate_through(const EngineRunner& runner, const std::string& engine,
+                                  const std::vector<SweepModel>& models,
+                                  const std::vector<Sweep>& sweeps, const SimulationLimits& limits,
+                                  const ProgressWatch& progress, const SolvedWatch& solved = {});
 
 }  // namespace varnolt::sim

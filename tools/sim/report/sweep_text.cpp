@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "report/sweep_text.h"
 
+#include <cmath>
+#include <cstdio>
+
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -24,6 +27,17 @@ std::string frequencies_text(const std::vector<std::size_t>& at, const Sweep& sw
     i = j + 1;
   }
   return text + " MHz";
+}
+
+std::string sampled_text(const SampledCount& count) {
+  // Rounded up, so that "within" holds of the figure as written.
+  const double percent = std::ceil(count.largest_error * 1e4 - 1e-9) / 100.0;
+  char buffer[160];
+  std::snprintf(buffer, sizeof buffer,
+                "Sampling: solved at %zu of %zu frequencies; the others (marked%s) interpolated "
+                "within %.2f %%\n",
+                count.solved, count.frequencies, estimated_mark, percent);
+  return buffer;
 }
 
 }  // namespace varnolt::sim

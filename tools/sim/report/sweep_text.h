@@ -6,9 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "model/sampled_count.h"
 #include "model/sweep.h"
 
 namespace varnolt::sim {
+
+// What the table writes at the end of a row that was estimated from the
+// solved frequencies around it, not solved.
+inline constexpr const char* estimated_mark = " *";
+
+// The line that says how much of a sweep was solved, the estimates' error
+// in per cent rounded up to two decimals: "Sampling: solved at 42 of 185
+// frequencies; the others (marked *) interpolated within 0.15 %".
+std::string sampled_text(const SampledCount& count);
 
 // Frequencies as the table labels them, given by their indices in the
 // sweep, rising; consecutive sweep points joined: "126 MHz", "126, 131 MHz",

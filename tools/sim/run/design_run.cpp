@@ -11,7 +11,9 @@
 #include "report/run_text.h"
 #include "report/sweep_text.h"
 #include "report/tolerance_report.h"
+#include "run/design_sampling.h"
 #include "run/design_stream.h"
+#include "run/sampled_run.h"
 #include "run/tolerance_run.h"
 
 namespace varnolt::sim {
@@ -73,6 +75,9 @@ SimulationResult own_part(const SimulationResult& all, std::size_t models) {
                       all.patterns.begin() + static_cast<std::ptrdiff_t>(models));
   own.averages.assign(all.averages.begin(),
                       all.averages.begin() + static_cast<std::ptrdiff_t>(models));
+  own.estimated.assign(all.estimated.begin(),
+                       all.estimated.begin() +
+                           static_cast<std::ptrdiff_t>(std::min(models, all.estimated.size())));
   for (const EngineFailure& f : all.failures) {
     if (f.model < models) {
       own.failures.push_back(f);
@@ -119,6 +124,59 @@ ToleranceOutcome finish_tolerance(const DesignPlan& plan, const Engine& engine,
   return outcome;
 }
 
+// How the run's pool samples its sweeps: the designs' own (unless they are
+// solved at every frequency), their twice-density sweeps at their designs'
+// frequencies and the builds of --tolerance at the nominal's, each where its
+// curve needs it too; the average gain tests, one frequency a band, whole.
+// The worst cases solved: each design's summary's and its bands', and where
+// each differs most from its twice-density sweep.
+SamplingRequest pool_sampling(const DesignPlan& plan, std::size_t pool, bool denser) {
+  SamplingRequest request;
+  const Design& d = plan.design;
+  request.z0 = d.feed.z0;
+  if (d.sweep.solve_every) {
+    return request;
+  }
+  const std::size_t designs = plan.sweep_models.size();
+  const std::size_t builds_from = designs * (denser ? 3 : 2);
+  const bool designs_sampled = !solves_every_frequency(d, plan.analyses);
+  const std::vector<std::size_t> at = at_frequencies(d, plan.sweep);
+  request.sampled.assign(pool, true);
+  request.always.assign(pool, at);
+  request.follows.assign(pool, std::nullopt);
+  for (std::size_t i = 0; i < designs; ++i) {
+    request.sampled[i] = designs_sampled;
+    request.sampled[designs + i] = false;
+    if (denser) {
+      request.follows[2 * designs + i] = designs_sampled ? std::optional(i) : std::nullopt;
+    }
+  }
+  for (std::size_t b = builds_from; b < pool; ++b) {
+    request.follows[b] = designs_sampled ? std::optional<std::size_t>(0) : std::nullopt;
+  }
+  request.reported = [&plan, designs, denser, pool](const SimulationResult& so_far) {
+    std::vector<ModelFrequency> worst;
+    for (std::size_t m = 0; m < pool; ++m) {
+      if (m >= designs && m < 2 * designs) {
+        continue;  // an average gain test
+      }
+      for (const std::size_t k : worst_frequencies(plan.design, so_far.impedances[m], plan.sweep)) {
+        worst.emplace_back(m, k);
+      }
+    }
+    for (std::size_t i = 0; denser && i < designs; ++i) {
+      if (const std::optional<std::size_t> k =
+              largest_difference_at(so_far.impedances[i], so_far.impedances[2 * designs + i],
+                                    plan.sweep, plan.design.feed.z0)) {
+        worst.emplace_back(i, *k);
+        worst.emplace_back(2 * designs + i, *k);
+      }
+    }
+    return worst;
+  };
+  return request;
+}
+
 }  // namespace
 
 DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const RunLimits& limits,
@@ -136,10 +194,12 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
   DesignStream stream = start_stream(plan, run_models, sink);
   const SimulationLimits engine_limits{limits.jobs, limits.timeout_seconds, 2.0};
   const std::size_t own = run_models.size();
-  const SimulationResult all = simulate_told(engine, pool, plan.sweep, engine_limits, sink, "",
-                                             [&stream, own](const SimulationResult& so_far) {
-                                               stream_solved(stream, own_part(so_far, own));
-                                             });
+  const SimulationResult all =
+      simulate_sampled(engine, pool, plan.sweep, engine_limits, sink, "",
+                       pool_sampling(plan, pool.size(), plan.analyses.check),
+                       [&stream, own](const SimulationResult& so_far) {
+                         stream_solved(stream, own_part(so_far, own));
+                       });
   DesignRunResult result;
   result.solved = own_part(all, own);
   if (result.solved.end == SimulationEnd::solved && denser_asked(stream, result.solved)) {
@@ -151,8 +211,25 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
     for (const SweepModel& m : plan.sweep_models) {
       denser.push_back(twice_the_density(m));
     }
-    result.solved = with_denser(std::move(result.solved),
-                                simulate_told(engine, denser, plan.sweep, engine_limits, sink, ""));
+    SamplingRequest sampling;
+    sampling.z0 = plan.design.feed.z0;
+    if (!plan.design.sweep.solve_every) {
+      sampling.sampled.assign(designs, true);
+      sampling.always.assign(designs, at_frequencies(plan.design, plan.sweep));
+      sampling.reported = [&plan](const SimulationResult& so_far) {
+        std::vector<ModelFrequency> worst;
+        for (std::size_t m = 0; m < so_far.impedances.size(); ++m) {
+          for (const std::size_t k :
+               worst_frequencies(plan.design, so_far.impedances[m], plan.sweep)) {
+            worst.emplace_back(m, k);
+          }
+        }
+        return worst;
+      };
+    }
+    result.solved =
+        with_denser(std::move(result.solved),
+                    simulate_sampled(engine, denser, plan.sweep, engine_limits, sink, "", sampling));
   }
   finish_stream(stream, result.solved);
   tell_failures(sink, plan, result.solved, limits.timeout_seconds);

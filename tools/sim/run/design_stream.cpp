@@ -15,6 +15,7 @@
 #include "report/model_check.h"
 #include "report/pattern_summary.h"
 #include "run/run_steps.h"
+#include "run/sampled_run.h"
 
 namespace varnolt::sim {
 namespace {
@@ -87,6 +88,9 @@ DesignRow row_at(const DesignStream& s, const SimulationResult& r, std::size_t k
   row.design = s.design;
   row.index = k;
   row.z = *r.impedances[s.design][k];
+  if (s.design < r.estimated.size() && !r.estimated[s.design].empty()) {
+    row.estimated = r.estimated[s.design][k];
+  }
   row.point = solved_point(s.plan->sweep.frequencies[k], row.z, d.feed.z0);
   const bool pattern_there = s.design < r.patterns.size() && k < r.patterns[s.design].size() &&
                              r.patterns[s.design][k].has_value();
@@ -172,6 +176,9 @@ bool tell_summary(DesignStream& s, const SimulationResult& r, bool final) {
     return false;
   }
   summary.summary = summarize(summary.points);
+  if (const SampledCount c = sampled_count(r, s.design); c.solved < c.frequencies) {
+    summary.sampled = c;
+  }
   if (summary.denser) {
     summary.convergence = check_convergence(summary.points, *summary.denser);
     summary.ranges = untrusted || summary.convergence->largest_percent > converged_percent;
@@ -277,6 +284,11 @@ SimulationResult with_denser(SimulationResult result, const SimulationResult& de
                            denser.impedances.end());
   result.patterns.insert(result.patterns.end(), denser.patterns.begin(), denser.patterns.end());
   result.averages.insert(result.averages.end(), denser.averages.begin(), denser.averages.end());
+  if (!result.estimated.empty() || !denser.estimated.empty()) {
+    result.estimated.resize(before);
+    result.estimated.insert(result.estimated.end(), denser.estimated.begin(),
+                            denser.estimated.end());
+  }
   for (EngineFailure f : denser.failures) {
     f.model += before;
     result.failures.push_back(std::move(f));

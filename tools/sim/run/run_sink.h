@@ -22,6 +22,7 @@
 #include "report/measured_report.h"
 #include "report/model_check.h"
 #include "report/pattern_summary.h"
+#include "model/sampled_count.h"
 
 namespace varnolt::sim {
 
@@ -66,6 +67,9 @@ struct DesignRow {
   std::size_t index = 0;  // of the frequency, in the sweep
   SweepPoint point;       // at the antenna's feed, its VSWR on the design's line
   FeedImpedance z;        // as solved, with the coax's current where there is a mast
+  // Estimated from the solved frequencies around it, not solved, and how
+  // well: the estimate's likely error in VSWR, as a fraction of it.
+  std::optional<double> estimated;
   // With the pattern solved: the frequency's pattern summed up as the engine
   // gave it, and as it is shown (its gains less its band's average gain,
   // where that was solved and is not untrusted: adjusted).
@@ -84,6 +88,9 @@ struct DesignSummary {
   std::size_t design = 0;
   std::vector<SweepPoint> points;  // every frequency of the sweep, at the feed
   SweepSummary summary;            // of points
+  // Where some of points were estimated, not solved: how many were solved,
+  // and the estimates' largest likely error.
+  std::optional<SampledCount> sampled;
   // The average gain test, where every band of it was solved.
   std::optional<AverageGainCheck> model_check;
   // With the twice-density sweep solved whole: its points and the

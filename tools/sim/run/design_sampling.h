@@ -1,0 +1,49 @@
+// SPDX-License-Identifier: MIT
+// How a design's engine runs sample their sweeps (run/sampled_run): which
+// models are solved at every frequency, which frequencies always are, and
+// which of a design's figures are worst cases, to be read from solved
+// frequencies only.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "design/design.h"
+#include "model/feed_impedance.h"
+#include "model/sweep.h"
+#include "model/sweep_model.h"
+
+namespace varnolt::sim {
+
+// Whether a design's own sweep is solved at every frequency: with
+// --solve-every, with the pattern (solved at each), and with a mast (each
+// row shows the coax's current, which is not estimated).
+bool solves_every_frequency(const Design& design, const Analyses& analyses);
+
+// Whether a design's run may estimate some of its sweep's frequencies
+// rather than solve them: it is not solved at every frequency, and model
+// (its own, over sweep) has a band wider than its first round solves whole.
+bool may_estimate(const Design& design, const Analyses& analyses, const SweepModel& model,
+                  const Sweep& sweep);
+
+// The indices in sweep of the design's --at frequencies (sweep_of put them
+// in it).
+std::vector<std::size_t> at_frequencies(const Design& design, const Sweep& sweep);
+
+// The frequencies whose figures a design's summary gives as worst cases,
+// from its impedances at the sweep's frequencies, solved or estimated (none
+// where neither): the worst VSWR of the summary and of each of its bands,
+// at the feed and, with a feed line, at the radio's end.
+std::vector<std::size_t> worst_frequencies(const Design& design,
+                                           const std::vector<std::optional<FeedImpedance>>& z,
+                                           const Sweep& sweep);
+
+// Where two sweeps of one design (the design's and its twice-density
+// sweep's) differ most in VSWR, as the convergence check reports it; none
+// unless both are whole.
+std::optional<std::size_t> largest_difference_at(
+    const std::vector<std::optional<FeedImpedance>>& a,
+    const std::vector<std::optional<FeedImpedance>>& b, const Sweep& sweep, double z0);
+
+}  // namespace varnolt::sim
