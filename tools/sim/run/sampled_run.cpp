@@ -72,9 +72,10 @@ std::vector<std::size_t> asks_of(ModelSampling& s) {
   return next_frequencies(s.plan, s.state);
 }
 
-// The round's result merged into the run's, at the run's frequencies.
+// The round's result merged into the run's, at the run's frequencies, and
+// into the sampled models' states where given.
 void merge_round(SimulationResult& run, const std::vector<RoundPart>& parts,
-                 SimulationResult round, std::vector<ModelSampling>& sampling) {
+                 SimulationResult round, std::vector<ModelSampling>* sampling) {
   for (std::size_t p = 0; p < parts.size(); ++p) {
     const RoundPart& part = parts[p];
     const std::size_t m = part.model;
@@ -83,9 +84,9 @@ void merge_round(SimulationResult& run, const std::vector<RoundPart>& parts,
       run.impedances[m][k] = round.impedances[p][i];
       run.patterns[m][k] = std::move(round.patterns[p][i]);
       run.averages[m][k] = round.averages[p][i];
-      if (sampling[m].sampled && round.impedances[p][i]) {
+      if (sampling != nullptr && (*sampling)[m].sampled && round.impedances[p][i]) {
         const FeedImpedance& z = *round.impedances[p][i];
-        sampling[m].state.solved[k] = std::complex<double>(z.r, z.x);
+        (*sampling)[m].state.solved[k] = std::complex<double>(z.r, z.x);
       }
     }
   }
@@ -225,20 +226,28 @@ SimulationResult simulate_sampled(const Engine& engine, const std::vector<SweepM
                                     double seconds) {
       sink.progress({stage, jobs, slots, seconds});
     };
-    SimulationResult round = simulate(engine, round_models, round_sweeps,
-                                      limits_left(limits, seconds_since(began)), watch);
+    // The watcher sees the run so far as each engine process's frequencies
+    // are merged, as simulate's own would.
+    SolvedWatch round_solved;
+    if (solved) {
+      round_solved = [&](const SimulationResult& round_so_far) {
+        SimulationResult so_far = run;
+        merge_round(so_far, parts, round_so_far, nullptr);
+        solved(so_far);
+      };
+    }
+    SimulationResult round =
+        simulate(engine, round_models, round_sweeps, limits_left(limits, seconds_since(began)),
+                 watch, round_solved);
     sink.progress_ended();
     const SimulationEnd end = round.end;
     run.signal = round.signal;
     run.error = round.error;
-    merge_round(run, parts, std::move(round), sampling);
+    merge_round(run, parts, std::move(round), &sampling);
     if (end == SimulationEnd::timed_out || end == SimulationEnd::stopped ||
         end == SimulationEnd::no_folder) {
       run.end = end;
       return run;
-    }
-    if (solved) {
-      solved(run);
     }
   }
   run.end = run.failures.empty() ? SimulationEnd::solved : SimulationEnd::engine_failed;

@@ -396,7 +396,11 @@ inline std::vector<std::pair<double, double>> csv_vswr(const std::string& csv) {
   std::istringstream lines(csv);
   std::string line;
   std::getline(lines, line);
-  EXPECT_EQ(line, "mhz,r_ohms,x_ohms,vswr");
+  // A run that may interpolate some rows says of each whether it was solved.
+  const std::size_t columns = line == "mhz,r_ohms,x_ohms,vswr,solved" ? 5 : 4;
+  if (columns == 4) {
+    EXPECT_EQ(line, "mhz,r_ohms,x_ohms,vswr");
+  }
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
     std::string f;
@@ -404,8 +408,8 @@ inline std::vector<std::pair<double, double>> csv_vswr(const std::string& csv) {
     while (std::getline(fields, f, ',')) {
       cells.push_back(f);
     }
-    EXPECT_EQ(cells.size(), 4U) << line;
-    if (cells.size() == 4) {
+    EXPECT_EQ(cells.size(), columns) << line;
+    if (cells.size() == columns) {
       rows.emplace_back(std::stod(cells[0]), std::stod(cells[3]));
     }
   }
