@@ -14,8 +14,8 @@
 #include "report/pattern_summary.h"
 #include "report/run_text.h"
 #include "report/sweep_text.h"
-#include "run/design_sampling.h"
 #include "report/vswr_table.h"
+#include "run/design_sampling.h"
 
 namespace varnolt::sim {
 namespace {

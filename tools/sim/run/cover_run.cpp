@@ -12,6 +12,8 @@
 #include "report/cover_report.h"
 #include "report/model_check.h"
 #include "report/sweep_text.h"
+#include "run/design_sampling.h"
+#include "run/sampled_run.h"
 #include "run/tolerance_run.h"
 #include "text/length_units.h"
 #include "text/message_figures.h"
@@ -157,8 +159,32 @@ bool simulate_grid(CoverSearch& search, RoundModels& round, const Sweep& grid, b
   const std::string stage = (confirming ? "Confirming on the full grids, "
                                         : "Search round " + std::to_string(search.round) + ", ") +
                             std::to_string(search.designs) + " designs so far: ";
-  const SimulationResult ran =
-      simulate_told(*search.engine, models, grid, limits_now(search), *search.sink, stage);
+  // Each trial solved where its curve needs it and at its highest VSWR, the
+  // search's judge; its twice-density sweep at its frequencies.
+  SamplingRequest sampling = sampling_of(models.size(), search.design->sweep.solve_every, false, {},
+                                         grid, search.design->feed.z0);
+  if (denser && sampling.reported) {
+    const double z0 = search.design->feed.z0;
+    for (std::size_t j = 0; j < designs; ++j) {
+      sampling.follows[designs + j] = j;
+    }
+    // And where each differs most from its twice-density sweep, which the
+    // margin is kept against.
+    sampling.reported = [highest = sampling.reported, designs, &grid,
+                         z0](const SimulationResult& so_far) {
+      std::vector<ModelFrequency> worst = highest(so_far);
+      for (std::size_t j = 0; j < designs; ++j) {
+        if (const std::optional<std::size_t> k = largest_difference_at(
+                so_far.impedances[j], so_far.impedances[designs + j], grid, z0)) {
+          worst.emplace_back(j, *k);
+          worst.emplace_back(designs + j, *k);
+        }
+      }
+      return worst;
+    };
+  }
+  const SimulationResult ran = simulate_sampled(*search.engine, models, grid, limits_now(search),
+                                                *search.sink, stage, sampling);
   if (ran.end != SimulationEnd::solved) {
     tell_round_failures(*search.sink, ran, round, grid);
     tell_end(*search.sink, ran, "search", search.limits.timeout_seconds);
@@ -236,9 +262,9 @@ std::optional<ProposalTolerance> proposal_tolerance(CoverSearch& search, const S
                     " on the proposal: " + plan.refusal + ". Give a smaller --tolerance.";
     return std::nullopt;
   }
-  ToleranceRun run =
-      run_tolerance(*search.engine, nominal, plan, sweep, limits_now(search), design.feed.z0,
-                    design.units, *search.sink, "The proposal's tolerance: ");
+  ToleranceRun run = run_tolerance(*search.engine, nominal, plan, sweep, limits_now(search),
+                                   design.feed.z0, design.units, *search.sink,
+                                   "The proposal's tolerance: ", {design.sweep.solve_every, bands});
   ProposalTolerance t{std::move(run.figures), sweep, std::move(run.nominal), {}, {}, 0.0};
   if (run.ended.end != SimulationEnd::solved || !t.figures.unsolved.empty()) {
     ended.end = CoverEnd::stopped;

@@ -75,9 +75,9 @@ SimulationResult own_part(const SimulationResult& all, std::size_t models) {
                       all.patterns.begin() + static_cast<std::ptrdiff_t>(models));
   own.averages.assign(all.averages.begin(),
                       all.averages.begin() + static_cast<std::ptrdiff_t>(models));
-  own.estimated.assign(all.estimated.begin(),
-                       all.estimated.begin() +
-                           static_cast<std::ptrdiff_t>(std::min(models, all.estimated.size())));
+  own.estimated.assign(
+      all.estimated.begin(),
+      all.estimated.begin() + static_cast<std::ptrdiff_t>(std::min(models, all.estimated.size())));
   for (const EngineFailure& f : all.failures) {
     if (f.model < models) {
       own.failures.push_back(f);
@@ -227,9 +227,9 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
         return worst;
       };
     }
-    result.solved =
-        with_denser(std::move(result.solved),
-                    simulate_sampled(engine, denser, plan.sweep, engine_limits, sink, "", sampling));
+    result.solved = with_denser(
+        std::move(result.solved),
+        simulate_sampled(engine, denser, plan.sweep, engine_limits, sink, "", sampling));
   }
   finish_stream(stream, result.solved);
   tell_failures(sink, plan, result.solved, limits.timeout_seconds);

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "design/design_models.h"
 #include "model/adaptive_sweep.h"
@@ -24,14 +26,14 @@ std::size_t index_of(const std::vector<SweepPoint>& points, const std::vector<st
   return at.front();
 }
 
-// The worst of points' summary and of each band among them.
-void add_worst(const std::vector<SweepPoint>& points, const std::vector<std::size_t>& at,
-               const std::vector<CoverBand>& bands, std::vector<std::size_t>& worst) {
-  if (points.empty()) {
-    return;
+// The highest of points inside each band, and over all of them.
+void add_highest(const std::vector<SweepPoint>& points, const std::vector<std::size_t>& at,
+                 const std::vector<CoverBand>& bands, bool whole, std::vector<std::size_t>& worst) {
+  std::vector<CoverBand> over = bands;
+  if (whole || bands.empty()) {
+    over.push_back({0.0, std::numeric_limits<double>::infinity(), 0.0});
   }
-  worst.push_back(index_of(points, at, summarize(points).worst_mhz));
-  for (const CoverBand& band : bands) {
+  for (const CoverBand& band : over) {
     std::optional<std::size_t> highest;
     for (std::size_t i = 0; i < points.size(); ++i) {
       if (points[i].mhz >= band.low_mhz && points[i].mhz <= band.high_mhz &&
@@ -43,6 +45,35 @@ void add_worst(const std::vector<SweepPoint>& points, const std::vector<std::siz
       worst.push_back(at[*highest]);
     }
   }
+}
+
+// The worst of points' summary, of each band among them and of all.
+void add_worst(const std::vector<SweepPoint>& points, const std::vector<std::size_t>& at,
+               const std::vector<CoverBand>& bands, std::vector<std::size_t>& worst) {
+  if (points.empty()) {
+    return;
+  }
+  worst.push_back(index_of(points, at, summarize(points).worst_mhz));
+  add_highest(points, at, bands, true, worst);
+}
+
+// The points of z that are there, and their indices.
+std::pair<std::vector<SweepPoint>, std::vector<std::size_t>> points_of(
+    const std::vector<std::optional<FeedImpedance>>& z, const Sweep& sweep, double z0) {
+  std::vector<SweepPoint> points;
+  std::vector<std::size_t> at;
+  for (std::size_t k = 0; k < z.size(); ++k) {
+    if (z[k]) {
+      points.push_back(solved_point(sweep.frequencies[k], *z[k], z0));
+      at.push_back(k);
+    }
+  }
+  return {points, at};
+}
+
+void sort_unique(std::vector<std::size_t>& v) {
+  std::sort(v.begin(), v.end());
+  v.erase(std::unique(v.begin(), v.end()), v.end());
 }
 
 }  // namespace
@@ -81,27 +112,53 @@ std::vector<std::size_t> at_frequencies(const Design& design, const Sweep& sweep
 std::vector<std::size_t> worst_frequencies(const Design& design,
                                            const std::vector<std::optional<FeedImpedance>>& z,
                                            const Sweep& sweep) {
-  std::vector<SweepPoint> points;
-  std::vector<std::size_t> at;
-  for (std::size_t k = 0; k < z.size(); ++k) {
-    if (z[k]) {
-      points.push_back(solved_point(sweep.frequencies[k], *z[k], design.feed.z0));
-      at.push_back(k);
-    }
-  }
+  const auto [points, at] = points_of(z, sweep, design.feed.z0);
   std::vector<std::size_t> worst;
   add_worst(points, at, design.bands, worst);
   if (design.feed.line) {
     add_worst(compared_points(design.feed, points), at, design.bands, worst);
   }
-  std::sort(worst.begin(), worst.end());
-  worst.erase(std::unique(worst.begin(), worst.end()), worst.end());
+  sort_unique(worst);
   return worst;
 }
 
-std::optional<std::size_t> largest_difference_at(
-    const std::vector<std::optional<FeedImpedance>>& a,
-    const std::vector<std::optional<FeedImpedance>>& b, const Sweep& sweep, double z0) {
+std::vector<std::size_t> highest_in_bands(const std::vector<CoverBand>& bands,
+                                          const std::vector<std::optional<FeedImpedance>>& z,
+                                          const Sweep& sweep, double z0) {
+  const auto [points, at] = points_of(z, sweep, z0);
+  std::vector<std::size_t> highest;
+  add_highest(points, at, bands, false, highest);
+  sort_unique(highest);
+  return highest;
+}
+
+SamplingRequest sampling_of(std::size_t models, bool solve_every, bool follow_first,
+                            const std::vector<CoverBand>& bands, const Sweep& sweep, double z0) {
+  SamplingRequest request;
+  request.z0 = z0;
+  if (solve_every) {
+    return request;
+  }
+  request.sampled.assign(models, true);
+  request.follows.assign(models, follow_first ? std::optional<std::size_t>(0) : std::nullopt);
+  if (models > 0) {
+    request.follows.front() = std::nullopt;
+  }
+  request.reported = [bands, &sweep, z0](const SimulationResult& so_far) {
+    std::vector<ModelFrequency> worst;
+    for (std::size_t m = 0; m < so_far.impedances.size(); ++m) {
+      for (const std::size_t k : highest_in_bands(bands, so_far.impedances[m], sweep, z0)) {
+        worst.emplace_back(m, k);
+      }
+    }
+    return worst;
+  };
+  return request;
+}
+
+std::optional<std::size_t> largest_difference_at(const std::vector<std::optional<FeedImpedance>>& a,
+                                                 const std::vector<std::optional<FeedImpedance>>& b,
+                                                 const Sweep& sweep, double z0) {
   const auto whole = [](const auto& z) {
     return !z.empty() && std::all_of(z.begin(), z.end(), [](const auto& p) { return p; });
   };

@@ -16,13 +16,13 @@
 #include "engine/progress_bar.h"
 #include "model/feed_impedance.h"
 #include "model/feed_line.h"
+#include "model/sampled_count.h"
 #include "model/sweep_model.h"
 #include "model/vswr.h"
 #include "model/wire_model.h"
 #include "report/measured_report.h"
 #include "report/model_check.h"
 #include "report/pattern_summary.h"
-#include "model/sampled_count.h"
 
 namespace varnolt::sim {
 

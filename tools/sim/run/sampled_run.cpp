@@ -74,8 +74,8 @@ std::vector<std::size_t> asks_of(ModelSampling& s) {
 
 // The round's result merged into the run's, at the run's frequencies, and
 // into the sampled models' states where given.
-void merge_round(SimulationResult& run, const std::vector<RoundPart>& parts,
-                 SimulationResult round, std::vector<ModelSampling>* sampling) {
+void merge_round(SimulationResult& run, const std::vector<RoundPart>& parts, SimulationResult round,
+                 std::vector<ModelSampling>* sampling) {
   for (std::size_t p = 0; p < parts.size(); ++p) {
     const RoundPart& part = parts[p];
     const std::size_t m = part.model;
@@ -138,9 +138,9 @@ bool samples_any(const SamplingRequest& request) {
 }
 
 SimulationResult simulate_sampled(const Engine& engine, const std::vector<SweepModel>& models,
-                                  const Sweep& sweep, const SimulationLimits& limits,
-                                  RunSink& sink, const std::string& stage,
-                                  const SamplingRequest& request, const SolvedWatch& solved) {
+                                  const Sweep& sweep, const SimulationLimits& limits, RunSink& sink,
+                                  const std::string& stage, const SamplingRequest& request,
+                                  const SolvedWatch& solved) {
   if (!samples_any(request)) {
     return simulate_told(engine, models, sweep, limits, sink, stage, solved);
   }
@@ -182,8 +182,7 @@ SimulationResult simulate_sampled(const Engine& engine, const std::vector<SweepM
       // The curves agree everywhere: solve what the run reports as its
       // worst, where that was estimated, and look again.
       for (const auto& [m, k] : request.reported(with_estimates(run, sampling))) {
-        if (m < models.size() && sampling[m].sampled && k < count &&
-            !sampling[m].state.asked[k]) {
+        if (m < models.size() && sampling[m].sampled && k < count && !sampling[m].state.asked[k]) {
           asks[m].push_back(k);
           any = true;
         }

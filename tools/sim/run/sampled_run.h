@@ -16,10 +16,10 @@
 #include <vector>
 
 #include "engine/simulation.h"
+#include "model/sampled_count.h"
 #include "model/sweep.h"
 #include "model/sweep_model.h"
 #include "run/run_sink.h"
-#include "model/sampled_count.h"
 
 namespace varnolt::sim {
 
@@ -49,7 +49,7 @@ struct SamplingRequest {
   // the same frequencies, whose errors then cancel. Fewer entries than
   // models, or none, leave a model to its own curve.
   std::vector<std::optional<std::size_t>> follows;
-  double z0 = 50.0;  // the line the estimates' VSWR is judged on, ohms
+  double z0 = 50.0;              // the line the estimates' VSWR is judged on, ohms
   ReportedFrequencies reported;  // none: nothing beyond the curve
 };
 
@@ -70,9 +70,9 @@ bool samples_any(const SamplingRequest& request);
 // in the result, at the sweep's frequencies), else solved. With nothing
 // sampled it is simulate_told's run itself.
 SimulationResult simulate_sampled(const Engine& engine, const std::vector<SweepModel>& models,
-                                  const Sweep& sweep, const SimulationLimits& limits,
-                                  RunSink& sink, const std::string& stage,
-                                  const SamplingRequest& request, const SolvedWatch& solved = {});
+                                  const Sweep& sweep, const SimulationLimits& limits, RunSink& sink,
+                                  const std::string& stage, const SamplingRequest& request,
+                                  const SolvedWatch& solved = {});
 
 // How much of model's sweep in result was solved.
 SampledCount sampled_count(const SimulationResult& result, std::size_t model);

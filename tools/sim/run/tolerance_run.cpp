@@ -5,7 +5,9 @@
 
 #include "report/sweep_text.h"
 #include "report/tolerance_report.h"
+#include "run/design_sampling.h"
 #include "run/run_steps.h"
+#include "run/sampled_run.h"
 
 namespace varnolt::sim {
 
@@ -40,14 +42,16 @@ CornerRun solve_corners(const Engine& engine, const TolerancePlan& plan, const S
 ToleranceRun run_tolerance(const Engine& engine, const SweepModel& nominal,
                            const TolerancePlan& plan, const Sweep& sweep,
                            const SimulationLimits& limits, double z0, LengthSystem units,
-                           RunSink& sink, const std::string& stage) {
+                           RunSink& sink, const std::string& stage, const Sampling& sampling) {
   const auto began = std::chrono::steady_clock::now();
   std::vector<SweepModel> first{nominal};
   first.insert(first.end(), plan.builds.begin(), plan.builds.end());
   std::vector<std::string> whose{"as designed"};
   const std::vector<std::string> names = build_names(plan, units);
   whose.insert(whose.end(), names.begin(), names.end());
-  SimulationResult builds = simulate_told(engine, first, sweep, limits, sink, stage);
+  SimulationResult builds = simulate_sampled(
+      engine, first, sweep, limits, sink, stage,
+      sampling_of(first.size(), sampling.solve_every, true, sampling.bands, sweep, z0));
   tell_tolerance_failures(sink, builds.failures, whose, sweep);
   const std::vector<Impedances> build_z(builds.impedances.begin() + 1, builds.impedances.end());
   CornerRun corners = solve_corners(

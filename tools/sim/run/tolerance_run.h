@@ -54,7 +54,13 @@ CornerRun solve_corners(const Engine& engine, const TolerancePlan& plan, const S
 // The whole analysis of nominal alone (a --cover proposal): the nominal and
 // its builds in one engine run, its corners in another, their progress told
 // with stage; the figures, and how the runs ended (solved unless one did
-// not). Failures are told.
+// not). Failures are told. Unless solve_every, the first run is sampled
+// (run/sampled_run), the builds at the nominal's frequencies, and the
+// highest VSWR of each inside each of bands solved.
+struct Sampling {
+  bool solve_every = false;
+  std::vector<CoverBand> bands;
+};
 struct ToleranceRun {
   ToleranceFigures figures;
   std::vector<SweepPoint> nominal;
@@ -63,6 +69,6 @@ struct ToleranceRun {
 ToleranceRun run_tolerance(const Engine& engine, const SweepModel& nominal,
                            const TolerancePlan& plan, const Sweep& sweep,
                            const SimulationLimits& limits, double z0, LengthSystem units,
-                           RunSink& sink, const std::string& stage);
+                           RunSink& sink, const std::string& stage, const Sampling& sampling);
 
 }  // namespace varnolt::sim

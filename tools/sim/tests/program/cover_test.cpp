@@ -214,8 +214,10 @@ TEST(Program, CoverKeepsTheConvergenceMarginBelowTheLimit) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.denser_r);
     const Folder tmp;
+    // Every frequency solved: the differences are alike to a few parts in
+    // 10,000, so that where the largest lies depends on which were solved.
     const ProgramRun r = run({{"--cover", "144-150", "--radials", "8/8,4/8", "--max-vswr", "1.35",
-                               "--radius", "0.0625", "--jobs", "2"},
+                               "--radius", "0.0625", "--jobs", "2", "--solve-every"},
                               engine.path(),
                               tmp.path,
                               {c.denser_r}});
