@@ -34,8 +34,8 @@ std::string sampled_text(const SampledCount& count) {
   const double percent = std::ceil(count.largest_error * 1e4 - 1e-9) / 100.0;
   char buffer[160];
   std::snprintf(buffer, sizeof buffer,
-                "Sampling: solved at %zu of %zu frequencies; the others (marked%s) interpolated "
-                "within %.2f %%\n",
+                "Sampling: solved at %zu of %zu frequencies; the others (marked%s) interpolated, "
+                "their estimated error at most %.2f %% in VSWR\n",
                 count.solved, count.frequencies, estimated_mark, percent);
   return buffer;
 }

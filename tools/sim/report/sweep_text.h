@@ -17,7 +17,9 @@ inline constexpr const char* estimated_mark = " *";
 
 // The line that says how much of a sweep was solved, the estimates' error
 // in per cent rounded up to two decimals: "Sampling: solved at 42 of 185
-// frequencies; the others (marked *) interpolated within 0.15 %".
+// frequencies; the others (marked *) interpolated, their estimated error at
+// most 0.15 % in VSWR". An estimate, not a bound: the true errors of real
+// sweeps run up to somewhat more now and then.
 std::string sampled_text(const SampledCount& count);
 
 // Frequencies as the table labels them, given by their indices in the

@@ -110,7 +110,8 @@ ToleranceOutcome finish_tolerance(const DesignPlan& plan, const Engine& engine,
   const CornerRun corners =
       solve_corners(engine, tolerance, plan.sweep_models.front(),
                     {&all.impedances.front(), &build_z, all.end == SimulationEnd::solved, began},
-                    plan.sweep, limits, z0, units, sink, "Worst corners: ");
+                    plan.sweep, limits, z0, units, sink,
+                    "Worst corners: ", {plan.design.sweep.solve_every, plan.design.bands});
   ToleranceOutcome outcome;
   if (all.end != SimulationEnd::solved) {
     outcome.end = {SimulationEnd::engine_failed, 0};
@@ -188,15 +189,16 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
     pool.insert(pool.end(), plan.tolerance->builds.begin(), plan.tolerance->builds.end());
   }
   const std::size_t designs = plan.sweep_models.size();
+  const SamplingRequest sampling = pool_sampling(plan, pool.size(), plan.analyses.check);
   tell_estimate(sink, plan.sweep_models, plan.sweep.frequencies.size(), limits.jobs,
                 {pool.begin() + static_cast<std::ptrdiff_t>(designs), pool.end()},
-                plan.analyses.check, plan.tolerance ? plan.tolerance->builds.size() : 0);
+                plan.analyses.check, plan.tolerance ? plan.tolerance->builds.size() : 0,
+                sampled_seconds(pool, plan.sweep, sampling, limits.jobs));
   DesignStream stream = start_stream(plan, run_models, sink);
   const SimulationLimits engine_limits{limits.jobs, limits.timeout_seconds, 2.0};
   const std::size_t own = run_models.size();
   const SimulationResult all =
-      simulate_sampled(engine, pool, plan.sweep, engine_limits, sink, "",
-                       pool_sampling(plan, pool.size(), plan.analyses.check),
+      simulate_sampled(engine, pool, plan.sweep, engine_limits, sink, "", sampling,
                        [&stream, own](const SimulationResult& so_far) {
                          stream_solved(stream, own_part(so_far, own));
                        });
@@ -211,12 +213,12 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
     for (const SweepModel& m : plan.sweep_models) {
       denser.push_back(twice_the_density(m));
     }
-    SamplingRequest sampling;
-    sampling.z0 = plan.design.feed.z0;
+    SamplingRequest denser_sampling;
+    denser_sampling.z0 = plan.design.feed.z0;
     if (!plan.design.sweep.solve_every) {
-      sampling.sampled.assign(designs, true);
-      sampling.always.assign(designs, at_frequencies(plan.design, plan.sweep));
-      sampling.reported = [&plan](const SimulationResult& so_far) {
+      denser_sampling.sampled.assign(designs, true);
+      denser_sampling.always.assign(designs, at_frequencies(plan.design, plan.sweep));
+      denser_sampling.reported = [&plan](const SimulationResult& so_far) {
         std::vector<ModelFrequency> worst;
         for (std::size_t m = 0; m < so_far.impedances.size(); ++m) {
           for (const std::size_t k :
@@ -229,7 +231,7 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
     }
     result.solved = with_denser(
         std::move(result.solved),
-        simulate_sampled(engine, denser, plan.sweep, engine_limits, sink, "", sampling));
+        simulate_sampled(engine, denser, plan.sweep, engine_limits, sink, "", denser_sampling));
   }
   finish_stream(stream, result.solved);
   tell_failures(sink, plan, result.solved, limits.timeout_seconds);

@@ -39,10 +39,10 @@ std::string largest_model_text(const std::vector<SweepModel>& models) {
 
 void tell_estimate(RunSink& sink, const std::vector<SweepModel>& models, std::size_t frequencies,
                    unsigned processes, const std::vector<SweepModel>& checks, bool denser,
-                   std::size_t builds) {
+                   std::size_t builds, std::optional<double> expected) {
   std::vector<SweepModel> all = models;
   all.insert(all.end(), checks.begin(), checks.end());
-  const double seconds = planned_seconds(all, processes);
+  const double seconds = expected ? *expected : planned_seconds(all, processes);
   if (!(seconds > long_run_seconds)) {
     return;
   }

@@ -13,13 +13,55 @@
 namespace varnolt::sim {
 namespace {
 
-// Where one model of the run stands.
+// Where one model of the run stands. A sampled model's plan is over its own
+// frequencies, those its bands hold (the run's, or the cut of them a build
+// of --tolerance solves), own[i] the run's index of its frequency i.
 struct ModelSampling {
   bool sampled = false;
+  std::vector<std::size_t> own;
+  std::vector<std::optional<std::size_t>> own_index;  // of each of the run's frequencies
   SamplingPlan plan;
   SampledSweep state;
-  std::vector<bool> asked;  // of an unsampled model: all once its round is planned
+  std::vector<bool> asked;  // of an unsampled model, at the run's frequencies
+
+  // Whether the run's frequency k is the model's and not asked for yet.
+  bool may_ask(std::size_t k) const {
+    return k < own_index.size() && own_index[k] && !state.asked[*own_index[k]];
+  }
 };
+
+ModelSampling sampling_of_model(const SweepModel& model, const Sweep& sweep, bool sampled,
+                                const std::vector<std::size_t>& always, double z0) {
+  ModelSampling s;
+  const std::size_t count = sweep.frequencies.size();
+  s.sampled = sampled && !model.bands.empty();
+  s.asked.assign(count, true);
+  for (const ModelBand& band : model.bands) {
+    // A model without bands, or the run's frequencies between them, solve
+    // nothing, as simulate leaves them.
+    std::fill_n(s.asked.begin() + static_cast<std::ptrdiff_t>(band.first), band.count, false);
+  }
+  if (!s.sampled) {
+    return s;
+  }
+  s.own_index.assign(count, std::nullopt);
+  for (const ModelBand& band : model.bands) {
+    s.plan.bands.push_back({s.own.size(), band.count});
+    for (std::size_t k = band.first; k < band.first + band.count; ++k) {
+      s.own_index[k] = s.own.size();
+      s.own.push_back(k);
+      s.plan.mhz.push_back(sweep.frequencies[k]);
+    }
+  }
+  for (const std::size_t k : always) {
+    if (k < count && s.own_index[k]) {
+      s.plan.always.push_back(*s.own_index[k]);
+    }
+  }
+  s.plan.z0 = z0;
+  s.state = nothing_sampled(s.plan);
+  return s;
+}
 
 // A round's share of one model: the sweep of the frequencies it asks, and
 // the model's bands over them.
@@ -58,18 +100,32 @@ RoundPart round_part(std::size_t m, const SweepModel& model, const Sweep& sweep,
   return part;
 }
 
-// The frequencies a model asks for this round.
-std::vector<std::size_t> asks_of(ModelSampling& s) {
+// The frequencies a model asks for this round, the run's indices.
+std::vector<std::size_t> asks_of(const ModelSampling& s) {
+  std::vector<std::size_t> asks;
   if (!s.sampled) {
-    std::vector<std::size_t> all;
     for (std::size_t k = 0; k < s.asked.size(); ++k) {
       if (!s.asked[k]) {
-        all.push_back(k);
+        asks.push_back(k);
       }
     }
-    return all;
+    return asks;
   }
-  return next_frequencies(s.plan, s.state);
+  for (const std::size_t i : next_frequencies(s.plan, s.state)) {
+    asks.push_back(s.own[i]);
+  }
+  return asks;
+}
+
+// Asks for the run's frequencies asks of s, marked as asked.
+void mark_asked(ModelSampling& s, const std::vector<std::size_t>& asks) {
+  for (const std::size_t k : asks) {
+    if (s.sampled) {
+      s.state.asked[*s.own_index[k]] = true;
+    } else {
+      s.asked[k] = true;
+    }
+  }
 }
 
 // The round's result merged into the run's, at the run's frequencies, and
@@ -86,7 +142,8 @@ void merge_round(SimulationResult& run, const std::vector<RoundPart>& parts, Sim
       run.averages[m][k] = round.averages[p][i];
       if (sampling != nullptr && (*sampling)[m].sampled && round.impedances[p][i]) {
         const FeedImpedance& z = *round.impedances[p][i];
-        (*sampling)[m].state.solved[k] = std::complex<double>(z.r, z.x);
+        ModelSampling& s = (*sampling)[m];
+        s.state.solved[*s.own_index[k]] = std::complex<double>(z.r, z.x);
       }
     }
   }
@@ -113,13 +170,14 @@ SimulationResult with_estimates(SimulationResult run, const std::vector<ModelSam
     if (!s.sampled) {
       continue;
     }
-    run.estimated[m].assign(s.plan.mhz.size(), std::nullopt);
+    run.estimated[m].assign(run.impedances[m].size(), std::nullopt);
     const Curve curve = interpolated(s.plan, s.state);
-    for (std::size_t k = 0; k < curve.size(); ++k) {
-      const CurvePoint& p = curve[k];
-      if (p.solved || s.state.asked[k] || !p.z || !(p.error <= s.plan.tolerance)) {
+    for (std::size_t i = 0; i < curve.size(); ++i) {
+      const CurvePoint& p = curve[i];
+      if (p.solved || s.state.asked[i] || !p.z || !(p.error <= s.plan.tolerance)) {
         continue;  // solved, failed where asked, or no estimate to trust
       }
+      const std::size_t k = s.own[i];
       run.impedances[m][k] = FeedImpedance{p.z->real(), p.z->imag(), std::nullopt};
       run.estimated[m][k] = p.error;
     }
@@ -146,31 +204,16 @@ SimulationResult simulate_sampled(const Engine& engine, const std::vector<SweepM
   }
   const auto began = std::chrono::steady_clock::now();
   const std::size_t count = sweep.frequencies.size();
-  std::vector<ModelSampling> sampling(models.size());
+  std::vector<ModelSampling> sampling;
   for (std::size_t m = 0; m < models.size(); ++m) {
-    ModelSampling& s = sampling[m];
-    s.sampled = m < request.sampled.size() && request.sampled[m] && !models[m].bands.empty();
-    s.asked.assign(count, false);
-    if (s.sampled) {
-      s.plan.mhz = sweep.frequencies;
-      s.plan.bands = sampled_bands(models[m]);
-      s.plan.always = m < request.always.size() ? request.always[m] : std::vector<std::size_t>{};
-      s.plan.z0 = request.z0;
-      s.state = nothing_sampled(s.plan);
-    } else {
-      // A model without bands solves nothing, as simulate leaves it.
-      std::vector<bool> none(count, true);
-      for (const ModelBand& band : models[m].bands) {
-        std::fill_n(none.begin() + static_cast<std::ptrdiff_t>(band.first), band.count, false);
-      }
-      s.asked = none;
-    }
+    sampling.push_back(sampling_of_model(
+        models[m], sweep, m < request.sampled.size() && request.sampled[m],
+        m < request.always.size() ? request.always[m] : std::vector<std::size_t>{}, request.z0));
   }
   SimulationResult run;
   run.impedances.assign(models.size(), std::vector<std::optional<FeedImpedance>>(count));
   run.patterns.assign(models.size(), std::vector<std::optional<std::vector<PatternPoint>>>(count));
   run.averages.assign(models.size(), std::vector<std::optional<AverageGain>>(count));
-  std::vector<ModelFrequency> worst;  // named by reported, to be solved in the next round
   while (true) {
     std::vector<std::vector<std::size_t>> asks(models.size());
     bool any = false;
@@ -182,7 +225,7 @@ SimulationResult simulate_sampled(const Engine& engine, const std::vector<SweepM
       // The curves agree everywhere: solve what the run reports as its
       // worst, where that was estimated, and look again.
       for (const auto& [m, k] : request.reported(with_estimates(run, sampling))) {
-        if (m < models.size() && sampling[m].sampled && k < count && !sampling[m].state.asked[k]) {
+        if (m < models.size() && sampling[m].sampled && sampling[m].may_ask(k)) {
           asks[m].push_back(k);
           any = true;
         }
@@ -195,7 +238,7 @@ SimulationResult simulate_sampled(const Engine& engine, const std::vector<SweepM
       const std::optional<std::size_t> leader = request.follows[m];
       if (leader && *leader < models.size() && *leader != m && sampling[m].sampled) {
         for (const std::size_t k : asks[*leader]) {
-          if (!sampling[m].state.asked[k]) {
+          if (sampling[m].may_ask(k)) {
             asks[m].push_back(k);
           }
         }
@@ -210,9 +253,7 @@ SimulationResult simulate_sampled(const Engine& engine, const std::vector<SweepM
       if (asks[m].empty()) {
         continue;
       }
-      for (const std::size_t k : asks[m]) {
-        (sampling[m].sampled ? sampling[m].state.asked : sampling[m].asked)[k] = true;
-      }
+      mark_asked(sampling[m], asks[m]);
       parts.push_back(round_part(m, models[m], sweep, asks[m]));
     }
     std::vector<SweepModel> round_models;
@@ -252,6 +293,37 @@ SimulationResult simulate_sampled(const Engine& engine, const std::vector<SweepM
   run.end = run.failures.empty() ? SimulationEnd::solved : SimulationEnd::engine_failed;
   run.signal = 0;
   return with_estimates(std::move(run), sampling);
+}
+
+double sampled_seconds(const std::vector<SweepModel>& models, const Sweep& sweep,
+                       const SamplingRequest& request, unsigned processes) {
+  // The later rounds of the default sweeps solved 12 to 16 % more than the
+  // first (87 of 185 after 75, 97 after 84, for 16/16 and 4/8 at 100 MHz).
+  constexpr double later_rounds = 1.2;
+  std::vector<SweepModel> first;
+  std::vector<SweepModel> whole;
+  for (std::size_t m = 0; m < models.size(); ++m) {
+    const ModelSampling s = sampling_of_model(
+        models[m], sweep, m < request.sampled.size() && request.sampled[m],
+        m < request.always.size() ? request.always[m] : std::vector<std::size_t>{}, request.z0);
+    if (!s.sampled) {
+      whole.push_back(models[m]);
+      continue;
+    }
+    std::vector<bool> at(sweep.frequencies.size(), false);
+    for (const std::size_t i : first_frequencies(s.plan)) {
+      at[s.own[i]] = true;
+    }
+    first.push_back(only_at(models[m], at));
+  }
+  if (first.empty()) {
+    return planned_seconds(whole, processes);
+  }
+  // Both at once, as a round runs them, the later rounds' share on the
+  // sampled ones alone.
+  std::vector<SweepModel> all = first;
+  all.insert(all.end(), whole.begin(), whole.end());
+  return planned_seconds(all, processes) + (later_rounds - 1.0) * planned_seconds(first, processes);
 }
 
 SampledCount sampled_count(const SimulationResult& result, std::size_t model) {

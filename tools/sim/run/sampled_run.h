@@ -74,6 +74,13 @@ SimulationResult simulate_sampled(const Engine& engine, const std::vector<SweepM
                                   const std::string& stage, const SamplingRequest& request,
                                   const SolvedWatch& solved = {});
 
+// How long simulate_sampled is expected to take for models over sweep with
+// request, at most processes (>= 1) at once: planned_seconds of each
+// sampled model's first round, and of the rest whole, with the later
+// rounds' share that real disc-cones' sweeps take (a fifth more).
+double sampled_seconds(const std::vector<SweepModel>& models, const Sweep& sweep,
+                       const SamplingRequest& request, unsigned processes);
+
 // How much of model's sweep in result was solved.
 SampledCount sampled_count(const SimulationResult& result, std::size_t model);
 

@@ -20,15 +20,17 @@ void tell_tolerance_failures(RunSink& sink, const std::vector<EngineFailure>& fa
 
 CornerRun solve_corners(const Engine& engine, const TolerancePlan& plan, const SweepModel& nominal,
                         const FirstRun& first, const Sweep& sweep, const SimulationLimits& limits,
-                        double z0, LengthSystem units, RunSink& sink, const std::string& stage) {
+                        double z0, LengthSystem units, RunSink& sink, const std::string& stage,
+                        const Sampling& sampling) {
   CornerRun run;
   run.plan = plan_corners(plan, nominal, *first.nominal_z, *first.build_z, z0);
   if (!first.solved || run.plan.models.empty()) {
     return run;
   }
   const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - first.began;
-  SimulationResult solved = simulate_told(engine, run.plan.models, sweep,
-                                          limits_left(limits, spent.count()), sink, stage);
+  SimulationResult solved = simulate_sampled(
+      engine, run.plan.models, sweep, limits_left(limits, spent.count()), sink, stage,
+      sampling_of(run.plan.models.size(), sampling.solve_every, false, sampling.bands, sweep, z0));
   std::vector<std::string> whose;
   for (const Signs& signs : run.plan.corners) {
     whose.push_back("the corner " + signs_text(plan.cuts, signs, plan.tolerance, units));
@@ -57,7 +59,7 @@ ToleranceRun run_tolerance(const Engine& engine, const SweepModel& nominal,
   CornerRun corners = solve_corners(
       engine, plan, nominal,
       {&builds.impedances.front(), &build_z, builds.end == SimulationEnd::solved, began}, sweep,
-      limits, z0, units, sink, stage);
+      limits, z0, units, sink, stage, sampling);
   ToleranceRun run;
   run.figures = tolerance_figures(plan, corners.plan, builds.impedances.front(), build_z,
                                   corners.impedances, sweep, z0);

@@ -30,6 +30,14 @@ namespace varnolt::sim {
 void tell_tolerance_failures(RunSink& sink, const std::vector<EngineFailure>& failures,
                              const std::vector<std::string>& whose, const Sweep& sweep);
 
+// How the runs sample their sweeps (run/sampled_run), unless solve_every:
+// the builds at the nominal's frequencies, and the highest VSWR of each
+// build and corner inside each of bands (the whole sweep for none) solved.
+struct Sampling {
+  bool solve_every = false;
+  std::vector<CoverBand> bands;
+};
+
 // The second engine run: the corners planned from the first run's
 // impedances (nominal_z, build_z), solved when the first ended solved,
 // within what is left since began of limits' timeout, its progress told with
@@ -49,18 +57,13 @@ struct FirstRun {
 };
 CornerRun solve_corners(const Engine& engine, const TolerancePlan& plan, const SweepModel& nominal,
                         const FirstRun& first, const Sweep& sweep, const SimulationLimits& limits,
-                        double z0, LengthSystem units, RunSink& sink, const std::string& stage);
+                        double z0, LengthSystem units, RunSink& sink, const std::string& stage,
+                        const Sampling& sampling);
 
 // The whole analysis of nominal alone (a --cover proposal): the nominal and
 // its builds in one engine run, its corners in another, their progress told
 // with stage; the figures, and how the runs ended (solved unless one did
-// not). Failures are told. Unless solve_every, the first run is sampled
-// (run/sampled_run), the builds at the nominal's frequencies, and the
-// highest VSWR of each inside each of bands solved.
-struct Sampling {
-  bool solve_every = false;
-  std::vector<CoverBand> bands;
-};
+// not). Failures are told.
 struct ToleranceRun {
   ToleranceFigures figures;
   std::vector<SweepPoint> nominal;
