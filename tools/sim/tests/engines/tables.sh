@@ -23,6 +23,9 @@
 # A deck whose feeds carry their source in two pieces, as a model at twice
 # the segment density does, has each R times DENSER_R (default 1): a VSWR
 # that differs there.
+# RIPPLE_OHMS=A adds A sin(MHz / RIPPLE_MHZ) ohms to X (default 0, and 20): a curve whose
+# highest VSWR lies inside a band, between the frequencies a sampled run
+# solves first.
 # TOP_OHMS=K raises R by K ohms for each inch of the highest point of the
 # deck's wires (the disc, S above the apex ring), so that S alone moves the
 # impedance, by a slope known to the tests (default 0).
@@ -41,7 +44,8 @@ for name in "$2" "$4"; do
   fi
 done
 awk -v extra="${EXTRA_TABLES:-0}" -v less="${PATTERN_LESS:-0}" -v average_db="${AVERAGE_DB:-0}" \
-  -v denser_r="${DENSER_R:-1}" -v top_ohms="${TOP_OHMS:-0}" '
+  -v denser_r="${DENSER_R:-1}" -v top_ohms="${TOP_OHMS:-0}" \
+  -v ripple_ohms="${RIPPLE_OHMS:-0}" -v ripple_mhz="${RIPPLE_MHZ:-20}" '
 $1 == "GW" {
   if ($6 > top) top = $6
   if ($9 > top) top = $9
@@ -113,7 +117,7 @@ END {
       sector = int((tag[s] - 1) / wires)
       segment = sector * segments + before[tag[s] - sector * wires] + piece[s]
       ohms_r = feeds / (sources / feeds) * r_factor * (50 + mhz / 10 + top_ohms * top)
-      ohms_x = feeds / (sources / feeds) * (mhz / 100 - 5)
+      ohms_x = feeds / (sources / feeds) * (mhz / 100 - 5 + ripple_ohms * sin(mhz / ripple_mhz))
       g = ohms_r / (ohms_r * ohms_r + ohms_x * ohms_x)
       b = -ohms_x / (ohms_r * ohms_r + ohms_x * ohms_x)
       printf "%5d %5d  1.0000E+00  0.0000E+00 %11.4E %11.4E %11.4E %11.4E %11.4E %11.4E %11.4E\n", tag[s], segment, g, b, ohms_r, ohms_x, g, b, g / 2
