@@ -189,6 +189,55 @@ double seconds_since(std::chrono::steady_clock::time_point began) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
 }
 
+// The next round's parts, marked as asked: what each model's curve asks
+// for; when no curve asks for more, the worst cases the run reports that
+// were estimated; with each follower asking what its leader asks. None when
+// the rounds are over.
+std::vector<RoundPart> round_of(const std::vector<SweepModel>& models, const Sweep& sweep,
+                                const SamplingRequest& request, const SimulationResult& run,
+                                std::vector<ModelSampling>& sampling) {
+  std::vector<std::vector<std::size_t>> asks(models.size());
+  bool any = false;
+  for (std::size_t m = 0; m < models.size(); ++m) {
+    asks[m] = asks_of(sampling[m]);
+    any = any || !asks[m].empty();
+  }
+  if (!any && request.reported) {
+    // The curves agree everywhere: solve what the run reports as its
+    // worst, where that was estimated, and look again.
+    for (const auto& [m, k] : request.reported(with_estimates(run, sampling))) {
+      if (m < models.size() && sampling[m].sampled && sampling[m].may_ask(k)) {
+        asks[m].push_back(k);
+        any = true;
+      }
+    }
+  }
+  if (!any) {
+    return {};
+  }
+  for (std::size_t m = 0; m < models.size() && m < request.follows.size(); ++m) {
+    const std::optional<std::size_t> leader = request.follows[m];
+    if (leader && *leader < models.size() && *leader != m && sampling[m].sampled) {
+      for (const std::size_t k : asks[*leader]) {
+        if (sampling[m].may_ask(k)) {
+          asks[m].push_back(k);
+        }
+      }
+    }
+  }
+  std::vector<RoundPart> parts;
+  for (std::size_t m = 0; m < models.size(); ++m) {
+    std::vector<std::size_t>& a = asks[m];
+    std::sort(a.begin(), a.end());
+    a.erase(std::unique(a.begin(), a.end()), a.end());
+    if (!a.empty()) {
+      mark_asked(sampling[m], a);
+      parts.push_back(round_part(m, models[m], sweep, a));
+    }
+  }
+  return parts;
+}
+
 }  // namespace
 
 bool samples_any(const SamplingRequest& request) {
@@ -214,48 +263,8 @@ SimulationResult simulate_sampled(const Engine& engine, const std::vector<SweepM
   run.impedances.assign(models.size(), std::vector<std::optional<FeedImpedance>>(count));
   run.patterns.assign(models.size(), std::vector<std::optional<std::vector<PatternPoint>>>(count));
   run.averages.assign(models.size(), std::vector<std::optional<AverageGain>>(count));
-  while (true) {
-    std::vector<std::vector<std::size_t>> asks(models.size());
-    bool any = false;
-    for (std::size_t m = 0; m < models.size(); ++m) {
-      asks[m] = asks_of(sampling[m]);
-      any = any || !asks[m].empty();
-    }
-    if (!any && request.reported) {
-      // The curves agree everywhere: solve what the run reports as its
-      // worst, where that was estimated, and look again.
-      for (const auto& [m, k] : request.reported(with_estimates(run, sampling))) {
-        if (m < models.size() && sampling[m].sampled && sampling[m].may_ask(k)) {
-          asks[m].push_back(k);
-          any = true;
-        }
-      }
-    }
-    if (!any) {
-      break;
-    }
-    for (std::size_t m = 0; m < models.size() && m < request.follows.size(); ++m) {
-      const std::optional<std::size_t> leader = request.follows[m];
-      if (leader && *leader < models.size() && *leader != m && sampling[m].sampled) {
-        for (const std::size_t k : asks[*leader]) {
-          if (sampling[m].may_ask(k)) {
-            asks[m].push_back(k);
-          }
-        }
-      }
-    }
-    for (std::vector<std::size_t>& a : asks) {
-      std::sort(a.begin(), a.end());
-      a.erase(std::unique(a.begin(), a.end()), a.end());
-    }
-    std::vector<RoundPart> parts;
-    for (std::size_t m = 0; m < models.size(); ++m) {
-      if (asks[m].empty()) {
-        continue;
-      }
-      mark_asked(sampling[m], asks[m]);
-      parts.push_back(round_part(m, models[m], sweep, asks[m]));
-    }
+  for (std::vector<RoundPart> parts = round_of(models, sweep, request, run, sampling);
+       !parts.empty(); parts = round_of(models, sweep, request, run, sampling)) {
     std::vector<SweepModel> round_models;
     std::vector<Sweep> round_sweeps;
     for (const RoundPart& part : parts) {
