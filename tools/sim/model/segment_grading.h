@@ -27,6 +27,9 @@ inline constexpr double hub_segment_in_radii = 2.0;
 // From a hub out, each segment is this many times the one before (up to the
 // longest a wire may have).
 inline constexpr double segment_growth = 1.3;
+// The longest a radial's segment grows to: a wavelength at the top
+// frequency of its deck over this many (NEC2's own limit is a tenth).
+inline constexpr double radial_segments_per_wavelength = 20.0;
 
 // Consecutive segments of one straight piece of wire, as one GW card (with
 // a GC card when graded) gives them: count segments, the first first long,
