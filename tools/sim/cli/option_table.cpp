@@ -635,7 +635,7 @@ const OptionRow rows[] = {
        return one_of(n, v, "graded", "equal", Segmentation::graded, Segmentation::equal,
                      l.options.segments);
      },
-     "graded: the radials' segments grow from the hub up to a twentieth of a wavelength at each "
+     "graded: the radials' segments grow from the hub up to a fifteenth of a wavelength at each "
      "band's top (the default); equal: up to S, one deck"},
     {"--compare", "", "DISC/CONE", Runs::design, false, read_compare,
      "also simulate DISC disc and CONE cone radials on the same design and sweep"},

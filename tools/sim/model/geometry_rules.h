@@ -3,8 +3,8 @@
 // NEC2's user's guide states them, on the structure a deck builds (every
 // sector of a symmetric model turned into place):
 //   - a segment at most a tenth of a wavelength at the top frequency the
-//     deck is solved at, NEC2's limit (the model's own are cut to a
-//     twentieth, give or take the few per cent that fill a wire exactly);
+//     deck is solved at, NEC2's limit (the model's own radials are cut to a
+//     fifteenth, give or take the few per cent that fill a wire exactly);
 //   - a segment at least 8 wire radii long, where the thin-wire kernel errs
 //     by about 1 %;
 //   - the segments beside a source as long as it (within 5 %) and of its

@@ -27,6 +27,20 @@ inline constexpr double hub_segment_in_radii = 2.0;
 // From a hub out, each segment is this many times the one before (up to the
 // longest a wire may have).
 inline constexpr double segment_growth = 1.3;
+// The longest a radial's segment grows to: a wavelength at the top
+// frequency of its deck over this many (NEC2's own limit is a tenth).
+// A fifteenth rather than the twentieth before, measured against it in one
+// run (tools/sim/bench/segment_density.py, bench/study/logs/
+// segment_density.txt) on the default sweeps of the 100 and 146 MHz
+// designs with 4/8 and 16/16 radials: every band's average gain +0.06 to
+// +0.13 dB (good), within 0.013 dB of the twentieth's; the change at twice
+// the density 1.9 to 2.2 %, as before; the VSWR within 0.42 % of the
+// twentieth's at every frequency, a fifth of what twice the density moves
+// it. The HF designs (14 MHz 8/8 in 1/4-inch tube, 7 MHz 8/8 in 2 mm wire),
+// in free space and 10 ft over average ground: the impedance within 0.78 %,
+// every gain within 0.1 dB (the peak within 0.02 dB). nec2c's CPU time for
+// the sweep: 0.69 to 0.72 times the twentieth's at VHF, 0.76 to 0.81 at HF.
+inline constexpr double radial_segments_per_wavelength = 15.0;
 
 // Consecutive segments of one straight piece of wire, as one GW card (with
 // a GC card when graded) gives them: count segments, the first first long,

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: MIT
 // How one design is solved over a sweep: by its rotational symmetry where
 // the model holds it, else whole, and in bands of the sweep, each on a deck
-// of its own whose radials' segments grow up to a twentieth of a wavelength
-// at the band's top frequency. Made afresh for each sweep, as often as a
+// of its own whose radials' segments grow up to a fifteenth of a wavelength
+// at the band's top frequency (model/segment_grading's
+// radial_segments_per_wavelength). Made afresh for each sweep, as often as a
 // program likes.
 #pragma once
 
@@ -22,7 +23,7 @@ enum class ModelRequest {
 
 // How far the radials' segments grow from the hubs.
 enum class Segmentation {
-  graded,  // up to a twentieth of a wavelength at each band's top (the default)
+  graded,  // up to a fifteenth of a wavelength at each band's top (the default)
   equal,   // up to S, one deck for the sweep
 };
 

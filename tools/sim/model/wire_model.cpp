@@ -22,6 +22,11 @@ constexpr double light_metres_per_microsecond = 299.792458;
 constexpr double junction_tolerance = 1e-3;
 constexpr double feeds_apart = 5.0;
 
+// The longest a radial's segment grows to in a model cut for top_mhz.
+double longest_radial_segment(double top_mhz) {
+  return wavelength_inches(top_mhz) / radial_segments_per_wavelength;
+}
+
 // A design's geometry, before its wire is known.
 struct DesignCuts {
   DesignGeometry geometry;
@@ -111,7 +116,7 @@ double full_model_segments(const DesignCuts& c, double radius, double top_mhz) {
   m.inputs = c.geometry.inputs;
   m.design = c.geometry.design;
   m.radius = radius;
-  return segments_cut_up_to(m, wavelength_inches(top_mhz) / 20.0);
+  return segments_cut_up_to(m, longest_radial_segment(top_mhz));
 }
 
 // Why the model of c in wire radius, cut for top_mhz, has too many segments
@@ -320,7 +325,7 @@ WireModel model_of(const DesignCuts& c, double radius, double top_mhz,
   m.cone_height = g.cone_height;
   m.half_angle = g.half_angle;
   m.given = g.given;
-  return cut_model(m, 1, 0.0, wavelength_inches(top_mhz) / 20.0);
+  return cut_model(m, 1, 0.0, longest_radial_segment(top_mhz));
 }
 
 // r0 that keeps the feeds of neighbouring sectors, 2 r0 sin(pi / k) apart,
@@ -528,8 +533,7 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
 }
 
 WireModel model_for_band(const WireModel& model, double top_mhz) {
-  WireModel m =
-      cut_model(model, model.sectors, model.feed_offset, wavelength_inches(top_mhz) / 20.0);
+  WireModel m = cut_model(model, model.sectors, model.feed_offset, longest_radial_segment(top_mhz));
   m.top_mhz = top_mhz;
   return m;
 }

@@ -27,8 +27,9 @@
 //
 // Segments: every radial is graded from its hub out, its first segment the
 // feed's end segment, each next 1.3 times the one before up to the longest
-// (a twentieth of a wavelength at the frequency the model is made for), as
-// segment_grading's radial_segments; a cone spoke's slant wire goes on from the
+// (a fifteenth of a wavelength at the frequency the model is made for,
+// segment_grading's radial_segments_per_wavelength), as segment_grading's
+// radial_segments; a cone spoke's slant wire goes on from the
 // spoke's last segment. The feed segment S itself must be at most a
 // twentieth of a wavelength at the top of the sweep.
 //
@@ -274,7 +275,7 @@ struct SymmetricOutcome {
 SymmetricOutcome symmetric_model(const WireModel& full);
 
 // model (full or symmetric) with its radials cut for top_mhz: their
-// segments growing up to a twentieth of a wavelength at top_mhz, which is
+// segments growing up to a fifteenth of a wavelength at top_mhz, which is
 // at most the top model was made for; the feed and its source as model's.
 WireModel model_for_band(const WireModel& model, double top_mhz);
 
@@ -285,7 +286,7 @@ double segments_cut_up_to(const WireModel& model, double longest);
 
 // model with its radials' segments no longer than the feed gap S (still
 // growing from the hub up to it), as every segment was before the feed was
-// graded: the reference that grading to a twentieth of a wavelength is
+// graded: the reference that grading to a fifteenth of a wavelength is
 // measured against. Requires segments_cut_up_to(model, S) of at most
 // most_segments a sector.
 WireModel model_of_equal_segments(const WireModel& model);

@@ -12,6 +12,7 @@
 #include "cli/command_line.h"
 #include "cli/design_of.h"
 #include "design/design_models.h"
+#include "model/segment_grading.h"
 
 namespace varnolt::sim {
 namespace {
@@ -46,25 +47,25 @@ void expect_the_whole_sweep(const Made& m) {
   EXPECT_EQ(next, m.sweep.frequencies.size());
 }
 
-// What is refused for its size is the matrix nec2c would solve: 48/48
-// radials at 100 MHz in 0.03-inch wire are 4037 segments in all at the top
-// of the sweep but 85 in each of the 48 like sectors the symmetric model
+// What is refused for its size is the matrix nec2c would solve: 60/60
+// radials at 100 MHz in 0.03-inch wire are 4025 segments in all at the top
+// of the sweep but 72 in each of the 60 like sectors the symmetric model
 // solves; only the full model of them is too large.
 TEST(SweepModel, WhatIsRefusedForItsSizeIsTheMatrixSolved) {
-  const std::vector<std::string_view> design{"--fmin", "100", "--disc",   "48",
-                                             "--cone", "48",  "--radius", "0.03"};
+  const std::vector<std::string_view> design{"--fmin", "100", "--disc",   "60",
+                                             "--cone", "60",  "--radius", "0.03"};
   const Made symmetric = made_for(design);
-  EXPECT_EQ(symmetric.model.description, "48-fold symmetric, graded segments");
+  EXPECT_EQ(symmetric.model.description, "60-fold symmetric, graded segments");
   EXPECT_EQ(solved_size_refusal(symmetric.model), "");
   std::vector<std::string_view> full = design;
   full.insert(full.end(), {"--model", "full"});
   EXPECT_EQ(solved_size_refusal(made_for(full).model),
-            "its full model would have 4037 segments in one matrix, more than 4000 that a run "
+            "its full model would have 4025 segments in one matrix, more than 4000 that a run "
             "can solve in reasonable time and memory. Use fewer radials or a larger Cmin.");
 }
 
 // Every band's deck is cut for its top: the radials' segments grow up to a
-// twentieth of a wavelength there, so the bands from the top down have ever
+// wavelength there over radial_segments_per_wavelength, so the bands from the top down have ever
 // fewer segments (neighbours with as many are one band); the full model is
 // cut in the same bands.
 TEST(SweepModel, BandsAreCutForTheirTops) {
@@ -98,7 +99,8 @@ TEST(SweepModel, BandsAreCutForTheirTops) {
       SCOPED_TRACE(highest);
       EXPECT_EQ(band->model.sectors, c.sectors);
       EXPECT_EQ(band->model.top_mhz, highest) << "cut for the band's top";
-      EXPECT_EQ(band->model.longest_segment, wavelength_inches(highest) / 20);
+      EXPECT_EQ(band->model.longest_segment,
+                wavelength_inches(highest) / radial_segments_per_wavelength);
       EXPECT_LT(band->model.total_segments, above) << "neighbours with as many are one band";
       above = band->model.total_segments;
     }

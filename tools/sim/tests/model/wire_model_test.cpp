@@ -49,7 +49,7 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
        "(0.5901 in). Lower --to or use a smaller Cmin.",
        "a feed too long for the top of the sweep"},
       {{"--fmin", "100", "--disc", "600", "--cone", "1"},
-       "the model would have 14465 segments, more than 4000 that a run can solve in reasonable "
+       "the model would have 12052 segments, more than 4000 that a run can solve in reasonable "
        "time and memory. Use fewer radials or a larger Cmin.",
        "a matrix too large to solve on one core per process"},
       {{"--fmin", "100", "--cmin", "1e-20", "--radius", "1e-22"},
@@ -57,7 +57,7 @@ TEST(WireModel, RejectsWhatNec2CannotModel) {
        "1e+100 in).",
        "an apex too small for nec2c"},
       {{"--fmin", "1", "--cmin", "1e-9", "--radius", "1e-12", "--to", "1e9", "--step", "1e8"},
-       "the model would have 50825366981 segments, 12706341746 in each of its 4 like sectors, "
+       "the model would have 38119025385 segments, 9529756347 in each of its 4 like sectors, "
        "more than 4000 that a run can solve in reasonable time and memory. Use fewer radials or "
        "a larger Cmin.",
        "a count far beyond an int's range is refused, never converted"},

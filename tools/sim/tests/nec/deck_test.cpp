@@ -23,6 +23,7 @@
 #include "model/mast.h"
 #include "model/model_checks.h"
 #include "model/pattern_grid.h"
+#include "model/segment_grading.h"
 #include "model/sweep.h"
 #include "model/sweep_model.h"
 #include "model/wire_model.h"
@@ -105,7 +106,7 @@ const Design designs[] = {
     {{"--fmin", "100", "--cmin", "1", "--radius", "0.1", "--disc", "6", "--cone", "12"},
      "a specified Cmin, thin wire"},
     {{"--fmin", "100", "--to", "300", "--disc", "16", "--cone", "16"},
-     "a lower top frequency: the radials grow up to a twentieth of a wavelength at 300 MHz"},
+     "a lower top frequency: the radials grow up to a fifteenth of a wavelength at 300 MHz"},
     {{"--fmin", "1000", "--radius", "0.01", "--disc", "1", "--cone", "1"},
      "one radial each, a UHF design"},
     {{"--fmin", "146", "--disc", "3", "--cone", "5"}, "odd counts, a 2 m design in 1/16-inch rod"},
@@ -315,7 +316,8 @@ TEST(Deck, MatchesTheDesignGeometry) {
     EXPECT_NEAR(comment_figure(deck, "cone half-angle "),
                 std::asin(rim / d.ls) * 180 / std::numbers::pi, 0.005);
 
-    // Segments: about 20 or more per wavelength at the top of the sweep,
+    // Segments: about radial_segments_per_wavelength or more per wavelength
+    // at the top of the sweep,
     // the feed cut as feed_segments makes it, the source on its centre segment,
     // every radial graded out from its hub and like lengths where wires
     // meet.
@@ -326,11 +328,11 @@ TEST(Deck, MatchesTheDesignGeometry) {
       }
     }
     expect_the_feed(parts.feed, ex);
-    const double twentieth = wavelength_inches(o.to) / 20;
+    const double longest = wavelength_inches(o.to) / radial_segments_per_wavelength;
     int total = 0;
     for (const DeckWire& w : wires) {
       if (w.tag > 1) {
-        expect_graded_out(w, twentieth);
+        expect_graded_out(w, longest);
       }
       total += w.segments;
     }
@@ -474,8 +476,8 @@ TEST(Deck, TheSymmetricDeckIsOneSectorTurnedAboutTheAxis) {
   }
 }
 
-// A band's model: its radials graded from the hub up to a twentieth of a
-// wavelength at the band's top, each graded card a GC card of ratio 1.3
+// A band's model: its radials graded from the hub up to a wavelength at the
+// band's top over radial_segments_per_wavelength, each graded card a GC card of ratio 1.3
 // behind it, the feed as the sweep's model has it.
 TEST(Deck, GradedSegmentsGrowOutwards) {
   const ParsedCommandLine p =
@@ -507,7 +509,7 @@ TEST(Deck, GradedSegmentsGrowOutwards) {
               wires_of(cards_of(nec_deck(*symmetric.model, top, 1, 1)))[0].lengths)
         << "the feed as the sweep's top has it";
     for (std::size_t k = 1; k < wires.size(); ++k) {
-      expect_graded_out(wires[k], wavelength_inches(top) / 20);
+      expect_graded_out(wires[k], wavelength_inches(top) / radial_segments_per_wavelength);
     }
   }
 }

@@ -85,7 +85,7 @@ TEST(Program, TheDeckNeedsNoEngine) {
   EXPECT_NE(r.out.find("\nCM varnolt-sim: disc-cone for Fmin 100.000 MHz, 16 disc and 16 cone"),
             std::string::npos)
       << "one deck per design";
-  EXPECT_NE(r.out.find("\nFR 0 10 0 0 80 5\n"), std::string::npos) << "the first band's";
+  EXPECT_NE(r.out.find("\nFR 0 6 0 0 80 5\n"), std::string::npos) << "the first band's";
   EXPECT_NE(r.out.find("\nFR 0 27 0 0 870 5\n"), std::string::npos) << "the last band's";
   EXPECT_EQ(r.out.find("\nGR "), std::string::npos) << "the full model is one structure";
   EXPECT_TRUE(empty_folder(tmp.path)) << "nothing written when nothing runs";
@@ -641,7 +641,7 @@ TEST(Program, TheRulesAModelBreaksAreSaidFirst) {
       "varnolt-sim: warning: segments shorter than 8 wire radii, where the thin-wire kernel errs "
       "by more than 1 %: the feed (tag 1, 1.16 radii), segments 1 to 8 of every disc radial "
       "(tags 2 to 5, 1.2 radii), every cone spoke (tags 6, 9, ..., 27, 0.933 radii), segments 1 "
-      "to 4 of every cone slant wire (tags 7, 10, ..., 28, 2.83 radii). A thinner wire "
+      "to 4 of every cone slant wire (tags 7, 10, ..., 28, 2.87 radii). A thinner wire "
       "(--radius) or a larger S (--s, --cmin) lengthens them in radii.\n"
       "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
       "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "

@@ -203,7 +203,7 @@ TEST_F(RealNec2c, AnOutputThatIgnoredTheDecksGroundOrChokeIsAFailure) {
        "/^LD/d",
        wire + mast,
        "varnolt-sim: nec2c failed at 146 MHz: its echo of the deck's loading lacks the deck's load "
-       "1, a fixed impedance of 500 ohms on tag 33, segment 1\n"
+       "1, a fixed impedance of 500 ohms on tag 25, segment 1\n"
        "varnolt-sim: not solved: 146 MHz\n",
        "a run without the LD card: the mast's figures without its choke"},
   };

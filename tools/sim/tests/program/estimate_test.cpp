@@ -16,23 +16,23 @@ TEST(Program, ALongRunSaysItsEstimateFirst) {
     const char* why;
   } cases[] = {
       {{"--fmin", "100", "--disc", "64", "--cone", "16", "--model", "full", "--jobs", "4"},
-       "varnolt-sim: this run is expected to take about 102 s: 185 frequencies of a full model "
-       "of 2501 segments, on 4 nec2c processes at once",
+       "varnolt-sim: this run is expected to take about 71 s: 185 frequencies of a full model "
+       "of 2037 segments, on 4 nec2c processes at once",
        "a full model of many radials"},
-      {{"--cover", "26-30", "--radius", "0.005", "--jobs", "4"},
+      {{"--cover", "26-30", "--radius", "0.003", "--jobs", "4"},
        "varnolt-sim: the search is expected to take about 11 s: about 11 rounds of up to 10 "
-       "designs, the largest a 8-fold symmetric model of 181 segments a sector, then its "
+       "designs, the largest a 8-fold symmetric model of 191 segments a sector, then its "
        "confirmation, on 4 nec2c processes at once",
        "a search of large antennas in thin wire, whose hub segments are short"},
       {{"--fmin", "100", "--disc", "24", "--cone", "12", "--check", "--jobs", "1"},
-       "varnolt-sim: this run is expected to take about 20 s: 185 frequencies of a 12-fold "
-       "symmetric model of 113 segments a sector, and again at twice the segment density, on 1 "
+       "varnolt-sim: this run is expected to take about 15 s: 185 frequencies of a 12-fold "
+       "symmetric model of 92 segments a sector, and again at twice the segment density, on 1 "
        "nec2c process at once",
        "--check's sweep at twice the segment density counts in the time (below 10 s without it, "
        "nothing is said)"},
       {{"--fmin", "100", "--disc", "24", "--cone", "12", "--tolerance", "1mm", "--jobs", "1"},
-       "varnolt-sim: this run is expected to take about 36 s: 185 frequencies of a 12-fold "
-       "symmetric model of 113 segments a sector, and as 8 builds with a cut wrong "
+       "varnolt-sim: this run is expected to take about 29 s: 185 frequencies of a 12-fold "
+       "symmetric model of 92 segments a sector, and as 8 builds with a cut wrong "
        "(--tolerance), on 1 nec2c process at once",
        "--tolerance's builds count in the time, and are named"},
       {{"--fmin", "100", "--jobs", "4"}, "", "a short run says nothing"},
