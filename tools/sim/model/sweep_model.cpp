@@ -104,7 +104,19 @@ SweepModel only_at(const SweepModel& model, const std::vector<bool>& at) {
       while (next < end && at[next]) {
         ++next;
       }
-      only.bands.push_back({k, next - k, band.model});
+      ModelBand run{k, next - k, band.model};
+      if (band.average) {
+        BandAverage held{{}, band.average->grid};
+        for (const std::size_t a : band.average->at) {
+          if (a >= k && a < next) {
+            held.at.push_back(a);
+          }
+        }
+        if (!held.at.empty()) {
+          run.average = std::move(held);
+        }
+      }
+      only.bands.push_back(std::move(run));
       k = next;
     }
   }
