@@ -443,8 +443,8 @@ TestedDesign tested_design() {
   const ModelsOutcome built =
       build_wire_models({DesignInputs{100.0, 0.0, 16, 16}}, std::nullopt, 150.0);
   EXPECT_EQ(built.models.size(), 1U) << built.refusal;
-  d.plain = sweep_model(built.models.front(), d.sweep, ModelRequest::symmetric,
-                        Segmentation::graded);
+  d.plain =
+      sweep_model(built.models.front(), d.sweep, ModelRequest::symmetric, Segmentation::graded);
   d.tested = with_average_gain(d.plain).model;
   EXPECT_EQ(d.tested.bands.size(), 2U);
   return d;
@@ -537,9 +537,9 @@ TEST(Simulation, ABandsAverageGainMissingOrSpoiledFailsItsProcess) {
     EXPECT_EQ(failures_text(r), c.failures);
     EXPECT_EQ(r.end, SimulationEnd::engine_failed);
     for (const EngineFailure& f : r.failures) {
-      EXPECT_NE(std::find(f.diagnostics.begin(), f.diagnostics.end(),
-                          "nec2c: the average went astray"),
-                f.diagnostics.end())
+      EXPECT_NE(
+          std::find(f.diagnostics.begin(), f.diagnostics.end(), "nec2c: the average went astray"),
+          f.diagnostics.end())
           << "nec2c's own words";
     }
     std::string solved;

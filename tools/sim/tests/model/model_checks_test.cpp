@@ -49,9 +49,13 @@ TEST(ModelChecks, TheTestsFrequencies) {
     std::string_view why;
   };
   const Case cases[] = {
-      {make_sweep(100, 150, 25), Segmentation::graded, {{1}, {2}},
+      {make_sweep(100, 150, 25),
+       Segmentation::graded,
+       {{1}, {2}},
        "two bands, 100 to 125 and 150 alone: each at its top"},
-      {make_sweep(110, 115, 5), Segmentation::graded, {{0, 1}},
+      {make_sweep(110, 115, 5),
+       Segmentation::graded,
+       {{0, 1}},
        "one band for the whole sweep: its first and its last"},
       {make_sweep(100, 150, 25), Segmentation::equal, {{0, 2}}, "equal segments are one band"},
       {make_sweep(120, 120, 5), Segmentation::graded, {{0}}, "a sweep of one frequency: once"},

@@ -700,17 +700,32 @@ TEST(Deck, ABandsDeckSolvesItsAverageGainTestAfterItsFrequency) {
     std::string_view why;
   };
   const Case cases[] = {
-      {sweep, {9}, 0, 10, "FR 0 9 0 0 80 5\nXQ 0\nFR 0 1 0 0 125 5\nXQ 0\n" + rp + "EN\n",
+      {sweep,
+       {9},
+       0,
+       10,
+       "FR 0 9 0 0 80 5\nXQ 0\nFR 0 1 0 0 125 5\nXQ 0\n" + rp + "EN\n",
        "the band's top, after the rest"},
-      {sweep, {9}, 6, 4, "FR 0 3 0 0 110 5\nXQ 0\nFR 0 1 0 0 125 5\nXQ 0\n" + rp + "EN\n",
+      {sweep,
+       {9},
+       6,
+       4,
+       "FR 0 3 0 0 110 5\nXQ 0\nFR 0 1 0 0 125 5\nXQ 0\n" + rp + "EN\n",
        "the part of the band that holds it"},
       {sweep, {9}, 9, 1, "FR 0 1 0 0 125 5\nXQ 0\n" + rp + "EN\n", "the top alone"},
       {sweep, {9}, 0, 4, "FR 0 4 0 0 80 5\nXQ 0\nEN\n", "a part without it: no test"},
-      {sweep, {0, 9}, 0, 10,
+      {sweep,
+       {0, 9},
+       0,
+       10,
        "FR 0 1 0 0 80 5\nXQ 0\n" + rp + "FR 0 8 0 0 85 5\nXQ 0\nFR 0 1 0 0 125 5\nXQ 0\n" + rp +
            "EN\n",
        "the whole sweep's band: both its ends, in the sweep's order"},
-      {off_grid, {9}, 0, 10, "FR 0 9 0 0 80 5\nXQ 0\nFR 0 1 0 0 123 0\nXQ 0\n" + rp + "EN\n",
+      {off_grid,
+       {9},
+       0,
+       10,
+       "FR 0 9 0 0 80 5\nXQ 0\nFR 0 1 0 0 123 0\nXQ 0\n" + rp + "EN\n",
        "a top off the sweep's steps: its card of one frequency"},
   };
   for (const Case& c : cases) {
