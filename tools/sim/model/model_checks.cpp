@@ -25,8 +25,8 @@ ModelBand test_band(const ModelBand& band, std::size_t at) {
 }
 
 // Whether band's own deck can solve the test: in free space (over a ground
-// the ground takes or gives power), and asking for no pattern, whose RP
-// card the deck's reader takes as the frequency's only one.
+// the ground takes or gives power), and asking for no pattern of its own (a
+// frequency's table is followed by one pattern at most).
 bool deck_allows_test(const ModelBand& band) {
   return band.model.ground.kind == GroundKind::free_space && !band.model.pattern;
 }

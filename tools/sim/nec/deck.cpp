@@ -226,8 +226,10 @@ std::string deck_of(const WireModel& m, const std::vector<DeckRun>& runs) {
       line("XQ 0");
     }
     if (average != nullptr) {
-      // After XQ of one frequency, nec2c works the pattern out from the
-      // currents it has: no second solve.
+      // After XQ, nec2c works the pattern out from the currents of the
+      // last frequency it solved, with no second solve; an FR card of that
+      // frequency alone leaves no doubt which, and is the card of the
+      // test's own deck.
       assert(run.count == 1 && !m.pattern);
       deck += pattern_card(*average);
     }
