@@ -86,6 +86,15 @@ SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest r
 // not asked for is dropped with it.
 SweepModel only_at(const SweepModel& model, const std::vector<bool>& at);
 
+// model's bands over the sweep's frequencies at alone (indices into the
+// sweep, rising), numbered by their places in at, as a sweep of those
+// frequencies alone numbers them: each band that holds some of them one
+// band over their places, together whatever lay between them, on the
+// band's own model, with its average gain test at the places of the test's
+// frequencies among them (none: no test); a frequency of at in no band is
+// in none. The description and too_large as model's.
+SweepModel gathered_at(const SweepModel& model, const std::vector<std::size_t>& at);
+
 // Why nec2c cannot solve model in reasonable time and memory: a deck's
 // matrix (the whole structure, or one like sector of the symmetric model)
 // of more than most_segments segments, as the full model of a design whose
