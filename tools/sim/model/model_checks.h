@@ -50,7 +50,10 @@ struct AverageGainPlan {
 // run solves it: for a band that asks, the average of model at k; for one
 // apart, the average of separate at k (its band of one frequency starts at
 // k). The figures are those of average_gain_model: the same wires, the
-// same frequency card, the same grid.
+// same frequency card, the same grid. On the bands' decks the test adds
+// about 1 % to the default sweep's engine time for the 100 MHz design with
+// 16/16 or 4/8 radials, where its own decks add 8 to 9 %, and solving each
+// band's top again for it 6 to 7 % (tools/sim/bench/band_average_cost.py).
 AverageGainPlan with_average_gain(const SweepModel& model);
 
 // model with each band's wires at twice the segment density
