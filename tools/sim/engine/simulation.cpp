@@ -225,6 +225,25 @@ std::string average_fault(const FrequencyTable& table, const std::optional<Patte
   return {};
 }
 
+// Whether the band's deck asks for its average gain test at frequency k of
+// the sweep.
+bool tests_average_at(const ModelBand& band, std::size_t k) {
+  return band.average &&
+         std::find(band.average->at.begin(), band.average->at.end(), k) != band.average->at.end();
+}
+
+// The pattern the band's deck asks for at frequency k of the sweep: the
+// model's own, or the average gain test's; none for neither.
+std::optional<PatternGrid> grid_at(const ModelBand& band, std::size_t k) {
+  if (band.model.pattern) {
+    return band.model.pattern;
+  }
+  if (tests_average_at(band, k)) {
+    return band.average->grid;
+  }
+  return std::nullopt;
+}
+
 // What is wrong with the tables read, each against its frequency and the
 // deck's sources and grid; an empty what when none is.
 Judged tables_fault(const Job& job, const Sweep& sweep) {
@@ -232,7 +251,6 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
   const auto at = [&](std::size_t k) { return std::vector<std::size_t>{job.part.first + k}; };
   const std::size_t count = job.part.count;
   const std::vector<FeedSource> feeds = feed_sources(job.band->model);
-  const std::optional<PatternGrid>& grid = job.band->model.pattern;
   if (out.tables.size() > count) {
     return {every_frequency_of(job.part), "its output has " + std::to_string(out.tables.size()) +
                                               " tables for " + std::to_string(count) +
@@ -240,6 +258,7 @@ Judged tables_fault(const Job& job, const Sweep& sweep) {
   }
   for (std::size_t k = 0; k < out.tables.size(); ++k) {
     const FrequencyTable& table = out.tables[k];
+    const std::optional<PatternGrid> grid = grid_at(*job.band, job.part.first + k);
     if (!labels_frequency(table.mhz, sweep.frequencies[job.part.first + k])) {
       return {at(k), "the table in its place is for " + label_text(table.mhz) + " MHz"};
     }
@@ -429,9 +448,11 @@ void merge(SimulationResult& result, Job& job) {
       }
     }
     result.impedances[job.model][at] = z;
+    if (job.band->model.pattern || tests_average_at(*job.band, at)) {
+      result.averages[job.model][at] = job.output.tables[k].average;
+    }
     if (job.band->model.pattern) {
       result.patterns[job.model][at] = std::move(job.output.tables[k].pattern);
-      result.averages[job.model][at] = job.output.tables[k].average;
     }
   }
 }

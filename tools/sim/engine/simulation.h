@@ -52,7 +52,10 @@ struct SimulationResult {
   // one: the grid's directions, in its order (pattern_fault finds none wrong).
   std::vector<std::vector<std::optional<std::vector<PatternPoint>>>> patterns;
   // The same for the average power gain, where the model's grid is averaged
-  // (its solid angle the grid's, averaged_solid_angle).
+  // (its solid angle the grid's, averaged_solid_angle), or where a band of
+  // the model asks for its average gain test (ModelBand::average) at that
+  // frequency; the test's directions are not kept in patterns, which hold
+  // only the pattern a model asks for.
   std::vector<std::vector<std::optional<AverageGain>>> averages;
   // Where a run solved a model only where its curve needs it and estimated
   // the rest (run/sampled_run): for that model, for each frequency, the
@@ -92,7 +95,11 @@ using EngineRunner = std::function<PoolResult(const std::vector<ProcessJob>& job
 // asked, labelled with that frequency, whose rows are the deck's sources
 // (feed_sources), in order, and, where the band's model asks for a pattern,
 // followed by that pattern, and for an averaged grid by its average
-// power gain over the grid's solid angle. Any other outcome is an engine failure;
+// power gain over the grid's solid angle; where the band asks for its
+// average gain test at a frequency (band_deck), that frequency's table is
+// followed by the test's pattern and its average power gain over the test
+// grid's solid angle, and no other frequency's table by a pattern or an
+// average. Any other outcome is an engine failure;
 // the other processes run on. A timeout or a stop signal ends the run at
 // once, keeping what had been solved.
 //

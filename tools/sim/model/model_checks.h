@@ -24,9 +24,41 @@ namespace varnolt::sim {
 // 4/8, 6.7 % for 3/6: tools/sim/bench/model_check_cost.py).
 SweepModel average_gain_model(const SweepModel& model);
 
+// Where the average gain test of model is solved, band by band (in the
+// order of model.bands): the band's top; for a model whose whole sweep is
+// one band, its first and its last (one, for a sweep of one frequency).
+// Indices into the sweep, rising.
+std::vector<std::vector<std::size_t>> average_gain_frequencies(const SweepModel& model);
+
+// The average gain test of a design solved where it costs least.
+struct AverageGainPlan {
+  // model with each band whose deck allows it (in free space, and asking
+  // for no pattern of its own: the default design) asking for its test
+  // there (ModelBand::average, at its average_gain_frequencies): after the
+  // band's own tables, the pattern alone, from currents already solved.
+  SweepModel model;
+  // The bands of model whose decks could not (over a ground, where the
+  // test does not hold; with a pattern, which the deck asks for already),
+  // as indices into model.bands, rising.
+  std::vector<std::size_t> apart;
+  // Their test on decks of its own: average_gain_model's bands for them
+  // alone, in the same order; no bands where apart is empty.
+  SweepModel separate;
+};
+
+// Either way the test's average at frequency k of the sweep is where the
+// run solves it: for a band that asks, the average of model at k; for one
+// apart, the average of separate at k (its band of one frequency starts at
+// k). The figures are those of average_gain_model: the same wires, the
+// same frequency card, the same grid. On the bands' decks the test adds
+// about 1 % to the default sweep's engine time for the 100 MHz design with
+// 16/16 or 4/8 radials, where its own decks add 8 to 9 %, and solving each
+// band's top again for it 6 to 7 % (tools/sim/bench/band_average_cost.py).
+AverageGainPlan with_average_gain(const SweepModel& model);
+
 // model with each band's wires at twice the segment density
 // (twice_the_segments): the same bands and frequencies, without a pattern
-// (the check compares impedances only).
+// (the check compares impedances only), nor an average gain test.
 SweepModel twice_the_density(const SweepModel& model);
 
 }  // namespace varnolt::sim

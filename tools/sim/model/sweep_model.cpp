@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "model/sweep_model.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,6 +41,23 @@ std::vector<ModelBand> bands_for(const WireModel& model, const Sweep& sweep) {
     top = first;
   }
   return {std::make_move_iterator(bands.rbegin()), std::make_move_iterator(bands.rend())};
+}
+
+// band's average gain test as a band cut from it keeps it: each of the
+// test's frequencies k that the cut holds, at place(k), its place there
+// (none where the cut does not hold k); no test where it holds none.
+template <class Place>
+std::optional<BandAverage> test_kept(const ModelBand& band, const Place& place) {
+  if (!band.average) {
+    return std::nullopt;
+  }
+  BandAverage kept{{}, band.average->grid};
+  for (const std::size_t k : band.average->at) {
+    if (const std::optional<std::size_t> at = place(k)) {
+      kept.at.push_back(*at);
+    }
+  }
+  return kept.at.empty() ? std::nullopt : std::optional(std::move(kept));
 }
 
 }  // namespace
@@ -104,11 +123,44 @@ SweepModel only_at(const SweepModel& model, const std::vector<bool>& at) {
       while (next < end && at[next]) {
         ++next;
       }
-      only.bands.push_back({k, next - k, band.model});
+      const auto in_run = [k, next](std::size_t a) {
+        return a >= k && a < next ? std::optional(a) : std::nullopt;
+      };
+      only.bands.push_back({k, next - k, band.model, test_kept(band, in_run)});
       k = next;
     }
   }
   return only;
+}
+
+SweepModel gathered_at(const SweepModel& model, const std::vector<std::size_t>& at) {
+  SweepModel gathered;
+  gathered.description = model.description;
+  gathered.too_large = model.too_large;
+  std::size_t i = 0;
+  for (const ModelBand& band : model.bands) {
+    while (i < at.size() && at[i] < band.first) {
+      ++i;  // between the bands: no band's
+    }
+    const std::size_t first = i;
+    while (i < at.size() && at[i] < band.first + band.count) {
+      ++i;
+    }
+    if (i == first) {
+      continue;
+    }
+    const auto from = at.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto to = at.begin() + static_cast<std::ptrdiff_t>(i);
+    const auto place = [&](std::size_t k) -> std::optional<std::size_t> {
+      const auto found = std::lower_bound(from, to, k);
+      if (found == to || *found != k) {
+        return std::nullopt;
+      }
+      return static_cast<std::size_t>(found - at.begin());
+    };
+    gathered.bands.push_back({first, i - first, band.model, test_kept(band, place)});
+  }
+  return gathered;
 }
 
 std::string solved_size_refusal(const SweepModel& model) {

@@ -8,9 +8,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "model/pattern_grid.h"
 #include "model/sweep.h"
 #include "model/wire_model.h"
 
@@ -27,11 +29,24 @@ enum class Segmentation {
   equal,   // up to S, one deck for the sweep
 };
 
+// NEC's average gain test that a band's own deck solves besides its
+// frequencies (model_checks' with_average_gain): at each frequency of at,
+// the deck asks for the pattern of grid after that frequency's table, which
+// nec2c works out from the currents it has just solved, and nec2c prints its
+// average power gain after it.
+struct BandAverage {
+  std::vector<std::size_t> at;  // indices into the sweep, rising, each among the band's; not empty
+  PatternGrid grid;             // averaged: average_gain_grid of the radial counts' symmetry
+};
+
 // Frequencies of the sweep that one deck solves.
 struct ModelBand {
   std::size_t first = 0;  // index of its first frequency in the sweep
   std::size_t count = 0;
   WireModel model;  // segmented for the band's highest frequency, or for the sweep's
+  // The average gain test the deck solves too, if any: only for a model in
+  // free space that asks for no pattern of its own (model.pattern empty).
+  std::optional<BandAverage> average = std::nullopt;
 };
 
 struct SweepModel {
@@ -66,8 +81,20 @@ SweepModel sweep_model(const WireModel& full, const Sweep& sweep, ModelRequest r
 // model solved only at the sweep's frequencies k where at[k] (at as long as
 // the sweep): each band cut into its runs of consecutive such frequencies,
 // each run a band on that band's own model, so that a frequency is solved
-// on the deck it is solved on in model; none where at holds nothing.
+// on the deck it is solved on in model; none where at holds nothing. A
+// band's average gain test goes with the runs that hold its frequencies,
+// each run keeping those it holds (none: no test); a frequency of the test
+// not asked for is dropped with it.
 SweepModel only_at(const SweepModel& model, const std::vector<bool>& at);
+
+// model's bands over the sweep's frequencies at alone (indices into the
+// sweep, rising), numbered by their places in at, as a sweep of those
+// frequencies alone numbers them: each band that holds some of them one
+// band over their places, together whatever lay between them, on the
+// band's own model, with its average gain test at the places of the test's
+// frequencies among them (none: no test); a frequency of at in no band is
+// in none. The description and too_large as model's.
+SweepModel gathered_at(const SweepModel& model, const std::vector<std::size_t>& at);
 
 // Why nec2c cannot solve model in reasonable time and memory: a deck's
 // matrix (the whole structure, or one like sector of the symmetric model)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "nec/deck.h"
 
+#include <cassert>
 #include <cstdio>
 #include <string>
 
@@ -172,9 +173,14 @@ std::string wire_cards(const WireModel& m) {
   return cards;
 }
 
-}  // namespace
+// An FR card's frequencies, and the grid of the average gain test to solve
+// after them from the currents of their last, if any.
+struct DeckRun {
+  FrequencyRun run;
+  const PatternGrid* average = nullptr;
+};
 
-std::string nec_deck(const WireModel& m, const std::vector<FrequencyRun>& runs) {
+std::string deck_of(const WireModel& m, const std::vector<DeckRun>& runs) {
   std::string deck = deck_comments(m);
   auto line = [&deck](const std::string& text) {
     deck += text;
@@ -211,7 +217,7 @@ std::string nec_deck(const WireModel& m, const std::vector<FrequencyRun>& runs) 
   } else {
     line("PT -1 0 0 0");
   }
-  for (const FrequencyRun& run : runs) {
+  for (const auto& [run, average] : runs) {
     line("FR 0 " + std::to_string(run.count) + " 0 0 " + exact_text(run.first_mhz) + " " +
          exact_text(run.step_mhz));
     if (m.pattern) {
@@ -219,9 +225,28 @@ std::string nec_deck(const WireModel& m, const std::vector<FrequencyRun>& runs) 
     } else {
       line("XQ 0");
     }
+    if (average != nullptr) {
+      // After XQ, nec2c works the pattern out from the currents of the
+      // last frequency it solved, with no second solve; an FR card of that
+      // frequency alone leaves no doubt which, and is the card of the
+      // test's own deck.
+      assert(run.count == 1 && !m.pattern);
+      deck += pattern_card(*average);
+    }
   }
   line("EN");
   return deck;
+}
+
+}  // namespace
+
+std::string nec_deck(const WireModel& m, const std::vector<FrequencyRun>& runs) {
+  std::vector<DeckRun> plain;
+  plain.reserve(runs.size());
+  for (const FrequencyRun& run : runs) {
+    plain.push_back({run, nullptr});
+  }
+  return deck_of(m, plain);
 }
 
 std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std::size_t count) {
@@ -230,7 +255,27 @@ std::string nec_deck(const WireModel& m, double first_mhz, double step_mhz, std:
 
 std::string band_deck(const ModelBand& band, const Sweep& sweep, std::size_t first,
                       std::size_t count) {
-  return nec_deck(band.model, frequency_runs(sweep, first, count));
+  if (!band.average) {
+    return nec_deck(band.model, frequency_runs(sweep, first, count));
+  }
+  assert(band.model.ground.kind == GroundKind::free_space && !band.model.pattern);
+  std::vector<DeckRun> runs;
+  const auto add = [&](std::size_t from, std::size_t n, const PatternGrid* average) {
+    for (const FrequencyRun& run : frequency_runs(sweep, from, n)) {
+      runs.push_back({run, average});
+    }
+  };
+  const std::size_t end = first + count;
+  std::size_t next = first;
+  for (const std::size_t k : band.average->at) {
+    if (k >= first && k < end) {
+      add(next, k - next, nullptr);
+      add(k, 1, &band.average->grid);
+      next = k + 1;
+    }
+  }
+  add(next, end - next, nullptr);
+  return deck_of(band.model, runs);
 }
 
 std::string ground_card(const Ground& ground) {

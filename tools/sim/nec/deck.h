@@ -39,7 +39,18 @@ std::string nec_deck(const WireModel& model, const std::vector<FrequencyRun>& ru
 std::string nec_deck(const WireModel& model, double first_mhz, double step_mhz, std::size_t count);
 
 // The deck that solves count of the band's frequencies, from its
-// frequency first (an index into the sweep), in frequency_runs.
+// frequency first (an index into the sweep), in frequency_runs. Where the
+// band asks for its average gain test (ModelBand::average), each of the
+// test's frequencies among them has its own FR card (the card a deck of it
+// alone has) and XQ, and then the test's RP card, which nec2c solves from
+// the currents it has just found: that frequency's table, then its pattern
+// and average power gain, in the sweep's order with the others':
+//   FR 0 9 0 0 80 5
+//   XQ 0
+//   FR 0 1 0 0 125 5
+//   XQ 0
+//   RP 0 13 2 1001 0 0 15 11.25
+//   EN
 std::string band_deck(const ModelBand& band, const Sweep& sweep, std::size_t first,
                       std::size_t count);
 

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +24,8 @@
 #include "cli/command_line.h"
 #include "cli/design_of.h"
 #include "design/design_models.h"
+#include "model/model_checks.h"
+#include "run/stand_in.h"
 #include "temporary_folder.h"
 
 namespace varnolt::sim {
@@ -425,6 +428,127 @@ TEST(Simulation, ATimeoutWhileReadingIsATimeout) {
   EXPECT_EQ(r.end, SimulationEnd::timed_out);
   EXPECT_TRUE(r.failures.empty()) << failures_text(r);
   EXPECT_FALSE(r.impedances.at(0).at(0).has_value());
+}
+
+// The 100 MHz design with 16/16 radials over 100, 125 and 150 MHz, in two
+// bands (100 to 125, and 150), each asking for its average gain test at its
+// top on its own deck.
+struct TestedDesign {
+  Sweep sweep = make_sweep(100, 150, 25);
+  SweepModel plain;
+  SweepModel tested;
+};
+TestedDesign tested_design() {
+  TestedDesign d;
+  const ModelsOutcome built =
+      build_wire_models({DesignInputs{100.0, 0.0, 16, 16}}, std::nullopt, 150.0);
+  EXPECT_EQ(built.models.size(), 1U) << built.refusal;
+  d.plain =
+      sweep_model(built.models.front(), d.sweep, ModelRequest::symmetric, Segmentation::graded);
+  d.tested = with_average_gain(d.plain).model;
+  EXPECT_EQ(d.tested.bands.size(), 2U);
+  return d;
+}
+
+// The stand-in engine (engines/tables.sh) run by the real process pool.
+SimulationResult simulated_by(const Engine& engine, const std::vector<SweepModel>& models,
+                              const Sweep& sweep) {
+  SimulationLimits limits;
+  limits.processes = 2;
+  return simulate(engine, models, sweep, limits, {});
+}
+
+// A band's deck that solves its average gain test gives that average at its
+// top, as the separate test's deck of that frequency does, beside the
+// band's impedances; it keeps no pattern of the test's directions, which
+// are not the design's.
+TEST(Simulation, ABandsDeckGivesItsAverageGainAtItsTop) {
+  const TestedDesign d = tested_design();
+  const Setting average("AVERAGE_DB", "0.25");
+  const SimulationResult r =
+      simulated_by(stand_in, {d.tested, average_gain_model(d.plain)}, d.sweep);
+  ASSERT_EQ(r.end, SimulationEnd::solved) << failures_text(r);
+  ASSERT_EQ(r.averages.size(), 2U);
+  for (std::size_t k = 0; k < 3; ++k) {
+    SCOPED_TRACE(k);
+    EXPECT_TRUE(r.impedances[0][k]);
+    EXPECT_FALSE(r.patterns[0][k]);
+    EXPECT_EQ(r.averages[0][k].has_value(), k > 0) << "at each band's top";
+    EXPECT_EQ(r.averages[1][k].has_value(), k > 0) << "the separate test's";
+  }
+  ASSERT_TRUE(r.averages[0][1] && r.averages[0][2]);
+  // 0.25 - MHz / 10000 dB, as the stand-in prints it.
+  EXPECT_EQ(r.averages[0][1]->gain, 1.0562);
+  EXPECT_EQ(r.averages[0][2]->gain, 1.0556);
+  EXPECT_EQ(r.averages[0][2]->solid_angle, 0.125);
+  for (const std::size_t k : {1U, 2U}) {
+    EXPECT_EQ(r.averages[0][k]->gain, r.averages[1][k]->gain);
+    EXPECT_EQ(r.averages[0][k]->solid_angle, r.averages[1][k]->solid_angle);
+  }
+}
+
+// The test's average is believed only when it is whole and sane where the
+// deck asks for it; anything else is an engine failure of its process, with
+// nec2c's words, and none of that process's frequencies is solved: the two
+// bands are two processes, 100 and 125 MHz on one, 150 on the other.
+TEST(Simulation, ABandsAverageGainMissingOrSpoiledFailsItsProcess) {
+  struct Case {
+    const char* spoil;  // sed's script for each output
+    std::string_view failures;
+    std::string_view solved;  // '+' for a frequency whose impedance is kept
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {"/AVERAGE POWER GAIN/d",
+       "model 0 at 1: its output has no average power gain after its radiation pattern\n"
+       "model 0 at 2: its output has no average power gain after its radiation pattern\n",
+       "...", "the average missing after the pattern"},
+      {"/AVERAGE POWER GAIN:  1.0556E+00/d",
+       "model 0 at 2: its output has no average power gain after its radiation pattern\n", "++.",
+       "one process's average missing: the other's frequencies are solved"},
+      {"/RADIATION PATTERNS/,/AVERAGE POWER GAIN/d",
+       "model 0 at 1: its output has no radiation pattern for it\n"
+       "model 0 at 2: its output has no radiation pattern for it\n",
+       "...", "the test's pattern missing, and its average with it"},
+      {"s/(+0.1250)/(+4.0000)/",
+       "model 0 at 1: its average power gain is over 4 pi steradians, not the 0.125 of its "
+       "pattern\n"
+       "model 0 at 2: its average power gain is over 4 pi steradians, not the 0.125 of its "
+       "pattern\n",
+       "...", "an average over another solid angle"},
+      {"s/GAIN: *[-+.0-9E]*/GAIN:  nan/",
+       "model 0 at 1: its average power gain line \"AVERAGE POWER GAIN:  nan - SOLID ANGLE USED "
+       "IN AVERAGING: (+0.1250)*PI STERADIANS\" cannot be read as a gain and a solid angle above "
+       "zero\n"
+       "model 0 at 2: its average power gain line \"AVERAGE POWER GAIN:  nan - SOLID ANGLE USED "
+       "IN AVERAGING: (+0.1250)*PI STERADIANS\" cannot be read as a gain and a solid angle above "
+       "zero\n",
+       "...", "an average that is no figure"},
+  };
+  const TestedDesign d = tested_design();
+  const Engine spoiled{std::string(VARNOLT_SIM_STAND_INS) + "/spoil.sh", run_jobs};
+  const Setting stand_ins("STAND_INS", VARNOLT_SIM_STAND_INS);
+  const Setting says("SPOIL_SAYS", "nec2c: the average went astray");
+  const Setting average("AVERAGE_DB", "0.25");  // 1.0556 at 150 MHz
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Setting spoil("SPOIL", c.spoil);
+    const SimulationResult r = simulated_by(spoiled, {d.tested}, d.sweep);
+    EXPECT_EQ(failures_text(r), c.failures);
+    EXPECT_EQ(r.end, SimulationEnd::engine_failed);
+    for (const EngineFailure& f : r.failures) {
+      EXPECT_NE(
+          std::find(f.diagnostics.begin(), f.diagnostics.end(), "nec2c: the average went astray"),
+          f.diagnostics.end())
+          << "nec2c's own words";
+    }
+    std::string solved;
+    for (std::size_t k = 0; k < 3; ++k) {
+      solved += r.impedances[0][k] ? '+' : '.';
+      EXPECT_EQ(r.averages[0][k].has_value(), k > 0 && r.impedances[0][k].has_value()) << k;
+    }
+    EXPECT_EQ(solved, c.solved);
+  }
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 # (and admittance) 1 V over that, and ends with nec2c's closing run-time line,
 # without a line break after it.
 # Like nec2c, it refuses file names of more than 75 characters.
-# When the deck has an RP card, a radiation pattern follows each table, as
-# nec2c lays it out, with a total gain of 2 - (E - E0)^2 / 50 dBi at
-# elevation E = 90 - theta, its peak at E0 = 10 - MHz / 10 degrees.
+# An RP card after an FR card puts a radiation pattern after each of that
+# card's tables, as nec2c lays it out, with a total gain of 2 - (E - E0)^2 /
+# 50 dBi at elevation E = 90 - theta, its peak at E0 = 10 - MHz / 10
+# degrees; one after XQ, as nec2c does, puts it after the last table of the
+# FR card before, worked out from the currents solved there.
 # An RP card of several azimuths repeats the cut at each, as nec2c does; one
 # whose XNDA asks for averaging (1001) is followed by nec2c's average power
 # gain line, over the solid angle the directions span: a gain of
@@ -63,7 +65,11 @@ $1 == "LD" {
   load_type[loads] = $2; load_tag[loads] = $3; load_first[loads] = $4; load_last[loads] = $5
   load_f1[loads] = $6; load_f2[loads] = $7; load_f3[loads] = $8
 }
-$1 == "RP" { directions = $3; azimuths = $4; xnda = $5; theta0 = $6; phi0 = $7; dtheta = $8; dphi = $9 }
+$1 == "RP" {
+  directions[runs] = $3; azimuths[runs] = $4; xnda[runs] = $5; theta0[runs] = $6; phi0[runs] = $7
+  dtheta[runs] = $8; dphi[runs] = $9; last_only[runs] = solved[runs]
+}
+$1 == "XQ" { solved[runs] = 1 }
 $1 == "EX" { sources++; tag[sources] = $3; piece[sources] = $4; if (!($3 in fed)) feeds++; fed[$3] = 1 }
 $1 == "FR" { runs++; count[runs] = $3; first[runs] = $6; step[runs] = $7 }
 # A load as nec2c echoes it: its location (ALL for 0 0 0), six figures of
@@ -123,22 +129,22 @@ END {
       printf "%5d %5d  1.0000E+00  0.0000E+00 %11.4E %11.4E %11.4E %11.4E %11.4E %11.4E %11.4E\n", tag[s], segment, g, b, ohms_r, ohms_x, g, b, g / 2
     }
     printf "\n"
-    if (directions > 0) {
+    if (directions[r] > 0 && (!last_only[r] || k == count[r] - 1)) {
       printf "\n                             ---------- RADIATION PATTERNS -----------\n\n"
       printf " ---- ANGLES -----     ----- POWER GAINS -----       ---- POLARIZATION ----   ---- E(THETA) ----    ----- E(PHI) ------\n"
       printf "  THETA      PHI       VERTC    HORIZ    TOTAL       AXIAL      TILT  SENSE   MAGNITUDE    PHASE    MAGNITUDE     PHASE\n"
       printf " DEGREES   DEGREES        DB       DB       DB       RATIO   DEGREES            VOLTS/M   DEGREES     VOLTS/M   DEGREES\n"
-      for (a = 0; a < azimuths; a++) for (d = 0; d < directions - less; d++) {
-        theta = theta0 + d * dtheta
-        phi = phi0 + a * dphi
+      for (a = 0; a < azimuths[r]; a++) for (d = 0; d < directions[r] - less; d++) {
+        theta = theta0[r] + d * dtheta[r]
+        phi = phi0[r] + a * dphi[r]
         e = 90 - theta - (10 - mhz / 10)
         gain = 2 - e * e / 50
         printf "%8.2f  %8.2f  %8.2f  -999.99  %8.2f      0.0000      0.00 LINEAR  1.0000E-01      0.00  0.0000E+00      0.00\n", theta, phi, gain, gain
       }
       printf "\n"
-      if (xnda % 10 == 1) {
+      if (xnda[r] % 10 == 1) {
         pi = atan2(0, -1)
-        angle = (cos(theta0 * pi / 180) - cos((theta0 + (directions - 1) * dtheta) * pi / 180)) * (azimuths - 1) * dphi / 180
+        angle = (cos(theta0[r] * pi / 180) - cos((theta0[r] + (directions[r] - 1) * dtheta[r]) * pi / 180)) * (azimuths[r] - 1) * dphi[r] / 180
         printf "\n  AVERAGE POWER GAIN: %11.4E - SOLID ANGLE USED IN AVERAGING: (%+.4f)*PI STERADIANS\n\n", exp((average_db - mhz / 10000) / 10 * log(10)), angle
       }
     }

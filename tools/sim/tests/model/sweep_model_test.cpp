@@ -140,5 +140,108 @@ TEST(SweepModel, BandsFollowTheSweep) {
   EXPECT_EQ(m.model.bands[1].model.top_mhz, 347);
 }
 
+// only_at cuts each band into its runs of the frequencies asked, each on the
+// band's own model; the band's average gain test goes with the run that
+// holds its frequency, and is dropped where that is not asked.
+TEST(SweepModel, OnlyAtKeepsTheTestWithItsFrequency) {
+  const Made m = made_for({"--fmin", "100", "--disc", "8", "--cone", "8", "--from", "300", "--to",
+                           "310", "--step", "1"});
+  ASSERT_EQ(m.model.bands.size(), 1U);
+  SweepModel model = m.model;
+  model.bands[0].average = BandAverage{{0, 5, 10}, average_gain_grid(8)};
+  struct Run {
+    std::size_t first;
+    std::size_t count;
+    std::vector<std::size_t> average;  // empty: none
+  };
+  struct Case {
+    std::string_view at;  // '+' for a frequency asked
+    std::vector<Run> want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {"+++++++++++", {{0, 11, {0, 5, 10}}}, "the whole band: the whole test"},
+      {"++...+...++", {{0, 2, {0}}, {5, 1, {5}}, {9, 2, {10}}}, "each run its own"},
+      {".++++.++++.", {{1, 4, {}}, {6, 4, {}}}, "none asked: none kept"},
+      {"...+++++...", {{3, 5, {5}}}, "the middle alone"},
+      {"...........", {}, "nothing asked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<bool> at;
+    for (const char a : c.at) {
+      at.push_back(a == '+');
+    }
+    const SweepModel only = only_at(model, at);
+    ASSERT_EQ(only.bands.size(), c.want.size());
+    for (std::size_t b = 0; b < c.want.size(); ++b) {
+      SCOPED_TRACE(b);
+      const ModelBand& band = only.bands[b];
+      EXPECT_EQ(band.first, c.want[b].first);
+      EXPECT_EQ(band.count, c.want[b].count);
+      EXPECT_EQ(band.model.total_segments, model.bands[0].model.total_segments);
+      if (c.want[b].average.empty()) {
+        EXPECT_FALSE(band.average);
+      } else {
+        ASSERT_TRUE(band.average);
+        EXPECT_EQ(band.average->at, c.want[b].average);
+        EXPECT_EQ(band.average->grid.phi_count, model.bands[0].average->grid.phi_count);
+        EXPECT_TRUE(band.average->grid.averaged);
+      }
+    }
+  }
+}
+
+// gathered_at numbers the frequencies asked by their places among them, as
+// a sweep of them alone would: each band one band over its frequencies
+// asked, whatever lay between them, its test at the places of the test's
+// frequencies asked.
+TEST(SweepModel, GatheredAtKeepsTheTestAtItsPlace) {
+  const Made two = made_for({"--fmin", "100", "--disc", "16", "--cone", "16", "--from", "100",
+                             "--to", "150", "--step", "25"});
+  ASSERT_EQ(two.model.bands.size(), 2U);
+  SweepModel tops = two.model;
+  tops.bands[0].average = BandAverage{{1}, average_gain_grid(16)};
+  tops.bands[1].average = BandAverage{{2}, average_gain_grid(16)};
+  const Made one = made_for({"--fmin", "100", "--disc", "8", "--cone", "8", "--from", "300", "--to",
+                             "310", "--step", "1"});
+  ASSERT_EQ(one.model.bands.size(), 1U);
+  SweepModel ends = one.model;
+  ends.bands[0].average = BandAverage{{0, 5, 10}, average_gain_grid(8)};
+  struct Band {
+    std::size_t first;
+    std::size_t count;
+    std::size_t of;                    // the band of model it is cut from
+    std::vector<std::size_t> average;  // empty: none
+  };
+  struct Case {
+    const SweepModel& model;
+    std::vector<std::size_t> at;
+    std::vector<Band> want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {tops, {0, 1, 2}, {{0, 2, 0, {1}}, {2, 1, 1, {2}}}, "every frequency: as the model is"},
+      {tops, {0, 2}, {{0, 1, 0, {}}, {1, 1, 1, {1}}}, "a top not asked: its test dropped"},
+      {tops, {2}, {{0, 1, 1, {0}}}, "the second band alone, first in the gathered sweep"},
+      {ends, {0, 3, 5, 9}, {{0, 4, 0, {0, 2}}}, "gaps closed, the test at its places"},
+      {tops, {}, {}, "nothing asked"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const SweepModel gathered = gathered_at(c.model, c.at);
+    EXPECT_EQ(gathered.description, c.model.description);
+    ASSERT_EQ(gathered.bands.size(), c.want.size());
+    for (std::size_t b = 0; b < c.want.size(); ++b) {
+      SCOPED_TRACE(b);
+      const ModelBand& band = gathered.bands[b];
+      EXPECT_EQ(band.first, c.want[b].first);
+      EXPECT_EQ(band.count, c.want[b].count);
+      EXPECT_EQ(band.model.total_segments, c.model.bands[c.want[b].of].model.total_segments);
+      EXPECT_EQ(band.average ? band.average->at : std::vector<std::size_t>{}, c.want[b].average);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace varnolt::sim

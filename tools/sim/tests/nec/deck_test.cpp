@@ -676,6 +676,76 @@ TEST(Deck, ABandsDeckSolvesItsPartOfTheSweep) {
   EXPECT_EQ(deck, nec_deck(model.bands[1].model, 310, 1, 3)) << "the band's own model";
 }
 
+// A band that solves its average gain test too: the test's frequency on an
+// FR card of its own (the card of the test's own deck), solved by XQ, then
+// the test's RP card, which nec2c works out from those currents; the rest
+// of the deck as the band's without the test. A part of the band without
+// the test's frequency asks for no test.
+TEST(Deck, ABandsDeckSolvesItsAverageGainTestAfterItsFrequency) {
+  const ModelsOutcome built =
+      build_wire_models({DesignInputs{100.0, 0.0, 16, 16}}, std::nullopt, 125.0);
+  ASSERT_EQ(built.models.size(), 1U) << built.refusal;
+  const Sweep sweep = make_sweep(80, 125, 5);
+  const Sweep off_grid = with_frequencies(make_sweep(80, 120, 5), {123.0});
+  const WireModel model =
+      sweep_model(built.models.front(), sweep, ModelRequest::symmetric, Segmentation::graded)
+          .bands.back()
+          .model;
+  const PatternGrid grid = average_gain_grid(16);
+  const std::string rp = "RP 0 13 2 1001 0 0 15 11.25\n";
+  struct Case {
+    const Sweep& sweep;
+    std::vector<std::size_t> at;
+    std::size_t first;
+    std::size_t count;
+    std::string runs;  // the cards from the first FR on
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {sweep,
+       {9},
+       0,
+       10,
+       "FR 0 9 0 0 80 5\nXQ 0\nFR 0 1 0 0 125 5\nXQ 0\n" + rp + "EN\n",
+       "the band's top, after the rest"},
+      {sweep,
+       {9},
+       6,
+       4,
+       "FR 0 3 0 0 110 5\nXQ 0\nFR 0 1 0 0 125 5\nXQ 0\n" + rp + "EN\n",
+       "the part of the band that holds it"},
+      {sweep, {9}, 9, 1, "FR 0 1 0 0 125 5\nXQ 0\n" + rp + "EN\n", "the top alone"},
+      {sweep, {9}, 0, 4, "FR 0 4 0 0 80 5\nXQ 0\nEN\n", "a part without it: no test"},
+      {sweep,
+       {0, 9},
+       0,
+       10,
+       "FR 0 1 0 0 80 5\nXQ 0\n" + rp + "FR 0 8 0 0 85 5\nXQ 0\nFR 0 1 0 0 125 5\nXQ 0\n" + rp +
+           "EN\n",
+       "the whole sweep's band: both its ends, in the sweep's order"},
+      {off_grid,
+       {9},
+       0,
+       10,
+       "FR 0 9 0 0 80 5\nXQ 0\nFR 0 1 0 0 123 0\nXQ 0\n" + rp + "EN\n",
+       "a top off the sweep's steps: its card of one frequency"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ModelBand plain{0, 10, model};
+    const ModelBand tested{0, 10, model, BandAverage{c.at, grid}};
+    const std::string with_test = band_deck(tested, c.sweep, c.first, c.count);
+    const std::string without = band_deck(plain, c.sweep, c.first, c.count);
+    const std::size_t runs = with_test.find("\nFR ") + 1;
+    EXPECT_EQ(with_test.substr(runs), c.runs);
+    EXPECT_EQ(with_test.substr(0, runs), without.substr(0, without.find("\nFR ") + 1))
+        << "the same comments, wires and sources";
+  }
+  // The test's frequency as the separate test's own deck gives it.
+  const std::string own = band_deck({9, 1, model}, sweep, 9, 1);
+  EXPECT_NE(own.find("\nFR 0 1 0 0 125 5\n"), std::string::npos) << own;
+}
+
 // The deck of a model at twice the segment density: each sector's source in
 // two pieces of half a volt on consecutive segments of one card, which
 // nec2c reports as two rows (the engine adds their impedances in series).

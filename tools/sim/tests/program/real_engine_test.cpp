@@ -6,7 +6,10 @@
 
 #include "cli/design_of.h"
 #include "design/design_models.h"
+#include "engine/simulation.h"
+#include "model/model_checks.h"
 #include "program/program_harness.h"
+#include "report/model_check.h"
 
 namespace {
 
@@ -375,6 +378,67 @@ TEST_F(RealNec2c, TheAverageGainOfTheSliceIsTheSpheres) {
     const double whole = average(sphere);
     ASSERT_GT(whole, 0.0);
     EXPECT_NEAR(10.0 * std::log10(slice / whole), 0.0, 0.001);
+  }
+}
+
+// The average gain test on the bands' own decks through the real engine
+// gives the separate test's figures: the same line of the model check, and
+// each average within 1e-4 dB. Each design is the program's own for its
+// options, on a few frequencies.
+TEST_F(RealNec2c, TheTestOnTheBandsDecksIsTheSeparateTests) {
+  using namespace varnolt::sim;
+  const struct {
+    std::vector<std::string_view> args;
+    std::size_t bands;
+    const char* why;
+  } cases[] = {
+      {{"--fmin", "100", "--disc", "16", "--cone", "16", "--from", "100", "--to", "150", "--step",
+        "25"},
+       2,
+       "two bands, each tested at its top"},
+      {{"--fmin", "100", "--disc", "4", "--cone", "8", "--from", "110", "--to", "120", "--step",
+        "5"},
+       1,
+       "one band: the sweep's two ends, the first before the band's other frequencies"},
+      {{"--fmin", "146", "--disc", "4", "--cone", "8", "--mast", "1m", "--choke", "500", "--from",
+        "140", "--to", "150", "--step", "10"},
+       1,
+       "the full model with a mast and its choke in free space: the coax's current, then the "
+       "test"},
+  };
+  Engine engine{real_engine_path(), run_jobs};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse_command_line(c.args, 1);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    const Design design = design_of(p.options);
+    const DesignModels made = models_of(design, false);
+    ASSERT_EQ(made.models.size(), 1U) << made.refusal;
+    const Sweep sweep = sweep_of(design.sweep);
+    const SweepModel model = sweep_model(made.models.front(), sweep, design.model, design.segments);
+    ASSERT_EQ(model.bands.size(), c.bands);
+    const AverageGainPlan plan = with_average_gain(model);
+    ASSERT_TRUE(plan.apart.empty());
+    SimulationLimits limits;
+    limits.processes = 4;
+    const SimulationResult r =
+        simulate(engine, {plan.model, average_gain_model(model)}, sweep, limits, {});
+    ASSERT_EQ(r.end, SimulationEnd::solved);
+    std::vector<double> own;
+    std::vector<double> separate;
+    for (const std::vector<std::size_t>& at : average_gain_frequencies(model)) {
+      for (const std::size_t k : at) {
+        SCOPED_TRACE(sweep.frequencies[k]);
+        ASSERT_TRUE(r.averages[0][k] && r.averages[1][k]);
+        own.push_back(r.averages[0][k]->gain);
+        separate.push_back(r.averages[1][k]->gain);
+        EXPECT_NEAR(10.0 * std::log10(own.back() / separate.back()), 0.0, 1e-4);
+        EXPECT_EQ(r.averages[0][k]->solid_angle, r.averages[1][k]->solid_angle);
+      }
+    }
+    const std::string line = average_gain_text(check_average_gains(own, c.bands, false));
+    EXPECT_EQ(line, average_gain_text(check_average_gains(separate, c.bands, false)));
+    EXPECT_EQ(line.rfind("Model check: average gain ", 0), 0U) << line;
   }
 }
 
