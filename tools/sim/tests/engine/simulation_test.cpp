@@ -430,7 +430,7 @@ TEST(Simulation, ATimeoutWhileReadingIsATimeout) {
   EXPECT_FALSE(r.impedances.at(0).at(0).has_value());
 }
 
-// The 100 MHz design with 16/16 radials over 100, 125 and 150 MHz, in two
+// The 110 MHz design with 16/16 radials over 100, 125 and 150 MHz, in two
 // bands (100 to 125, and 150), each asking for its average gain test at its
 // top on its own deck.
 struct TestedDesign {
@@ -441,7 +441,7 @@ struct TestedDesign {
 TestedDesign tested_design() {
   TestedDesign d;
   const ModelsOutcome built =
-      build_wire_models({DesignInputs{100.0, 0.0, 16, 16}}, std::nullopt, 150.0);
+      build_wire_models({DesignInputs{110.0, 0.0, 16, 16}}, std::nullopt, 150.0);
   EXPECT_EQ(built.models.size(), 1U) << built.refusal;
   d.plain =
       sweep_model(built.models.front(), d.sweep, ModelRequest::symmetric, Segmentation::graded);

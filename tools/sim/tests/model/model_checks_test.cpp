@@ -22,10 +22,10 @@ namespace {
 
 using Indices = std::vector<std::size_t>;
 
-// The 100 MHz design with 16/16 radials over sweep, as the run models it.
+// The 110 MHz design with 16/16 radials over sweep, as the run models it.
 SweepModel design_over(const Sweep& sweep, Segmentation segmentation = Segmentation::graded) {
   const ModelsOutcome built =
-      build_wire_models({DesignInputs{100.0, 0.0, 16, 16}}, std::nullopt, sweep.frequencies.back());
+      build_wire_models({DesignInputs{110.0, 0.0, 16, 16}}, std::nullopt, sweep.frequencies.back());
   EXPECT_EQ(built.models.size(), 1U) << built.refusal;
   return sweep_model(built.models.front(), sweep, ModelRequest::symmetric, segmentation);
 }

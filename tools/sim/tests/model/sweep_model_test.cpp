@@ -197,7 +197,7 @@ TEST(SweepModel, OnlyAtKeepsTheTestWithItsFrequency) {
 // asked, whatever lay between them, its test at the places of the test's
 // frequencies asked.
 TEST(SweepModel, GatheredAtKeepsTheTestAtItsPlace) {
-  const Made two = made_for({"--fmin", "100", "--disc", "16", "--cone", "16", "--from", "100",
+  const Made two = made_for({"--fmin", "110", "--disc", "16", "--cone", "16", "--from", "100",
                              "--to", "150", "--step", "25"});
   ASSERT_EQ(two.model.bands.size(), 2U);
   SweepModel tops = two.model;
