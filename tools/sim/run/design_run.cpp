@@ -146,6 +146,10 @@ SamplingRequest pool_sampling(const DesignPlan& plan, std::size_t pool, bool den
   request.always.assign(pool, at);
   request.follows.assign(pool, std::nullopt);
   for (std::size_t i = 0; i < designs; ++i) {
+    // Where each band's deck solves its average gain test.
+    for (const std::vector<std::size_t>& band : average_gain_frequencies(plan.sweep_models[i])) {
+      request.always[i].insert(request.always[i].end(), band.begin(), band.end());
+    }
     request.sampled[i] = designs_sampled;
     request.sampled[designs + i] = false;
     if (denser) {

@@ -22,36 +22,45 @@ namespace {
 
 std::size_t designs(const DesignStream& s) { return s.plan->models.size(); }
 
+// The design's average gain test at the sweep's frequency k, where it was
+// solved: on the band's own deck (the design's model in the run), or on the
+// test's own (its separate model, after the designs').
+const std::optional<AverageGain>* average_at(const DesignStream& s, const SimulationResult& r,
+                                             std::size_t design, std::size_t k) {
+  for (const std::size_t m : {design, designs(s) + design}) {
+    if (m < r.averages.size() && k < r.averages[m].size() && r.averages[m][k]) {
+      return &r.averages[m][k];
+    }
+  }
+  return nullptr;
+}
+
 // The average gain (dB) that qualifies the current design's frequency k:
 // its band's, solved at the band's top; for a sweep of one band, between
 // its two ends in proportion to the frequency. None where it was not
 // solved.
 std::optional<double> average_gain_db_at(const DesignStream& s, const SimulationResult& r,
                                          std::size_t k) {
-  const std::size_t at = designs(s) + s.design;
-  if (r.averages.size() <= at) {
-    return std::nullopt;
-  }
   const SweepModel& model = s.plan->sweep_models[s.design];
-  const SweepModel& check = (*s.run_models)[at];
-  const auto db = [&](const ModelBand& band) -> std::optional<double> {
-    const std::optional<AverageGain>& a = r.averages[at][band.first];
-    return a ? std::optional(10.0 * std::log10(a->gain)) : std::nullopt;
+  const std::vector<std::vector<std::size_t>> tops = average_gain_frequencies(model);
+  const auto db = [&](std::size_t at) -> std::optional<double> {
+    const std::optional<AverageGain>* a = average_at(s, r, s.design, at);
+    return a != nullptr ? std::optional(10.0 * std::log10((*a)->gain)) : std::nullopt;
   };
   if (model.bands.size() == 1) {
-    const std::optional<double> low = db(check.bands.front());
-    const std::optional<double> high = db(check.bands.back());
+    const std::optional<double> low = db(tops.front().front());
+    const std::optional<double> high = db(tops.front().back());
     if (!low || !high) {
       return std::nullopt;
     }
     const std::vector<double>& f = s.plan->sweep.frequencies;
-    const double f0 = f[check.bands.front().first];
-    const double f1 = f[check.bands.back().first];
+    const double f0 = f[tops.front().front()];
+    const double f1 = f[tops.front().back()];
     return f1 > f0 ? *low + (*high - *low) * (f[k] - f0) / (f1 - f0) : *low;
   }
   for (std::size_t b = 0; b < model.bands.size(); ++b) {
     if (k >= model.bands[b].first && k < model.bands[b].first + model.bands[b].count) {
-      return db(check.bands[b]);
+      return db(tops[b].front());
     }
   }
   return std::nullopt;
@@ -123,20 +132,18 @@ bool has_denser(const DesignStream& s, const SimulationResult& r) {
 // The average gain test of the design, where every band of it was solved.
 std::optional<AverageGainCheck> average_gain_of(const DesignStream& s, const SimulationResult& r,
                                                 std::size_t design) {
-  const std::size_t at = designs(s) + design;
-  if (r.averages.size() <= at) {
-    return std::nullopt;
-  }
   std::vector<double> gains;
-  const SweepModel& check = (*s.run_models)[at];
-  for (const ModelBand& band : check.bands) {
-    if (!r.averages[at][band.first]) {
-      return std::nullopt;
+  const SweepModel& model = s.plan->sweep_models[design];
+  for (const std::vector<std::size_t>& band : average_gain_frequencies(model)) {
+    for (const std::size_t k : band) {
+      const std::optional<AverageGain>* a = average_at(s, r, design, k);
+      if (a == nullptr) {
+        return std::nullopt;
+      }
+      gains.push_back((*a)->gain);
     }
-    gains.push_back(r.averages[at][band.first]->gain);
   }
-  const std::size_t bands = s.plan->sweep_models[design].bands.size();
-  return check_average_gains(gains, bands,
+  return check_average_gains(gains, model.bands.size(),
                              s.plan->design.site.ground.kind != GroundKind::free_space);
 }
 
@@ -210,10 +217,16 @@ void next_design(DesignStream& s) {
 }  // namespace
 
 std::vector<SweepModel> checked_models(const std::vector<SweepModel>& models, bool denser) {
-  std::vector<SweepModel> all = models;
+  std::vector<SweepModel> all;
+  std::vector<SweepModel> separate;
   for (const SweepModel& m : models) {
-    all.push_back(average_gain_model(m));
+    // Each band's test on its own deck where that deck allows it, the
+    // others' on decks of their own.
+    AverageGainPlan plan = with_average_gain(m);
+    all.push_back(std::move(plan.model));
+    separate.push_back(std::move(plan.separate));
   }
+  all.insert(all.end(), separate.begin(), separate.end());
   if (denser) {
     for (const SweepModel& m : models) {
       all.push_back(twice_the_density(m));

@@ -11,10 +11,12 @@
 // that was not solved, the designs after it, and the summary held back)
 // comes then, without the summary of a design whose sweep is not whole.
 //
-// The run's models are each design's, then each one's average gain test
-// (average_gain_model), then, with --check or for an untrusted design, each
-// one at twice the segment density (twice_the_density): the results given
-// to stream_solved and finish_stream are of these.
+// The run's models are each design's, its bands' decks solving their
+// average gain test where they can (with_average_gain), then each one's
+// test on decks of its own for the bands that cannot, then, with --check or
+// for an untrusted design, each one at twice the segment density
+// (twice_the_density): the results given to stream_solved and
+// finish_stream are of these.
 #pragma once
 
 #include <cstddef>
@@ -29,8 +31,9 @@
 namespace varnolt::sim {
 
 // The models a run solves for models (each design's, in order): they
-// themselves, then each one's average gain test, then with denser each one
-// at twice the segment density.
+// themselves with their bands' average gain tests, then each one's test on
+// decks of its own where its bands' cannot (a model without bands when
+// they all can), then with denser each one at twice the segment density.
 std::vector<SweepModel> checked_models(const std::vector<SweepModel>& models, bool denser);
 
 struct DesignStream {

@@ -82,21 +82,10 @@ RoundPart round_part(std::size_t m, const SweepModel& model, const Sweep& sweep,
   for (const std::size_t k : part.at) {
     part.sweep.frequencies.push_back(sweep.frequencies[k]);
   }
-  part.bands.description = model.description;
-  part.bands.too_large = model.too_large;
   // Each of the model's bands solves the frequencies asked of it on its own
-  // deck, as one band of the round's sweep: its asked ones stand together
-  // there, whatever lies between them in the run's.
-  std::size_t i = 0;
-  for (const ModelBand& band : model.bands) {
-    const std::size_t first = i;
-    while (i < part.at.size() && part.at[i] < band.first + band.count) {
-      ++i;
-    }
-    if (i > first) {
-      part.bands.bands.push_back({first, i - first, band.model});
-    }
-  }
+  // deck, as one band of the round's sweep, with its average gain test
+  // where its frequency is asked.
+  part.bands = gathered_at(model, part.at);
   return part;
 }
 
@@ -202,9 +191,15 @@ std::vector<RoundPart> round_of(const std::vector<SweepModel>& models, const Swe
     asks[m] = asks_of(sampling[m]);
     any = any || !asks[m].empty();
   }
-  if (!any && request.reported) {
-    // The curves agree everywhere: solve what the run reports as its
-    // worst, where that was estimated, and look again.
+  const bool first_round =
+      std::none_of(sampling.begin(), sampling.end(), [](const ModelSampling& s) {
+        return s.sampled &&
+               std::find(s.state.asked.begin(), s.state.asked.end(), true) != s.state.asked.end();
+      });
+  if (request.reported && !first_round) {
+    // What the run reports as its worst, where that is estimated so far,
+    // solved with the round that refines the curves, and looked at again
+    // once they agree.
     for (const auto& [m, k] : request.reported(with_estimates(run, sampling))) {
       if (m < models.size() && sampling[m].sampled && sampling[m].may_ask(k)) {
         asks[m].push_back(k);

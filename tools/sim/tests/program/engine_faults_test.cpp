@@ -98,7 +98,10 @@ TEST(Program, SpoiledEngineOutputIsAFailure) {
       {"/FREQUENCY : 1\\.3100E+02/,/^    2     3 /d",
        {},
        at_126_and_131,
-       "varnolt-sim: nec2c failed at 131 MHz: its output has no table for it\n",
+       // The 131 MHz table gone, the model check's pattern after it is left
+       // without one.
+       "varnolt-sim: nec2c failed at 126 MHz: it has a radiation pattern with no input-parameter "
+       "table of its own before it\n",
        "fewer tables than asked"},
       {"",
        {"EXTRA_TABLES=1"},
@@ -247,14 +250,12 @@ TEST(Program, TheEnginesOwnDiagnosticIsShown) {
 }
 
 // Four frequencies in two processes, of which the second fails: the first
-// one's two frequencies are still shown, and the others named (four
-// processes, so that the sweep is cut in two beside the model check's two
-// decks).
+// one's two frequencies are still shown, and the others named.
 TEST(Program, FinishedWorkSurvivesAFailedProcess) {
   const EngineOnPath engine("fails-from.sh");
   const Folder tmp;
   const ProgramRun r =
-      run({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "4", "--csv"},
+      run({{"--fmin", "100", "--from", "126", "--to", "141", "--step", "5", "--jobs", "2", "--csv"},
            engine.path(),
            tmp.path,
            {"FAIL_FROM=136"}});

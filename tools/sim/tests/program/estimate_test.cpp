@@ -16,7 +16,7 @@ TEST(Program, ALongRunSaysItsEstimateFirst) {
     const char* why;
   } cases[] = {
       {{"--fmin", "100", "--disc", "64", "--cone", "16", "--model", "full", "--jobs", "4"},
-       "varnolt-sim: this run is expected to take about 71 s: 185 frequencies of a full model "
+       "varnolt-sim: this run is expected to take about 61 s: 185 frequencies of a full model "
        "of 2037 segments, on 4 nec2c processes at once",
        "a full model of many radials"},
       {{"--cover", "26-30", "--radius", "0.003", "--jobs", "4"},
@@ -31,7 +31,7 @@ TEST(Program, ALongRunSaysItsEstimateFirst) {
        "--check's sweep at twice the segment density counts in the time (below 10 s without it, "
        "nothing is said)"},
       {{"--fmin", "100", "--disc", "24", "--cone", "12", "--tolerance", "1mm", "--jobs", "1"},
-       "varnolt-sim: this run is expected to take about 29 s: 185 frequencies of a 12-fold "
+       "varnolt-sim: this run is expected to take about 28 s: 185 frequencies of a 12-fold "
        "symmetric model of 92 segments a sector, and as 8 builds with a cut wrong "
        "(--tolerance), on 1 nec2c process at once",
        "--tolerance's builds count in the time, and are named"},

@@ -227,9 +227,8 @@ TEST(Program, ACompareRunKeepsItsOrder) {
 }
 
 // A run stopped by a signal writes what it solved, each row as soon as it
-// and those before it were, as a failed run does, and names the rest. Four
-// processes, so that the sweep is cut in two beside the model check's two
-// decks.
+// and those before it were, as a failed run does, and names the rest. Two
+// processes, so that the sweep is cut in two.
 TEST(Program, AStoppedRunKeepsItsSolvedRows) {
   const EngineOnPath engine("hangs-from.sh");
   const Folder tmp;
@@ -238,7 +237,7 @@ TEST(Program, AStoppedRunKeepsItsSolvedRows) {
   for (const bool csv : {false, true}) {
     SCOPED_TRACE(csv ? "CSV" : "the table");
     std::vector<std::string> args{"--fmin", "100",    "--from", "126",    "--to",
-                                  "141",    "--step", "5",      "--jobs", "4"};
+                                  "141",    "--step", "5",      "--jobs", "2"};
     if (csv) {
       args.emplace_back("--csv");
     }

@@ -101,8 +101,8 @@ TEST(Program, TimeoutEndsTheRun) {
 }
 
 // The progress bar on a terminal: each redraw erases what is left of the
-// one before, so the last line reads as written. It counts the model
-// check's two frequencies (the sweep's ends) with the sweep's two.
+// one before, so the last line reads as written. It counts the sweep's
+// two frequencies, whose deck solves the model check at them too.
 TEST(Program, TheProgressBarLeavesNoStaleCharacters) {
   const EngineOnPath engine("tables.sh");
   const Folder tmp;
@@ -119,7 +119,7 @@ TEST(Program, TheProgressBarLeavesNoStaleCharacters) {
       bar = line;
     }
   }
-  EXPECT_EQ(bar, "[##############################] 4/4 frequencies, 0 s left") << screen;
+  EXPECT_EQ(bar, "[##############################] 2/2 frequencies, 0 s left") << screen;
 }
 
 // An engine whose output never ends holds neither the clock nor a stop
