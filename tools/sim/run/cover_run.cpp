@@ -212,21 +212,24 @@ bool simulate_grid(CoverSearch& search, RoundModels& round, const Sweep& grid, b
 // after telling why the search stops.
 std::optional<std::vector<TrialOutcome>> evaluate_round(CoverSearch& search,
                                                         const std::vector<Trial>& trials,
-                                                        const std::vector<Sweep>& grids) {
-  ++search.round;
+                                                        const std::vector<Sweep>& grids,
+                                                        Grids kind) {
+  if (kind != Grids::plot) {
+    ++search.round;
+  }
   RoundModels round = round_models(*search.design, trials, grids);
   if (round.designs.empty()) {
     return round.outcomes;
   }
-  // The confirmation adds the plot's grid to the bands' own.
-  const std::size_t bands = bands_of(*search.request).size();
-  const bool confirming = grids.size() > bands;
-  for (std::size_t g = 0; g < grids.size(); ++g) {
-    if (!simulate_grid(search, round, grids[g], confirming, confirming && g < bands)) {
+  const bool confirming = kind != Grids::coarse;
+  for (const Sweep& grid : grids) {
+    if (!simulate_grid(search, round, grid, confirming, kind == Grids::full)) {
       return std::nullopt;
     }
   }
-  search.designs += round.designs.size();
+  if (kind != Grids::plot) {
+    search.designs += round.designs.size();  // the proposal's plot is of one counted
+  }
   return round.outcomes;
 }
 
@@ -389,8 +392,8 @@ CoverRunResult run_cover(const CoverRequest& request, const Design& design,
              duration_text(elapsed(search)) + ")");
   };
   const Evaluate evaluate = [&search](const std::vector<Trial>& trials,
-                                      const std::vector<Sweep>& grids) {
-    return evaluate_round(search, trials, grids);
+                                      const std::vector<Sweep>& grids, Grids kind) {
+    return evaluate_round(search, trials, grids, kind);
   };
   run.search = search_designs(request, evaluate, searching_again);
   switch (run.search.end) {

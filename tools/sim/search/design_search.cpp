@@ -199,7 +199,8 @@ bool bisect(const CoverRequest& request, const Evaluate& evaluate, SearchResult&
     if (trials.empty()) {
       return true;
     }
-    const std::optional<std::vector<TrialOutcome>> outcomes = evaluate(trials, result.coarse);
+    const std::optional<std::vector<TrialOutcome>> outcomes =
+        evaluate(trials, result.coarse, Grids::coarse);
     if (!outcomes) {
       return false;
     }
@@ -235,15 +236,14 @@ SearchEnd confirm(const CoverRequest& request, const Evaluate& evaluate,
     ChoiceResult& c = result.choices[pick];
     const std::vector<CoverBand> bands = bands_of(request);
     set_full_grids(bands, c.best->trial.fmin, result);
-    std::vector<Sweep> grids = result.full;
-    grids.push_back(result.plot);
-    const std::optional<std::vector<TrialOutcome>> outcomes = evaluate({c.best->trial}, grids);
+    const std::optional<std::vector<TrialOutcome>> outcomes =
+        evaluate({c.best->trial}, result.full, Grids::full);
     if (!outcomes) {
       return SearchEnd::stopped;
     }
     c.confirmed = outcomes->front();
     c.worst_confirmed.clear();
-    const std::vector<std::size_t> starts = grid_starts(grids);
+    const std::vector<std::size_t> starts = grid_starts(result.full);
     for (std::size_t b = 0; b < bands.size(); ++b) {
       c.worst_confirmed.push_back(
           worst_point(c.confirmed->points, starts[b], result.full[b].frequencies.size()));
@@ -251,6 +251,15 @@ SearchEnd confirm(const CoverRequest& request, const Evaluate& evaluate,
     result.designs_simulated += c.confirmed->refusal.empty() ? 1U : 0U;
     if (below_limits(*c.confirmed, bands, result.full)) {
       if (within_margin(*c.confirmed, c.worst_confirmed, bands)) {
+        // Only the proposal is drawn: its plot's grid is solved once it
+        // holds, not for each one that fails.
+        const std::optional<std::vector<TrialOutcome>> plotted =
+            evaluate({c.best->trial}, {result.plot}, Grids::plot);
+        if (!plotted) {
+          return SearchEnd::stopped;
+        }
+        const std::vector<SweepPoint>& more = plotted->front().points;
+        c.confirmed->points.insert(c.confirmed->points.end(), more.begin(), more.end());
         result.chosen = pick;
         return SearchEnd::found;
       }

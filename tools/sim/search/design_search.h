@@ -43,12 +43,13 @@
 //   - The first of the ranking is confirmed on the full grids: each band
 //     from its bottom to its top in steps of at most Fmin / 20 (the default
 //     step of the design's own sweep), a tenth of the band and 1 MHz, so
-//     that a narrow band is met at a dozen points, not two; and one more
-//     grid for the plot, from 0.8 Fmin to 10 Fmin in steps of Fmin / 20.
-//     It holds when each band's worst VSWR there, raised by the largest
-//     difference of the VSWR at twice the segment density (denser_percent,
-//     the model's own error), stays below the band's limit. One that fails
-//     there gives way to the next of the ranking, and so on.
+//     that a narrow band is met at a dozen points, not two. It holds when
+//     each band's worst VSWR there, raised by the largest difference of the
+//     VSWR at twice the segment density (denser_percent, the model's own
+//     error), stays below the band's limit. One that fails there gives way
+//     to the next of the ranking, and so on. The one that holds is solved
+//     on one more grid, for the plot, from 0.8 Fmin to 10 Fmin in steps of
+//     Fmin / 20.
 #pragma once
 
 #include <cstddef>
@@ -126,12 +127,17 @@ struct TrialOutcome {
   double denser_mhz = 0.0;
 };
 
-// The outcome of each trial on the grids (one for each band, and one more
-// for the plot when confirming), in the order of the trials; empty when the
-// search must stop (the engine failed, the time ran out, a signal came),
-// which the caller then reports.
+// Which grids an evaluation is on: the coarse ones of the search's rounds
+// (one for each band); the full ones of a confirmation (one for each band,
+// each also at twice the segment density, for its margin); the plot's of a
+// confirmation that held (one).
+enum class Grids { coarse, full, plot };
+
+// The outcome of each trial on the grids of kind, in the order of the
+// trials; empty when the search must stop (the engine failed, the time ran
+// out, a signal came), which the caller then reports.
 using Evaluate = std::function<std::optional<std::vector<TrialOutcome>>(
-    const std::vector<Trial>& trials, const std::vector<Sweep>& grids)>;
+    const std::vector<Trial>& trials, const std::vector<Sweep>& grids, Grids kind)>;
 
 struct WorstPoint {
   double vswr = 0.0;
@@ -178,8 +184,8 @@ struct SearchResult {
   std::vector<ChoiceResult> choices;  // in the request's order
   std::optional<std::size_t> chosen;  // found: the proposal, an index into choices
   // The full grids of the proposal (or of the last design tried on them),
-  // one for each band, and the plot's after them: its points are the
-  // confirmed outcome's after those of the bands.
+  // one for each band, and the plot's: the proposal's confirmed outcome has
+  // its points after those of the bands (one that failed, none).
   std::vector<Sweep> full;
   Sweep plot;
   // none: the design that comes closest, an index into choices, whose best

@@ -43,13 +43,17 @@ struct StandIn {
   // only the full grid's points meet.
   std::vector<std::pair<int, int>> spiked;
   int calls = 0;
-  std::size_t evaluated = 0;
+  std::size_t evaluated = 0;  // designs, counted once each: the plot's are of one counted
   std::vector<double> grid_steps;
+  std::vector<Trial> plotted;  // the trials evaluated on the plot's grid
 
   Evaluate evaluate() {
-    return [this](const std::vector<Trial>& trials, const std::vector<Sweep>& grids) {
+    return [this](const std::vector<Trial>& trials, const std::vector<Sweep>& grids, Grids kind) {
       ++calls;
       grid_steps.push_back(grids.front().step);
+      if (kind == Grids::plot) {
+        plotted.insert(plotted.end(), trials.begin(), trials.end());
+      }
       std::vector<TrialOutcome> outcomes;
       for (const Trial& t : trials) {
         TrialOutcome o;
@@ -61,7 +65,7 @@ struct StandIn {
         if (std::find(refused.begin(), refused.end(), key) != refused.end()) {
           o.refusal = "the cone radials touch at the apex ring";
         } else {
-          ++evaluated;
+          evaluated += kind == Grids::plot ? 0 : 1;
           for (const Sweep& grid : grids) {
             const std::size_t start = o.points.size();
             for (const double f : grid.frequencies) {
@@ -225,6 +229,14 @@ TEST(DesignSearch, ADesignThatFailsOnTheFullGridGivesWayToTheNext) {
   EXPECT_TRUE(r.choices[0].covers) << "on the coarse grid";
   EXPECT_TRUE(r.choices[0].failed_confirmation);
   ASSERT_TRUE(r.choices[0].confirmed);
+  // Only the proposal is solved on the plot's grid, and its points follow
+  // its bands' there; the one that failed has its bands' alone.
+  ASSERT_EQ(engine.plotted.size(), 1U);
+  EXPECT_EQ(engine.plotted.front().radials.disc_radials, 16);
+  EXPECT_EQ(engine.plotted.front().fmin, r.choices[1].confirmed->trial.fmin);
+  EXPECT_EQ(r.choices[1].confirmed->points.size(),
+            r.full.front().frequencies.size() + r.plot.frequencies.size());
+  EXPECT_EQ(r.choices[0].confirmed->points.size(), r.full.front().frequencies.size());
 }
 
 TEST(DesignSearch, RefusalsAndAStopEndTheirChoicesOrTheSearch) {
@@ -240,7 +252,7 @@ TEST(DesignSearch, RefusalsAndAStopEndTheirChoicesOrTheSearch) {
   EXPECT_EQ(r.designs_simulated, engine.evaluated) << "a refused design is not simulated";
 
   int calls = 0;
-  const Evaluate stops = [&calls](const std::vector<Trial>&, const std::vector<Sweep>&) {
+  const Evaluate stops = [&calls](const std::vector<Trial>&, const std::vector<Sweep>&, Grids) {
     ++calls;
     return std::optional<std::vector<TrialOutcome>>();
   };
