@@ -19,6 +19,7 @@
 #include "report/svg/pattern_plot.h"
 #include "report/svg/smith_chart.h"
 #include "report/svg/svg_plot.h"
+#include "report/sweep_text.h"
 #include "report/touchstone.h"
 #include "run/run_steps.h"
 #include "text/message_figures.h"
@@ -117,8 +118,12 @@ std::string pattern_svg(const DesignPlan& plan, const DesignRunResult& result) {
 
 // The simulated S11 of the first design, as a Touchstone file.
 std::string s1p_file(const DesignPlan& plan, const DesignRunResult& result) {
-  return touchstone_text(compared_of(plan, result), plan.design.feed.z0,
-                         s1p_comments(plan.design, plan.models.front()), plan.sweep.label_decimals);
+  std::vector<std::string> comments = s1p_comments(plan.design, plan.models.front());
+  if (!result.summaries.empty() && result.summaries.front().sampled) {
+    comments.push_back(sampled_note(*result.summaries.front().sampled));
+  }
+  return touchstone_text(compared_of(plan, result), plan.design.feed.z0, comments,
+                         plan.sweep.label_decimals);
 }
 
 // The full model as it is, whatever model the run solved: one source on

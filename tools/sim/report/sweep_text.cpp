@@ -29,15 +29,25 @@ std::string frequencies_text(const std::vector<std::size_t>& at, const Sweep& sw
   return text + " MHz";
 }
 
-std::string sampled_text(const SampledCount& count) {
-  // Rounded up, so that "within" holds of the figure as written.
+namespace {
+
+// count's line, with marked_as between "the others" and "interpolated".
+std::string sampled_line(const SampledCount& count, const std::string& marked_as) {
+  // Rounded up, so that "at most" holds of the figure as written.
   const double percent = std::ceil(count.largest_error * 1e4 - 1e-9) / 100.0;
-  char buffer[160];
-  std::snprintf(buffer, sizeof buffer,
-                "Sampling: solved at %zu of %zu frequencies; the others (marked%s) interpolated, "
-                "their estimated error at most %.2f %% in VSWR\n",
-                count.solved, count.frequencies, estimated_mark, percent);
-  return buffer;
+  char error[32];
+  std::snprintf(error, sizeof error, "%.2f", percent);
+  return "solved at " + std::to_string(count.solved) + " of " + std::to_string(count.frequencies) +
+         " frequencies; the others" + marked_as + " interpolated, their estimated error at most " +
+         error + " % in VSWR";
 }
+
+}  // namespace
+
+std::string sampled_text(const SampledCount& count) {
+  return "Sampling: " + sampled_line(count, std::string(" (marked") + estimated_mark + ")") + "\n";
+}
+
+std::string sampled_note(const SampledCount& count) { return sampled_line(count, ""); }
 
 }  // namespace varnolt::sim

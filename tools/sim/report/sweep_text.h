@@ -22,6 +22,11 @@ inline constexpr const char* estimated_mark = " *";
 // sweeps run up to somewhat more now and then.
 std::string sampled_text(const SampledCount& count);
 
+// The same for a file that marks no rows, without its line break: "solved
+// at 42 of 185 frequencies; the others interpolated, their estimated error
+// at most 0.15 % in VSWR".
+std::string sampled_note(const SampledCount& count);
+
 // Frequencies as the table labels them, given by their indices in the
 // sweep, rising; consecutive sweep points joined: "126 MHz", "126, 131 MHz",
 // "126 to 141 MHz", "80, 85, 300 to 310 MHz".
