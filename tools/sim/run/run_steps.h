@@ -36,12 +36,12 @@ std::string largest_model_text(const std::vector<SweepModel>& models);
 // at twice the segment density are named: "..., and again at twice the
 // segment density, on 4 ...". The builds of --tolerance among the checks are
 // named too: "..., and as 8 builds with a cut wrong (--tolerance), on ...".
-// seconds, where given, is the time expected (a sampled run's,
+// expected, where given, is the time expected (a sampled run's,
 // sampled_seconds), else planned_seconds of the models and checks.
 void tell_estimate(RunSink& sink, const std::vector<SweepModel>& models, std::size_t frequencies,
                    unsigned processes, const std::vector<SweepModel>& checks = {},
                    bool denser = false, std::size_t builds = 0,
-                   std::optional<double> seconds = std::nullopt);
+                   std::optional<double> expected = std::nullopt);
 
 // simulate through engine, its progress told to sink with stage before it
 // (RunProgress), and progress_ended once the engines have ended.
