@@ -109,6 +109,7 @@ TEST(ProcessPool, FindsAnExecutableOnThePath) {
 TEST(ProcessPool, RunsEachJobInAFolderOfItsOwn) {
   const Tmpdir tmp;
   std::vector<ProcessJob> jobs;
+  jobs.reserve(4);
   for (int i = 0; i < 4; ++i) {
     jobs.push_back(shell("cat deck > out; pwd; echo said >&2; read line || echo no input",
                          {{"deck", "job " + std::to_string(i) + "\n"}}));
