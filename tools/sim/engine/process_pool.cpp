@@ -3,6 +3,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/select.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,20 +27,29 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr auto poll_interval = std::chrono::milliseconds(10);
 constexpr auto tick_interval = std::chrono::milliseconds(250);
+// How long the cleaner waits between its tries to remove the folder.
+constexpr auto removal_retry = std::chrono::milliseconds(10);
 // The cleaner closes the descriptors it inherited up to this one.
 constexpr long most_descriptors_closed = 65536;
 
 volatile sig_atomic_t pause_requested = 0;
+// Set when a child has ended (or could have: it is only a reason to look),
+// cleared before the pool looks at its processes.
+volatile sig_atomic_t child_ended = 0;
 
 extern "C" void request_pause(int /*signal*/) { pause_requested = 1; }
+
+extern "C" void note_child_end(int /*signal*/) { child_ended = 1; }
 
 double seconds_since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-void sleep_a_little() { std::this_thread::sleep_for(poll_interval); }
+Clock::time_point after(Clock::time_point start, double seconds) {
+  return start + std::chrono::duration_cast<Clock::duration>(
+                     std::chrono::duration<double>(std::max(0.0, seconds)));
+}
 
 // Every byte of text to fd; false with errno set when a write fails.
 bool write_whole(int fd, std::string_view text) {
@@ -56,52 +66,102 @@ bool write_whole(int fd, std::string_view text) {
   return true;
 }
 
-void set_disposition(int signal, void (*handler)(int), struct sigaction* old = nullptr) {
+void set_disposition(int signal, void (*handler)(int), struct sigaction* old = nullptr,
+                     int flags = 0) {
   struct sigaction action {};
   action.sa_handler = handler;
+  action.sa_flags = flags;
   sigemptyset(&action.sa_mask);
   sigaction(signal, &action, old);
 }
 
 // In a new process: every signal as a program expects to find it, but for
 // those the program was started with ignored.
-void default_signals(bool pipe_ignored, bool pause_ignored) {
+void default_signals(bool pipe_ignored, bool pause_ignored, bool child_ignored) {
   stop_signals_for_new_program();
   set_disposition(SIGPIPE, pipe_ignored ? SIG_IGN : SIG_DFL);
   set_disposition(SIGTSTP, pause_ignored ? SIG_IGN : SIG_DFL);
+  set_disposition(SIGCHLD, child_ignored ? SIG_IGN : SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
 }
 
 // The stop handlers (the program's, or the run's own when the program has
-// none), the pause handler and the ignored SIGPIPE for the length of a run;
-// the previous dispositions of the last two come back afterwards. A SIGTSTP
-// that was ignored stays ignored.
+// none), the pause handler, the child handler and the ignored SIGPIPE for
+// the length of a run; the previous dispositions of the last three come
+// back afterwards. A SIGTSTP that was ignored stays ignored. SIGCHLD is
+// caught even where it was ignored (an ignored SIGCHLD would have the jobs
+// reaped before the pool could learn how they ended), with SA_RESTART, so
+// that a job's end interrupts none of the program's reads and writes, only
+// the pool's wait, and not for a job that is only stopped (SA_NOCLDSTOP),
+// so that a Ctrl-Z wakes nothing.
 struct RunSignals {
   std::optional<StopSignals> own_stop;
   struct sigaction old_pipe {};
   struct sigaction old_pause {};
+  struct sigaction old_child {};
   RunSignals() {
     if (!stop_signals_installed()) {
       own_stop.emplace();
     }
     pause_requested = 0;
+    child_ended = 0;
     set_disposition(SIGPIPE, SIG_IGN, &old_pipe);
     set_disposition(SIGTSTP, request_pause, &old_pause);
     if (old_pause.sa_handler == SIG_IGN) {
       sigaction(SIGTSTP, &old_pause, nullptr);
     }
+    set_disposition(SIGCHLD, note_child_end, &old_child, SA_RESTART | SA_NOCLDSTOP);
   }
   RunSignals(const RunSignals&) = delete;
   RunSignals& operator=(const RunSignals&) = delete;
   ~RunSignals() {
+    sigaction(SIGCHLD, &old_child, nullptr);
     sigaction(SIGPIPE, &old_pipe, nullptr);
     sigaction(SIGTSTP, &old_pause, nullptr);
   }
   bool pipe_ignored() const { return old_pipe.sa_handler == SIG_IGN; }
   bool pause_ignored() const { return old_pause.sa_handler == SIG_IGN; }
+  bool child_ignored() const { return old_child.sa_handler == SIG_IGN; }
 };
+
+// What wakes a wait of the pool (wait_until) besides its time.
+struct Wakers {
+  int stops_seen = 0;  // stop_signals_caught() when the caller last looked
+  bool pause = true;   // whether a Ctrl-Z does
+};
+
+// Sleeps until the time given, or until a child has ended or a stop signal
+// (or, as wakers say, a Ctrl-Z) has come since the caller last looked;
+// returns at once when one already has. The signals are blocked from the
+// look to the wait, which unblocks them as it begins (pselect), so that
+// none can come in between and leave the wait to sleep its whole time.
+// SIGCHLD is taken in the wait even where the program blocks it.
+void wait_until(Clock::time_point until, const Wakers& wakers) {
+  sigset_t wake;
+  sigemptyset(&wake);
+  sigaddset(&wake, SIGCHLD);
+  sigaddset(&wake, SIGTSTP);
+  for (const int s : stop_signal_numbers) {
+    sigaddset(&wake, s);
+  }
+  sigset_t before;
+  sigprocmask(SIG_BLOCK, &wake, &before);
+  const bool woken = child_ended != 0 || stop_signals_caught() != wakers.stops_seen ||
+                     (wakers.pause && pause_requested != 0);
+  const auto left = until - Clock::now();
+  if (!woken && left > Clock::duration::zero()) {
+    const auto nanoseconds = std::chrono::ceil<std::chrono::nanoseconds>(left).count();
+    timespec timeout{};
+    timeout.tv_sec = static_cast<time_t>(nanoseconds / 1'000'000'000);
+    timeout.tv_nsec = static_cast<long>(nanoseconds % 1'000'000'000);
+    sigset_t during = before;
+    sigdelset(&during, SIGCHLD);
+    pselect(0, nullptr, nullptr, nullptr, &timeout, &during);
+  }
+  sigprocmask(SIG_SETMASK, &before, nullptr);
+}
 
 // Every descriptor but keep, from 3 up: the cleaner holds nothing of the
 // program's open.
@@ -179,7 +239,7 @@ void close_all_but(int keep) {
       if (!std::filesystem::exists(folder, ignored)) {
         break;
       }
-      sleep_a_little();
+      std::this_thread::sleep_for(removal_retry);
     }
   }
   _exit(0);
@@ -272,7 +332,7 @@ struct PrivateFolder {
   if (getppid() != program) {
     _exit(127);  // the program is already gone
   }
-  default_signals(signals.pipe_ignored(), signals.pause_ignored());
+  default_signals(signals.pipe_ignored(), signals.pause_ignored(), signals.child_ignored());
   const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
   const int out = open(console, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   int error = 0;
@@ -420,9 +480,7 @@ void stop_all(std::vector<Running>& running, double grace_seconds, const Cleaner
     }
   }
   const int signals_seen = stop_signals_caught();
-  const auto give_up =
-      Clock::now() + std::chrono::duration_cast<Clock::duration>(
-                         std::chrono::duration<double>(std::max(0.0, grace_seconds)));
+  const auto give_up = after(Clock::now(), grace_seconds);
   auto reap = [&](bool wait) {
     for (auto r = running.begin(); r != running.end();) {
       int status = 0;
@@ -439,10 +497,12 @@ void stop_all(std::vector<Running>& running, double grace_seconds, const Cleaner
       r = running.erase(r);
     }
   };
+  // A Ctrl-Z waits for the stop to end: the processes are on their way out.
   while (!running.empty() && Clock::now() < give_up && stop_signals_caught() == signals_seen) {
+    child_ended = 0;
     reap(false);
     if (!running.empty()) {
-      sleep_a_little();
+      wait_until(give_up, {signals_seen, false});
     }
   }
   for (const Running& r : running) {
@@ -568,8 +628,11 @@ PoolResult run_jobs(const std::vector<ProcessJob>& jobs, const PoolLimits& limit
   const auto start = Clock::now();
   RunningJobs running;
   PoolRun run{jobs, limits, watch, folder.path, signals, cleaner, running.list, result};
+  const std::optional<Clock::time_point> deadline =
+      limits.timeout_seconds ? std::optional(after(start, *limits.timeout_seconds)) : std::nullopt;
   auto last_tick = start;
   while (run.next < jobs.size() || !running.list.empty()) {
+    const int stops_seen = stop_signals_caught();
     if (const std::optional<PoolEnd> end = early_end(limits, start)) {
       stop_all(running.list, limits.grace_seconds, cleaner, result.jobs);
       result.end = *end;
@@ -579,6 +642,7 @@ PoolResult run_jobs(const std::vector<ProcessJob>& jobs, const PoolLimits& limit
     if (pause_requested != 0) {
       pause_with(running.list);
     }
+    child_ended = 0;
     start_jobs(run);
     const bool reaped = reap_ended(run);
     if (Clock::now() - last_tick >= tick_interval) {
@@ -588,7 +652,8 @@ PoolResult run_jobs(const std::vector<ProcessJob>& jobs, const PoolLimits& limit
       }
     }
     if (!reaped && !running.list.empty()) {
-      sleep_a_little();
+      const auto next_tick = last_tick + tick_interval;
+      wait_until(deadline ? std::min(next_tick, *deadline) : next_tick, {stops_seen, true});
     }
   }
   // What came while the last job's end was being watched.

@@ -22,8 +22,12 @@
 // once), and when its timeout passes: every process gets SIGTERM, and
 // SIGKILL once the grace period has passed (or at a second signal). On
 // SIGTSTP (Ctrl-Z) the processes are stopped with the program, and
-// continued with it. SIGPIPE is ignored while a run lasts. A signal the
-// program was started with ignored stays ignored, in its processes too.
+// continued with it. SIGPIPE is ignored while a run lasts, and SIGCHLD
+// caught (with SA_RESTART): the run sleeps until a process ends, a signal
+// comes, the next quarter-second tick, the timeout or the end of the grace
+// period, and looks at its processes only then. A signal the program was
+// started with ignored stays ignored, in its processes too (SIGCHLD
+// included, though the run itself catches it).
 //
 // Every descriptor the pool opens is closed on exec, so that no process
 // holds another's files; when the program cannot remove the private folder

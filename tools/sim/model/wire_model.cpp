@@ -617,37 +617,49 @@ WireModel twice_the_segments(const WireModel& model) {
   return m;
 }
 
-// The coefficients fit nec2c's own times: 3.4 s a frequency for the full
-// 16/16 model (1,633 segments, a fifth of it filling), 0.06 s for the
-// symmetric one (16 sectors, 1,648 segments), 0.013 s for 640 graded ones;
-// a deck's start 0.05 s for 1,648 segments, 0.02 s for 1,248.
-// Over ground (measured on the symmetric 16/16 model of 1,648 segments and
-// the full 4/8 one of 713): the fill 1.8 times as long over a perfect
-// ground and 3.7 times over a real one, the Sommerfeld table 0.03 s a
-// frequency, a cut of 181 directions 0.016 s in free space, 0.04-0.07 s
-// over a ground.
+// The coefficients fit nec2c's own times (tools/sim/bench/engine_cost.py):
+// one frequency of the full 16/16 model 0.99 s for 1,349 graded segments,
+// 2.5 s for 1,749 equal ones; of the symmetric one (16 sectors) 0.022 s for
+// 1,424 segments, 0.085 s for 32 sectors of 3,648; 0.0023 s for a 4-fold
+// one of 232. A deck's start, with the program's own work on the process,
+// 0.004 s for a few hundred segments to 0.025 s for 3,648 (about a third
+// of a frequency of the symmetric 16/16 model, a few hundredths of the full
+// one's). Over ground (the symmetric 16/16 model of 1,424 segments and the
+// full 4/8 one of 757): the fill 1.3 times as long over a perfect ground
+// and 3.2 times over a real one, with a table of 0.002 s and 0.017 s a
+// frequency; a cut 3.5e-8 s a direction and segment in free space, 6.5e-8
+// s over a ground. A matrix larger than the processor's last cache (32 MiB
+// here; 16 bytes an entry, N^2 / k of them) is factorised at the memory's
+// pace: 1.25 times as long at 49 MB (1,749 segments), 1.6 times from 80 MB
+// on (2,229 and 2,621 segments).
 double frequency_seconds(const WireModel& model) {
   const double n = model.total_segments;
   const double k = model.sectors;
-  double fill = 3.15e-7;
-  double per_direction = 5.4e-8;
+  constexpr double cache_bytes = 32.0 * 1024 * 1024;
+  const double matrix_bytes = 16.0 * n * n / k;
+  const double memory_pace =
+      1.0 + 0.6 * std::clamp((matrix_bytes - cache_bytes) / (1.5 * cache_bytes), 0.0, 1.0);
+  double fill = 1.5e-7;
+  double per_direction = 3.5e-8;
   double ground_table = 0.0;
   if (model.ground.kind == GroundKind::perfect) {
-    fill *= 2.0;
-    per_direction *= 2.5;
+    fill *= 1.3;
+    per_direction = 6.5e-8;
+    ground_table = 0.002;
   } else if (model.ground.kind == GroundKind::real) {
-    fill *= 3.5;
-    per_direction *= 2.5;
-    ground_table = 0.03;
+    fill *= 3.2;
+    per_direction = 6.5e-8;
+    ground_table = 0.017;
   }
   const double pattern =
       model.pattern ? per_direction * n * model.pattern->count * model.pattern->phi_count : 0.0;
-  return fill * n * n / k + 5.9e-10 * n * n * n / (k * k) + pattern + ground_table + 0.003;
+  return fill * n * n / k + 3.0e-10 * n * n * n / (k * k) * memory_pace + pattern + ground_table +
+         0.00015;
 }
 
 double setup_seconds(const WireModel& model) {
   const double n = model.total_segments;
-  return 1.9e-8 * n * n + 0.005;
+  return 2.0e-9 * n * n + 0.004;
 }
 
 PlacedOutcome place_over_ground(const WireModel& model, const Ground& ground, double height) {

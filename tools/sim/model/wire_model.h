@@ -317,14 +317,18 @@ std::vector<FeedSource> feed_sources(const WireModel& model);
 // pattern asked for, the mast) as model's; total_segments twice model's.
 WireModel twice_the_segments(const WireModel& model);
 
-// nec2c's time for one frequency of model, and to start on a deck of it, in
-// seconds as measured on a 15-core AMD EPYC, for sharing a sweep out by
-// cost: filling the matrix takes about N^2 / k segment pairs for N segments
-// in k sectors (twice as long over a perfect ground, with its image, and
-// 3.5 times over a real one, plus its table of Sommerfeld integrals), and
-// factorising it about N^3 / k^2 (k blocks of N / k); a pattern's cut about
-// N times its directions; the start grows with about N^2 (0.05 s for 1,648
-// segments).
+// nec2c's time for one frequency of model, and to start on a deck of it
+// (the program's own work on the process included), in seconds as measured
+// on a 15-core AMD EPYC, one process at a time, for sharing a sweep out by
+// cost and telling how long a run will take: filling the matrix takes about
+// N^2 / k segment pairs for N segments in k sectors (1.3 times as long over
+// a perfect ground, with its image, and 3.2 times over a real one, plus its
+// table of Sommerfeld integrals), and factorising it about N^3 / k^2 (k
+// blocks of N / k), up to 1.6 times as long for a matrix beyond the
+// processor's last cache; a pattern's cut about N times its directions;
+// the start a few milliseconds, growing with about N^2 (0.009 s for 1,648
+// segments). For one process at a time: with one on every core, each runs
+// up to a tenth slower (measured), which the costs leave out.
 double frequency_seconds(const WireModel& model);
 double setup_seconds(const WireModel& model);
 

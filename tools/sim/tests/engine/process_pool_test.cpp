@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -105,6 +109,7 @@ TEST(ProcessPool, FindsAnExecutableOnThePath) {
 TEST(ProcessPool, RunsEachJobInAFolderOfItsOwn) {
   const Tmpdir tmp;
   std::vector<ProcessJob> jobs;
+  jobs.reserve(4);
   for (int i = 0; i < 4; ++i) {
     jobs.push_back(shell("cat deck > out; pwd; echo said >&2; read line || echo no input",
                          {{"deck", "job " + std::to_string(i) + "\n"}}));
@@ -215,6 +220,124 @@ TEST(ProcessPool, StoppingEndsEveryProcess) {
   struct sigaction now {};
   sigaction(SIGINT, nullptr, &now);
   EXPECT_EQ(now.sa_handler, SIG_DFL) << "the program's own handling comes back";
+}
+
+// A SIGCHLD handler of the program's own, which the pool's runs must leave
+// in place.
+extern "C" void program_child_handler(int /*signal*/) {}
+
+// The bits of signal in a "SigIgn:\t..." or "SigCgt:\t..." line of
+// /proc/PID/status, as a job's console holds them.
+bool signal_bit(const std::string& status, std::string_view field, int signal) {
+  const std::size_t at = status.find(std::string(field) + ":\t");
+  if (at == std::string::npos) {
+    ADD_FAILURE() << field << " not in " << status;
+    return false;
+  }
+  const unsigned long long mask =
+      std::strtoull(status.c_str() + at + field.size() + 2, nullptr, 16);
+  return (mask & (1ULL << (signal - 1))) != 0;
+}
+
+// The pool learns of its jobs' ends from SIGCHLD, whatever the program had
+// made of it, run after run in one process: every job reaped with its own
+// outcome, those that end at once and those still starting when others end,
+// in a pool of fewer slots than jobs; the program's disposition and signal
+// mask as they were after each run, and its jobs starting with SIGCHLD as
+// the program had it (ignored stays ignored, a handler is a default for a
+// new program). An ignored SIGCHLD had the jobs reaped by the kernel before
+// the pool could wait for them, and the run went on until its timeout.
+TEST(ProcessPool, EveryJobReapedWhateverTheProgramMakesOfSigchld) {
+  struct Case {
+    void (*disposition)(int);
+    bool blocked;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {SIG_DFL, false, "the default"},
+      {SIG_IGN, false, "ignored: the kernel would reap the jobs itself"},
+      {program_child_handler, false, "the program's own handler"},
+      {SIG_DFL, true, "blocked by the program"},
+      {SIG_DFL, false, "again, in the same process"},
+  };
+  const std::vector<ProcessJob> jobs{
+      shell("exit 0"),
+      shell("exit 3"),
+      shell("kill -KILL $$"),
+      {{"/no/such/engine"}, {}},
+      // Not through sh, which makes its own of SIGCHLD.
+      {{"/bin/grep", "-E", "^Sig(Ign|Cgt)", "/proc/self/status"}, {}},
+      shell("sleep 0.01; exit 5"),
+      shell(":"),
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Tmpdir tmp;
+    struct sigaction program {};
+    program.sa_handler = c.disposition;
+    sigemptyset(&program.sa_mask);
+    struct sigaction before {};
+    sigaction(SIGCHLD, &program, &before);
+    sigset_t mask_before;
+    sigset_t chld;
+    sigemptyset(&chld);
+    sigaddset(&chld, SIGCHLD);
+    sigprocmask(c.blocked ? SIG_BLOCK : SIG_UNBLOCK, &chld, &mask_before);
+    sigset_t program_mask;
+    sigprocmask(SIG_SETMASK, nullptr, &program_mask);
+    std::string status;
+    PoolWatch watch;
+    watch.ended = [&status](std::size_t job, const JobOutcome&, const JobPlace& place) {
+      if (job == 4) {
+        status = read_file(place.console);
+      }
+    };
+    const PoolResult result = run_jobs(jobs, {2, 30.0, 0.2, "pool-test-"}, watch);
+
+    struct sigaction after {};
+    sigaction(SIGCHLD, &before, &after);
+    sigset_t mask_after;
+    sigprocmask(SIG_SETMASK, &mask_before, &mask_after);
+    EXPECT_EQ(after.sa_handler, c.disposition) << "the program's SIGCHLD comes back";
+    EXPECT_EQ(sigismember(&mask_after, SIGCHLD), sigismember(&program_mask, SIGCHLD))
+        << "and its signal mask";
+    for (const int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) {
+      EXPECT_EQ(sigismember(&mask_after, s), 0) << s;
+    }
+    EXPECT_EQ(result.end, PoolEnd::finished);
+    ASSERT_EQ(result.jobs.size(), jobs.size());
+    const std::string descriptions[] = {
+        "ended with status 0",   "ended with status 3",
+        "was ended by signal 9", "cannot be started: No such file or directory",
+        "ended with status 0",   "ended with status 5",
+        "ended with status 0"};
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+      EXPECT_EQ(result.jobs[i].description, descriptions[i]) << "job " << i;
+    }
+    EXPECT_EQ(signal_bit(status, "SigIgn", SIGCHLD), c.disposition == SIG_IGN) << status;
+    EXPECT_FALSE(signal_bit(status, "SigCgt", SIGCHLD)) << status;
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1) << "a child is left";
+    EXPECT_EQ(errno, ECHILD);
+    EXPECT_TRUE(tmp.empty());
+  }
+}
+
+// While its jobs run, the pool sleeps until one ends, a signal comes or the
+// next quarter-second tick: over a job of a second it blocks a handful of
+// times (the ticks, the start), where a pool that looked every 10 ms would
+// block a hundred. The count of voluntary context switches is the program's
+// own, whatever the machine's load.
+TEST(ProcessPool, SleepsWhileItsJobsRun) {
+  const Tmpdir tmp;
+  rusage before{};
+  getrusage(RUSAGE_SELF, &before);
+  const PoolResult result =
+      run_jobs({shell("exec sleep 1")}, {1, std::nullopt, 2.0, "pool-test-"}, {});
+  rusage after{};
+  getrusage(RUSAGE_SELF, &after);
+  EXPECT_EQ(result.end, PoolEnd::finished);
+  EXPECT_LT(after.ru_nvcsw - before.ru_nvcsw, 30);
 }
 
 TEST(ProcessPool, NoPrivateFolderNoRun) {

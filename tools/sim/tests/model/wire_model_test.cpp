@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -273,6 +274,50 @@ TEST(WireModel, TwiceTheSegmentsHalvesEverySegmentAndTheSourceGap) {
         << "the two halves of the source's segment";
     EXPECT_EQ(sources[j].volts, 0.5);
     EXPECT_EQ(twice.wires[twice.feed.wire].part, WirePart::feed);
+  }
+}
+
+// The cost of an engine process (its start and its frequencies) orders
+// processes as nec2c's own times do (tools/sim/bench/engine_cost.py, one
+// process at a time on a 15-core AMD EPYC): wherever one took a quarter
+// longer than another, or more, its cost is the larger. Only the segments,
+// the sectors and the ground (free space here) count.
+TEST(WireModel, EngineCostsOrderProcessesAsTheirTimes) {
+  struct Process {
+    int segments;
+    int sectors;
+    int frequencies;
+    double seconds;  // measured
+    std::string_view why;
+  };
+  const Process processes[] = {
+      {3648, 32, 1, 0.110,
+       "a start of 32 sectors of 114 segments is a quarter of its frequency, not twice it"},
+      {725, 1, 1, 0.215, "a full model of a few hundred segments"},
+      {549, 1, 2, 0.194, "two of its frequencies outweigh the large symmetric model's start"},
+      {232, 4, 8, 0.020, "many frequencies of a small sector"},
+      {800, 16, 3, 0.028, "a few of a larger one"},
+      {624, 16, 5, 0.024, "the symmetric 16/16 model's lowest band"},
+      {1424, 16, 1, 0.029, "and its highest"},
+      {596, 4, 2, 0.034, "a 4-fold one of 149 segments a sector"},
+      {217, 1, 1, 0.012, "the smallest full model"},
+      {1749, 1, 1, 2.55, "a full matrix of 49 MB, beyond the last cache"},
+      {1349, 1, 7, 6.97, "within it, seven frequencies"},
+      {2621, 1, 1, 9.69, "one frequency at the memory's pace outweighs them"},
+  };
+  auto cost = [](const Process& p) {
+    WireModel model;
+    model.total_segments = p.segments;
+    model.sectors = p.sectors;
+    return setup_seconds(model) + p.frequencies * frequency_seconds(model);
+  };
+  for (const Process& cheaper : processes) {
+    for (const Process& dearer : processes) {
+      if (cheaper.seconds * 1.25 < dearer.seconds) {
+        SCOPED_TRACE(std::string(cheaper.why) + " / " + std::string(dearer.why));
+        EXPECT_LT(cost(cheaper), cost(dearer));
+      }
+    }
   }
 }
 

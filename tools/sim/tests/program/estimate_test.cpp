@@ -16,25 +16,29 @@ TEST(Program, ALongRunSaysItsEstimateFirst) {
     const char* why;
   } cases[] = {
       {{"--fmin", "100", "--disc", "64", "--cone", "16", "--model", "full", "--jobs", "4"},
-       "varnolt-sim: this run is expected to take about 61 s: 185 frequencies of a full model "
+       "varnolt-sim: this run is expected to take about 33 s: 185 frequencies of a full model "
        "of 2037 segments, on 4 nec2c processes at once",
        "a full model of many radials"},
-      {{"--cover", "26-30", "--radius", "0.003", "--jobs", "4"},
-       "varnolt-sim: the search is expected to take about 11 s: about 11 rounds of up to 10 "
+      {{"--cover", "26-30", "--radius", "0.003", "--jobs", "1"},
+       "varnolt-sim: the search is expected to take about 20 s: about 11 rounds of up to 10 "
        "designs, the largest a 8-fold symmetric model of 191 segments a sector, then its "
-       "confirmation, on 4 nec2c processes at once",
+       "confirmation, on 1 nec2c process at once",
        "a search of large antennas in thin wire, whose hub segments are short"},
-      {{"--fmin", "100", "--disc", "24", "--cone", "12", "--check", "--jobs", "1"},
-       "varnolt-sim: this run is expected to take about 15 s: 185 frequencies of a 12-fold "
-       "symmetric model of 92 segments a sector, and again at twice the segment density, on 1 "
-       "nec2c process at once",
+      {{"--fmin", "100", "--disc", "16", "--cone", "16", "--model", "full", "--check", "--jobs",
+        "4"},
+       "varnolt-sim: this run is expected to take about 37 s: 185 frequencies of a full model "
+       "of 1077 segments, and again at twice the segment density, on 4 nec2c processes at once",
        "--check's sweep at twice the segment density counts in the time (below 10 s without it, "
        "nothing is said)"},
-      {{"--fmin", "100", "--disc", "24", "--cone", "12", "--tolerance", "1mm", "--jobs", "1"},
-       "varnolt-sim: this run is expected to take about 28 s: 185 frequencies of a 12-fold "
-       "symmetric model of 92 segments a sector, and as 8 builds with a cut wrong "
-       "(--tolerance), on 1 nec2c process at once",
+      {{"--fmin", "100", "--disc", "16", "--cone", "16", "--model", "full", "--tolerance", "1mm",
+        "--jobs", "4"},
+       "varnolt-sim: this run is expected to take about 40 s: 185 frequencies of a full model "
+       "of 1077 segments, and as 8 builds with a cut wrong (--tolerance), on 4 nec2c processes "
+       "at once",
        "--tolerance's builds count in the time, and are named"},
+      {{"--fmin", "100", "--disc", "16", "--cone", "16", "--model", "full", "--jobs", "4"},
+       "",
+       "nor the same run without --check or --tolerance"},
       {{"--fmin", "100", "--jobs", "4"}, "", "a short run says nothing"},
       {{"--cover", "2m,70cm", "--jobs", "4"}, "", "nor a short search"},
   };
