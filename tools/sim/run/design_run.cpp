@@ -182,6 +182,21 @@ SamplingRequest pool_sampling(const DesignPlan& plan, std::size_t pool, bool den
   return request;
 }
 
+// How long the run is expected to take: its pool sampled, and with
+// --tolerance its worst corners, one of them at about each frequency, as
+// much as the nominal again.
+double estimated_seconds(const DesignPlan& plan, std::vector<SweepModel> pool,
+                         SamplingRequest sampling, unsigned jobs) {
+  if (plan.tolerance) {
+    pool.push_back(plan.sweep_models.front());
+    if (!sampling.sampled.empty()) {
+      sampling.sampled.push_back(true);
+      sampling.always.push_back({});
+    }
+  }
+  return sampled_seconds(pool, plan.sweep, sampling, jobs);
+}
+
 }  // namespace
 
 DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const RunLimits& limits,
@@ -197,7 +212,7 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
   tell_estimate(sink, plan.sweep_models, plan.sweep.frequencies.size(), limits.jobs,
                 {pool.begin() + static_cast<std::ptrdiff_t>(designs), pool.end()},
                 plan.analyses.check, plan.tolerance ? plan.tolerance->builds.size() : 0,
-                sampled_seconds(pool, plan.sweep, sampling, limits.jobs));
+                estimated_seconds(plan, pool, sampling, limits.jobs));
   DesignStream stream = start_stream(plan, run_models, sink);
   const SimulationLimits engine_limits{limits.jobs, limits.timeout_seconds, 2.0};
   const std::size_t own = run_models.size();

@@ -32,7 +32,7 @@ TEST(Program, ALongRunSaysItsEstimateFirst) {
        "nothing is said)"},
       {{"--fmin", "100", "--disc", "16", "--cone", "16", "--model", "full", "--tolerance", "1mm",
         "--jobs", "4"},
-       "varnolt-sim: this run is expected to take about 40 s: 185 frequencies of a full model "
+       "varnolt-sim: this run is expected to take about 45 s: 185 frequencies of a full model "
        "of 1077 segments, and as 8 builds with a cut wrong (--tolerance), on 4 nec2c processes "
        "at once",
        "--tolerance's builds count in the time, and are named"},
