@@ -10,6 +10,7 @@
 #include "model/vswr.h"
 #include "report/design_text.h"
 #include "report/model_check.h"
+#include "report/sweep_text.h"
 #include "report/vswr_table.h"
 #include "text/length_units.h"
 #include "text/message_figures.h"
@@ -219,8 +220,35 @@ std::string search_text(const CoverReportInput& in, const SearchResult& result, 
   return text;
 }
 
-// The proposal's VSWR band by band: its table, its worst point, and where
-// it is below 2:1.
+// The table of band (the points from first on of an outcome whose
+// estimates are estimated, none or one for each point) into text, each
+// interpolated row marked; how many of them were solved.
+SampledCount marked_table(const std::vector<SweepPoint>& band,
+                          const std::vector<std::optional<double>>& estimated, std::size_t first,
+                          int decimals, std::string& text) {
+  SampledCount count{0, band.size(), 0.0};
+  const std::string table = table_text(band, decimals);
+  std::size_t at = table.find('\n') + 1;
+  text += table.substr(0, at);
+  for (std::size_t i = 0; i < band.size(); ++i) {
+    const std::size_t end = table.find('\n', at);
+    text += table.substr(at, end - at);
+    const std::size_t k = first + i;
+    if (k < estimated.size() && estimated[k]) {
+      text += estimated_mark;
+      count.largest_error = std::max(count.largest_error, *estimated[k]);
+    } else {
+      ++count.solved;
+    }
+    text += "\n";
+    at = end + 1;
+  }
+  text += "\n";
+  return count;
+}
+
+// The proposal's VSWR band by band: its table (the interpolated rows
+// marked), its worst point, how much was solved, and where it is below 2:1.
 std::string bands_vswr_text(const CoverRequest& request, const SearchResult& result,
                             const TrialOutcome& o, int decimals) {
   const std::vector<CoverBand> bands = bands_of(request);
@@ -232,12 +260,15 @@ std::string bands_vswr_text(const CoverRequest& request, const SearchResult& res
     const std::vector<SweepPoint> band(
         o.points.begin() + static_cast<std::ptrdiff_t>(starts[b]),
         o.points.begin() + static_cast<std::ptrdiff_t>(starts[b] + g.frequencies.size()));
-    text += table_text(band, decimals) + "\n";
+    const SampledCount sampled = marked_table(band, o.estimated, starts[b], decimals, text);
     text += "VSWR from " + mhz_text(bands[b].low_mhz, decimals) + " to " +
             mhz_text(bands[b].high_mhz, decimals) + " MHz, in steps of " +
             mhz_text(g.step, decimals) + " MHz: below " + limit_text(bands[b].max_vswr) +
             " all through, worst " + worst_text(band, 0, band.size(), bands[b].max_vswr, decimals) +
             "\n";
+    if (sampled.solved < sampled.frequencies) {
+      text += sampled_text(sampled);
+    }
     for (const FrequencyRange& r : summarize(band).below_2) {
       below_2 += (below_2.empty() ? "" : ", ") + mhz_text(r.from_mhz, decimals) +
                  (r.to_mhz > r.from_mhz ? " to " + mhz_text(r.to_mhz, decimals) : "");

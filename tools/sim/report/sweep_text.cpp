@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 #include "report/sweep_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -34,7 +35,7 @@ namespace {
 // count's line, with marked_as between "the others" and "interpolated".
 std::string sampled_line(const SampledCount& count, const std::string& marked_as) {
   // Rounded up, so that "at most" holds of the figure as written.
-  const double percent = std::ceil(count.largest_error * 1e4 - 1e-9) / 100.0;
+  const double percent = std::max(0.0, std::ceil(count.largest_error * 1e4 - 1e-9) / 100.0);
   char error[32];
   std::snprintf(error, sizeof error, "%.2f", percent);
   return "solved at " + std::to_string(count.solved) + " of " + std::to_string(count.frequencies) +

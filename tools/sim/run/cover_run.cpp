@@ -195,6 +195,16 @@ bool simulate_grid(CoverSearch& search, RoundModels& round, const Sweep& grid, b
   for (std::size_t j = 0; j < designs; ++j) {
     TrialOutcome& outcome = round.outcomes[round.of[j]];
     const std::vector<SweepPoint> solved = solved_points(ran.impedances[j], grid, z0);
+    const bool marked = j < ran.estimated.size() && !ran.estimated[j].empty();
+    if (marked || !outcome.estimated.empty()) {
+      outcome.estimated.resize(outcome.points.size());
+      if (marked) {
+        outcome.estimated.insert(outcome.estimated.end(), ran.estimated[j].begin(),
+                                 ran.estimated[j].end());
+      } else {
+        outcome.estimated.resize(outcome.points.size() + solved.size());
+      }
+    }
     outcome.points.insert(outcome.points.end(), solved.begin(), solved.end());
     if (denser) {
       const ConvergenceCheck check =

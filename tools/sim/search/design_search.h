@@ -120,6 +120,10 @@ struct TrialOutcome {
   // One point per frequency of the grids it was asked on, one grid after
   // another, when simulated.
   std::vector<SweepPoint> points;
+  // As many as points, or none: for each, where it was interpolated from
+  // the solved ones around it rather than solved, the estimate's likely
+  // error in VSWR, as a fraction of it.
+  std::vector<std::optional<double>> estimated;
   // On the full grids (a confirmation): the largest difference of the VSWR
   // at twice the segment density from points over the bands' grids, per
   // cent of points' (0 and less, finite or infinite), and where.
