@@ -397,12 +397,19 @@ SearchEnd bisect_and_confirm(const CoverRequest& request, const CoverRequest& li
 // themselves, with its own margin. When one holds, their results take the
 // place of the first ones'; else the first ones' stand, each saying that it
 // failed for the margin.
+//
+// With a proposal found already (found), only those ranked before it are
+// searched again, and their results take its place only when one holds
+// that still ranks before it: a smaller antenna whose margin a slightly
+// larger Fmin leaves room for, rather than the next choice, much larger.
 SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evaluate,
-                             const SearchingAgain& searching_again, SearchResult& result) {
+                             const SearchingAgain& searching_again, SearchResult& result,
+                             const std::optional<std::size_t>& found = std::nullopt) {
   std::vector<std::size_t> again;
   double most = 0.0;
   for (std::size_t i = 0; i < result.choices.size(); ++i) {
-    if (result.choices[i].failed_margin) {
+    if (result.choices[i].failed_margin &&
+        (!found || first_ranked({i, *found}, result.choices) == i)) {
       again.push_back(i);
       most = std::max(most, result.choices[i].confirmed->denser_percent);
     }
@@ -428,6 +435,12 @@ SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evalua
                             ? bisect_and_confirm(lowered, request, evaluate, second)
                             : SearchEnd::none;
   result.designs_simulated += second.designs_simulated;
+  if (end == SearchEnd::found && found) {
+    std::vector<ChoiceResult> both{result.choices[*found], second.choices[*second.chosen]};
+    if (first_ranked({0, 1}, both) == 0) {
+      return SearchEnd::found;  // the first proposal stands, and its grids
+    }
+  }
   if (end == SearchEnd::found) {
     for (std::size_t j = 0; j < again.size(); ++j) {
       if (second.choices[j].best || second.choices[j].first) {
@@ -486,6 +499,12 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
   result.end = bisect_and_confirm(request, request, evaluate, result);
   if (result.end == SearchEnd::none) {
     result.end = search_with_margin(request, evaluate, searching_again, result);
+  } else if (result.end == SearchEnd::found) {
+    const std::size_t found = *result.chosen;
+    if (search_with_margin(request, evaluate, searching_again, result, found) ==
+        SearchEnd::stopped) {
+      result.end = SearchEnd::stopped;
+    }
   }
   if (result.end == SearchEnd::none) {
     result.closest = closest_choice(result);

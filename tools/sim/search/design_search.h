@@ -50,6 +50,12 @@
 //     to the next of the ranking, and so on. The one that holds is solved
 //     on one more grid, for the plot, from 0.8 Fmin to 10 Fmin in steps of
 //     Fmin / 20.
+//   - The choices that failed for the margin alone are searched again, once,
+//     below limits lowered by the largest difference their confirmations
+//     found: all of them when none held, else those ranked before the one
+//     that held, which one of them then replaces only if it still ranks
+//     before it (a smaller antenna at a slightly lower Fmin, rather than
+//     the next choice, much larger).
 #pragma once
 
 #include <cstddef>
@@ -229,8 +235,8 @@ CoverRequest limits_less_excess(const CoverRequest& request, const std::vector<C
                                 const std::vector<double>& worst);
 bool limits_above_one(const CoverRequest& request);
 
-// The search above, for request's choices; evaluate is called once a round
-// and once for each confirmation. too_wide, with nothing evaluated, when the
+// The search above, for request's choices; evaluate is called once a round,
+// once for each confirmation and once for the proposal's plot. too_wide, with nothing evaluated, when the
 // lowest Fmin of the search is not below its highest.
 SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate,
                             const SearchingAgain& searching_again = {});

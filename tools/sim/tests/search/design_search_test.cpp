@@ -46,6 +46,9 @@ struct StandIn {
   std::size_t evaluated = 0;  // designs, counted once each: the plot's are of one counted
   std::vector<double> grid_steps;
   std::vector<Trial> plotted;  // the trials evaluated on the plot's grid
+  // The VSWR's difference at twice the segment density, per cent, on the
+  // full grids: none for a choice not listed.
+  std::map<std::pair<int, int>, double> denser;
 
   Evaluate evaluate() {
     return [this](const std::vector<Trial>& trials, const std::vector<Sweep>& grids, Grids kind) {
@@ -78,6 +81,10 @@ struct StandIn {
               o.points.at(start + near_300).vswr = 3.5;
             }
           }
+        }
+        if (kind == Grids::full && denser.count(key) > 0) {
+          o.denser_percent = denser.at(key);
+          o.denser_mhz = grids.front().from;
         }
         outcomes.push_back(std::move(o));
       }
@@ -237,6 +244,39 @@ TEST(DesignSearch, ADesignThatFailsOnTheFullGridGivesWayToTheNext) {
   EXPECT_EQ(r.choices[1].confirmed->points.size(),
             r.full.front().frequencies.size() + r.plot.frequencies.size());
   EXPECT_EQ(r.choices[0].confirmed->points.size(), r.full.front().frequencies.size());
+}
+
+// A proposal found, a smaller antenna that failed for the margin alone is
+// searched again below limits lowered by its difference at twice the
+// segment density: at a slightly lower Fmin it holds, and it is still the
+// smaller, so it is proposed rather than the larger one found first.
+TEST(DesignSearch, ASmallerAntennaThatFailsOnlyForItsMarginIsSearchedAgain) {
+  // Like edge_at, but the VSWR falls on from 2.95 at the edge, so that the
+  // margin decides.
+  const auto near_the_limit = [](double edge) -> Shape {
+    return [edge](double u) {
+      return u < edge ? 3.0 + 20.0 * (edge - u) : std::max(1.5, 2.95 - 20.0 * (u - edge));
+    };
+  };
+  StandIn engine;
+  engine.shapes[{16, 16}] = near_the_limit(1.05);
+  engine.denser[{16, 16}] = 3.0;
+  engine.shapes[{8, 8}] = near_the_limit(1.10);
+  std::size_t told = 0;
+  const SearchResult r = search_designs(band(144, 148, {{8, 8}, {16, 16}}), engine.evaluate(),
+                                        [&told](std::size_t choices, double percent) {
+                                          told = choices;
+                                          EXPECT_EQ(percent, 3.0);
+                                        });
+  ASSERT_EQ(r.end, SearchEnd::found);
+  EXPECT_EQ(told, 1U) << "the 16/16 choice alone, ranked before the 8/8 found";
+  ASSERT_TRUE(r.chosen);
+  EXPECT_EQ(r.choices[*r.chosen].radials.disc_radials, 16);
+  const double fmin = r.choices[*r.chosen].confirmed->trial.fmin;
+  EXPECT_LT(fmin, 144 / 1.05) << "lower than where its margin failed";
+  EXPECT_GT(fmin, 144 / 1.10 * 1.01) << "and still the smaller antenna";
+  ASSERT_EQ(engine.plotted.size(), 2U) << "the first proposal's plot, then the second's";
+  EXPECT_EQ(engine.plotted.back().fmin, fmin);
 }
 
 TEST(DesignSearch, RefusalsAndAStopEndTheirChoicesOrTheSearch) {
