@@ -321,7 +321,8 @@ std::vector<Point> segment_ends(const Wire& w) {
   const double whole = w.ratio == 1.0 ? n : std::pow(w.ratio, n) - 1.0;
   for (int i = 1; i < w.segments; ++i) {
     const double k = static_cast<double>(i);
-    ends.push_back(along(w.start, w.end, (w.ratio == 1.0 ? k : std::pow(w.ratio, k) - 1.0) / whole));
+    ends.push_back(
+        along(w.start, w.end, (w.ratio == 1.0 ? k : std::pow(w.ratio, k) - 1.0) / whole));
   }
   ends.push_back(w.end);
   return ends;
@@ -339,6 +340,27 @@ std::pair<double, double> end_segments(const Wire& w) {
 
 Point turned(const Point& p, double cos_a, double sin_a) {
   return {p.x * cos_a - p.y * sin_a, p.x * sin_a + p.y * cos_a, p.z};
+}
+
+// model cut as cut_model cuts it, its feeds r0 from the axis or farther, up
+// to symmetric_feed_offset_most_in_radii, where that keeps its sectors
+// symmetric_feeds_apart junction tolerances apart (sector_junction). The
+// margin grows with r0 in proportion where the nearest pair is two sectors'
+// feeds; the spokes, which start at the feeds, move with r0, so it is
+// settled in turns. A model of one sector is cut_model's.
+WireModel spaced_cut(const WireModel& model, int k, double r0, double longest) {
+  const double most = symmetric_feed_offset_most_in_radii * model.radius;
+  WireModel m = cut_model(model, k, r0, longest);
+  for (int turn = 0; turn < 4 && r0 < most; ++turn) {
+    const SectorJunction near = sector_junction(m);
+    if (near.margin >= symmetric_feeds_apart) {
+      break;
+    }
+    // A part in a million beyond the margin asked, so that rounding leaves it there.
+    r0 = std::min(most, r0 * symmetric_feeds_apart / near.margin * (1.0 + 1e-6));
+    m = cut_model(model, k, r0, longest);
+  }
+  return m;
 }
 
 // The wire of a run: its radius and the common size it is, if one was
@@ -524,21 +546,8 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
         "axis, have not been measured against";
     return outcome;
   }
-  // The margin grows with r0 in proportion, where the nearest pair is two
-  // sectors' feeds; the spokes, which start at the feeds, move with r0, so
-  // it is settled in turns.
-  const double most = symmetric_feed_offset_most_in_radii * full.radius;
-  double r0 = symmetric_feed_offset_in_radii * full.radius;
-  WireModel m = cut_model(full, k, r0, full.longest_segment);
-  for (int turn = 0; turn < 4; ++turn) {
-    const SectorJunction near = sector_junction(m);
-    if (near.margin >= symmetric_feeds_apart || r0 == most) {
-      break;
-    }
-    // A part in a million above the margin asked, so that rounding leaves it above.
-    r0 = std::min(most, r0 * symmetric_feeds_apart / near.margin * (1.0 + 1e-6));
-    m = cut_model(full, k, r0, full.longest_segment);
-  }
+  WireModel m =
+      spaced_cut(full, k, symmetric_feed_offset_in_radii * full.radius, full.longest_segment);
   if (const SectorJunction near = sector_junction(m); near.margin < symmetric_feeds_apart) {
     const auto [apart, segment] = compared_lengths(near.distance, near.segment, full.units);
     outcome.refusal = "the feeds of its " + std::to_string(k) + " sectors would stand " + apart +
@@ -589,7 +598,8 @@ SectorJunction sector_junction(const WireModel& model) {
 }
 
 WireModel model_for_band(const WireModel& model, double top_mhz) {
-  WireModel m = cut_model(model, model.sectors, model.feed_offset, longest_radial_segment(top_mhz));
+  WireModel m =
+      spaced_cut(model, model.sectors, model.feed_offset, longest_radial_segment(top_mhz));
   m.top_mhz = top_mhz;
   return m;
 }
@@ -611,7 +621,7 @@ double segments_cut_up_to(const WireModel& model, double longest) {
 
 WireModel model_of_equal_segments(const WireModel& model) {
   assert(segments_cut_up_to(model, model.design.s) / model.sectors <= most_segments);
-  return cut_model(model, model.sectors, model.feed_offset, model.design.s);
+  return spaced_cut(model, model.sectors, model.feed_offset, model.design.s);
 }
 
 std::vector<FeedSource> feed_sources(const WireModel& model) {

@@ -318,7 +318,11 @@ SymmetricOutcome symmetric_model(const WireModel& full);
 
 // model (full or symmetric) with its radials cut for top_mhz: their
 // segments growing up to a fifteenth of a wavelength at top_mhz, which is
-// at most the top model was made for; the feed and its source as model's.
+// at most the top model was made for; the feed and its source as model's,
+// the symmetric model's feeds as far from the axis as model's, or farther
+// where its own hub segments, a few per cent longer where they fill a
+// radial exactly, need it to keep symmetric_feeds_apart (up to
+// symmetric_feed_offset_most_in_radii).
 WireModel model_for_band(const WireModel& model, double top_mhz);
 
 // The segments of model (every sector) were its radials cut up to longest
@@ -329,7 +333,8 @@ double segments_cut_up_to(const WireModel& model, double longest);
 // model with its radials' segments no longer than the feed gap S (still
 // growing from the hub up to it), as every segment was before the feed was
 // graded: the reference that grading to a fifteenth of a wavelength is
-// measured against. Requires segments_cut_up_to(model, S) of at most
+// measured against; its feeds as model_for_band places them. Requires
+// segments_cut_up_to(model, S) of at most
 // most_segments a sector.
 WireModel model_of_equal_segments(const WireModel& model);
 

@@ -20,10 +20,12 @@ TEST(Program, ALongRunSaysItsEstimateFirst) {
        "of 2037 segments, on 4 nec2c processes at once",
        "a full model of many radials"},
       {{"--cover", "26-30", "--radius", "0.003", "--jobs", "4"},
-       "varnolt-sim: the search is expected to take about 11 s: about 11 rounds of up to 10 "
-       "designs, the largest a 8-fold symmetric model of 191 segments a sector, then its "
-       "confirmation, on 4 nec2c processes at once",
-       "a search of large antennas in thin wire, whose hub segments are short"},
+       "varnolt-sim: the search is expected to take about 2 min: about 11 rounds of up to 10 "
+       "designs, the largest a full model of 1311 segments, then its confirmation, on 4 nec2c "
+       "processes at once",
+       "a search of large antennas in thin wire, whose hub segments are short: the feeds of "
+       "their sectors, on a feed of 550 radii, would stand within nec2c's junction tolerance, so "
+       "the full model is solved"},
       {{"--fmin", "100", "--disc", "24", "--cone", "12", "--check", "--jobs", "1"},
        "varnolt-sim: this run is expected to take about 15 s: 185 frequencies of a 12-fold "
        "symmetric model of 92 segments a sector, and again at twice the segment density, on 1 "
