@@ -8,6 +8,7 @@
 #include <numbers>
 #include <numeric>
 #include <string>
+#include <utility>
 
 #include "model/segment_grading.h"
 #include "text/length_units.h"
@@ -17,10 +18,6 @@ namespace varnolt::sim {
 namespace {
 
 constexpr double light_metres_per_microsecond = 299.792458;
-// nec2c joins wire ends closer than a thousandth of a segment's length; the
-// feeds of neighbouring sectors stay this many such tolerances apart.
-constexpr double junction_tolerance = 1e-3;
-constexpr double feeds_apart = 5.0;
 
 // The longest a radial's segment grows to in a model cut for top_mhz.
 double longest_radial_segment(double top_mhz) {
@@ -280,19 +277,6 @@ int segments_of(const std::vector<Wire>& wires) {
   return total;
 }
 
-double shortest_segment(const std::vector<Wire>& wires) {
-  double shortest = HUGE_VAL;
-  for (const Wire& w : wires) {
-    // A graded wire's shortest segment is at one of its ends.
-    const double length = distance_between(w.start, w.end);
-    const double first = w.ratio == 1.0
-                             ? length / w.segments
-                             : length * (w.ratio - 1.0) / (std::pow(w.ratio, w.segments) - 1.0);
-    shortest = std::min({shortest, first, first * std::pow(w.ratio, w.segments - 1)});
-  }
-  return shortest;
-}
-
 // m with its wires cut for sectors k, feeds r0 from the axis, radials' segments at most longest.
 // A model with a mast is never cut again: sweep_model solves it as built.
 WireModel cut_model(const WireModel& model, int k, double r0, double longest) {
@@ -328,14 +312,55 @@ WireModel model_of(const DesignCuts& c, double radius, double top_mhz,
   return cut_model(m, 1, 0.0, longest_radial_segment(top_mhz));
 }
 
-// r0 that keeps the feeds of neighbouring sectors, 2 r0 sin(pi / k) apart,
-// feeds_apart junction tolerances apart for wires whose shortest segment is
-// shortest, even at twice the segment density; at least
-// symmetric_feed_offset_in_radii radii.
-double feed_offset_for(double shortest, int k, double radius) {
-  return std::max(symmetric_feed_offset_in_radii * radius,
-                  feeds_apart * junction_tolerance * (shortest / 2.0) /
-                      (2.0 * std::sin(std::numbers::pi / static_cast<double>(k))));
+// The ends of w's segments, from its start: segments + 1 points.
+std::vector<Point> segment_ends(const Wire& w) {
+  std::vector<Point> ends{w.start};
+  const double n = static_cast<double>(w.segments);
+  // A graded wire's k-th end lies where the sum of its first k segments
+  // ends: (r^k - 1) / (r^n - 1) of its length.
+  const double whole = w.ratio == 1.0 ? n : std::pow(w.ratio, n) - 1.0;
+  for (int i = 1; i < w.segments; ++i) {
+    const double k = static_cast<double>(i);
+    ends.push_back(
+        along(w.start, w.end, (w.ratio == 1.0 ? k : std::pow(w.ratio, k) - 1.0) / whole));
+  }
+  ends.push_back(w.end);
+  return ends;
+}
+
+// The lengths of w's first and last segments.
+std::pair<double, double> end_segments(const Wire& w) {
+  const double length = distance_between(w.start, w.end);
+  if (w.ratio == 1.0) {
+    return {length / w.segments, length / w.segments};
+  }
+  const double first = length * (w.ratio - 1.0) / (std::pow(w.ratio, w.segments) - 1.0);
+  return {first, first * std::pow(w.ratio, w.segments - 1)};
+}
+
+Point turned(const Point& p, double cos_a, double sin_a) {
+  return {p.x * cos_a - p.y * sin_a, p.x * sin_a + p.y * cos_a, p.z};
+}
+
+// model cut as cut_model cuts it, its feeds r0 from the axis or farther, up
+// to symmetric_feed_offset_most_in_radii, where that keeps its sectors
+// symmetric_feeds_apart junction tolerances apart (sector_junction). The
+// margin grows with r0 in proportion where the nearest pair is two sectors'
+// feeds; the spokes, which start at the feeds, move with r0, so it is
+// settled in turns. A model of one sector is cut_model's.
+WireModel spaced_cut(const WireModel& model, int k, double r0, double longest) {
+  const double most = symmetric_feed_offset_most_in_radii * model.radius;
+  WireModel m = cut_model(model, k, r0, longest);
+  for (int turn = 0; turn < 4 && r0 < most; ++turn) {
+    const SectorJunction near = sector_junction(m);
+    if (near.margin >= symmetric_feeds_apart) {
+      break;
+    }
+    // A part in a million beyond the margin asked, so that rounding leaves it there.
+    r0 = std::min(most, r0 * symmetric_feeds_apart / near.margin * (1.0 + 1e-6));
+    m = cut_model(model, k, r0, longest);
+  }
+  return m;
 }
 
 // The wire of a run: its radius and the common size it is, if one was
@@ -521,19 +546,60 @@ SymmetricOutcome symmetric_model(const WireModel& full) {
         "axis, have not been measured against";
     return outcome;
   }
-  // The feeds' offset depends on the shortest segment, which depends a
-  // little on the offset (the spokes start at the feeds): settled in turns.
-  double r0 = feed_offset_for(full.feed.hub_segment, k, full.radius);
-  for (int turn = 0; turn < 3; ++turn) {
-    const WireModel m = cut_model(full, k, r0, full.longest_segment);
-    r0 = std::max(r0, feed_offset_for(shortest_segment(m.wires), k, full.radius));
+  WireModel m =
+      spaced_cut(full, k, symmetric_feed_offset_in_radii * full.radius, full.longest_segment);
+  if (const SectorJunction near = sector_junction(m); near.margin < symmetric_feeds_apart) {
+    const auto [apart, segment] = compared_lengths(near.distance, near.segment, full.units);
+    outcome.refusal = "the feeds of its " + std::to_string(k) + " sectors would stand " + apart +
+                      " apart even half a wire radius from the axis, " +
+                      figure_text(near.margin, 2) +
+                      " of nec2c's junction tolerances (a thousandth of the " + segment +
+                      " segments that end there), fewer than the " +
+                      figure_text(symmetric_feeds_apart) + " that keep nec2c from joining them";
+    return outcome;
   }
-  outcome.model = cut_model(full, k, r0, full.longest_segment);
+  outcome.model = std::move(m);
   return outcome;
 }
 
+SectorJunction sector_junction(const WireModel& model) {
+  if (model.sectors == 1) {
+    return {HUGE_VAL, 0.0, 0.0};
+  }
+  std::vector<Point> ends;
+  for (const Wire& w : model.wires) {
+    const std::vector<Point> own = segment_ends(w);
+    ends.insert(ends.end(), own.begin(), own.end());
+  }
+  const double step = 2.0 * std::numbers::pi / static_cast<double>(model.sectors);
+  std::vector<Point> neighbours;
+  neighbours.reserve(2 * ends.size());
+  for (const double angle : {step, -step}) {
+    for (const Point& p : ends) {
+      neighbours.push_back(turned(p, std::cos(angle), std::sin(angle)));
+    }
+  }
+  SectorJunction nearest{HUGE_VAL, 0.0, 0.0};
+  const auto judge = [&](const Point& end, double segment) {
+    for (const Point& q : neighbours) {
+      const double distance = distance_between(end, q);
+      const double margin = distance / (nec_junction_tolerance * segment);
+      if (margin < nearest.margin) {
+        nearest = {margin, distance, segment};
+      }
+    }
+  };
+  for (const Wire& w : model.wires) {
+    const auto [first, last] = end_segments(w);
+    judge(w.start, first);
+    judge(w.end, last);
+  }
+  return nearest;
+}
+
 WireModel model_for_band(const WireModel& model, double top_mhz) {
-  WireModel m = cut_model(model, model.sectors, model.feed_offset, longest_radial_segment(top_mhz));
+  WireModel m =
+      spaced_cut(model, model.sectors, model.feed_offset, longest_radial_segment(top_mhz));
   m.top_mhz = top_mhz;
   return m;
 }
@@ -555,7 +621,7 @@ double segments_cut_up_to(const WireModel& model, double longest) {
 
 WireModel model_of_equal_segments(const WireModel& model) {
   assert(segments_cut_up_to(model, model.design.s) / model.sectors <= most_segments);
-  return cut_model(model, model.sectors, model.feed_offset, model.design.s);
+  return spaced_cut(model, model.sectors, model.feed_offset, model.design.s);
 }
 
 std::vector<FeedSource> feed_sources(const WireModel& model) {

@@ -255,6 +255,42 @@ inline constexpr int symmetric_fewest_sectors = 4;
 // and a few junction tolerances (the feeds all but joined) break the model
 // down once the hub segments are short.
 inline constexpr double symmetric_feed_offset_in_radii = 0.05;
+// The farthest they stand from it, where their neighbours would otherwise
+// be too near: 0.3 radii move the impedance by 0.35 to 0.41 % for 25/25
+// and 32/32 radials at 7 MHz in 12 AWG, 0.5 by 0.74 to 0.87 %, a whole
+// radius by 1.9 to 2.2 %, against the full model's one axial feed.
+inline constexpr double symmetric_feed_offset_most_in_radii = 0.5;
+
+// nec2c joins the end of a wire (its first or last segment) to any
+// segment's end that lies within a thousandth of that end segment's own
+// length of it, measured as |dx| + |dy| + |dz|: found on nec2c's
+// segmentation table, where a metre-long end segment joins an end 0.9 mm
+// away and not one 1.1 mm away, joins one at dx 0.6 mm, dy 0.3 mm and not
+// one at dx 0.6 mm, dy 0.5 mm, and a centimetre-long one does not join an
+// end 0.9 mm away that a metre-long segment there joins to it. A long
+// segment thus joins ends that a short one beside it would leave apart.
+inline constexpr double nec_junction_tolerance = 1e-3;
+// The symmetric model keeps the wire ends of each sector at least this many
+// of nec2c's junction tolerances from the neighbouring sectors' segment
+// ends: a feed joined to its neighbours is wrong by up to 930 %, and one a
+// few tolerances from them breaks down once the hub segments are short.
+inline constexpr double symmetric_feeds_apart = 5.0;
+
+// Where one sector of a symmetric model comes nearest to being joined to its
+// neighbours by nec2c: over every wire end of a sector and every segment end
+// of the sectors either side of it (the GR card's turns of it), the pair
+// whose distance is the fewest junction tolerances of the wire end's segment
+// (margin, distance over nec_junction_tolerance times segment). The
+// distance is the straight one, never more than nec2c's |dx| + |dy| + |dz|,
+// so that a margin above 1 is one nec2c does not join whichever way the
+// sectors are turned. A model of one sector has no neighbours: margin
+// infinite, distance and segment 0.
+struct SectorJunction {
+  double margin = 0.0;
+  double distance = 0.0;  // inches
+  double segment = 0.0;   // the wire end's segment, inches
+};
+SectorJunction sector_junction(const WireModel& model);
 
 struct SymmetricOutcome {
   std::optional<WireModel> model;  // the symmetric model, segments as the full model's
@@ -266,17 +302,27 @@ struct SymmetricOutcome {
 // factor k of 4 or more ("3 disc radials and 6 cone radials make only 3 like
 // sectors, and it takes 4 or more to picture the hub"), or its cone's
 // radials meet at a point (Cmin 0), where the sectors' feeds, each off the
-// axis, have not been measured against that hub. r0 is
+// axis, have not been measured against that hub, or its sectors cannot be
+// kept symmetric_feeds_apart junction tolerances apart (sector_junction)
+// with the feeds at most symmetric_feed_offset_most_in_radii from the axis
+// ("the feeds of its 25 sectors would stand 0.005064 in apart even half a
+// wire radius from the axis, 3.8 of nec2c's junction tolerances (a
+// thousandth of the 1.331 in segments that end there), fewer than the 5
+// that keep nec2c from joining them"; lengths in full.units). r0 is
 // symmetric_feed_offset_in_radii wire radii, or more where that is needed
-// to keep the feeds of neighbouring sectors five junction tolerances apart
-// at twice the segment density (nec2c joins wire ends closer than a
-// thousandth of a segment's length; a feed joined to its neighbours is
-// wrong by up to 930 %).
+// to keep the sectors so far apart: the tolerance is the longest segment's
+// that ends on a feed (the feed's middle segments on a long feed), not the
+// shortest's. Its twice-density model (twice_the_segments), whose segments
+// are halves, stands twice as many tolerances apart.
 SymmetricOutcome symmetric_model(const WireModel& full);
 
 // model (full or symmetric) with its radials cut for top_mhz: their
 // segments growing up to a fifteenth of a wavelength at top_mhz, which is
-// at most the top model was made for; the feed and its source as model's.
+// at most the top model was made for; the feed and its source as model's,
+// the symmetric model's feeds as far from the axis as model's, or farther
+// where its own hub segments, a few per cent longer where they fill a
+// radial exactly, need it to keep symmetric_feeds_apart (up to
+// symmetric_feed_offset_most_in_radii).
 WireModel model_for_band(const WireModel& model, double top_mhz);
 
 // The segments of model (every sector) were its radials cut up to longest
@@ -287,7 +333,8 @@ double segments_cut_up_to(const WireModel& model, double longest);
 // model with its radials' segments no longer than the feed gap S (still
 // growing from the hub up to it), as every segment was before the feed was
 // graded: the reference that grading to a fifteenth of a wavelength is
-// measured against. Requires segments_cut_up_to(model, S) of at most
+// measured against; its feeds as model_for_band places them. Requires
+// segments_cut_up_to(model, S) of at most
 // most_segments a sector.
 WireModel model_of_equal_segments(const WireModel& model);
 

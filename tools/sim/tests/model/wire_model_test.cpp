@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -195,6 +196,162 @@ TEST(WireModel, WhereTheSymmetricModelCannotStand) {
     ASSERT_EQ(p.request, Request::run) << p.error;
     const ModelsOutcome outcome =
         build_wire_models(designs_of(design_of(p.options)), p.options.radius, p.options.to);
+    ASSERT_FALSE(outcome.models.empty()) << outcome.refusal;
+    const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
+    EXPECT_FALSE(symmetric.model);
+    EXPECT_EQ(symmetric.refusal, c.refusal);
+  }
+}
+
+// The whole structure that a symmetric model's GR card builds, joined as
+// nec2c joins wire ends (found on nec2c's segmentation table: a wire's end
+// segment joins any segment end within a thousandth of its own length, by
+// |dx| + |dy| + |dz|), every sector turned into place: the fewest of those
+// tolerances between a wire end of one sector and a segment end of another.
+// Independent of sector_junction: every pair of sectors, not the two
+// neighbours, and nec2c's own distance, not the straight one.
+double fewest_tolerances_between_sectors(const WireModel& m) {
+  struct End {
+    Point at;
+    int sector;
+  };
+  struct WireEnd {
+    Point at;
+    double segment;
+    int sector;
+  };
+  std::vector<End> ends;
+  std::vector<WireEnd> wire_ends;
+  for (int j = 0; j < m.sectors; ++j) {
+    const double a = 2.0 * std::numbers::pi * j / m.sectors;
+    const auto turn = [&](const Point& p) {
+      return Point{p.x * std::cos(a) - p.y * std::sin(a), p.x * std::sin(a) + p.y * std::cos(a),
+                   p.z};
+    };
+    for (const Wire& w : m.wires) {
+      const double length =
+          std::hypot(w.end.x - w.start.x, w.end.y - w.start.y, w.end.z - w.start.z);
+      std::vector<double> segments(static_cast<std::size_t>(w.segments));
+      double sum = 0.0;
+      for (std::size_t i = 0; i < segments.size(); ++i) {
+        segments[i] = std::pow(w.ratio, static_cast<double>(i));
+        sum += segments[i];
+      }
+      double done = 0.0;
+      for (std::size_t i = 0; i <= segments.size(); ++i) {
+        const double f = done / sum;
+        ends.push_back(
+            {turn({w.start.x + (w.end.x - w.start.x) * f, w.start.y + (w.end.y - w.start.y) * f,
+                   w.start.z + (w.end.z - w.start.z) * f}),
+             j});
+        if (i < segments.size()) {
+          done += segments[i];
+        }
+      }
+      wire_ends.push_back({turn(w.start), length * segments.front() / sum, j});
+      wire_ends.push_back({turn(w.end), length * segments.back() / sum, j});
+    }
+  }
+  double fewest = HUGE_VAL;
+  for (const WireEnd& w : wire_ends) {
+    for (const End& e : ends) {
+      if (e.sector != w.sector) {
+        const double taxicab =
+            std::abs(w.at.x - e.at.x) + std::abs(w.at.y - e.at.y) + std::abs(w.at.z - e.at.z);
+        fewest = std::min(fewest, taxicab / (1e-3 * w.segment));
+      }
+    }
+  }
+  return fewest;
+}
+
+// nec2c's tolerance is each end segment's own: on a long feed the middle
+// segments that end on the feed's joints are many times the hub's, and
+// sectors spaced by the hub's tolerance were joined (25/25 radials at 7 MHz
+// in 12 AWG: nec2c ran out of memory; its feeds 0.1 radii apart, 0.72 of the
+// middle segments' tolerances). Each model stands at least 5 tolerances
+// clear of nec2c's joining, at twice the density 10, within half a radius
+// of the axis, and no farther out than it must.
+TEST(WireModel, TheSectorsStandApartByTheirLongestSegmentsTolerance) {
+  struct Case {
+    std::vector<std::string_view> args;
+    bool moved;  // r0 beyond symmetric_feed_offset_in_radii
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "7", "--disc", "25", "--cone", "25", "--wire", "12awg"},
+       true,
+       "a long feed in thin wire: its 0.70 in middle segments' tolerance, not the hub's"},
+      {{"--fmin", "7", "--disc", "32", "--cone", "32", "--wire", "12awg"},
+       true,
+       "more sectors, nearer neighbours"},
+      {{"--fmin", "7", "--cmin", "1", "--s", "6", "--disc", "26", "--cone", "26", "--wire",
+        "12awg"},
+       true,
+       "a 1 in apex ring under a long feed"},
+      {{"--fmin", "14", "--cmin", "1", "--disc", "25", "--cone", "25", "--wire", "12awg"},
+       true,
+       "a short feed of three segments, whose disc radials' first is a little longer"},
+      {{"--fmin", "100", "--disc", "24", "--cone", "12"}, false, "a default design"},
+      {{"--fmin", "100", "--disc", "64", "--cone", "64", "--radius", "0.01"},
+       true,
+       "64 sectors on a feed of S / 3 segments"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse_command_line(c.args, 1);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    const Design design = design_of(p.options);
+    const ModelsOutcome outcome =
+        build_wire_models(designs_of(design), design.antenna.radius, p.options.to);
+    ASSERT_FALSE(outcome.models.empty()) << outcome.refusal;
+    const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
+    ASSERT_TRUE(symmetric.model) << symmetric.refusal;
+    const WireModel& m = *symmetric.model;
+    EXPECT_GE(fewest_tolerances_between_sectors(m), symmetric_feeds_apart);
+    EXPECT_GE(fewest_tolerances_between_sectors(twice_the_segments(m)), 2 * symmetric_feeds_apart);
+    EXPECT_GE(sector_junction(m).margin, symmetric_feeds_apart);
+    EXPECT_LE(m.feed_offset, symmetric_feed_offset_most_in_radii * m.radius);
+    if (c.moved) {
+      EXPECT_GT(m.feed_offset, symmetric_feed_offset_in_radii * m.radius);
+      EXPECT_LT(sector_junction(m).margin, 1.001 * symmetric_feeds_apart) << "farther than needed";
+    } else {
+      EXPECT_EQ(m.feed_offset, symmetric_feed_offset_in_radii * m.radius);
+    }
+    for (const WireModel& band :
+         {model_for_band(m, p.options.to / 2), model_of_equal_segments(m)}) {
+      EXPECT_GE(fewest_tolerances_between_sectors(band), symmetric_feeds_apart);
+    }
+  }
+}
+
+// Where half a wire radius cannot keep the sectors 5 tolerances apart, the
+// full model is solved, and the builder is told why.
+TEST(WireModel, SectorsThatCannotStandApartAreRefused) {
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view refusal;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "3.5", "--disc", "25", "--cone", "25", "--wire", "12awg"},
+       "the feeds of its 25 sectors would stand 0.005064 in apart even half a wire radius from "
+       "the axis, 3.8 of nec2c's junction tolerances (a thousandth of the 1.331 in segments that "
+       "end there), fewer than the 5 that keep nec2c from joining them",
+       "an 80 m design's feed: 1.33 in middle segments in 12 AWG"},
+      {{"--fmin", "7", "--disc", "64", "--cone", "64", "--wire", "12awg"},
+       "the feeds of its 64 sectors would stand 0.001983 in apart even half a wire radius from "
+       "the axis, 2.8 of nec2c's junction tolerances (a thousandth of the 0.6992 in segments "
+       "that end there), fewer than the 5 that keep nec2c from joining them",
+       "64 sectors on the 40 m feed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse_command_line(c.args, 1);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    const Design design = design_of(p.options);
+    const ModelsOutcome outcome =
+        build_wire_models(designs_of(design), design.antenna.radius, p.options.to);
     ASSERT_FALSE(outcome.models.empty()) << outcome.refusal;
     const SymmetricOutcome symmetric = symmetric_model(outcome.models.front());
     EXPECT_FALSE(symmetric.model);

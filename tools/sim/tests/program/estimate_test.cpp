@@ -19,11 +19,13 @@ TEST(Program, ALongRunSaysItsEstimateFirst) {
        "varnolt-sim: this run is expected to take about 33 s: 185 frequencies of a full model "
        "of 2037 segments, on 4 nec2c processes at once",
        "a full model of many radials"},
-      {{"--cover", "26-30", "--radius", "0.003", "--jobs", "1"},
-       "varnolt-sim: the search is expected to take about 20 s: about 11 rounds of up to 10 "
-       "designs, the largest a 8-fold symmetric model of 191 segments a sector, then its "
-       "confirmation, on 1 nec2c process at once",
-       "a search of large antennas in thin wire, whose hub segments are short"},
+      {{"--cover", "26-30", "--radius", "0.003", "--jobs", "4"},
+       "varnolt-sim: the search is expected to take about 65 s: about 11 rounds of up to 10 "
+       "designs, the largest a full model of 1311 segments, then its confirmation, on 4 nec2c "
+       "processes at once",
+       "a search of large antennas in thin wire, whose hub segments are short: the feeds of "
+       "their sectors, on a feed of 550 radii, would stand within nec2c's junction tolerance, so "
+       "the full model is solved"},
       {{"--fmin", "100", "--disc", "16", "--cone", "16", "--model", "full", "--check", "--jobs",
         "4"},
        "varnolt-sim: this run is expected to take about 37 s: 185 frequencies of a full model "

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // varnolt-sim as a builder runs it. The real nec2c on short sweeps of small designs (skipped where
 // it is not installed, except in CI).
+#include <cmath>
 #include <cstdio>
+#include <sstream>
+#include <string>
 #include <tuple>
 
 #include "cli/design_of.h"
@@ -117,6 +120,78 @@ TEST_F(RealNec2c, SymmetricModelAgreesWithTheFull) {
       EXPECT_EQ(tables[1][k].first, tables[0][k].first);
       EXPECT_NEAR(tables[1][k].second / tables[0][k].second, 1.0, 0.005)
           << "full " << tables[0][k].second << ", symmetric " << tables[1][k].second;
+    }
+  }
+}
+
+// The impedance of each row of a --csv table: MHz, R and X.
+std::vector<std::tuple<double, double, double>> csv_impedances(const std::string& out) {
+  std::vector<std::tuple<double, double, double>> rows;
+  std::istringstream lines(out);
+  std::string line;
+  std::getline(lines, line);  // the header
+  while (std::getline(lines, line)) {
+    double f = 0.0;
+    double r = 0.0;
+    double x = 0.0;
+    char comma = 0;
+    std::istringstream row(line);
+    if (row >> f >> comma >> r >> comma >> x) {
+      rows.emplace_back(f, r, x);
+    }
+  }
+  return rows;
+}
+
+// Many sectors on long and short feeds, through the real engine: the
+// symmetric model's impedance within 2 % of the full model's, or the
+// symmetric model refused and the full one solved. On a long feed in thin
+// wire (S 160 radii) the middle segments' junction tolerance reached past
+// the sectors' feeds, a twentieth of a radius from the axis, and nec2c
+// joined them from 25 sectors up (it failed or ran out of memory).
+TEST_F(RealNec2c, ManySectorsAgreeWithTheFullModelOrAreRefused) {
+  const char* path = std::getenv("PATH");
+  const struct {
+    std::vector<std::string> design;
+    const char* why;
+  } cases[] = {
+      {{"--disc", "24", "--cone", "24", "--s", "0.8", "--wire", "30awg"}, "24 on a long feed"},
+      {{"--disc", "25", "--cone", "25", "--s", "0.8", "--wire", "30awg"}, "25 on a long feed"},
+      {{"--disc", "26", "--cone", "26", "--s", "0.8", "--wire", "30awg"}, "26 on a long feed"},
+      {{"--disc", "32", "--cone", "32", "--s", "0.8", "--wire", "30awg"}, "32 on a long feed"},
+      {{"--disc", "25", "--cone", "25"}, "25 on the default short feed"},
+      {{"--disc", "32", "--cone", "32"}, "32 on the default short feed"},
+      {{"--disc", "25", "--cone", "25", "--cmin", "0", "--s", "0.8", "--wire", "30awg"},
+       "a point apex under a long feed"},
+      {{"--disc", "32", "--cone", "32", "--cmin", "0", "--s", "0.3", "--wire", "24awg"},
+       "a point apex under a short feed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args{"--fmin", "100", "--from", "100", "--to", "150", "--step", "50"};
+    args.insert(args.end(), c.design.begin(), c.design.end());
+    args.insert(args.end(), {"--jobs", "2", "--csv", "--solve-every"});
+    std::vector<std::vector<std::tuple<double, double, double>>> tables;
+    bool refused = false;
+    for (const char* model : {"full", "symmetric"}) {
+      const Folder tmp;
+      std::vector<std::string> with_model = args;
+      with_model.insert(with_model.end(), {"--model", model});
+      const ProgramRun r = run({with_model, path, tmp.path, {}});
+      ASSERT_EQ(r.status, 0) << r.err;
+      refused = r.err.find("Model: full, since") != std::string::npos;
+      tables.push_back(csv_impedances(r.out));
+    }
+    ASSERT_EQ(tables[0].size(), 2U);
+    ASSERT_EQ(tables[1].size(), 2U);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const auto [f, r, x] = tables[0][k];
+      const auto [f_sym, r_sym, x_sym] = tables[1][k];
+      SCOPED_TRACE(f);
+      EXPECT_EQ(f_sym, f);
+      const double off = std::hypot(r_sym - r, x_sym - x) / std::hypot(r, x);
+      EXPECT_TRUE(refused || off <= 0.02)
+          << "full " << r << " " << x << ", symmetric " << r_sym << " " << x_sym;
     }
   }
 }
