@@ -18,9 +18,9 @@ namespace varnolt::sim {
 // last), each a band of one frequency of its own, on the band's wires in
 // free space (over a ground the test does not hold: the ground takes or
 // gives power) and without loads (a choke: model/mast's without_choke; its
-// loss is real, and the test would count it as the model's error: 0.15 to
-// 0.18 dB of it for a 500-ohm choke at the cone's tips on a 1 m mast under
-// the 146 MHz design with 4/8 radials, at 140 and 150 MHz), with the
+// loss is real, and the test would count it as the model's error: 0.30 dB
+// at 140 MHz and 0.03 dB at 150 MHz for a 500-ohm choke at the cone's tips
+// on a 1 m mast under the 146 MHz design with 4/8 radials), with the
 // pattern average_gain_grid of its radial counts' symmetry. The run keeps
 // the ground and the loads. The top is where each
 // band's graded segments are longest for the wavelength; one frequency a

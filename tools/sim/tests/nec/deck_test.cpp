@@ -888,7 +888,7 @@ TEST(Deck, EveryModelOfAMastPutsItsCardsOnItsOwnWires) {
     const SweepModel swept =
         sweep_model(*masted.model, sweep, ModelRequest::symmetric, Segmentation::graded);
     // The average gain test's decks are of the lossless structure: the
-    // choke's loss counted as the model's error read 0.15 to 0.18 dB.
+    // choke's loss is not the model's error.
     const struct {
       std::string_view name;
       SweepModel model;

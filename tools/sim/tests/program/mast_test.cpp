@@ -124,11 +124,11 @@ std::string model_check_line(const std::string& report) {
 
 // NEC's average gain test holds on the lossless structure: a choke's real
 // loss is not the model's error. With a 500-ohm choke the test reads the
-// same as on the same wires without it (it read 0.15 to 0.18 dB less, and
-// --pattern's gains were raised by as much), and the line says the choke
-// was left out; the run keeps it, in its VSWR and its raw gains. The test on
-// a band's own deck (free space, no pattern) and on decks of its own
-// (--pattern, a ground).
+// same as on the same wires without it (it read 0.30 dB less at 140 MHz,
+// and --pattern's gains there were raised by as much), and the line says
+// the choke was left out; the run keeps it, in its VSWR and its raw gains.
+// The test on a band's own deck (free space, no pattern) and on decks of
+// its own (--pattern, a ground).
 TEST_F(RealNec2c, TheAverageGainTestLeavesTheChokeOut) {
   const char* path = std::getenv("PATH");
   const Folder tmp;
