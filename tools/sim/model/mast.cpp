@@ -166,7 +166,6 @@ WireSegment coax_current_segment(const WireModel& model) {
 WireModel without_choke(const WireModel& model) {
   assert(model.mast && model.mast->choke_ohms != 0.0);
   WireModel lossless = model;
-  // mast_text ends with the choke's clause.
   lossless.mast->text += ", left out of this deck, whose structure is to be lossless";
   lossless.mast->choke_ohms = 0.0;
   lossless.mast->choke_below_apex = 0.0;

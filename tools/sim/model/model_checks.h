@@ -22,11 +22,11 @@ namespace varnolt::sim {
 // at 140 MHz and 0.03 dB at 150 MHz for a 500-ohm choke at the cone's tips
 // on a 1 m mast under the 146 MHz design with 4/8 radials), with the
 // pattern average_gain_grid of its radial counts' symmetry. The run keeps
-// the ground and the loads. The top is where each
-// band's graded segments are longest for the wavelength; one frequency a
-// band keeps the test's engine time below a tenth of the sweep's for the
-// default one (8.6 % for the 100 MHz design with 16/16 radials, 8.8 % for
-// 4/8, 6.7 % for 3/6: tools/sim/bench/model_check_cost.py).
+// the ground and the loads. The top is where each band's graded segments
+// are longest for the wavelength; one frequency a band keeps the test's
+// engine time below a tenth of the sweep's for the default one (8.6 % for
+// the 100 MHz design with 16/16 radials, 8.8 % for 4/8, 6.7 % for 3/6:
+// tools/sim/bench/model_check_cost.py).
 SweepModel average_gain_model(const SweepModel& model);
 
 // Where the average gain test of model is solved, band by band (in the
@@ -39,14 +39,13 @@ std::vector<std::vector<std::size_t>> average_gain_frequencies(const SweepModel&
 struct AverageGainPlan {
   // model with each band whose deck allows it (in free space, without
   // loads, and asking for no pattern of its own: the default design)
-  // asking for its test
-  // there (ModelBand::average, at its average_gain_frequencies): after the
-  // band's own tables, the pattern alone, from currents already solved.
+  // asking for its test there (ModelBand::average, at its
+  // average_gain_frequencies): after the band's own tables, the pattern
+  // alone, from currents already solved.
   SweepModel model;
   // The bands of model whose decks could not (over a ground or with loads,
   // where the test does not hold; with a pattern, which the deck asks for
-  // already),
-  // as indices into model.bands, rising.
+  // already), as indices into model.bands, rising.
   std::vector<std::size_t> apart;
   // Their test on decks of its own: average_gain_model's bands for them
   // alone, in the same order; no bands where apart is empty.
