@@ -42,6 +42,7 @@ int segment_holding(const Wire& w, double depth) {
   return std::clamp(static_cast<int>(std::floor(below_top / each)) + 1, 1, w.segments);
 }
 
+// The choke's clause comes last: without_choke's words go on from it.
 std::string mast_text(const MastRequest& mast, double cone_height, double choke_depth,
                       LengthSystem units) {
   std::string text = given_length_text(mast.length, mast.length_unit) + " mast of " +
@@ -160,6 +161,15 @@ WireSegment coax_current_segment(const WireModel& model) {
     return first;
   }
   return {choke.tag, std::min(choke.segment + 1, model.wires[mast].segments)};
+}
+
+WireModel without_choke(const WireModel& model) {
+  assert(model.mast && model.mast->choke_ohms != 0.0);
+  WireModel lossless = model;
+  lossless.mast->text += ", left out of this deck, whose structure is to be lossless";
+  lossless.mast->choke_ohms = 0.0;
+  lossless.mast->choke_below_apex = 0.0;
+  return lossless;
 }
 
 }  // namespace varnolt::sim

@@ -81,4 +81,13 @@ struct WireSegment {
 WireSegment choke_segment(const WireModel& model);
 WireSegment coax_current_segment(const WireModel& model);
 
+// model (with a choke: model.mast's choke_ohms above 0) without it, for a
+// deck that must have no loss of the choke's (NEC's average gain test):
+// the same wires, no LD card, the coax's current read on the mast's first
+// segment, and the mast's text, which its deck's comments carry, saying so
+// after the choke's clause ("...; a 500-ohm choke at the cone's tips (19.2
+// in below the apex), left out of this deck, whose structure is to be
+// lossless").
+WireModel without_choke(const WireModel& model);
+
 }  // namespace varnolt::sim

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "model/model_checks.h"
 
+#include <algorithm>
 #include <numeric>
 #include <utility>
 
 #include "model/ground.h"
+#include "model/mast.h"
 #include "model/pattern_grid.h"
 #include "model/wire_model.h"
 
@@ -15,9 +17,13 @@ PatternGrid average_grid_of(const WireModel& model) {
   return average_gain_grid(std::gcd(model.inputs.disc_radials, model.inputs.cone_radials));
 }
 
+// Whether model's deck carries loads (LD cards): its choke, the only one a
+// model has.
+bool has_loads(const WireModel& model) { return model.mast && model.mast->choke_ohms != 0.0; }
+
 // The test of band at its frequency at, on a deck of its own.
 ModelBand test_band(const ModelBand& band, std::size_t at) {
-  ModelBand one{at, 1, band.model};
+  ModelBand one{at, 1, has_loads(band.model) ? without_choke(band.model) : band.model};
   one.model.ground = Ground{};
   one.model.height = 0.0;
   one.model.pattern = average_grid_of(band.model);
@@ -25,10 +31,12 @@ ModelBand test_band(const ModelBand& band, std::size_t at) {
 }
 
 // Whether band's own deck can solve the test: in free space (over a ground
-// the ground takes or gives power), and asking for no pattern of its own (a
-// frequency's table is followed by one pattern at most).
+// the ground takes or gives power), without loads (their loss is real, not
+// the model's error), and asking for no pattern of its own (a frequency's
+// table is followed by one pattern at most).
 bool deck_allows_test(const ModelBand& band) {
-  return band.model.ground.kind == GroundKind::free_space && !band.model.pattern;
+  return band.model.ground.kind == GroundKind::free_space && !has_loads(band.model) &&
+         !band.model.pattern;
 }
 
 }  // namespace
@@ -45,6 +53,11 @@ std::vector<std::vector<std::size_t>> average_gain_frequencies(const SweepModel&
     }
   }
   return at;
+}
+
+bool test_leaves_out_loads(const SweepModel& model) {
+  return std::any_of(model.bands.begin(), model.bands.end(),
+                     [](const ModelBand& band) { return has_loads(band.model); });
 }
 
 SweepModel average_gain_model(const SweepModel& model) {

@@ -81,6 +81,21 @@ std::string worst_text(const SweepSummary& s, int decimals) {
   return vswr_figure(s.worst_vswr) + " at " + mhz_text(s.worst_mhz, decimals) + " MHz";
 }
 
+// What the test left out of the run's model, which the builder would
+// otherwise read as the model's fault or its figures' own.
+std::string left_out_text(const AverageGainCheck& c) {
+  if (c.over_ground && c.without_choke) {
+    return ", solved in free space and without its choke (the test needs both)";
+  }
+  if (c.over_ground) {
+    return ", solved in free space (the test needs it)";
+  }
+  if (c.without_choke) {
+    return ", solved without its choke (the test needs the structure lossless)";
+  }
+  return "";
+}
+
 }  // namespace
 
 ModelGrade grade_average_gain(double lowest_db, double highest_db) {
@@ -97,7 +112,7 @@ bool adjusts_gains(double average_db) {
 }
 
 AverageGainCheck check_average_gains(const std::vector<double>& gains, std::size_t bands,
-                                     bool over_ground) {
+                                     bool over_ground, bool without_choke) {
   assert(!gains.empty());
   const auto [low, high] = std::minmax_element(gains.begin(), gains.end());
   AverageGainCheck check;
@@ -105,6 +120,7 @@ AverageGainCheck check_average_gains(const std::vector<double>& gains, std::size
   check.highest_db = 10.0 * std::log10(*high);
   check.bands = bands;
   check.over_ground = over_ground;
+  check.without_choke = without_choke;
   check.grade = grade_average_gain(check.lowest_db, check.highest_db);
   return check;
 }
@@ -116,8 +132,7 @@ std::string average_gain_text(const AverageGainCheck& c) {
                      " dB " +
                      (c.bands == 1 ? std::string("at the sweep's two ends")
                                    : "over " + std::to_string(c.bands) + " bands") +
-                     (c.over_ground ? ", solved in free space (the test needs it)" : "") + ": " +
-                     grade_word(c.grade) + "\n";
+                     left_out_text(c) + ": " + grade_word(c.grade) + "\n";
   switch (c.grade) {
     case ModelGrade::good:
       break;

@@ -36,13 +36,16 @@ struct AverageGainCheck {
   double highest_db = 0.0;
   std::size_t bands = 0;     // the bands tested; 1: the sweep's two ends
   bool over_ground = false;  // the run's model stands over a ground
+  // The run's model has a choke, which the test leaves out (its loss is
+  // real, not the model's error).
+  bool without_choke = false;
   ModelGrade grade = ModelGrade::good;
 };
 
 // The check of the average gains (ratios, finite and above zero, at least
 // one) of a model over bands bands.
 AverageGainCheck check_average_gains(const std::vector<double>& gains, std::size_t bands,
-                                     bool over_ground);
+                                     bool over_ground, bool without_choke = false);
 
 // The model check's line, and for a model that is not good, the warning
 // that says what it means:
@@ -50,7 +53,10 @@ AverageGainCheck check_average_gains(const std::vector<double>& gains, std::size
 //   Model check: average gain -0.51 to -0.47 dB at the sweep's two ends: usable
 //   warning: an average gain beyond 0.2 dB: the impedances, and so the VSWR, may be a few per cent
 //   off; read the band edges as approximate
-// Over a ground: "... over 12 bands, solved in free space (the test needs it): good".
+// Over a ground: "... over 12 bands, solved in free space (the test needs it): good";
+// with a choke: "... over 12 bands, solved without its choke (the test needs the structure
+// lossless): good"; with both: "... over 12 bands, solved in free space and without its choke
+// (the test needs both): good".
 // A range whose ends print alike is one figure ("-0.05 dB").
 std::string average_gain_text(const AverageGainCheck& check);
 

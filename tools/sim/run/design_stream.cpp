@@ -144,7 +144,8 @@ std::optional<AverageGainCheck> average_gain_of(const DesignStream& s, const Sim
     }
   }
   return check_average_gains(gains, model.bands.size(),
-                             s.plan->design.site.ground.kind != GroundKind::free_space);
+                             s.plan->design.site.ground.kind != GroundKind::free_space,
+                             test_leaves_out_loads(model));
 }
 
 // The current design's sweep at twice the segment density, where the run

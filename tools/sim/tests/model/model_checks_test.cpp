@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/ground.h"
+#include "model/mast.h"
 #include "model/pattern_grid.h"
 #include "model/sweep.h"
 #include "model/wire_model.h"
@@ -103,13 +105,34 @@ TEST(ModelChecks, EveryBandInFreeSpaceSolvesItsOwnTest) {
   }
 }
 
+// The full model of the 110 MHz design on a 2 m mast, with a 500-ohm choke
+// or none, over sweep.
+SweepModel on_a_mast(const Sweep& sweep, std::optional<double> choke_ohms) {
+  const ModelsOutcome built =
+      build_wire_models({DesignInputs{110.0, 0.0, 16, 16}}, std::nullopt, sweep.frequencies.back());
+  EXPECT_EQ(built.models.size(), 1U) << built.refusal;
+  MastRequest request;
+  request.length = 2.0 / 0.0254;
+  request.choke_ohms = choke_ohms;
+  const MastOutcome masted = with_mast(built.models.front(), request, sweep.frequencies.back());
+  EXPECT_TRUE(masted.model) << masted.refusal;
+  return sweep_model(*masted.model, sweep, ModelRequest::symmetric, Segmentation::graded);
+}
+
 // A band whose deck cannot solve the test keeps the separate one: over a
-// ground (the test needs free space, and its decks put the wires there), or
-// with a pattern of its own (its deck's RP card is the frequency's only
-// one).
+// ground (the test needs free space, and its decks put the wires there),
+// with a choke (the test needs the structure lossless, and its decks leave
+// the choke out: nec/deck's tests), or with a pattern of its own (its deck's
+// RP card is the frequency's only one).
 TEST(ModelChecks, ABandThatCannotKeepsTheSeparateTest) {
   const Sweep sweep = make_sweep(100, 150, 25);
   const SweepModel free = design_over(sweep);
+  // The mast's full model is one band, tested at both its ends: here its
+  // deck stands for the first band's, one test a band.
+  SweepModel one_choked = free;
+  one_choked.bands[0].model = on_a_mast(sweep, 500.0).bands.at(0).model;
+  SweepModel one_masted = free;
+  one_masted.bands[0].model = on_a_mast(sweep, std::nullopt).bands.at(0).model;
   SweepModel over_ground = free;
   for (ModelBand& band : over_ground.bands) {
     const PlacedOutcome placed = place_over_ground(band.model, *ground_named("average"), 100.0);
@@ -131,6 +154,8 @@ TEST(ModelChecks, ABandThatCannotKeepsTheSeparateTest) {
       {over_ground, {0, 1}, "over a ground"},
       {with_pattern, {0, 1}, "with a pattern asked for"},
       {one_of_each, {0}, "each band on its own merits"},
+      {one_choked, {0}, "with a choke"},
+      {one_masted, {}, "a mast without a choke is lossless"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -152,6 +177,27 @@ TEST(ModelChecks, ABandThatCannotKeepsTheSeparateTest) {
                 apart)
           << "band " << b;
     }
+  }
+}
+
+// The builder is told of a choke that the test left out: on any band.
+TEST(ModelChecks, TheTestLeavesOutAChoke) {
+  const Sweep sweep = make_sweep(100, 150, 25);
+  SweepModel one_choked = design_over(sweep);
+  one_choked.bands.at(1).model = on_a_mast(sweep, 500.0).bands.at(0).model;
+  const struct {
+    SweepModel model;
+    bool leaves_out;
+    std::string_view why;
+  } cases[] = {
+      {design_over(sweep), false, "no mast"},
+      {on_a_mast(sweep, std::nullopt), false, "a mast without a choke"},
+      {on_a_mast(sweep, 500.0), true, "a choke"},
+      {one_choked, true, "a choke on the last band's deck alone"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(test_leaves_out_loads(c.model), c.leaves_out);
   }
 }
 

@@ -887,19 +887,25 @@ TEST(Deck, EveryModelOfAMastPutsItsCardsOnItsOwnWires) {
     ASSERT_TRUE(masted.model) << masted.refusal;
     const SweepModel swept =
         sweep_model(*masted.model, sweep, ModelRequest::symmetric, Segmentation::graded);
+    // The average gain test's decks are of the lossless structure: the
+    // choke's loss is not the model's error.
     const struct {
       std::string_view name;
       SweepModel model;
+      bool lossless;
     } derived[] = {
-        {"the sweep's", swept},
-        {"the average gain test's", average_gain_model(swept)},
-        {"at twice the segment density", twice_the_density(swept)},
+        {"the sweep's", swept, false},
+        {"the average gain test's", average_gain_model(swept), true},
+        {"at twice the segment density", twice_the_density(swept), false},
         {"the average gain test's at twice the density",
-         average_gain_model(twice_the_density(swept))},
+         average_gain_model(twice_the_density(swept)), true},
+        {"the test's where the bands' own decks would solve it", with_average_gain(swept).separate,
+         true},
     };
     const double choke_z = -c.choke_at.value_or(tips);
-    for (const auto& [name, model] : derived) {
+    for (const auto& [name, model, lossless] : derived) {
       SCOPED_TRACE(name);
+      ASSERT_FALSE(model.bands.empty());
       for (const ModelBand& band : model.bands) {
         const std::string deck = band_deck(band, sweep, band.first, band.count);
         const std::vector<Card> cards = cards_of(deck);
@@ -916,18 +922,23 @@ TEST(Deck, EveryModelOfAMastPutsItsCardsOnItsOwnWires) {
             ex.push_back(card.fields);
           }
         }
-        ASSERT_EQ(ld.size(), 1U) << deck;
+        ASSERT_EQ(ld.size(), lossless ? 0U : 1U) << deck;
+        EXPECT_EQ(deck.find("lossless") != std::string::npos, lossless)
+            << "the deck's comments say the choke is left out:\n"
+            << deck;
         ASSERT_EQ(pt.size(), 1U) << deck;
         const auto choke = axial_segment_at(wires, choke_z);
         ASSERT_NE(choke.first, 0) << deck;
-        EXPECT_EQ(ld[0], (std::vector<double>{4, static_cast<double>(choke.first),
-                                              static_cast<double>(choke.second),
-                                              static_cast<double>(choke.second), 500, 0}))
-            << "the segment at the choke's place, " << -choke_z << " in below the apex";
+        if (!lossless) {
+          EXPECT_EQ(ld[0], (std::vector<double>{4, static_cast<double>(choke.first),
+                                                static_cast<double>(choke.second),
+                                                static_cast<double>(choke.second), 500, 0}))
+              << "the segment at the choke's place, " << -choke_z << " in below the apex";
+        }
         // The coax below the cone: the mast, the axial wire whose top is at
         // or below the tips; just below the choke when the choke is on it.
         const auto mast = axial_segment_at(wires, -tips - 1e-3);
-        const bool choke_on_mast = choke.first == mast.first;
+        const bool choke_on_mast = !lossless && choke.first == mast.first;
         const int below_choke = std::min(choke.second + 1, wires.at(choke.first).segments);
         const double current_tag = mast.first;
         const double current_segment = choke_on_mast ? below_choke : 1;

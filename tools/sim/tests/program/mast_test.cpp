@@ -2,6 +2,12 @@
 // varnolt-sim as a builder runs it. The mast and the coax below the
 // antenna, and a choke on the coax (through the real nec2c, skipped where
 // it is not installed, except in CI).
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "program/program_harness.h"
 
 namespace {
@@ -80,6 +86,115 @@ TEST_F(RealNec2c, TheConvergenceCheckOfAMastKeepsItsChokeOnTheCoax) {
     const double percent = std::stod(r.out.substr(at + check.size()));
     EXPECT_LT(percent, 5.0) << r.out;
   }
+}
+
+// A run's CSV table by column: each column's name and its figures, row by
+// row.
+std::map<std::string, std::vector<double>> csv_columns(const std::string& csv) {
+  std::istringstream lines(csv);
+  std::string line;
+  std::getline(lines, line);
+  std::vector<std::string> names;
+  std::istringstream heading(line);
+  for (std::string name; std::getline(heading, name, ',');) {
+    names.push_back(name);
+  }
+  std::map<std::string, std::vector<double>> columns;
+  while (std::getline(lines, line)) {
+    std::istringstream fields(line);
+    std::size_t i = 0;
+    for (std::string f; std::getline(fields, f, ','); ++i) {
+      EXPECT_LT(i, names.size()) << line;
+      if (i < names.size()) {
+        columns[names[i]].push_back(std::stod(f));
+      }
+    }
+  }
+  return columns;
+}
+
+// The model check's line of a run's report, with its break.
+std::string model_check_line(const std::string& report) {
+  const std::size_t at = report.find("Model check: ");
+  if (at == std::string::npos) {
+    return "";
+  }
+  return report.substr(at, report.find('\n', at) + 1 - at);
+}
+
+// NEC's average gain test holds on the lossless structure: a choke's real
+// loss is not the model's error. With a 500-ohm choke the test reads the
+// same as on the same wires without it (it read 0.30 dB less at 140 MHz,
+// and --pattern's gains there were raised by as much), and the line says
+// the choke was left out; the run keeps it, in its VSWR and its raw gains.
+// The test on a band's own deck (free space, no pattern) and on decks of
+// its own (--pattern, a ground).
+TEST_F(RealNec2c, TheAverageGainTestLeavesTheChokeOut) {
+  const char* path = std::getenv("PATH");
+  const Folder tmp;
+  struct Case {
+    std::vector<std::string> args;
+    std::string bare_words;   // what the line says the test left out without the choke
+    std::string choke_words;  // and with it
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{},
+       "",
+       ", solved without its choke (the test needs the structure lossless)",
+       "in free space, where the band's own deck would solve the test"},
+      {{"--pattern"},
+       "",
+       ", solved without its choke (the test needs the structure lossless)",
+       "with a pattern, on the test's own decks, whose average adjusts the gains"},
+      {{"--pattern", "--ground", "average", "--height", "3m"},
+       ", solved in free space (the test needs it)",
+       ", solved in free space and without its choke (the test needs both)",
+       "over a ground"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args{"--fmin", "146", "--disc", "4",   "--cone", "8",
+                                  "--mast", "1m",  "--from", "140", "--to",   "150",
+                                  "--step", "10",  "--jobs", "2",   "--csv"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun bare = run({args, path, tmp.path, {}});
+    ASSERT_EQ(bare.status, 0) << bare.err;
+    args.insert(args.end(), {"--choke", "500"});
+    const ProgramRun choked = run({args, path, tmp.path, {}});
+    ASSERT_EQ(choked.status, 0) << choked.err;
+    std::string want = model_check_line(bare.err);
+    const std::size_t grade = want.rfind(": ");
+    ASSERT_NE(grade, std::string::npos) << bare.err;
+    ASSERT_EQ(want.substr(grade - c.bare_words.size(), c.bare_words.size()), c.bare_words) << want;
+    want.replace(grade - c.bare_words.size(), c.bare_words.size(), c.choke_words);
+    EXPECT_EQ(model_check_line(choked.err), want) << choked.err;
+
+    const auto without = csv_columns(bare.out);
+    const auto with = csv_columns(choked.out);
+    ASSERT_EQ(with.at("vswr").size(), 2U) << choked.out;
+    ASSERT_EQ(without.at("vswr").size(), 2U) << bare.out;
+    EXPECT_GT(with.at("vswr")[0], 1.01 * without.at("vswr")[0])
+        << "the choke's loss is in the run:\n"
+        << choked.out << bare.out;
+    if (!with.contains("peak_dbi")) {
+      continue;
+    }
+    for (std::size_t k = 0; k < 2; ++k) {
+      SCOPED_TRACE(with.at("mhz")[k]);
+      EXPECT_NE(with.at("raw_peak_dbi")[k], without.at("raw_peak_dbi")[k]) << choked.out;
+      // The same average adjusts both runs' gains; each figure is to
+      // hundredths.
+      for (const auto& [adjusted, raw] : {std::pair{"peak_dbi", "raw_peak_dbi"},
+                                          std::pair{"low_angle_dbi", "raw_low_angle_dbi"}}) {
+        EXPECT_NEAR(with.at(adjusted)[k] - with.at(raw)[k],
+                    without.at(adjusted)[k] - without.at(raw)[k], 0.0101)
+            << adjusted << "\n"
+            << choked.out << bare.out;
+      }
+    }
+  }
+  EXPECT_TRUE(empty_folder(tmp.path));
 }
 
 // An engine that prints no current for the coax's segment has not solved

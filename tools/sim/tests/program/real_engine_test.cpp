@@ -475,11 +475,10 @@ TEST_F(RealNec2c, TheTestOnTheBandsDecksIsTheSeparateTests) {
         "5"},
        1,
        "one band: the sweep's two ends, the first before the band's other frequencies"},
-      {{"--fmin", "146", "--disc", "4", "--cone", "8", "--mast", "1m", "--choke", "500", "--from",
-        "140", "--to", "150", "--step", "10"},
+      {{"--fmin", "146", "--disc", "4", "--cone", "8", "--mast", "1m", "--from", "140", "--to",
+        "150", "--step", "10"},
        1,
-       "the full model with a mast and its choke in free space: the coax's current, then the "
-       "test"},
+       "the full model with a mast in free space: the coax's current, then the test"},
   };
   Engine engine{real_engine_path(), run_jobs};
   for (const auto& c : cases) {

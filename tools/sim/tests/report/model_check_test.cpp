@@ -39,13 +39,15 @@ TEST(ModelCheck, GradesTheAverageGainAsPrinted) {
 double ratio_of(double db) { return std::pow(10.0, db / 10.0); }
 
 // The line as the summary writes it, with the warning of each grade below
-// good, over a ground, and for a model of one band (the sweep's two ends).
+// good, over a ground, with a choke the test left out, and for a model of
+// one band (the sweep's two ends).
 TEST(ModelCheck, TheLineSaysTheRangeAndTheGrade) {
   struct Case {
     std::vector<double> db;
     std::size_t bands;
     bool over_ground;
     std::string want;
+    bool without_choke = false;
   };
   const std::string usable_warning =
       "warning: an average gain beyond 0.2 dB: the impedances, and so the VSWR, may be a few "
@@ -74,13 +76,28 @@ TEST(ModelCheck, TheLineSaysTheRangeAndTheGrade) {
        "Model check: average gain -0.30 to -0.25 dB over 3 bands, solved in free space (the "
        "test needs it): usable\n" +
            usable_warning},
+      {{0.06, 0.08},
+       14,
+       false,
+       "Model check: average gain +0.06 to +0.08 dB over 14 bands, solved without its choke (the "
+       "test needs the structure lossless): good\n",
+       true},
+      {{0.24, 0.12},
+       1,
+       true,
+       "Model check: average gain +0.12 to +0.24 dB at the sweep's two ends, solved in free "
+       "space and without its choke (the test needs both): usable\n" +
+           usable_warning,
+       true},
   };
   for (const Case& c : cases) {
     std::vector<double> gains;
     for (const double db : c.db) {
       gains.push_back(ratio_of(db));
     }
-    EXPECT_EQ(average_gain_text(check_average_gains(gains, c.bands, c.over_ground)), c.want);
+    EXPECT_EQ(
+        average_gain_text(check_average_gains(gains, c.bands, c.over_ground, c.without_choke)),
+        c.want);
   }
 }
 
