@@ -182,11 +182,26 @@ void take_outcome(const TrialOutcome& o, bool first_round, double limit, ChoiceR
   }
 }
 
+// Where a choice's bisection starts when its Fmin is known to lie below
+// upper: its first trial at first, and from the search's lowest Fmin as
+// usual should that miss.
+struct Start {
+  double upper = 0.0;
+  double first = 0.0;
+};
+
 // The rounds of the bisection on the coarse grid, every choice at once,
 // until no bracket has a next trial; false when evaluate asked to stop.
-bool bisect(const CoverRequest& request, const Evaluate& evaluate, SearchResult& result) {
+// starts, where given, holds each choice's start.
+bool bisect(const CoverRequest& request, const Evaluate& evaluate, SearchResult& result,
+            const std::vector<Start>& starts = {}) {
   std::vector<Bracket> brackets(request.choices.size(),
                                 {0.0, result.highest_fmin, result.lowest_fmin});
+  for (std::size_t i = 0; i < starts.size() && i < brackets.size(); ++i) {
+    if (starts[i].first > result.lowest_fmin && starts[i].first < starts[i].upper) {
+      brackets[i] = {0.0, starts[i].upper, starts[i].first};
+    }
+  }
   for (bool first_round = true;; first_round = false) {
     std::vector<Trial> trials;
     std::vector<std::size_t> of;
@@ -207,8 +222,11 @@ bool bisect(const CoverRequest& request, const Evaluate& evaluate, SearchResult&
     for (std::size_t t = 0; t < trials.size(); ++t) {
       const TrialOutcome& o = (*outcomes)[t];
       result.designs_simulated += o.refusal.empty() ? 1U : 0U;
-      take_outcome(o, first_round, bands_of(request).front().max_vswr, result.choices[of[t]],
-                   brackets[of[t]]);
+      Bracket& b = brackets[of[t]];
+      take_outcome(o, first_round, bands_of(request).front().max_vswr, result.choices[of[t]], b);
+      if (first_round && b.good == 0.0 && o.trial.fmin > result.lowest_fmin) {
+        b.next = result.lowest_fmin;  // a start that missed: the whole range, as usual
+      }
     }
   }
 }
@@ -376,8 +394,9 @@ SearchSpace search_space(const CoverRequest& request) {
 // The bisection of request's choices on the coarse grid, then the
 // confirmation of those that cover, against limits' bands.
 SearchEnd bisect_and_confirm(const CoverRequest& request, const CoverRequest& limits,
-                             const Evaluate& evaluate, SearchResult& result) {
-  if (!bisect(request, evaluate, result)) {
+                             const Evaluate& evaluate, SearchResult& result,
+                             const std::vector<Start>& starts = {}) {
+  if (!bisect(request, evaluate, result, starts)) {
     return SearchEnd::stopped;
   }
   std::vector<std::size_t> candidates;
@@ -431,8 +450,16 @@ SearchEnd search_with_margin(const CoverRequest& request, const Evaluate& evalua
     second.choices.push_back({c, {}, false, {}, {}, {}, {}, {}, false, false});
   }
   second.designs_simulated = 0;
+  // Each one's Fmin lies below the one whose margin failed, by about the
+  // margin: the bisection starts there, below it by three times as much.
+  std::vector<Start> starts;
+  for (const std::size_t i : again) {
+    const double upper = result.choices[i].confirmed->trial.fmin;
+    starts.push_back({upper, roundest_between(upper / (1.0 + 3.5 * most / 100.0),
+                                              upper / (1.0 + 3.0 * most / 100.0))});
+  }
   const SearchEnd end = limits_above_one(lowered)
-                            ? bisect_and_confirm(lowered, request, evaluate, second)
+                            ? bisect_and_confirm(lowered, request, evaluate, second, starts)
                             : SearchEnd::none;
   result.designs_simulated += second.designs_simulated;
   if (end == SearchEnd::found && found) {
