@@ -269,15 +269,6 @@ SearchEnd confirm(const CoverRequest& request, const Evaluate& evaluate,
     result.designs_simulated += c.confirmed->refusal.empty() ? 1U : 0U;
     if (below_limits(*c.confirmed, bands, result.full)) {
       if (within_margin(*c.confirmed, c.worst_confirmed, bands)) {
-        // Only the proposal is drawn: its plot's grid is solved once it
-        // holds, not for each one that fails.
-        const std::optional<std::vector<TrialOutcome>> plotted =
-            evaluate({c.best->trial}, {result.plot}, Grids::plot);
-        if (!plotted) {
-          return SearchEnd::stopped;
-        }
-        const std::vector<SweepPoint>& more = plotted->front().points;
-        c.confirmed->points.insert(c.confirmed->points.end(), more.begin(), more.end());
         result.chosen = pick;
         return SearchEnd::found;
       }
@@ -535,6 +526,25 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
   }
   if (result.end == SearchEnd::none) {
     result.closest = closest_choice(result);
+  }
+  if (result.end == SearchEnd::found) {
+    // Only the proposal is drawn: its plot's grid is solved once the search
+    // is over, not for each design that fails or gives way to another.
+    ChoiceResult& c = result.choices[*result.chosen];
+    const std::optional<std::vector<TrialOutcome>> plotted =
+        evaluate({c.confirmed->trial}, {result.plot}, Grids::plot);
+    if (!plotted) {
+      result.end = SearchEnd::stopped;
+      return result;
+    }
+    const TrialOutcome& p = plotted->front();
+    TrialOutcome& o = *c.confirmed;
+    if (!o.estimated.empty() || !p.estimated.empty()) {
+      o.estimated.resize(o.points.size());
+      o.estimated.insert(o.estimated.end(), p.estimated.begin(), p.estimated.end());
+      o.estimated.resize(o.points.size() + p.points.size());
+    }
+    o.points.insert(o.points.end(), p.points.begin(), p.points.end());
   }
   return result;
 }

@@ -47,15 +47,15 @@
 //     each band's worst VSWR there, raised by the largest difference of the
 //     VSWR at twice the segment density (denser_percent, the model's own
 //     error), stays below the band's limit. One that fails there gives way
-//     to the next of the ranking, and so on. The one that holds is solved
-//     on one more grid, for the plot, from 0.8 Fmin to 10 Fmin in steps of
-//     Fmin / 20.
+//     to the next of the ranking, and so on.
 //   - The choices that failed for the margin alone are searched again, once,
 //     below limits lowered by the largest difference their confirmations
 //     found: all of them when none held, else those ranked before the one
 //     that held, which one of them then replaces only if it still ranks
 //     before it (a smaller antenna at a slightly lower Fmin, rather than
 //     the next choice, much larger).
+//   - The proposal, once the search is over, is solved on one more grid,
+//     for the plot, from 0.8 Fmin to 10 Fmin in steps of Fmin / 20.
 #pragma once
 
 #include <cstddef>

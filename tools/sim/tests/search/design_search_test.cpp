@@ -275,7 +275,7 @@ TEST(DesignSearch, ASmallerAntennaThatFailsOnlyForItsMarginIsSearchedAgain) {
   const double fmin = r.choices[*r.chosen].confirmed->trial.fmin;
   EXPECT_LT(fmin, 144 / 1.05) << "lower than where its margin failed";
   EXPECT_GT(fmin, 144 / 1.10 * 1.01) << "and still the smaller antenna";
-  ASSERT_EQ(engine.plotted.size(), 2U) << "the first proposal's plot, then the second's";
+  ASSERT_EQ(engine.plotted.size(), 1U) << "the proposal's plot alone, not the first one found";
   EXPECT_EQ(engine.plotted.back().fmin, fmin);
 }
 
