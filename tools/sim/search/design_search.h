@@ -236,8 +236,8 @@ CoverRequest limits_less_excess(const CoverRequest& request, const std::vector<C
 bool limits_above_one(const CoverRequest& request);
 
 // The search above, for request's choices; evaluate is called once a round,
-// once for each confirmation and once for the proposal's plot. too_wide, with nothing evaluated, when the
-// lowest Fmin of the search is not below its highest.
+// once for each confirmation and once for the proposal's plot. too_wide, with nothing evaluated,
+// when the lowest Fmin of the search is not below its highest.
 SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluate,
                             const SearchingAgain& searching_again = {});
 
