@@ -125,6 +125,14 @@ AverageGainCheck check_average_gains(const std::vector<double>& gains, std::size
   return check;
 }
 
+AverageGainCheck with_sectors_off(AverageGainCheck check) {
+  check.sectors_off = true;
+  if (check.grade == ModelGrade::good) {
+    check.grade = ModelGrade::usable;
+  }
+  return check;
+}
+
 std::string average_gain_text(const AverageGainCheck& c) {
   const std::string low = db_text(c.lowest_db);
   const std::string high = db_text(c.highest_db);
@@ -137,6 +145,9 @@ std::string average_gain_text(const AverageGainCheck& c) {
     case ModelGrade::good:
       break;
     case ModelGrade::usable:
+      if (grade_average_gain(c.lowest_db, c.highest_db) == ModelGrade::good) {
+        break;  // usable by its sectors alone (sectors_off)
+      }
       line +=
           "warning: an average gain beyond 0.2 dB: the impedances, and so the VSWR, may be a few "
           "per cent off; read the band edges as approximate\n";

@@ -40,7 +40,14 @@ struct AverageGainCheck {
   // real, not the model's error).
   bool without_choke = false;
   ModelGrade grade = ModelGrade::good;
+  // The symmetric model's impedance is beyond sector_check_percent off the
+  // full model's (model/sector_check), which the run warns of: the grade is
+  // usable at best, whatever the average gain.
+  bool sectors_off = false;
 };
+
+// check with its sectors_off set, and its grade then usable at best.
+AverageGainCheck with_sectors_off(AverageGainCheck check);
 
 // The check of the average gains (ratios, finite and above zero, at least
 // one) of a model over bands bands.
@@ -57,7 +64,9 @@ AverageGainCheck check_average_gains(const std::vector<double>& gains, std::size
 // with a choke: "... over 12 bands, solved without its choke (the test needs the structure
 // lossless): good"; with both: "... over 12 bands, solved in free space and without its choke
 // (the test needs both): good".
-// A range whose ends print alike is one figure ("-0.05 dB").
+// A range whose ends print alike is one figure ("-0.05 dB"). A check
+// usable only by sectors_off has no warning of its own: the run's names the
+// sectors.
 std::string average_gain_text(const AverageGainCheck& check);
 
 // The convergence check: the largest difference of the VSWR at twice the

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "model/model_checks.h"
+#include "model/sector_check.h"
 #include "report/run_text.h"
 #include "report/sweep_text.h"
 #include "report/tolerance_report.h"
@@ -197,6 +198,37 @@ double estimated_seconds(const DesignPlan& plan, std::vector<SweepModel> pool,
   return sampled_seconds(pool, plan.sweep, sampling, jobs);
 }
 
+// Each design whose symmetric model's sectors stand near nec2c's junction
+// tolerance, checked against its full model at the sweep's ends, each that
+// fails warned of; for each design, whether it failed.
+std::vector<bool> sectors_off(const DesignPlan& plan, const Engine& engine,
+                              const SimulationLimits& limits, RunSink& sink) {
+  std::vector<bool> off(plan.sweep_models.size(), false);
+  for (std::size_t i = 0; i < off.size(); ++i) {
+    const std::optional<SectorCheckModels> check =
+        sector_check_models(plan.models[i], plan.sweep_models[i], plan.sweep);
+    if (!check) {
+      continue;
+    }
+    const SimulationResult solved =
+        simulate_sampled(engine, {check->symmetric, check->full}, plan.sweep, limits, sink, "", {});
+    Impedances symmetric;
+    Impedances full;
+    std::vector<double> mhz;
+    for (const std::size_t k : check->at) {
+      symmetric.push_back(solved.impedances[0][k]);
+      full.push_back(solved.impedances[1][k]);
+      mhz.push_back(plan.sweep.frequencies[k]);
+    }
+    const std::optional<SectorCheck> judged = judge_sector_check(symmetric, full, mhz);
+    if (judged && !sector_check_passes(*judged)) {
+      off[i] = true;
+      tell(sink, MessageKind::warning, sector_check_warning(*judged, plan.sweep.label_decimals));
+    }
+  }
+  return off;
+}
+
 }  // namespace
 
 DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const RunLimits& limits,
@@ -215,6 +247,7 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
                 estimated_seconds(plan, pool, sampling, limits.jobs));
   DesignStream stream = start_stream(plan, run_models, sink);
   const SimulationLimits engine_limits{limits.jobs, limits.timeout_seconds, 2.0};
+  stream.sectors_off = sectors_off(plan, engine, engine_limits, sink);
   const std::size_t own = run_models.size();
   const SimulationResult all =
       simulate_sampled(engine, pool, plan.sweep, engine_limits, sink, "", sampling,

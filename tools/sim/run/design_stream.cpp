@@ -178,6 +178,9 @@ bool tell_summary(DesignStream& s, const SimulationResult& r, bool final) {
   summary.design = s.design;
   summary.points = solved_points(r.impedances[s.design], plan.sweep, plan.design.feed.z0);
   summary.model_check = average_gain_of(s, r, s.design);
+  if (summary.model_check && s.design < s.sectors_off.size() && s.sectors_off[s.design]) {
+    summary.model_check = with_sectors_off(*summary.model_check);
+  }
   summary.denser = denser_points(s, r);
   const bool untrusted = summary.model_check && summary.model_check->grade == ModelGrade::untrusted;
   if (untrusted && !summary.denser && !has_denser(s, r) && !final) {

@@ -46,6 +46,10 @@ struct DesignStream {
   bool heading_told = false;    // of the current design
   std::vector<DesignRow> rows;  // every row told, in order
   std::vector<DesignSummary> summaries;
+  // For each design (fewer: the rest), whether its symmetric model failed
+  // its check against the full model (model/sector_check): its model
+  // check's grade is usable at best.
+  std::vector<bool> sectors_off;
 };
 
 // The stream of plan's run of run_models, with the first design's heading
