@@ -143,3 +143,19 @@ TEST(ModelCheck, ConvergenceIsTheLargestRelativeDifference) {
 
 }  // namespace
 }  // namespace varnolt::sim
+
+namespace varnolt::sim {
+namespace {
+
+// A good average gain with sectors off the full model: usable, without the
+// average gain's warning (the run's names the sectors).
+TEST(ModelCheck, SectorsOffAreUsableAtBest) {
+  const AverageGainCheck good = check_average_gains({1.0}, 1, false);
+  EXPECT_EQ(average_gain_text(with_sectors_off(good)),
+            "Model check: average gain 0.00 dB at the sweep's two ends: usable\n");
+  const AverageGainCheck untrusted = check_average_gains({0.5}, 1, false);
+  EXPECT_EQ(with_sectors_off(untrusted).grade, ModelGrade::untrusted);
+}
+
+}  // namespace
+}  // namespace varnolt::sim
