@@ -270,6 +270,18 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
     if (!plan.design.sweep.solve_every) {
       denser_sampling.sampled.assign(designs, true);
       denser_sampling.always.assign(designs, at_frequencies(plan.design, plan.sweep));
+      // At least where each design was solved, so that the two are compared
+      // like with like.
+      for (std::size_t i = 0; i < designs; ++i) {
+        for (std::size_t k = 0; k < plan.sweep.frequencies.size(); ++k) {
+          const bool estimated = i < result.solved.estimated.size() &&
+                                 !result.solved.estimated[i].empty() &&
+                                 result.solved.estimated[i][k].has_value();
+          if (!estimated) {
+            denser_sampling.always[i].push_back(k);
+          }
+        }
+      }
       denser_sampling.reported = [&plan](const SimulationResult& so_far) {
         std::vector<ModelFrequency> worst;
         for (std::size_t m = 0; m < so_far.impedances.size(); ++m) {
