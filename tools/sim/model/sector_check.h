@@ -20,8 +20,11 @@
 namespace varnolt::sim {
 
 // Below this many junction tolerances (sector_junction's margin) on any
-// band's deck, a symmetric model is checked against the full one.
-inline constexpr double sector_check_margin = 10.0;
+// band's deck, a symmetric model is checked against the full one: the
+// model keeps them 5 apart at least (nec2c joins them below 1); the
+// default designs' stand 9.3 (16/16 at 146 MHz) to 35 apart, and cost
+// nothing more.
+inline constexpr double sector_check_margin = 8.0;
 // Beyond this difference (per cent of |Z| of the full model) the symmetric
 // model is not believed as good.
 inline constexpr double sector_check_percent = 2.0;

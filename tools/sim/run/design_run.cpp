@@ -201,8 +201,11 @@ double estimated_seconds(const DesignPlan& plan, std::vector<SweepModel> pool,
 // Each design whose symmetric model's sectors stand near nec2c's junction
 // tolerance, checked against its full model at the sweep's ends, each that
 // fails warned of; for each design, whether it failed.
+// A check that timed out or was stopped ends the run there: stopped holds
+// how, and the rest is not solved.
 std::vector<bool> sectors_off(const DesignPlan& plan, const Engine& engine,
-                              const SimulationLimits& limits, RunSink& sink) {
+                              const SimulationLimits& limits, RunSink& sink,
+                              std::optional<SimulationResult>& stopped) {
   std::vector<bool> off(plan.sweep_models.size(), false);
   for (std::size_t i = 0; i < off.size(); ++i) {
     const std::optional<SectorCheckModels> check =
@@ -211,7 +214,13 @@ std::vector<bool> sectors_off(const DesignPlan& plan, const Engine& engine,
       continue;
     }
     const SimulationResult solved =
-        simulate_sampled(engine, {check->symmetric, check->full}, plan.sweep, limits, sink, "", {});
+        simulate_sampled(engine, {check->symmetric, check->full}, plan.sweep, limits, sink,
+                         "Checking the sectors: ", {});
+    if (solved.end == SimulationEnd::timed_out || solved.end == SimulationEnd::stopped ||
+        solved.end == SimulationEnd::no_folder) {
+      stopped = solved;
+      return off;
+    }
     Impedances symmetric;
     Impedances full;
     std::vector<double> mhz;
@@ -247,7 +256,25 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
                 estimated_seconds(plan, pool, sampling, limits.jobs));
   DesignStream stream = start_stream(plan, run_models, sink);
   const SimulationLimits engine_limits{limits.jobs, limits.timeout_seconds, 2.0};
-  stream.sectors_off = sectors_off(plan, engine, engine_limits, sink);
+  std::optional<SimulationResult> stopped;
+  stream.sectors_off = sectors_off(plan, engine, engine_limits, sink, stopped);
+  if (stopped) {
+    // Nothing of the designs' own sweeps was solved.
+    DesignRunResult result;
+    result.solved.end = stopped->end;
+    result.solved.signal = stopped->signal;
+    result.solved.error = stopped->error;
+    const std::size_t count = plan.sweep.frequencies.size();
+    result.solved.impedances.assign(plan.sweep_models.size(),
+                                    std::vector<std::optional<FeedImpedance>>(count));
+    result.solved.patterns.assign(plan.sweep_models.size(),
+                                  std::vector<std::optional<std::vector<PatternPoint>>>(count));
+    result.solved.averages.assign(plan.sweep_models.size(),
+                                  std::vector<std::optional<AverageGain>>(count));
+    finish_stream(stream, result.solved);
+    tell_failures(sink, plan, result.solved, limits.timeout_seconds);
+    return result;
+  }
   const std::size_t own = run_models.size();
   const SimulationResult all =
       simulate_sampled(engine, pool, plan.sweep, engine_limits, sink, "", sampling,

@@ -25,10 +25,10 @@ TEST(SectorCheck, OnlyFeedsNearTheJunctionToleranceAreChecked) {
   const Case cases[] = {
       {{"--fmin", "100", "--disc", "4", "--cone", "8"}, false, "a default design costs nothing"},
       {{"--fmin", "100", "--disc", "16", "--cone", "16"},
-       true,
+       false,
        "16 sectors stand 9.58 tolerances apart"},
       {{"--fmin", "146", "--disc", "4", "--cone", "8"}, false, "the 2 m design"},
-      {{"--fmin", "146", "--disc", "16", "--cone", "16"}, true, "the 2 m design, 9.33 tolerances"},
+      {{"--fmin", "146", "--disc", "16", "--cone", "16"}, false, "the 2 m design, 9.33 tolerances"},
       {{"--fmin", "14", "--disc", "8", "--cone", "8", "--tube", "0.25"},
        false,
        "20 m in 1/4 in tube, 10.25 tolerances"},
