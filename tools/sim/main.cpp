@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <iostream>
 #include <new>
@@ -59,9 +60,35 @@ int run_program(int argc, char** argv) {
   return parsed.options.cover ? run_cover_face(parsed.options) : run_design_face(parsed.options);
 }
 
+// Memory set aside at the start and given back when an allocation fails,
+// so that the bad_alloc that says so can itself be made (each exception is
+// allocated): without it, memory that runs out right at the limit aborts
+// the program instead of ending it with its one line.
+// Taken with malloc, which throws nothing itself.
+void* reserve = nullptr;
+
+void give_back_and_throw() {
+  std::free(reserve);
+  reserve = nullptr;
+  std::set_new_handler(nullptr);  // a failure after this one throws at once
+  throw std::bad_alloc();
+}
+
+// Nothing that allocates: the message is written as it stands.
+void say_out_of_memory() {
+  constexpr std::string_view message = "varnolt-sim: out of memory\n";
+  [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message.data(), message.size());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  reserve = std::malloc(std::size_t{64} << 10);
+  if (reserve == nullptr) {
+    say_out_of_memory();
+    return run_failed;
+  }
+  std::set_new_handler(give_back_and_throw);
   occupy_closed_standard_streams();
   // A reader of the table that goes away ends the table (EPIPE), not the
   // run, so that the plot is still written.
@@ -75,9 +102,7 @@ int main(int argc, char** argv) {
     // run was left to act on, still ends the program as stopped.
     return stop_signal() != 0 && status < 128 ? 128 + stop_signal() : status;
   } catch (const std::bad_alloc&) {
-    // Nothing that allocates: the message is written as it stands.
-    constexpr std::string_view message = "varnolt-sim: out of memory\n";
-    [[maybe_unused]] const ssize_t written = write(STDERR_FILENO, message.data(), message.size());
+    say_out_of_memory();
     return run_failed;
   }
 }

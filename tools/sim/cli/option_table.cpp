@@ -552,8 +552,10 @@ using L = CommandLine;
 using V = std::string_view;
 
 // Not constexpr: the help of --ground and --feedline is made from their
-// lists.
-const OptionRow rows[] = {
+// lists. Made on its first use, inside main, where running out of memory is
+// said in one line, and not before main, where it aborts the program.
+std::span<const OptionRow> rows_made() {
+  static const OptionRow rows[] = {
     {"--fmin", "", "MHZ", Runs::design, true,
      [](V n, V v, L& l) { return positive(n, v, l.options.fmin); },
      "lowest frequency of the design (required)"},
@@ -740,14 +742,16 @@ const OptionRow rows[] = {
     {"--help", "-h", "", Runs::neither, false, nullptr, "write this usage and exit"},
     {"--version", "", "", Runs::neither, false, nullptr, "write the version and exit"},
 
-};
+  };
+  return rows;
+}
 
 }  // namespace
 
-std::span<const OptionRow> option_table() { return rows; }
+std::span<const OptionRow> option_table() { return rows_made(); }
 
 const OptionRow* option_named(std::string_view name) {
-  for (const OptionRow& row : rows) {
+  for (const OptionRow& row : option_table()) {
     if (row.name == name || (!row.alias.empty() && row.alias == name)) {
       return &row;
     }

@@ -398,7 +398,19 @@ TEST(Program, OutOfMemoryIsSaidInOneLine) {
   const Folder tmp;
   const Folder plots;
   std::size_t said = 0;
+  // In steps of 512 KiB, and of 64 KiB where the program starts: an
+  // allocation that fails there (before main, or where even the exception
+  // that says so cannot be made) once aborted it at one limit in sixty-four.
+  std::vector<rlim_t> limits;
   for (rlim_t kib = 4096; kib <= 32768; kib += 512) {
+    limits.push_back(kib);
+  }
+  for (rlim_t kib = 7168 + 64; kib < 10240; kib += 64) {
+    if (kib % 512 != 0) {
+      limits.push_back(kib);
+    }
+  }
+  for (const rlim_t kib : limits) {
     SCOPED_TRACE("a limit of " + std::to_string(kib) + " KiB");
     const ProgramRun r = run_limited(RLIMIT_AS, kib << 10,
                                      {{"--fmin", "100", "--pattern", "--pattern-svg",
