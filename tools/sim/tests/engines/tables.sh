@@ -25,6 +25,8 @@
 # A deck whose feeds carry their source in two pieces, as a model at twice
 # the segment density does, has each R times DENSER_R (default 1): a VSWR
 # that differs there.
+# FULL_R=F multiplies R by F in a deck without a GR card (a full model; default
+# 1): a symmetric model whose sectors disagree with the full one.
 # RIPPLE_OHMS=A adds A sin(MHz / RIPPLE_MHZ) ohms to X (default 0, and 20): a curve whose
 # highest VSWR lies inside a band, between the frequencies a sampled run
 # solves first.
@@ -47,7 +49,7 @@ for name in "$2" "$4"; do
 done
 awk -v extra="${EXTRA_TABLES:-0}" -v less="${PATTERN_LESS:-0}" -v average_db="${AVERAGE_DB:-0}" \
   -v denser_r="${DENSER_R:-1}" -v top_ohms="${TOP_OHMS:-0}" \
-  -v ripple_ohms="${RIPPLE_OHMS:-0}" -v ripple_mhz="${RIPPLE_MHZ:-20}" '
+  -v ripple_ohms="${RIPPLE_OHMS:-0}" -v ripple_mhz="${RIPPLE_MHZ:-20}" -v full_r="${FULL_R:-1}" '
 $1 == "GW" {
   if ($6 > top) top = $6
   if ($9 > top) top = $9
@@ -94,7 +96,7 @@ END {
   for (i = 1; i <= lines; i++) print echo[i]
   printf "\n     TOTAL SEGMENTS USED: %d   SEGMENTS IN A SYMMETRIC CELL: %d   SYMMETRY FLAG: -1\n\n", segments * (sectors ? sectors : 1), segments
   count[runs] += extra
-  r_factor = sources == 2 * feeds ? denser_r : 1
+  r_factor = (sources == 2 * feeds ? denser_r : 1) * (sectors > 0 ? 1 : full_r)
   for (r = 1; r <= runs; r++) for (k = 0; k < count[r]; k++) {
     mhz = first[r] + k * step[r]
     printf "\n                               --------- FREQUENCY --------\n"
