@@ -554,6 +554,7 @@ using V = std::string_view;
 // Not constexpr: the help of --ground and --feedline is made from their
 // lists. Made on its first use, inside main, where running out of memory is
 // said in one line, and not before main, where it aborts the program.
+// NOLINTNEXTLINE(readability-function-size): a table, one row an option, not logic.
 std::span<const OptionRow> rows_made() {
   static const OptionRow rows[] = {
     {"--fmin", "", "MHZ", Runs::design, true,

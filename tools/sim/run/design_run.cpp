@@ -238,6 +238,59 @@ std::vector<bool> sectors_off(const DesignPlan& plan, const Engine& engine,
   return off;
 }
 
+// How the twice-density sweep an untrusted design asks for is sampled: at
+// least where each design was solved, so that the two are compared like
+// with like, and at its own worst cases.
+SamplingRequest denser_sampling_of(const DesignPlan& plan, const SimulationResult& solved) {
+  const std::size_t designs = plan.sweep_models.size();
+  SamplingRequest denser_sampling;
+  denser_sampling.z0 = plan.design.feed.z0;
+  if (plan.design.sweep.solve_every) {
+    return denser_sampling;
+  }
+  denser_sampling.sampled.assign(designs, true);
+  denser_sampling.always.assign(designs, at_frequencies(plan.design, plan.sweep));
+  for (std::size_t i = 0; i < designs; ++i) {
+    for (std::size_t k = 0; k < plan.sweep.frequencies.size(); ++k) {
+      const bool estimated = i < solved.estimated.size() && !solved.estimated[i].empty() &&
+                             solved.estimated[i][k].has_value();
+      if (!estimated) {
+        denser_sampling.always[i].push_back(k);
+      }
+    }
+  }
+  denser_sampling.reported = [&plan](const SimulationResult& so_far) {
+    std::vector<ModelFrequency> worst;
+    for (std::size_t m = 0; m < so_far.impedances.size(); ++m) {
+      for (const std::size_t k : worst_frequencies(plan.design, so_far.impedances[m], plan.sweep)) {
+        worst.emplace_back(m, k);
+      }
+    }
+    return worst;
+  };
+  return denser_sampling;
+}
+
+// The record of a run whose sector check stopped it: nothing of the
+// designs' own sweeps solved, the stream finished and the end told.
+DesignRunResult stopped_run(const DesignPlan& plan, const SimulationResult& stopped,
+                            DesignStream& stream, const RunLimits& limits, RunSink& sink) {
+  DesignRunResult result;
+  result.solved.end = stopped.end;
+  result.solved.signal = stopped.signal;
+  result.solved.error = stopped.error;
+  const std::size_t count = plan.sweep.frequencies.size();
+  result.solved.impedances.assign(plan.sweep_models.size(),
+                                  std::vector<std::optional<FeedImpedance>>(count));
+  result.solved.patterns.assign(plan.sweep_models.size(),
+                                std::vector<std::optional<std::vector<PatternPoint>>>(count));
+  result.solved.averages.assign(plan.sweep_models.size(),
+                                std::vector<std::optional<AverageGain>>(count));
+  finish_stream(stream, result.solved);
+  tell_failures(sink, plan, result.solved, limits.timeout_seconds);
+  return result;
+}
+
 }  // namespace
 
 DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const RunLimits& limits,
@@ -259,21 +312,7 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
   std::optional<SimulationResult> stopped;
   stream.sectors_off = sectors_off(plan, engine, engine_limits, sink, stopped);
   if (stopped) {
-    // Nothing of the designs' own sweeps was solved.
-    DesignRunResult result;
-    result.solved.end = stopped->end;
-    result.solved.signal = stopped->signal;
-    result.solved.error = stopped->error;
-    const std::size_t count = plan.sweep.frequencies.size();
-    result.solved.impedances.assign(plan.sweep_models.size(),
-                                    std::vector<std::optional<FeedImpedance>>(count));
-    result.solved.patterns.assign(plan.sweep_models.size(),
-                                  std::vector<std::optional<std::vector<PatternPoint>>>(count));
-    result.solved.averages.assign(plan.sweep_models.size(),
-                                  std::vector<std::optional<AverageGain>>(count));
-    finish_stream(stream, result.solved);
-    tell_failures(sink, plan, result.solved, limits.timeout_seconds);
-    return result;
+    return stopped_run(plan, *stopped, stream, limits, sink);
   }
   const std::size_t own = run_models.size();
   const SimulationResult all =
@@ -292,34 +331,7 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
     for (const SweepModel& m : plan.sweep_models) {
       denser.push_back(twice_the_density(m));
     }
-    SamplingRequest denser_sampling;
-    denser_sampling.z0 = plan.design.feed.z0;
-    if (!plan.design.sweep.solve_every) {
-      denser_sampling.sampled.assign(designs, true);
-      denser_sampling.always.assign(designs, at_frequencies(plan.design, plan.sweep));
-      // At least where each design was solved, so that the two are compared
-      // like with like.
-      for (std::size_t i = 0; i < designs; ++i) {
-        for (std::size_t k = 0; k < plan.sweep.frequencies.size(); ++k) {
-          const bool estimated = i < result.solved.estimated.size() &&
-                                 !result.solved.estimated[i].empty() &&
-                                 result.solved.estimated[i][k].has_value();
-          if (!estimated) {
-            denser_sampling.always[i].push_back(k);
-          }
-        }
-      }
-      denser_sampling.reported = [&plan](const SimulationResult& so_far) {
-        std::vector<ModelFrequency> worst;
-        for (std::size_t m = 0; m < so_far.impedances.size(); ++m) {
-          for (const std::size_t k :
-               worst_frequencies(plan.design, so_far.impedances[m], plan.sweep)) {
-            worst.emplace_back(m, k);
-          }
-        }
-        return worst;
-      };
-    }
+    const SamplingRequest denser_sampling = denser_sampling_of(plan, result.solved);
     result.solved = with_denser(
         std::move(result.solved),
         simulate_sampled(engine, denser, plan.sweep, engine_limits, sink, "", denser_sampling));
