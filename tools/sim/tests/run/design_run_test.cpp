@@ -11,8 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/design_of.h"
 #include "engine/process_pool.h"
 #include "run/design_plan.h"
 #include "run/recording_sink.h"
@@ -20,15 +18,6 @@
 
 namespace varnolt::sim {
 namespace {
-
-// The design of a command line, planned.
-DesignPlan planned(const std::vector<std::string_view>& args, RunSink& sink) {
-  const ParsedCommandLine p = parse_command_line(args, 1);
-  EXPECT_EQ(p.request, Request::run) << p.error;
-  PlannedRun run = plan_design_run(design_of(p.options), analyses_of(p.options), sink);
-  EXPECT_TRUE(run.plan) << run.refusal;
-  return run.plan ? std::move(*run.plan) : DesignPlan{};
-}
 
 TEST(DesignRun, EachDesignStreamsWholeBeforeTheNext) {
   struct Case {

@@ -13,8 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "cli/command_line.h"
-#include "cli/design_of.h"
 #include "report/model_check.h"
 #include "run/design_plan.h"
 #include "run/design_run.h"
@@ -24,14 +22,6 @@
 namespace varnolt::sim {
 namespace {
 
-DesignPlan planned(std::vector<std::string_view> args, RunSink& sink) {
-  const ParsedCommandLine p = parse_command_line(args, 1);
-  EXPECT_EQ(p.request, Request::run) << p.error;
-  PlannedRun run = plan_design_run(design_of(p.options), analyses_of(p.options), sink);
-  EXPECT_TRUE(run.plan) << run.refusal;
-  return run.plan ? std::move(*run.plan) : DesignPlan{};
-}
-
 struct Ran {
   DesignPlan plan;
   DesignRunResult result;
@@ -39,7 +29,7 @@ struct Ran {
 
 Ran ran(std::vector<std::string_view> args) {
   RecordingSink sink;
-  Ran r{planned(std::move(args), sink), {}};
+  Ran r{planned(args, sink), {}};
   r.result = run_design(r.plan, stand_in, {4, std::nullopt}, sink);
   EXPECT_EQ(r.result.solved.end, SimulationEnd::solved);
   return r;
