@@ -182,6 +182,20 @@ std::string read_arguments(const std::vector<std::string_view>& args, CommandLin
   return {};
 }
 
+// The options of the design that --cover holds through its search (its
+// site, its feed line, --cmin and --s), as typed, for the command lines it
+// proposes.
+void carry_design_options(const std::vector<Given>& given, RawOptions& options) {
+  constexpr std::string_view carried[] = {
+      "--cmin", "--s",     "--ground", "--height",   "--mast",    "--mast-diameter",
+      "--mast-insulated", "--choke", "--choke-at", "--feedline", "--at-radio"};
+  for (const Given& g : given) {
+    if (std::find(std::begin(carried), std::end(carried), g.row->name) != std::end(carried)) {
+      options.carried.emplace_back(std::string(g.row->name), std::string(g.value));
+    }
+  }
+}
+
 const OptionRow& required_of(Runs runs) {
   for (const OptionRow& row : option_table()) {
     if (row.runs == runs && row.required) {
@@ -210,8 +224,9 @@ std::string runs_error(const std::vector<Given>& given) {
   if (given_before(given, &search) != nullptr) {
     return design_only == nullptr ? std::string()
                                   : std::string(search.name) +
-                                        " searches for Fmin, Cmin and the radial counts itself, "
-                                        "on a sweep of its band: it takes no " +
+                                        " searches for Fmin and the radial counts itself, and "
+                                        "for Cmin unless --cmin gives it, on a sweep of its "
+                                        "band: it takes no " +
                                         std::string(design_only->row->name);
   }
   if (cover_only != nullptr) {
@@ -355,8 +370,12 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
     if (given_before(given, &required_of(Runs::cover)) != nullptr) {
       parsed.error = read_cover(line);
       if (parsed.error.empty()) {
+        parsed.error = cover_site_refusal(line);
+      }
+      if (parsed.error.empty()) {
         parsed.error = tolerance_refusal(line.options);
       }
+      carry_design_options(given, line.options);
     } else {
       parsed.error = design_line_refusal(line);
       if (parsed.error.empty() && !line.bands_text.empty()) {

@@ -245,6 +245,35 @@ std::string tolerance_refusal(const RawOptions& o) {
   return {};
 }
 
+std::string cover_site_refusal(CommandLine& line) {
+  RawOptions& o = line.options;
+  const bool over_ground = o.ground.kind != GroundKind::free_space;
+  if (over_ground && !line.height_given) {
+    return "--ground " + (o.ground.name.empty() ? std::string("EPS,SIGMA") : o.ground.name) +
+           " needs --height, the height of the cone's tips above the ground (such as 10ft)";
+  }
+  if (!over_ground && line.height_given) {
+    return "--height is the height above a ground: give --ground as well";
+  }
+  if (over_ground) {
+    o.low_angle = 5.0;
+  }
+  if (!line.mast_extra.empty() && !line.mast_given) {
+    return line.mast_extra + " describes the mast: give --mast LENGTH as well";
+  }
+  if (line.mast.choke_below_apex && !line.mast.choke_ohms) {
+    return "--choke-at places the choke: give --choke OHMS as well";
+  }
+  if (line.mast_given) {
+    o.mast = line.mast;
+  }
+  if (o.at_radio && !o.feed_line) {
+    return "--at-radio refers the VSWR searched to the radio's end of the feed line: give "
+           "--feedline as well";
+  }
+  return {};
+}
+
 std::string design_line_refusal(CommandLine& line) {
   RawOptions& o = line.options;
   if (std::string error = drawing_refusal(o); !error.empty()) {

@@ -22,6 +22,13 @@ namespace varnolt::sim {
 // tell it from the figure it is compared with (0.8 * 146 as 116.8).
 std::string design_line_refusal(CommandLine& line);
 
+// The refusals of --cover's site and feed line, as a design run has them: a
+// ground without --height or a height without a ground, the mast's options
+// without --mast, --choke-at without --choke, --at-radio without
+// --feedline; when none, the mast taken and the low angle's default (5
+// degrees over a ground) filled in. Empty when line makes a search.
+std::string cover_site_refusal(CommandLine& line);
+
 // Why --tolerance cannot go with the rest of options (of either run): with
 // --deck or --drawing, which solve nothing, --mast (the builds move the
 // cone's wires, not a mast's) or --compare (the builds are one design's);

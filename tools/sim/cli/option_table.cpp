@@ -560,7 +560,7 @@ std::span<const OptionRow> rows_made() {
     {"--fmin", "", "MHZ", Runs::design, true,
      [](V n, V v, L& l) { return positive(n, v, l.options.fmin); },
      "lowest frequency of the design (required)"},
-    {"--cmin", "", "LENGTH", Runs::design, false, read_cmin,
+    {"--cmin", "", "LENGTH", Runs::both, false, read_cmin,
      "apex diameter of the cone, in inches or with a unit (default: calculated, Ls / 22.1; S "
      "follows it as 0.3 Cmin); 0: the cone's radials meet at a point"},
     {"--ls", "", "LENGTH", Runs::design, false, read_given<&GivenLengths::ls>,
@@ -570,7 +570,7 @@ std::span<const OptionRow> rows_made() {
      "base diameter of the cone (default: the calculator's, equal to its Ls)"},
     {"--d", "", "LENGTH", Runs::design, false, read_given<&GivenLengths::d>,
      "diameter of the disc (default: the calculator's, 0.7 Cmax)"},
-    {"--s", "", "LENGTH", Runs::design, false, read_given<&GivenLengths::s>,
+    {"--s", "", "LENGTH", Runs::both, false, read_given<&GivenLengths::s>,
      "space between the disc and the cone's apex (default: the calculator's, 0.3 Cmin)"},
     {"--disc-hub", "", "LENGTH", Runs::design, false, read_given<&GivenLengths::disc_hub>,
      "diameter of the disc hub, the plate or ring the disc radials are fixed around, each cut "
@@ -657,8 +657,8 @@ std::span<const OptionRow> rows_made() {
     {"--drawing", "", "FILE", Runs::design, false,
      [](V n, V v, L& l) { return file(n, v, l.options.drawing); },
      "draw the design with every length to FILE (a name ending in .svg), and run nothing"},
-    {"--ground", "", "KIND", Runs::design, false, read_ground, ground_help()},
-    {"--height", "", "LENGTH", Runs::design, false, read_height,
+    {"--ground", "", "KIND", Runs::both, false, read_ground, ground_help()},
+    {"--height", "", "LENGTH", Runs::both, false, read_height,
      "the cone's tips above the ground, in inches or with a unit: 120, 10ft, 3m (needed with a "
      "ground)"},
     {"--pattern", "", "", Runs::design, false, set_flag<&RawOptions::pattern>,
@@ -698,20 +698,20 @@ std::span<const OptionRow> rows_made() {
      },
      "compare with a measured S11 (Touchstone .s1p, or CSV of frequency, real, imaginary): "
      "its VSWR on the plot and its band in the summary"},
-    {"--feedline", "", "TYPE:LENGTH", Runs::design, false, read_feed_line, feed_line_help()},
-    {"--at-radio", "", "", Runs::design, false, set_flag<&RawOptions::at_radio>,
+    {"--feedline", "", "TYPE:LENGTH", Runs::both, false, read_feed_line, feed_line_help()},
+    {"--at-radio", "", "", Runs::both, false, set_flag<&RawOptions::at_radio>,
      "refer --s1p, --measured and the plot to the radio's end of --feedline"},
-    {"--mast", "", "LENGTH", Runs::design, false, read_mast,
+    {"--mast", "", "LENGTH", Runs::both, false, read_mast,
      "a conducting mast of LENGTH on the axis below the cone (inches, or 2m, 6ft), with the "
      "coax's shield down the axis inside the cone; the full model, and the coax's common-mode "
      "current in the table"},
-    {"--mast-diameter", "", "LENGTH", Runs::design, false, read_mast,
+    {"--mast-diameter", "", "LENGTH", Runs::both, false, read_mast,
      "the mast's diameter (default 1 in)"},
-    {"--mast-insulated", "", "", Runs::design, false, read_mast,
+    {"--mast-insulated", "", "", Runs::both, false, read_mast,
      "the mast insulated from the cone instead of joined to it"},
-    {"--choke", "", "OHMS", Runs::design, false, read_mast,
+    {"--choke", "", "OHMS", Runs::both, false, read_mast,
      "a common-mode choke of OHMS on the coax, at the cone's tips or --choke-at"},
-    {"--choke-at", "", "LENGTH", Runs::design, false, read_mast,
+    {"--choke-at", "", "LENGTH", Runs::both, false, read_mast,
      "where the choke is, below the apex (default: at the cone's tips)"},
     {"--cover", "", "BANDS", Runs::cover, true, read_band,
      "search for the smallest design, then the one with the fewest radials, whose VSWR stays "

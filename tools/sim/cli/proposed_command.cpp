@@ -10,10 +10,11 @@ namespace varnolt::sim {
 namespace {
 
 // A value as typed, quoted for a shell where it holds more than letters,
-// digits and ".+-" (2" and 1', as a builder may type inches and feet).
+// digits and ".+-:,/" (2" and 1', as a builder may type inches and feet).
 std::string shell_word(const std::string& typed) {
   const bool plain = std::all_of(typed.begin(), typed.end(), [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '+' || c == '-';
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '.' || c == '+' || c == '-' ||
+           c == ':' || c == ',' || c == '/';
   });
   if (plain && !typed.empty()) {
     return typed;
@@ -29,7 +30,9 @@ std::string shell_word(const std::string& typed) {
 
 std::string proposed_command(const RawOptions& options, const TrialOutcome& o) {
   std::string command = "varnolt-sim --fmin " + exact_text(o.inputs.fmin);
-  if (o.inputs.cmin_entered != 0.0) {
+  const bool cmin_carried = std::any_of(options.carried.begin(), options.carried.end(),
+                                        [](const auto& c) { return c.first == "--cmin"; });
+  if (o.inputs.cmin_entered != 0.0 && !cmin_carried) {
     command += " --cmin " + exact_text(o.inputs.cmin_entered);
   }
   command += " --disc " + std::to_string(o.inputs.disc_radials) + " --cone " +
@@ -49,6 +52,14 @@ std::string proposed_command(const RawOptions& options, const TrialOutcome& o) {
   }
   if (options.units == LengthSystem::metric) {
     command += " --units metric";
+  }
+  // The design's own options the search held, so that the command solves
+  // the design where it stands, as the search judged it.
+  for (const auto& [name, value] : options.carried) {
+    command.append(" ").append(name);
+    if (!value.empty()) {
+      command.append(" ").append(shell_word(value));
+    }
   }
   return command;
 }

@@ -14,7 +14,9 @@ namespace varnolt::sim {
 // builds it: the tube is the one chosen again without --radius, or the one
 // the builder gave; the line's impedance, the clearance rules (as typed,
 // quoted for a shell where they hold more than letters, digits and ".+-")
-// and the units as options gave them.
+// and the units as options gave them, then the options of the design the
+// search held (RawOptions::carried: --cmin, --s, the site and the feed
+// line) as typed; a Cmin the search chose, in inches.
 std::string proposed_command(const RawOptions& options, const TrialOutcome& o);
 
 }  // namespace varnolt::sim

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dimension_rules.h"
@@ -40,6 +41,10 @@ struct RawOptions {
   // default.
   std::string min_gap_typed;
   std::string min_clearance_typed;
+  // With --cover: its design's options as typed (--cmin, --s, the site's and
+  // the feed line's), name and value (empty for a flag), in the order given,
+  // which the command lines it proposes carry again.
+  std::vector<std::pair<std::string, std::string>> carried;
   std::int16_t disc_radials = default_disc_radials;  // 1 to 999
   std::int16_t cone_radials = default_cone_radials;  // 1 to 999
   // A second pair of radial counts simulated on the same design and sweep, so

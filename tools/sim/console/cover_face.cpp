@@ -29,8 +29,7 @@ namespace {
 int print_first_decks(const CoverRequest& request, const Design& design, const SearchSpace& space) {
   std::vector<WireModel> designs;
   for (const RadialChoice& c : request.choices) {
-    const CoverDesign made =
-        cover_design({space.lowest_fmin, c}, design.antenna, top_of(space.coarse), design.units);
+    const CoverDesign made = cover_design({space.lowest_fmin, c}, design, top_of(space.coarse));
     if (!made.refusal.empty()) {
       say("cannot model " + radial_choice_text(c) + " radials at Fmin " +
           exact_text(space.lowest_fmin) + ": " + made.refusal);
@@ -81,7 +80,7 @@ int report_search(const RawOptions& options, const Design& design, const CoverRu
   const CoverReportInput in{
       &run.searched, &design, options.jobs,
       [&options](const TrialOutcome& o) { return proposed_command(options, o); }};
-  sink.write_report(cover_report(in, run.search, run.seconds), false);
+  sink.write_report(cover_report(in, run.search, run.seconds, run.lobes), false);
   const int status = sink.status();
   if (run.search.end == SearchEnd::none) {
     return status != 0 ? status : no_design;

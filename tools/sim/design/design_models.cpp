@@ -3,6 +3,7 @@
 
 #include <utility>
 
+#include "model/apex_ring.h"
 #include "model/pattern_grid.h"
 
 namespace varnolt::sim {
@@ -11,6 +12,49 @@ namespace {
 std::string cannot_model(const DesignInputs& refused, const std::string& why) {
   return "cannot model " + std::to_string(refused.disc_radials) + " disc / " +
          std::to_string(refused.cone_radials) + " cone radials: " + why;
+}
+
+// m over the site's ground, with its mast, asking for the pattern when
+// pattern holds; or why it cannot stand there.
+PlacedOutcome on_site(const WireModel& m, const Design& design, double top, bool pattern) {
+  PlacedOutcome placed = place_over_ground(m, design.site.ground, design.site.height);
+  if (!placed.model) {
+    return placed;
+  }
+  placed.model->wire_gauge = design.antenna.wire_gauge;
+  if (design.site.mast) {
+    MastOutcome masted = with_mast(*placed.model, *design.site.mast, top);
+    if (!masted.model) {
+      return {std::nullopt, masted.refusal};
+    }
+    placed.model = std::move(masted.model);
+  }
+  if (pattern) {
+    const WireModel& p = *placed.model;
+    placed.model->pattern = pattern_grid_over(design.site.ground.kind,
+                                              (p.height + p.cone_height) / wavelength_inches(top));
+  }
+  return placed;
+}
+
+// The trial's design of inputs with the given lengths, or why it cannot be
+// proposed (with the model built, when the refusal is its metal's, for its
+// tube).
+CoverDesign trial_design(const DesignInputs& inputs, const Design& design, const GivenLengths& given,
+                         double top_mhz) {
+  const Antenna& antenna = design.antenna;
+  const ClearanceRules& rules = antenna.clearances;
+  ModelsOutcome built =
+      build_wire_models({inputs}, antenna.radius, top_mhz, given, rules, design.units);
+  if (built.models.empty()) {
+    return {built.refusal, {}};
+  }
+  const BuiltMetal metal = built_metal(built.models.front());
+  if (const std::vector<TubeGap> breaks = clearance_breaks(metal, rules); !breaks.empty()) {
+    return {"ruled out: " + clearance_finding(breaks.front(), metal, design.units),
+            std::move(built.models.front())};
+  }
+  return {{}, std::move(built.models.front())};
 }
 
 }  // namespace
@@ -41,44 +85,50 @@ DesignModels models_of(const Design& design, bool pattern) {
   }
   DesignModels made;
   for (const WireModel& m : built.models) {
-    PlacedOutcome placed = place_over_ground(m, design.site.ground, design.site.height);
+    PlacedOutcome placed = on_site(m, design, top, pattern);
     if (!placed.model) {
       return {{}, cannot_model(m.inputs, placed.refusal)};
-    }
-    placed.model->wire_gauge = a.wire_gauge;
-    if (design.site.mast) {
-      MastOutcome masted = with_mast(*placed.model, *design.site.mast, top);
-      if (!masted.model) {
-        return {{}, cannot_model(m.inputs, masted.refusal)};
-      }
-      placed.model = std::move(masted.model);
-    }
-    if (pattern) {
-      const WireModel& p = *placed.model;
-      placed.model->pattern = pattern_grid_over(
-          design.site.ground.kind, (p.height + p.cone_height) / wavelength_inches(top));
     }
     made.models.push_back(std::move(*placed.model));
   }
   return made;
 }
 
-CoverDesign cover_design(const Trial& trial, const Antenna& antenna, double top_mhz,
-                         LengthSystem units) {
+CoverDesign cover_design(const Trial& trial, const Design& design, double top_mhz, bool pattern) {
+  const Antenna& antenna = design.antenna;
   DesignInputs inputs;
   inputs.fmin = trial.fmin;
+  inputs.cmin_entered = antenna.inputs.cmin_entered;
   inputs.disc_radials = trial.radials.disc_radials;
   inputs.cone_radials = trial.radials.cone_radials;
-  const ClearanceRules& rules = antenna.clearances;
-  ModelsOutcome built = build_wire_models({inputs}, antenna.radius, top_mhz, {}, rules, units);
-  if (built.models.empty()) {
-    return {built.refusal, {}};
+  // Only --cmin and --s go with --cover: the search sizes the rest.
+  GivenLengths given;
+  given.cmin = antenna.given.cmin;
+  given.s = antenna.given.s;
+  CoverDesign made = trial_design(inputs, design, given, top_mhz);
+  if (!made.refusal.empty() && !given.cmin) {
+    // The tube given, else the one chosen for the calculated Cmin's metal.
+    const double diameter = antenna.radius ? 2.0 * *antenna.radius : 2.0 * made.model.radius;
+    for (const double ring : apex_ring_trials(compute_design(inputs), inputs.cone_radials,
+                                              diameter, antenna.clearances, given.s.has_value())) {
+      DesignInputs larger = inputs;
+      larger.cmin_entered = ring;
+      given.cmin = GivenLength{ring, ""};
+      CoverDesign tried = trial_design(larger, design, given, top_mhz);
+      if (tried.refusal.empty()) {
+        made = std::move(tried);
+        break;
+      }
+    }
   }
-  const BuiltMetal metal = built_metal(built.models.front());
-  if (const std::vector<TubeGap> breaks = clearance_breaks(metal, rules); !breaks.empty()) {
-    return {"ruled out: " + clearance_finding(breaks.front(), metal, units), {}};
+  if (!made.refusal.empty()) {
+    return made;
   }
-  return {{}, std::move(built.models.front())};
+  PlacedOutcome placed = on_site(made.model, design, top_mhz, pattern);
+  if (!placed.model) {
+    return {placed.refusal, {}};
+  }
+  return {{}, std::move(*placed.model)};
 }
 
 std::vector<SweepPoint> compared_points(const FeedSide& feed,

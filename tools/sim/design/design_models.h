@@ -36,19 +36,29 @@ struct DesignModels {
 DesignModels models_of(const Design& design, bool pattern);
 
 // The design a trial of the band search stands for, as `varnolt-sim --fmin
-// F --disc D --cone C` (with the antenna's --radius when given) builds it:
-// the symmetric model stands for every design whose counts share a factor
-// of 4 or more, so no trial needs another Cmin or tube than the design's
-// own. A design whose metal breaks a clearance of the antenna's rules is
-// refused too ("ruled out: " and the first rule it breaks, as
-// clearance_finding says it in units), so that no proposal is one the
-// drawing warns of; every refusal writes its lengths in units.
+// F --disc D --cone C` with the design's other options (its --radius, its
+// --cmin and --s, its site and mast: models_of's path) builds it: the
+// symmetric model stands for every design whose counts share a factor of 4
+// or more, so no trial needs another tube than the design's own. A design
+// whose metal breaks a clearance of the antenna's rules is refused too
+// ("ruled out: " and the first rule it breaks, as clearance_finding says it
+// in units), so that no proposal is one the drawing warns of; every refusal
+// writes its lengths in units.
+//
+// Without a --cmin, the apex ring is searched before the trial is refused:
+// the calculated Cmin, then (model/apex_ring) the smallest that holds the
+// cone's tubes apart at the apex ring and S's gap under the disc, and a few
+// steps above it; the first whose metal keeps every rule is the trial's,
+// its Cmin in model.inputs.cmin_entered. A larger apex ring only narrows
+// the band, so none larger than the first that is kept is tried. Refused,
+// the calculated Cmin's reason is given. The pattern is asked for when
+// pattern holds (over a ground, for the proposal's lobes).
 struct CoverDesign {
   std::string refusal;  // why it cannot be proposed; empty when it can
   WireModel model;
 };
-CoverDesign cover_design(const Trial& trial, const Antenna& antenna, double top_mhz,
-                         LengthSystem units);
+CoverDesign cover_design(const Trial& trial, const Design& design, double top_mhz,
+                         bool pattern = false);
 
 // The points as the outputs compare and export them: at the radio's end of
 // the feed line with at_radio, else at the antenna's feed as they are.

@@ -176,8 +176,56 @@ std::string ruled_out_row(const CoverRequest::RuledOut& r) {
   return head + r.why + "\n";
 }
 
+// The lengths as cut: the outcome's own, or, for one built without them,
+// the calculator's for its inputs.
+DesignResult cut_design(const TrialOutcome& o) {
+  return o.design.ls > 0.0 ? o.design : compute_design(o.inputs);
+}
+
 std::string lengths_text(const TrialOutcome& o, LengthSystem system) {
-  return design_lengths_text(compute_design(o.inputs), "", system);
+  return design_lengths_text(cut_design(o), "", system);
+}
+
+// The proposal's Cmin as varnolt takes it: blank for the calculated one; a
+// point apex (--cmin 0) is varnolt-sim's alone, the calculator reading 0
+// as blank.
+std::string answered_cmin(const TrialOutcome& o) {
+  if (o.inputs.cmin_entered != 0.0) {
+    return exact_text(o.inputs.cmin_entered);
+  }
+  return cut_design(o).cmin == 0.0 ? "0 (a point apex: varnolt-sim --cmin 0; varnolt calculates one)"
+                                   : "blank (calculated)";
+}
+
+// The calculator's warning of an apex ring too large for the slant height,
+// as a line of the proposal: "  Ls / Cmin is 16.9, not above 22: ...".
+std::string ratio_line(const DesignResult& d) {
+  if (!d.ratio_too_small) {
+    return {};
+  }
+  return "  Ls / Cmin is " + figure_text(d.ratio, 3) +
+         ", not above 22: the calculator warns of so large an apex ring (a narrower band); a "
+         "thinner tube stands clear on a smaller one\n";
+}
+
+// Over a ground, each band's lobes at its middle: "  Pattern at 146 MHz:
+// peak 6.12 dBi at 8.5 degrees".
+std::string lobes_text(const std::vector<BandLobes>& lobes, int decimals) {
+  std::string text;
+  for (const BandLobes& l : lobes) {
+    char peak[96];
+    std::snprintf(peak, sizeof peak, "peak %.2f dBi at %.1f degrees", l.peak_dbi,
+                  l.peak_elevation);
+    text += "  Pattern at " + mhz_text(l.mhz, decimals) + " MHz (the band's middle): " + peak;
+    if (l.low_lobe_dbi && l.low_lobe_elevation) {
+      char low[96];
+      std::snprintf(low, sizeof low, "; lowest lobe %.2f dBi at %.1f degrees", *l.low_lobe_dbi,
+                    *l.low_lobe_elevation);
+      text += low;
+    }
+    text += "\n";
+  }
+  return text;
 }
 
 // The band, what was searched, and what it cost, with a blank line after.
@@ -327,17 +375,16 @@ std::string clearances_line(const CoverReportInput& in, const TrialOutcome& o,
 
 // The proposal: the design, what to give varnolt, how to simulate it, what
 // to cut, and its VSWR over the band.
-std::string proposal_text(const CoverReportInput& in, const SearchResult& result, int decimals) {
+std::string proposal_text(const CoverReportInput& in, const SearchResult& result, int decimals,
+                          const std::vector<BandLobes>& lobes) {
   const LengthSystem units = in.design->units;
   const ChoiceResult& c = result.choices[*result.chosen];
   const TrialOutcome& o = *c.confirmed;
-  const DesignResult d = compute_design(o.inputs);
+  const DesignResult d = cut_design(o);
   std::string text = "Proposal: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
                      radials_in_words(o.inputs) + ", " + tube_text(o, units) + "\n";
   text += "  Answers to give varnolt: minimum frequency " + exact_text(o.inputs.fmin) + ", Cmin " +
-          (o.inputs.cmin_entered == 0.0 ? std::string("blank (calculated)")
-                                        : exact_text(o.inputs.cmin_entered)) +
-          ", disc radials " + std::to_string(o.inputs.disc_radials) + ", cone radials " +
+          answered_cmin(o) + ", disc radials " + std::to_string(o.inputs.disc_radials) + ", cone radials " +
           std::to_string(o.inputs.cone_radials) + "\n";
   const std::string command = in.command(o);
   text += "  Simulate it: " + command + "\n";
@@ -359,7 +406,7 @@ std::string proposal_text(const CoverReportInput& in, const SearchResult& result
           (o.wire_size.empty() ? "wire of radius " + message_length_text(o.radius, units)
                                : o.wire_size + " tube or rod") +
           "\n";
-  text += clearances_line(in, o, d) + "\n";
+  text += clearances_line(in, o, d) + ratio_line(d) + lobes_text(lobes, decimals) + "\n";
   return text + bands_vswr_text(*in.request, result, o, decimals);
 }
 
@@ -489,6 +536,11 @@ std::string bands_list_text(const CoverRequest& request) {
 }
 
 std::string cover_report(const CoverReportInput& in, const SearchResult& result, double seconds) {
+  return cover_report(in, result, seconds, {});
+}
+
+std::string cover_report(const CoverReportInput& in, const SearchResult& result, double seconds,
+                         const std::vector<BandLobes>& lobes) {
   int decimals = result.plot.label_decimals;
   for (const Sweep& g : result.coarse) {
     decimals = std::max(decimals, g.label_decimals);
@@ -497,7 +549,7 @@ std::string cover_report(const CoverReportInput& in, const SearchResult& result,
     decimals = std::max(decimals, g.label_decimals);
   }
   return search_text(in, result, seconds) +
-         (result.chosen ? proposal_text(in, result, decimals) : none_text(in, result, decimals)) +
+         (result.chosen ? proposal_text(in, result, decimals, lobes) : none_text(in, result, decimals)) +
          choices_text(in, result, decimals);
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,18 @@ namespace varnolt::sim {
 // The bands of a request in words: "144 to 148 MHz", "144 to 148 and 430
 // to 440 MHz".
 std::string bands_list_text(const CoverRequest& request);
+
+// The proposal's pattern over a ground in a band, at the band's middle: its
+// peak (dBi, and its elevation, degrees) and its lowest lobe (the gain and
+// take-off angle of the lobe nearest the horizon), which is written only
+// when it was found.
+struct BandLobes {
+  double mhz = 0.0;
+  double peak_dbi = 0.0;
+  double peak_elevation = 0.0;
+  std::optional<double> low_lobe_dbi;
+  std::optional<double> low_lobe_elevation;
+};
 
 // What the report is of: the request searched, the design whose antenna
 // (its wire and clearance rules), line and units the search built its
@@ -41,7 +54,11 @@ struct CoverReportInput {
 // then every radial choice at the highest Fmin it reached, with its worst
 // VSWR over the band or where it fails, and the smaller antenna that just
 // misses.
+// Over a ground, the proposal's lobes (one for each band) follow its
+// clearances.
 std::string cover_report(const CoverReportInput& in, const SearchResult& result, double seconds);
+std::string cover_report(const CoverReportInput& in, const SearchResult& result, double seconds,
+                         const std::vector<BandLobes>& lobes);
 
 // The limits of request's bands as a message lists them: "2.71, 2.9".
 std::string limits_text(const CoverRequest& request);

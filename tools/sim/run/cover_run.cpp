@@ -11,6 +11,7 @@
 #include "model/sweep_model.h"
 #include "report/cover_report.h"
 #include "report/model_check.h"
+#include "report/pattern_summary.h"
 #include "report/sweep_text.h"
 #include "run/design_sampling.h"
 #include "run/sampled_run.h"
@@ -30,8 +31,7 @@ void tell_search_estimate(RunSink& sink, const CoverRequest& request, const Desi
                           const SearchSpace& space, unsigned jobs) {
   std::vector<WireModel> designs;
   for (const RadialChoice& c : request.choices) {
-    const CoverDesign made =
-        cover_design({space.lowest_fmin, c}, design.antenna, top_of(space.coarse), design.units);
+    const CoverDesign made = cover_design({space.lowest_fmin, c}, design, top_of(space.coarse));
     if (made.refusal.empty()) {
       designs.push_back(made.model);
     }
@@ -105,12 +105,13 @@ RoundModels round_models(const Design& design, const std::vector<Trial>& trials,
     o.inputs.fmin = trials[i].fmin;
     o.inputs.disc_radials = trials[i].radials.disc_radials;
     o.inputs.cone_radials = trials[i].radials.cone_radials;
-    CoverDesign made = cover_design(trials[i], design.antenna, top_of(grids), design.units);
+    CoverDesign made = cover_design(trials[i], design, top_of(grids));
     if (!made.refusal.empty()) {
       o.refusal = made.refusal;
       continue;
     }
     o.inputs = made.model.inputs;
+    o.design = made.model.design;
     o.radius = made.model.radius;
     o.wire_size = made.model.wire_size;
     o.disc_hub = made.model.disc_hub;
@@ -194,7 +195,9 @@ bool simulate_grid(CoverSearch& search, RoundModels& round, const Sweep& grid, b
   const double z0 = search.design->feed.z0;
   for (std::size_t j = 0; j < designs; ++j) {
     TrialOutcome& outcome = round.outcomes[round.of[j]];
-    const std::vector<SweepPoint> solved = solved_points(ran.impedances[j], grid, z0);
+    // Judged where the builder asked: at the radio's end with --at-radio.
+    const std::vector<SweepPoint> solved =
+        compared_points(search.design->feed, solved_points(ran.impedances[j], grid, z0));
     const bool marked = j < ran.estimated.size() && !ran.estimated[j].empty();
     if (marked || !outcome.estimated.empty()) {
       outcome.estimated.resize(outcome.points.size());
@@ -207,8 +210,9 @@ bool simulate_grid(CoverSearch& search, RoundModels& round, const Sweep& grid, b
     }
     outcome.points.insert(outcome.points.end(), solved.begin(), solved.end());
     if (denser) {
-      const ConvergenceCheck check =
-          check_convergence(solved, solved_points(ran.impedances[designs + j], grid, z0));
+      const ConvergenceCheck check = check_convergence(
+          solved, compared_points(search.design->feed,
+                                  solved_points(ran.impedances[designs + j], grid, z0)));
       if (check.largest_percent > outcome.denser_percent || outcome.denser_mhz == 0.0) {
         outcome.denser_percent = check.largest_percent;
         outcome.denser_mhz = check.at_mhz;
@@ -263,7 +267,7 @@ std::optional<ProposalTolerance> proposal_tolerance(CoverSearch& search, const S
     sweep = with_frequencies(sweep, grids[g].frequencies);
   }
   // Cut for the top of every grid it was confirmed on, the plot's too.
-  const CoverDesign made = cover_design(o.trial, design.antenna, top_of(result.full), design.units);
+  const CoverDesign made = cover_design(o.trial, design, top_of(result.full));
   const SweepModel nominal =
       sweep_model(made.model, sweep, ModelRequest::symmetric, Segmentation::graded);
   const TolerancePlan plan = plan_tolerance(nominal, *analyses.tolerance,
@@ -360,6 +364,46 @@ void search_within_tolerance(CoverSearch& search, const Analyses& analyses,
   run.end = CoverEnd::none;
 }
 
+// Over a ground, the proposal's pattern at each band's middle, solved once
+// the search is over, read as the pattern summary reads it; none when it
+// stopped (stopped set) or the pattern was not solved.
+std::vector<BandLobes> proposal_lobes(CoverSearch& search, const SearchResult& result,
+                                      double low_angle) {
+  const Design& design = *search.design;
+  const TrialOutcome& o = *result.choices[*result.chosen].confirmed;
+  std::vector<double> middles;
+  for (const CoverBand& b : bands_of(*search.request)) {
+    middles.push_back((b.low_mhz + b.high_mhz) / 2.0);
+  }
+  const Sweep sweep = with_frequencies(make_sweep(middles.front(), middles.front(), 1.0), middles);
+  const CoverDesign made = cover_design(o.trial, design, top_of(result.full), true);
+  if (!made.refusal.empty()) {
+    return {};
+  }
+  const SweepModel model =
+      sweep_model(made.model, sweep, ModelRequest::symmetric, Segmentation::graded);
+  const SimulationResult ran = simulate_sampled(*search.engine, {model}, sweep, limits_now(search),
+                                                *search.sink, "The proposal's pattern: ", {});
+  if (ran.end != SimulationEnd::solved) {
+    tell_end(*search.sink, ran, "search", search.limits.timeout_seconds);
+    search.stopped = end_of(ran);
+    return {};
+  }
+  std::vector<BandLobes> lobes;
+  for (const double mhz : middles) {
+    const auto at = std::find_if(sweep.frequencies.begin(), sweep.frequencies.end(),
+                                 [mhz](double f) { return std::abs(f - mhz) <= 1e-9 * mhz; });
+    const auto k = static_cast<std::size_t>(at - sweep.frequencies.begin());
+    if (at == sweep.frequencies.end() || !ran.patterns[0][k]) {
+      return {};
+    }
+    const PatternSummary p = summarize_pattern(*ran.patterns[0][k], low_angle);
+    // The lowest lobe is the pattern summary's to find: left empty here.
+    lobes.push_back({mhz, p.peak_dbi, p.peak_elevation, std::nullopt, std::nullopt});
+  }
+  return lobes;
+}
+
 }  // namespace
 
 double top_of(const std::vector<Sweep>& grids) {
@@ -418,6 +462,13 @@ CoverRunResult run_cover(const CoverRequest& request, const Design& design,
       run.end = CoverEnd::found;
       if (analyses.tolerance) {
         search_within_tolerance(search, analyses, evaluate, searching_again, run);
+      }
+      if (run.end == CoverEnd::found && design.site.ground.kind != GroundKind::free_space) {
+        run.lobes = proposal_lobes(search, run.search, analyses.low_angle);
+        if (run.lobes.empty() && search.stopped.end != SimulationEnd::solved) {
+          run.end = CoverEnd::stopped;
+          run.engines = search.stopped;
+        }
       }
       break;
     case SearchEnd::none:

@@ -18,6 +18,7 @@
 #include "model/cut_tolerance.h"
 #include "model/sweep.h"
 #include "model/vswr.h"
+#include "report/cover_report.h"
 #include "run/run_sink.h"
 #include "run/run_steps.h"
 #include "search/design_search.h"
@@ -59,6 +60,8 @@ struct CoverRunResult {
   // only once its figures are written, by tolerance_end).
   std::optional<ProposalTolerance> tolerance;
   std::optional<SimulationResult> tolerance_end;
+  // Over a ground, of a proposal found: its pattern at each band's middle.
+  std::vector<BandLobes> lobes;
 };
 
 // The search of request with engine within limits, its designs built from

@@ -119,6 +119,9 @@ struct TrialOutcome {
   // The design as simulated: the trial's Fmin and radials, and its Cmin
   // (0 for the calculated one).
   DesignInputs inputs;
+  // Its lengths as cut: the calculator's for inputs, with the --s and the
+  // point apex of --cmin 0 in their place.
+  DesignResult design;
   double radius = 0.0;            // inches
   std::string wire_size;          // the common size chosen ("5 mm"), empty when given
   double disc_hub = 0.0;          // its diameter, inches

@@ -179,8 +179,8 @@ TEST(BandList, TheCommandLineReadsTheListWithItsRegionAndLimit) {
   EXPECT_EQ(parse_command_line({"--fmin", "100", "--bands", "2m,,70cm"}, 4).error,
             "--bands \"2m,,70cm\": its 2nd band is empty");
   EXPECT_EQ(parse_command_line({"--cover", "2m", "--bands", "70cm"}, 4).error,
-            "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its "
-            "band: it takes no --bands");
+            "--cover searches for Fmin and the radial counts itself, and for Cmin unless --cmin "
+            "gives it, on a sweep of its band: it takes no --bands");
   const ParsedCommandLine list = parse_command_line({"--bands", "--region", "2"}, 4);
   EXPECT_EQ(list.request, Request::bands);
   EXPECT_EQ(list.band_list, named_bands_text(2));

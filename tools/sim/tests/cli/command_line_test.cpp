@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "cli/design_of.h"
@@ -120,9 +121,9 @@ TEST(Options, LengthsAndGaugesThatAreNone) {
        "--wire and --radius both give the wire: give one of them"},
       {{"--fmin", "100", "--wire", "12awg", "--tube", "6mm"},
        "--tube and --wire both give the wire: give one of them"},
-      {{"--cover", "2m", "--s", "0.5"},
-       "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: it "
-       "takes no --s"},
+      {{"--cover", "2m", "--ls", "20"},
+       "--cover searches for Fmin and the radial counts itself, and for Cmin unless --cmin gives "
+       "it, on a sweep of its band: it takes no --ls"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.want);
@@ -605,17 +606,38 @@ TEST(Options, CoverTakesABandInsteadOfADesign) {
        "\"8/8,\"",
        "an empty choice"},
       {{"--cover", "144-440", "--fmin", "100"},
-       "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: "
-       "it takes no --fmin",
+       "--cover searches for Fmin and the radial counts itself, and for Cmin unless --cmin gives "
+       "it, on a sweep of its band: it takes no --fmin",
        "the search chooses Fmin"},
       {{"--cover", "144-440", "--step", "1"},
-       "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: "
-       "it takes no --step",
+       "--cover searches for Fmin and the radial counts itself, and for Cmin unless --cmin gives "
+       "it, on a sweep of its band: it takes no --step",
        "and the sweep"},
       {{"--csv", "--cover", "144-440"},
-       "--cover searches for Fmin, Cmin and the radial counts itself, on a sweep of its band: "
-       "it takes no --csv",
+       "--cover searches for Fmin and the radial counts itself, and for Cmin unless --cmin gives "
+       "it, on a sweep of its band: it takes no --csv",
        "whichever comes first"},
+      {{"--cover", "144-440", "--height", "3m"},
+       "--height is the height above a ground: give --ground as well",
+       "the search stands where a design run does"},
+      {{"--cover", "144-440", "--ground", "average"},
+       "--ground average needs --height, the height of the cone's tips above the ground (such as "
+       "10ft)",
+       "a ground needs a height with --cover too"},
+      {{"--cover", "144-440", "--choke", "500"},
+       "--choke describes the mast: give --mast LENGTH as well",
+       "the mast's options need the mast"},
+      {{"--cover", "144-440", "--mast", "2m", "--choke-at", "1m"},
+       "--choke-at places the choke: give --choke OHMS as well",
+       "and the choke's place the choke"},
+      {{"--cover", "144-440", "--at-radio"},
+       "--at-radio refers the VSWR searched to the radio's end of the feed line: give --feedline "
+       "as well",
+       "the radio's end needs a line"},
+      {{"--cover", "144-440", "--mast", "2m", "--tolerance", "1mm"},
+       "--tolerance moves the cone's wires, not the mast and the coax on the axis: leave out "
+       "--mast",
+       "the mast taken with --cover meets --tolerance's refusal"},
       {{"--fmin", "100", "--max-vswr", "2"}, "--max-vswr goes with --cover BANDS", "alone"},
       {{"--fmin", "100", "--radials", "8/8"}, "--radials goes with --cover BANDS", "alone"},
   };
@@ -625,6 +647,30 @@ TEST(Options, CoverTakesABandInsteadOfADesign) {
     EXPECT_EQ(bad.request, Request::usage_error);
     EXPECT_EQ(bad.error, c.want);
   }
+}
+
+// --cover holds the design's site, its feed line, --cmin and --s: each
+// taken as a design run takes it, and carried as typed, in order, for the
+// command lines it proposes.
+TEST(Options, CoverHoldsTheSiteTheLineAndTheApex) {
+  const ParsedCommandLine p =
+      parse({"--cover", "2m", "--cmin", "0", "--s", "8mm", "--ground", "average", "--height", "3m",
+             "--mast", "2m", "--mast-insulated", "--choke", "500", "--feedline", "RG-58:10m",
+             "--at-radio"});
+  ASSERT_EQ(p.error, "");
+  const RawOptions& o = p.options;
+  EXPECT_TRUE(o.given.cmin && o.given.cmin->inches == 0.0) << "a point apex";
+  EXPECT_EQ(o.low_angle, 5.0) << "over a ground, as a design run";
+  ASSERT_TRUE(o.mast);
+  EXPECT_TRUE(o.mast->insulated);
+  EXPECT_EQ(o.mast->choke_ohms, 500.0);
+  const std::vector<std::pair<std::string, std::string>> carried{
+      {"--cmin", "0"},  {"--s", "8mm"},   {"--ground", "average"},  {"--height", "3m"},
+      {"--mast", "2m"}, {"--mast-insulated", ""}, {"--choke", "500"}, {"--feedline", "RG-58:10m"},
+      {"--at-radio", ""}};
+  EXPECT_EQ(o.carried, carried);
+  EXPECT_TRUE(parse({"--fmin", "100", "--ground", "average", "--height", "3m"}).options.carried.empty())
+      << "a design run proposes nothing";
 }
 
 TEST(Options, DesignsOfARun) {

@@ -251,45 +251,187 @@ TEST(Program, CoverKeepsTheConvergenceMarginBelowTheLimit) {
 // breaks one is ruled out (the stand-in's VSWR is the same for every Fmin,
 // so only the rule stops the search), and a choice beyond --max-radials is
 // never searched; the table says both.
+// A trial whose calculated apex ring leaves its tubes too close for the
+// rules tries larger rings before its Fmin is lowered: the smallest that
+// keeps the rule (the gap under the disc, S following Cmin, or the cone's
+// tubes at the ring), to the next hundredth of an inch. Its Ls / Cmin then
+// falls below the calculator's 22, which the proposal says. A Cmin the
+// builder gives is held: no ring of another size is tried.
 TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
   const EngineOnPath engine("tables.sh");
-  const Folder tmp;
-  const ProgramRun r =
-      run({{"--cover", "144-150", "--radials", "8/8,4/8,16/16", "--max-vswr", "1.35", "--radius",
-            "0.0625", "--min-gap", "4mm", "--max-radials", "8", "--jobs", "2"},
-           engine.path(),
-           tmp.path,
-           {}});
-  ASSERT_EQ(r.status, 0) << r.err;
-  for (const std::string_view line : {
-           "Proposal: Fmin 153.2 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n",
-           "  Simulate it: varnolt-sim --fmin 153.2 --disc 4 --cone 8 --radius 0.0625 --min-gap "
-           "4mm\n",
-           "  Clearances: 0.158 in (4.01 mm) under the disc (--min-gap 0.157 in (4 mm)), the "
-           "closest neighbouring tubes 0.236 in (5.99 mm) apart, the cone radials at the apex ring "
-           "(--min-clearance 0.0394 in (1 mm))\n",
-           "  4/8          153.2  proposed, worst 1.31 at 150 MHz; a smaller one ruled out at Fmin "
-           "153.6: 0.157 in (3.988 mm) of clear space under the disc, above the apex ring, less "
-           "than --min-gap 0.1575 in (4 mm): too little to insulate and keep dry\n",
+  const struct {
+    std::vector<std::string> rules;
+    int status;
+    std::vector<std::string_view> lines;
+    const char* why;
+  } cases[] = {
+      {{"--radials", "8/8,4/8,16/16", "--min-gap", "4mm", "--max-radials", "8"},
+       0,
+       {
+           "Proposal: Fmin 161.5 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n",
+           "  Answers to give varnolt: minimum frequency 161.5, Cmin 0.95, disc radials 4, cone "
+           "radials 8\n",
+           "  Simulate it: varnolt-sim --fmin 161.5 --cmin 0.95 --disc 4 --cone 8 --radius 0.0625 "
+           "--min-gap 4mm\n",
+           // (0.125 in + 4 mm) / 0.3 = 0.9416 in, up to 0.95.
+           "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.950 in, S 0.285 in; ",
+           "  Clearances: 0.16 in (4.06 mm) under the disc (--min-gap 0.157 in (4 mm)), the "
+           "closest neighbouring tubes 0.239 in (6.06 mm) apart, the cone radials at the apex ring "
+           "(--min-clearance 0.0394 in (1 mm))\n"
+           "  Ls / Cmin is 20.8, not above 22: the calculator warns of so large an apex ring (a "
+           "narrower band); a thinner tube stands clear on a smaller one\n",
+           "  4/8          161.5  proposed, worst 1.31 at 150 MHz\n",
            "  16/16            -  ruled out: 16 disc radials, more than --max-radials 8\n",
-       }) {
-    EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+       },
+       "a larger apex ring, not a lower Fmin (153.2 before), makes room under the disc"},
+      {{"--radials", "8/8", "--min-clearance", "6mm"},
+       0,
+       {
+           // (0.125 in + 6 mm) / sin(22.5 degrees) = 0.9439 in, up to 0.95.
+           "  Simulate it: varnolt-sim --fmin 161.5 --cmin 0.95 --disc 8 --cone 8 --radius 0.0625 "
+           "--min-clearance 6mm\n",
+           "the closest neighbouring tubes 0.239 in (6.06 mm) apart, the cone radials at the apex "
+           "ring (--min-clearance 0.236 in (6 mm))\n",
+           "  8/8          161.5  proposed, worst 1.31 at 150 MHz\n",
+       },
+       "the ring holds the cone's tubes apart (152.5 before)"},
+      {{"--radials", "8/8", "--min-gap", "4mm", "--cmin", "0.9"},
+       4,
+       {
+           "  8/8              -  ruled out at Fmin 96: 0.145 in (3.68 mm) of clear space under "
+           "the disc, above the apex ring, less than --min-gap 0.157 in (4 mm): too little to "
+           "insulate and keep dry\n",
+       },
+       "the builder's Cmin is held, and S with it, at every Fmin"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Folder tmp;
+    std::vector<std::string> args{"--cover", "144-150", "--max-vswr", "1.35", "--radius", "0.0625",
+                                  "--jobs", "2"};
+    args.insert(args.end(), c.rules.begin(), c.rules.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    for (const std::string_view line : c.lines) {
+      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+    EXPECT_EQ(r.out.find("16/16 radials"), std::string::npos) << "never searched";
   }
-  EXPECT_EQ(r.out.find("16/16 radials"), std::string::npos) << "never searched";
+}
 
-  // The rule between neighbouring tubes stops the search the same way.
-  const ProgramRun apart = run({{"--cover", "144-150", "--radials", "8/8", "--max-vswr", "1.35",
-                                 "--radius", "0.0625", "--min-clearance", "6mm", "--jobs", "2"},
+// The search judges each design where the builder put it: over the ground,
+// with the mast, the VSWR at the radio's end of the line with --at-radio;
+// and the command lines it proposes carry those options, as typed, so that
+// they simulate what was judged. The stand-in's VSWR is 1.30 to 1.31 at the
+// antenna; 30 m of RG-58's loss brings it to 1.07 at the radio.
+TEST(Program, CoverJudgesTheDesignWhereItStands) {
+  const EngineOnPath engine("tables.sh");
+  const struct {
+    std::vector<std::string> site;
+    std::string limit;
+    int status;
+    std::vector<std::string_view> lines;
+    const char* why;
+  } cases[] = {
+      {{"--feedline", "RG-58:30m", "--at-radio"},
+       "1.25",
+       0,
+       {
+           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --feedline "
+           "RG-58:30m --at-radio\n",
+           "  Margin: the worst VSWR, 1.07 at 144 MHz, with that difference 1.07, below 1.25:1\n",
+       },
+       "the line's loss at the radio's end brings the VSWR below the limit"},
+      {{"--feedline", "RG-58:30m"},
+       "1.25",
+       4,
+       {
+           "No design of the search covers 144 to 150 MHz with VSWR below 1.25:1.\n",
+           "  Simulate it: varnolt-sim --fmin 96 --disc 4 --cone 8 --radius 0.0625 --feedline "
+           "RG-58:30m --from 144 --to 150\n",
+       },
+       "without --at-radio the VSWR is the antenna's, the line only named"},
+      {{"--ground", "average", "--height", "3m"},
+       "1.35",
+       0,
+       {
+           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --ground "
+           "average --height 3m\n",
+           // The stand-in's peak, 2 - (E + 4.7)^2 / 50 dBi at 147 MHz, is at the
+           // horizon, the grid's lowest elevation.
+           "  Pattern at 147 MHz (the band's middle): peak 1.56 dBi at 0.0 degrees\n\n",
+       },
+       "over a ground the proposal's peak is reported, band by band"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Folder tmp;
+    std::vector<std::string> args{"--cover", "144-150", "--radials", "4/8", "--max-vswr", c.limit,
+                                  "--radius", "0.0625", "--jobs", "2"};
+    args.insert(args.end(), c.site.begin(), c.site.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.err, "");
+    for (const std::string_view line : c.lines) {
+      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+  }
+
+  // The trials' decks stand over the ground with the mast and its choke.
+  const ProgramRun decks = run({{"--cover", "144-150", "--radials", "8/8", "--radius", "0.0625",
+                                 "--ground", "average", "--height", "3m", "--mast", "2m",
+                                 "--choke", "500", "--deck"},
                                 engine.path(),
-                                tmp.path,
+                                Folder().path,
                                 {}});
-  ASSERT_EQ(apart.status, 0) << apart.err;
-  EXPECT_NE(apart.out.find("  8/8          152.5  proposed, worst 1.31 at 150 MHz; a smaller one "
-                           "ruled out at Fmin 153.2: the 8 cone radials at the apex ring stand "
-                           "0.2357 in (5.986 mm) apart, surface to surface, less than "
-                           "--min-clearance 0.2362 in (6 mm)\n"),
-            std::string::npos)
-      << apart.out;
+  ASSERT_EQ(decks.status, 0) << decks.err;
+  for (const std::string_view line : {
+           "CM for 150.000 MHz; over average ground (permittivity 13, conductivity 0.005 S/m)\n",
+           "CM with a 2 m (78.7402 in) mast of 1 in, joined to the cone,\n",
+           "CM the coax's shield down the axis inside the cone; a 500-ohm choke at the cone's tips "
+           "(29.21 in below the apex)\n",
+       }) {
+    EXPECT_NE(decks.out.find(line), std::string::npos) << line << "\n" << decks.out;
+  }
+}
+
+// A point apex (--cmin 0) and a given S are held through the search: each
+// trial is built with them, and the proposal says so and carries them.
+TEST(Program, CoverHoldsTheApexGiven) {
+  const EngineOnPath engine("tables.sh");
+  const struct {
+    std::vector<std::string> apex;
+    std::vector<std::string_view> lines;
+    const char* why;
+  } cases[] = {
+      {{"--cmin", "0"},
+       {
+           "  Answers to give varnolt: minimum frequency 161.5, Cmin 0 (a point apex: varnolt-sim "
+           "--cmin 0; varnolt calculates one), disc radials 4, cone radials 8\n",
+           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --cmin 0\n",
+           "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.000 in, S 0.268 in; ",
+       },
+       "the point apex, whose S stays the calculated one's"},
+      {{"--cmin", "25mm", "--s", "0.5"},
+       {
+           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --cmin 25mm "
+           "--s 0.5\n",
+           "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.984 in, S 0.500 in; ",
+       },
+       "a Cmin and an S as typed"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Folder tmp;
+    std::vector<std::string> args{"--cover", "144-150", "--radials", "4/8", "--max-vswr", "1.35",
+                                  "--radius", "0.0625", "--jobs", "2"};
+    args.insert(args.end(), c.apex.begin(), c.apex.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    for (const std::string_view line : c.lines) {
+      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+  }
 }
 
 }  // namespace

@@ -555,7 +555,8 @@ TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
        "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 11 mm apart (3.47 radii). A thinner "
        "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n",
        "the rules' warnings"},
-      {{"--cover", "144-150", "--radials", "8/8", "--radius", "0.3", "--deck"},
+      // The Cmin given is held: no larger apex ring mends the space.
+      {{"--cover", "144-150", "--radials", "8/8", "--radius", "0.3", "--cmin", "1.50399", "--deck"},
        0,
        "varnolt-sim: cannot model 8/8 radials at Fmin 96: the disc-to-cone space S (0.4512 in) "
        "is not larger than the wire diameter (0.6 in): the disc and cone wires would intersect. "
