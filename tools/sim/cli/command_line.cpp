@@ -187,7 +187,7 @@ std::string read_arguments(const std::vector<std::string_view>& args, CommandLin
 // proposes.
 void carry_design_options(const std::vector<Given>& given, RawOptions& options) {
   constexpr std::string_view carried[] = {
-      "--cmin", "--s",     "--ground", "--height",   "--mast",    "--mast-diameter",
+      "--cmin",           "--s",     "--ground",   "--height",   "--mast",    "--mast-diameter",
       "--mast-insulated", "--choke", "--choke-at", "--feedline", "--at-radio"};
   for (const Given& g : given) {
     if (std::find(std::begin(carried), std::end(carried), g.row->name) != std::end(carried)) {

@@ -40,8 +40,8 @@ PlacedOutcome on_site(const WireModel& m, const Design& design, double top, bool
 // The trial's design of inputs with the given lengths, or why it cannot be
 // proposed (with the model built, when the refusal is its metal's, for its
 // tube).
-CoverDesign trial_design(const DesignInputs& inputs, const Design& design, const GivenLengths& given,
-                         double top_mhz) {
+CoverDesign trial_design(const DesignInputs& inputs, const Design& design,
+                         const GivenLengths& given, double top_mhz) {
   const Antenna& antenna = design.antenna;
   const ClearanceRules& rules = antenna.clearances;
   ModelsOutcome built =
@@ -109,8 +109,8 @@ CoverDesign cover_design(const Trial& trial, const Design& design, double top_mh
   if (!made.refusal.empty() && !given.cmin) {
     // The tube given, else the one chosen for the calculated Cmin's metal.
     const double diameter = antenna.radius ? 2.0 * *antenna.radius : 2.0 * made.model.radius;
-    for (const double ring : apex_ring_trials(compute_design(inputs), inputs.cone_radials,
-                                              diameter, antenna.clearances, given.s.has_value())) {
+    for (const double ring : apex_ring_trials(compute_design(inputs), inputs.cone_radials, diameter,
+                                              antenna.clearances, given.s.has_value())) {
       DesignInputs larger = inputs;
       larger.cmin_entered = ring;
       given.cmin = GivenLength{ring, ""};

@@ -193,8 +193,9 @@ std::string answered_cmin(const TrialOutcome& o) {
   if (o.inputs.cmin_entered != 0.0) {
     return exact_text(o.inputs.cmin_entered);
   }
-  return cut_design(o).cmin == 0.0 ? "0 (a point apex: varnolt-sim --cmin 0; varnolt calculates one)"
-                                   : "blank (calculated)";
+  return cut_design(o).cmin == 0.0
+             ? "0 (a point apex: varnolt-sim --cmin 0; varnolt calculates one)"
+             : "blank (calculated)";
 }
 
 // The calculator's warning of an apex ring too large for the slant height,
@@ -214,8 +215,7 @@ std::string lobes_text(const std::vector<BandLobes>& lobes, int decimals) {
   std::string text;
   for (const BandLobes& l : lobes) {
     char peak[96];
-    std::snprintf(peak, sizeof peak, "peak %.2f dBi at %.1f degrees", l.peak_dbi,
-                  l.peak_elevation);
+    std::snprintf(peak, sizeof peak, "peak %.2f dBi at %.1f degrees", l.peak_dbi, l.peak_elevation);
     text += "  Pattern at " + mhz_text(l.mhz, decimals) + " MHz (the band's middle): " + peak;
     if (l.low_lobe_dbi && l.low_lobe_elevation) {
       char low[96];
@@ -384,8 +384,8 @@ std::string proposal_text(const CoverReportInput& in, const SearchResult& result
   std::string text = "Proposal: Fmin " + exact_text(o.inputs.fmin) + " MHz with " +
                      radials_in_words(o.inputs) + ", " + tube_text(o, units) + "\n";
   text += "  Answers to give varnolt: minimum frequency " + exact_text(o.inputs.fmin) + ", Cmin " +
-          answered_cmin(o) + ", disc radials " + std::to_string(o.inputs.disc_radials) + ", cone radials " +
-          std::to_string(o.inputs.cone_radials) + "\n";
+          answered_cmin(o) + ", disc radials " + std::to_string(o.inputs.disc_radials) +
+          ", cone radials " + std::to_string(o.inputs.cone_radials) + "\n";
   const std::string command = in.command(o);
   text += "  Simulate it: " + command + "\n";
   for (const Sweep& g : result.full) {
@@ -549,7 +549,8 @@ std::string cover_report(const CoverReportInput& in, const SearchResult& result,
     decimals = std::max(decimals, g.label_decimals);
   }
   return search_text(in, result, seconds) +
-         (result.chosen ? proposal_text(in, result, decimals, lobes) : none_text(in, result, decimals)) +
+         (result.chosen ? proposal_text(in, result, decimals, lobes)
+                        : none_text(in, result, decimals)) +
          choices_text(in, result, decimals);
 }
 

@@ -665,11 +665,14 @@ TEST(Options, CoverHoldsTheSiteTheLineAndTheApex) {
   EXPECT_TRUE(o.mast->insulated);
   EXPECT_EQ(o.mast->choke_ohms, 500.0);
   const std::vector<std::pair<std::string, std::string>> carried{
-      {"--cmin", "0"},  {"--s", "8mm"},   {"--ground", "average"},  {"--height", "3m"},
-      {"--mast", "2m"}, {"--mast-insulated", ""}, {"--choke", "500"}, {"--feedline", "RG-58:10m"},
+      {"--cmin", "0"},         {"--s", "8mm"},
+      {"--ground", "average"}, {"--height", "3m"},
+      {"--mast", "2m"},        {"--mast-insulated", ""},
+      {"--choke", "500"},      {"--feedline", "RG-58:10m"},
       {"--at-radio", ""}};
   EXPECT_EQ(o.carried, carried);
-  EXPECT_TRUE(parse({"--fmin", "100", "--ground", "average", "--height", "3m"}).options.carried.empty())
+  EXPECT_TRUE(
+      parse({"--fmin", "100", "--ground", "average", "--height", "3m"}).options.carried.empty())
       << "a design run proposes nothing";
 }
 

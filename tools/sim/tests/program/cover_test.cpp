@@ -307,8 +307,8 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     const Folder tmp;
-    std::vector<std::string> args{"--cover", "144-150", "--max-vswr", "1.35", "--radius", "0.0625",
-                                  "--jobs", "2"};
+    std::vector<std::string> args{"--cover",  "144-150", "--max-vswr", "1.35",
+                                  "--radius", "0.0625",  "--jobs",     "2"};
     args.insert(args.end(), c.rules.begin(), c.rules.end());
     const ProgramRun r = run({args, engine.path(), tmp.path, {}});
     EXPECT_EQ(r.status, c.status) << r.err;
@@ -366,8 +366,8 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     const Folder tmp;
-    std::vector<std::string> args{"--cover", "144-150", "--radials", "4/8", "--max-vswr", c.limit,
-                                  "--radius", "0.0625", "--jobs", "2"};
+    std::vector<std::string> args{"--cover", "144-150",  "--radials", "4/8",    "--max-vswr",
+                                  c.limit,   "--radius", "0.0625",    "--jobs", "2"};
     args.insert(args.end(), c.site.begin(), c.site.end());
     const ProgramRun r = run({args, engine.path(), tmp.path, {}});
     EXPECT_EQ(r.status, c.status) << r.err;
@@ -378,12 +378,12 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
   }
 
   // The trials' decks stand over the ground with the mast and its choke.
-  const ProgramRun decks = run({{"--cover", "144-150", "--radials", "8/8", "--radius", "0.0625",
-                                 "--ground", "average", "--height", "3m", "--mast", "2m",
-                                 "--choke", "500", "--deck"},
-                                engine.path(),
-                                Folder().path,
-                                {}});
+  const ProgramRun decks =
+      run({{"--cover", "144-150", "--radials", "8/8", "--radius", "0.0625", "--ground", "average",
+            "--height", "3m", "--mast", "2m", "--choke", "500", "--deck"},
+           engine.path(),
+           Folder().path,
+           {}});
   ASSERT_EQ(decks.status, 0) << decks.err;
   for (const std::string_view line : {
            "CM for 150.000 MHz; over average ground (permittivity 13, conductivity 0.005 S/m)\n",
@@ -423,8 +423,8 @@ TEST(Program, CoverHoldsTheApexGiven) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     const Folder tmp;
-    std::vector<std::string> args{"--cover", "144-150", "--radials", "4/8", "--max-vswr", "1.35",
-                                  "--radius", "0.0625", "--jobs", "2"};
+    std::vector<std::string> args{"--cover", "144-150",  "--radials", "4/8",    "--max-vswr",
+                                  "1.35",    "--radius", "0.0625",    "--jobs", "2"};
     args.insert(args.end(), c.apex.begin(), c.apex.end());
     const ProgramRun r = run({args, engine.path(), tmp.path, {}});
     EXPECT_EQ(r.status, 0) << r.err;
