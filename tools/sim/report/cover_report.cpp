@@ -209,13 +209,16 @@ std::string ratio_line(const DesignResult& d) {
          "thinner tube stands clear on a smaller one\n";
 }
 
-// Over a ground, each band's lobes at its middle: "  Pattern at 146 MHz:
-// peak 6.12 dBi at 8.5 degrees".
+// Over a ground, each band's lobes at its middle, their gains as nec2c gives
+// them (a design run's raw columns: the average gain test that adjusts its
+// shown gains is its sweep's): "  Pattern at 146 MHz (the band's middle):
+// raw peak 4.10 dBi at 7.2 degrees".
 std::string lobes_text(const std::vector<BandLobes>& lobes, int decimals) {
   std::string text;
   for (const BandLobes& l : lobes) {
     char peak[96];
-    std::snprintf(peak, sizeof peak, "peak %.2f dBi at %.1f degrees", l.peak_dbi, l.peak_elevation);
+    std::snprintf(peak, sizeof peak, "raw peak %.2f dBi at %.1f degrees", l.peak_dbi,
+                  l.peak_elevation);
     text += "  Pattern at " + mhz_text(l.mhz, decimals) + " MHz (the band's middle): " + peak;
     if (l.low_lobe_dbi && l.low_lobe_elevation) {
       char low[96];

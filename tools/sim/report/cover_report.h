@@ -17,10 +17,10 @@ namespace varnolt::sim {
 // to 440 MHz".
 std::string bands_list_text(const CoverRequest& request);
 
-// The proposal's pattern over a ground in a band, at the band's middle: its
-// peak (dBi, and its elevation, degrees) and its lowest lobe (the gain and
-// take-off angle of the lobe nearest the horizon), which is written only
-// when it was found.
+// The proposal's pattern over a ground in a band, at the band's middle, as
+// nec2c gives it (no average gain test adjusts it): its peak (dBi, and its
+// elevation, degrees) and its lowest lobe (the gain and take-off angle of
+// the lobe nearest the horizon), which is written only when it was found.
 struct BandLobes {
   double mhz = 0.0;
   double peak_dbi = 0.0;
@@ -47,8 +47,9 @@ struct CoverReportInput {
 //   - found: the proposal (Fmin, radials, tube), the answers to give
 //     varnolt, the varnolt-sim command line that simulates it (and the one
 //     for its band alone on the grid it was confirmed on), its model, the
-//     lengths to cut, the table of its VSWR over each band on that band's
-//     grid with the band's worst point, and where it is below 2:1;
+//     lengths to cut, the calculator's warning when its Ls / Cmin is 22
+//     or less, over a ground its lobes band by band, the table of its VSWR over each band on that
+//     band's grid with the band's worst point, and where it is below 2:1;
 //   - none: that no design covers the band, the closest and where it fails,
 //     and the command that simulates it;
 // then every radial choice at the highest Fmin it reached, with its worst

@@ -398,7 +398,9 @@ std::vector<BandLobes> proposal_lobes(CoverSearch& search, const SearchResult& r
       return {};
     }
     const PatternSummary p = summarize_pattern(*ran.patterns[0][k], low_angle);
-    // The lowest lobe is the pattern summary's to find: left empty here.
+    // TO FILL: the lowest lobe's gain and take-off angle, from the pattern
+    // summary's low lobe (report/pattern_summary) once it finds one; the
+    // report writes them when they are set.
     lobes.push_back({mhz, p.peak_dbi, p.peak_elevation, std::nullopt, std::nullopt});
   }
   return lobes;

@@ -359,7 +359,7 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
            "average --height 3m\n",
            // The stand-in's peak, 2 - (E + 4.7)^2 / 50 dBi at 147 MHz, is at the
            // horizon, the grid's lowest elevation.
-           "  Pattern at 147 MHz (the band's middle): peak 1.56 dBi at 0.0 degrees\n\n",
+           "  Pattern at 147 MHz (the band's middle): raw peak 1.56 dBi at 0.0 degrees\n\n",
        },
        "over a ground the proposal's peak is reported, band by band"},
   };
