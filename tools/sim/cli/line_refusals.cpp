@@ -271,6 +271,11 @@ std::string cover_site_refusal(CommandLine& line) {
     return "--at-radio refers the VSWR searched to the radio's end of the feed line: give "
            "--feedline as well";
   }
+  if (o.at_radio && o.tolerance) {
+    // The builds are judged at the antenna's feed, the search at the radio.
+    return "--tolerance judges the proposal's builds at the antenna's feed, not at the radio's "
+           "end of the line: leave out --at-radio";
+  }
   return {};
 }
 

@@ -25,7 +25,8 @@ std::string design_line_refusal(CommandLine& line);
 // The refusals of --cover's site and feed line, as a design run has them: a
 // ground without --height or a height without a ground, the mast's options
 // without --mast, --choke-at without --choke, --at-radio without
-// --feedline; when none, the mast taken and the low angle's default (5
+// --feedline, --at-radio with --tolerance (whose builds are judged at the
+// antenna's feed); when none, the mast taken and the low angle's default (5
 // degrees over a ground) filled in. Empty when line makes a search.
 std::string cover_site_refusal(CommandLine& line);
 

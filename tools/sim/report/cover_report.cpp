@@ -10,6 +10,7 @@
 #include "model/vswr.h"
 #include "report/design_text.h"
 #include "report/model_check.h"
+#include "report/run_text.h"
 #include "report/sweep_text.h"
 #include "report/vswr_table.h"
 #include "text/length_units.h"
@@ -196,6 +197,26 @@ std::string answered_cmin(const TrialOutcome& o) {
   return cut_design(o).cmin == 0.0
              ? "0 (a point apex: varnolt-sim --cmin 0; varnolt calculates one)"
              : "blank (calculated)";
+}
+
+// Where the search judged its designs, after the model's name, as a design
+// run's heading says it: "; over average ground (...), its cone's tips 3 m
+// above it; with the mast and the coax on the axis; the VSWR at the radio's
+// end of 20 m (787.402 in) of RG-58"; empty in free space at the feed.
+std::string site_text(const Design& design) {
+  std::string text;
+  const Site& site = design.site;
+  if (site.ground.kind != GroundKind::free_space) {
+    text += "; over " + ground_text(site.ground) + ", its cone's tips " +
+            given_length_text(site.height, site.height_unit) + " above it";
+  }
+  if (site.mast) {
+    text += "; with the mast and the coax on the axis";
+  }
+  if (design.feed.at_radio) {
+    text += "; the VSWR at the radio's end of " + feed_line_text(design.feed);
+  }
+  return text;
 }
 
 // The calculator's warning of an apex ring too large for the slant height,
@@ -399,7 +420,7 @@ std::string proposal_text(const CoverReportInput& in, const SearchResult& result
         ", on the grid it was confirmed on: " + command + " --from " + exact_text(g.from) +
         " --to " + exact_text(g.frequencies.back()) + " --step " + figure_text(g.step, 15) + "\n";
   }
-  text += "  Model: " + o.model_description + "\n";
+  text += "  Model: " + o.model_description + site_text(*in.design) + "\n";
   text += "  " + convergence_text({o.denser_percent, o.denser_mhz}, decimals);
   text += "  " + margin_text(c, bands_of(*in.request), decimals);
   text += "  To cut: " + lengths_text(o, units) + "; a disc hub " +

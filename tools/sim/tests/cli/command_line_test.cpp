@@ -634,6 +634,10 @@ TEST(Options, CoverTakesABandInsteadOfADesign) {
        "--at-radio refers the VSWR searched to the radio's end of the feed line: give --feedline "
        "as well",
        "the radio's end needs a line"},
+      {{"--cover", "144-440", "--feedline", "RG-58:10m", "--at-radio", "--tolerance", "1mm"},
+       "--tolerance judges the proposal's builds at the antenna's feed, not at the radio's end of "
+       "the line: leave out --at-radio",
+       "the builds and the search would be judged at two ends of the line"},
       {{"--cover", "144-440", "--mast", "2m", "--tolerance", "1mm"},
        "--tolerance moves the cone's wires, not the mast and the coax on the axis: leave out "
        "--mast",

@@ -339,6 +339,9 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
        {
            "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --feedline "
            "RG-58:30m --at-radio\n",
+           "  Model: 4-fold symmetric, graded segments; the VSWR at the radio's end of 30 m "
+           "(1181.1 "
+           "in) of RG-58\n",
            "  Margin: the worst VSWR, 1.07 at 144 MHz, with that difference 1.07, below 1.25:1\n",
        },
        "the line's loss at the radio's end brings the VSWR below the limit"},
@@ -357,6 +360,8 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
        {
            "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --ground "
            "average --height 3m\n",
+           "  Model: 4-fold symmetric, graded segments; over average ground (permittivity 13, "
+           "conductivity 0.005 S/m), its cone's tips 3 m (118.11 in) above it\n",
            // The stand-in's peak, 2 - (E + 4.7)^2 / 50 dBi at 147 MHz, is at the
            // horizon, the grid's lowest elevation.
            "  Pattern at 147 MHz (the band's middle): raw peak 1.56 dBi at 0.0 degrees\n\n",
