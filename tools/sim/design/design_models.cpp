@@ -106,8 +106,9 @@ CoverDesign cover_design(const Trial& trial, const Design& design, double top_mh
   given.cmin = antenna.given.cmin;
   given.s = antenna.given.s;
   CoverDesign made = trial_design(inputs, design, given, top_mhz);
-  if (!made.refusal.empty() && !given.cmin) {
-    // The tube given, else the one chosen for the calculated Cmin's metal.
+  // A tube to size the rings by: the one given, else the one chosen for the
+  // calculated Cmin's metal (none when the wire model refused it).
+  if (!made.refusal.empty() && !given.cmin && (antenna.radius || made.model.radius > 0.0)) {
     const double diameter = antenna.radius ? 2.0 * *antenna.radius : 2.0 * made.model.radius;
     for (const double ring : apex_ring_trials(compute_design(inputs), inputs.cone_radials, diameter,
                                               antenna.clearances, given.s.has_value())) {

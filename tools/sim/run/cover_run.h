@@ -2,7 +2,10 @@
 // varnolt-sim --cover: the search for the design that covers a band
 // (search/design_search), run with the engine. Each round of the search is
 // one run of the engine processes for all its designs at once, each built
-// by cover_design from the design's antenna (its wire and clearance rules);
+// by cover_design from the design (its antenna's wire, clearance rules,
+// --cmin and --s, its site and mast), its VSWR judged where the design's
+// feed side says (at the radio's end with --at-radio); over a ground the
+// proposal's pattern is solved at each band's middle;
 // with --tolerance, the proposal's every build within the tolerance is
 // solved too, and while its worst build rises to a band's limit the search
 // runs again below limits lowered by the excess. The report is

@@ -5,7 +5,10 @@
 // band's top, with anything between two bands), preferring the smallest
 // antenna (the highest Fmin), then the fewest radials. It knows nothing of
 // the engine: what a design's VSWR is comes from an evaluate function, so
-// that the search runs as well on a stand-in as on nec2c.
+// that the search runs as well on a stand-in as on nec2c. Where the design
+// stands, its line and the apex ring each trial is built on are evaluate's
+// too (design/design_models' cover_design): the outcome's inputs carry the
+// Cmin it was built with.
 //
 // The search, for each radial choice at once (one round of designs after
 // another, each round one call of evaluate):
