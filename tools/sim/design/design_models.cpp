@@ -30,7 +30,8 @@ Sweep sweep_of(const Design& design) {
   const SweepPlan& plan = design.sweep;
   std::vector<double> extra = plan.at;
   for (const CoverBand& b : design.bands) {
-    for (const double f : band_grid(b.low_mhz, b.high_mhz, design.antenna.inputs.fmin).frequencies) {
+    const Sweep grid = band_grid(b.low_mhz, b.high_mhz, design.antenna.inputs.fmin);
+    for (const double f : grid.frequencies) {
       // The sweep's models are cut for its top: a band beyond it is judged
       // where the sweep reaches.
       if (f >= plan.from * (1.0 - 1e-9) && f <= plan.to * (1.0 + 1e-9)) {

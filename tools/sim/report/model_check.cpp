@@ -193,13 +193,12 @@ std::string convergence_text(const ConvergenceCheck& c, int decimals) {
          " (at " + mhz_text(c.at_mhz, decimals) + " MHz)\n";
 }
 
-std::string summary_range_text(const SweepSummary& model, const SweepSummary& denser,
-                               int decimals, VswrEnd end) {
+std::string summary_range_text(const SweepSummary& model, const SweepSummary& denser, int decimals,
+                               VswrEnd end) {
   const SweepSummary& a = model;
   const SweepSummary& b = denser;
-  std::string text =
-      stays_range(a.stays_below_2_from, b.stays_below_2_from, "2:1", decimals, end) +
-      stays_range(a.stays_below_3_from, b.stays_below_3_from, "3:1", decimals, end);
+  std::string text = stays_range(a.stays_below_2_from, b.stays_below_2_from, "2:1", decimals, end) +
+                     stays_range(a.stays_below_3_from, b.stays_below_3_from, "3:1", decimals, end);
   for (const auto& [ratio, runs_a, runs_b] :
        {std::tuple{"2:1", &a.below_2, &b.below_2}, std::tuple{"3:1", &a.below_3, &b.below_3}}) {
     text += vswr_words(end) + " below " + ratio + ": " + runs_text(*runs_a, decimals) +

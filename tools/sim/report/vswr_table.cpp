@@ -19,9 +19,7 @@ std::string vswr_figure(double value) {
   return buffer;
 }
 
-std::string vswr_words(VswrEnd end) {
-  return end == VswrEnd::radio ? "VSWR at the radio" : "VSWR";
-}
+std::string vswr_words(VswrEnd end) { return end == VswrEnd::radio ? "VSWR at the radio" : "VSWR"; }
 
 namespace {
 
@@ -34,8 +32,8 @@ std::string stays_line(const std::optional<double>& from, const char* ratio, int
          " MHz to the end of the sweep\n";
 }
 
-std::string ranges_line(const std::vector<FrequencyRange>& ranges, const char* ratio,
-                        int decimals, VswrEnd end) {
+std::string ranges_line(const std::vector<FrequencyRange>& ranges, const char* ratio, int decimals,
+                        VswrEnd end) {
   std::string line = vswr_words(end) + " below " + ratio + ": ";
   if (ranges.empty()) {
     return line + "nowhere\n";

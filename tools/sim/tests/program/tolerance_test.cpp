@@ -97,9 +97,9 @@ TEST(Program, ToleranceSaysWhichBuildsTheEngineFailedOn) {
   // The band's full grid, 100 to 300 MHz in 1 MHz steps, is in the sweep:
   // the build fails at each frequency of its first round, each process's
   // named.
-  for (const char* mhz : {"100, 102, 105, 107, 110", "111, 126, 140, 155, 170",
-                          "171, 177, 183, 190, 196", "197, 213, 228, 244, 260",
-                          "261, 271, 280, 290, 300"}) {
+  for (const char* mhz :
+       {"100, 102, 105, 107, 110", "111, 126, 140, 155, 170", "171, 177, 183, 190, 196",
+        "197, 213, 228, 244, 260", "261, 271, 280, 290, 300"}) {
     want += std::string("varnolt-sim: nec2c failed at ") + mhz +
             " MHz (Ls as designed, the disc radial as designed, Cmin as designed, S +0.03937 "
             "in): it ended with status 8\n  nec2c: segment data error\n";
