@@ -53,9 +53,10 @@ std::string bands_summary_text(const std::vector<SweepPoint>& points,
 // The same at the radio's end of line, points at the antenna's feed as
 // they were solved, the VSWR on a line of z0 ohms, and the line's loss at
 // each band's worst point, dB to two decimals, in all (the mismatch's
-// added) and matched:
-//   Band 144 to 148 MHz: worst VSWR at the radio 1.93 at 148 MHz over 11 points, below 3:1,
-//   below 2:1; the line loses 8.38 dB there, 8.12 dB of it matched
+// added) and matched (100 ohms at 146 MHz through 20 m of 5 dB/100 m at
+// 100 MHz):
+//   Band 144 to 148 MHz: worst VSWR at the radio 1.68 at 146 MHz over 3 points, below 3:1,
+//   below 2:1; the line loses 1.43 dB there, 1.21 dB of it matched
 std::string bands_at_radio_text(const std::vector<SweepPoint>& points, const FeedLine& line,
                                 double z0, const std::vector<CoverBand>& bands, int decimals = 3);
 
