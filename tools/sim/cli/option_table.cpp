@@ -700,7 +700,7 @@ std::span<const OptionRow> rows_made() {
      "its VSWR on the plot and its band in the summary"},
     {"--feedline", "", "TYPE:LENGTH", Runs::design, false, read_feed_line, feed_line_help()},
     {"--at-radio", "", "", Runs::design, false, set_flag<&RawOptions::at_radio>,
-     "refer --s1p, --measured and the plot to the radio's end of --feedline"},
+     "refer --s1p, --measured, the plot and the summary to the radio's end of --feedline"},
     {"--mast", "", "LENGTH", Runs::design, false, read_mast,
      "a conducting mast of LENGTH on the axis below the cone (inches, or 2m, 6ft), with the "
      "coax's shield down the axis inside the cone; the full model, and the coax's common-mode "

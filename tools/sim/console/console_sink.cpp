@@ -79,10 +79,14 @@ std::string summary_text_of(const DesignPlan& plan, const DesignSummary& s) {
   if (s.convergence) {
     checks += convergence_text(*s.convergence, decimals);
   }
+  const FeedSide& feed = plan.design.feed;
+  const VswrEnd end = feed.at_radio ? VswrEnd::radio : VswrEnd::antenna;
   std::string text = s.ranges && s.denser_summary
-                         ? summary_range_text(s.summary, *s.denser_summary, decimals)
-                         : summary_text(s.summary, decimals);
-  text += bands_summary_text(s.points, plan.design.bands, decimals);
+                         ? summary_range_text(s.summary, *s.denser_summary, decimals, end)
+                         : summary_text(s.summary, decimals, end);
+  text += feed.at_radio
+              ? bands_at_radio_text(s.points, *feed.line, feed.z0, plan.design.bands, decimals)
+              : bands_summary_text(s.points, plan.design.bands, decimals);
   if (s.measured) {
     text += comparison_text(*s.measured, s.compared_summary, plan.measured_name, decimals);
   }

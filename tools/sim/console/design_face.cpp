@@ -83,7 +83,7 @@ int print_decks_and_drawing(const RawOptions& options, const Design& design,
     say(made.refusal);
     return cannot_model;
   }
-  const Sweep sweep = sweep_of(design.sweep);
+  const Sweep sweep = sweep_of(design);
   if (!options.drawing.empty()) {
     if (const int status = write_drawing(options, design); status != 0) {
       return status;

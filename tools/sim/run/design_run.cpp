@@ -142,7 +142,7 @@ SamplingRequest pool_sampling(const DesignPlan& plan, std::size_t pool, bool den
   const std::size_t designs = plan.sweep_models.size();
   const std::size_t builds_from = designs * (denser ? 3 : 2);
   const bool designs_sampled = !solves_every_frequency(d, plan.analyses);
-  const std::vector<std::size_t> at = at_frequencies(d, plan.sweep);
+  const std::vector<std::size_t> at = always_solved(d, plan.sweep);
   request.sampled.assign(pool, true);
   request.always.assign(pool, at);
   request.follows.assign(pool, std::nullopt);
@@ -249,7 +249,7 @@ SamplingRequest denser_sampling_of(const DesignPlan& plan, const SimulationResul
     return denser_sampling;
   }
   denser_sampling.sampled.assign(designs, true);
-  denser_sampling.always.assign(designs, at_frequencies(plan.design, plan.sweep));
+  denser_sampling.always.assign(designs, always_solved(plan.design, plan.sweep));
   for (std::size_t i = 0; i < designs; ++i) {
     for (std::size_t k = 0; k < plan.sweep.frequencies.size(); ++k) {
       const bool estimated = i < solved.estimated.size() && !solved.estimated[i].empty() &&

@@ -87,7 +87,9 @@ struct DesignRow {
 struct DesignSummary {
   std::size_t design = 0;
   std::vector<SweepPoint> points;  // every frequency of the sweep, at the feed
-  SweepSummary summary;            // of points
+  // Of points as the outputs compare them (compared_points): at the radio's
+  // end with --at-radio, as the plot draws them; denser_summary likewise.
+  SweepSummary summary;
   // Where some of points were estimated, not solved: how many were solved,
   // and the estimates' largest likely error.
   std::optional<SampledCount> sampled;
