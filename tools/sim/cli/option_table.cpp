@@ -343,6 +343,8 @@ std::string read_wire(std::string_view name, std::string_view text, CommandLine&
     return length_refusal(name, text, diameter ? "6mm or 0.25in" : "0.125 or 3mm");
   }
   line.options.radius = diameter ? *inches / 2.0 : *inches;
+  line.options.wire_option = std::string(name);
+  line.options.wire_typed = std::string(text);
   return {};
 }
 
@@ -361,6 +363,8 @@ std::string read_gauge(std::string_view name, std::string_view text, CommandLine
   }
   line.options.radius = gauge->diameter / 2.0;
   line.options.wire_gauge = gauge_text(*gauge);
+  line.options.wire_option = std::string(name);
+  line.options.wire_typed = std::string(text);
   return {};
 }
 

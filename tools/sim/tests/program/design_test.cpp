@@ -366,6 +366,69 @@ TEST(Program, TheLengthsGivenAreSaidBeforeTheTable) {
       << "S follows a given Cmin, as varnolt's rule makes it, and the wire S: S / 9 at most";
 }
 
+// A wire the builder gave is said first by every run that takes one, as it
+// was given: a design run, with --check or --tolerance, a drawing and a
+// search, in the run's units; a search proposes it by the same option.
+TEST(Program, EveryRunSaysTheWireGiven) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const std::string drawing = tmp.path + "/design.svg";
+  const std::vector<std::string> one_frequency{"--from", "126", "--to", "126", "--jobs", "2"};
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view first;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--tube", "6mm"},
+       "Wire: 0.2362 in across, radius 0.1181 in, as --tube 6mm gives it\n",
+       "a tube"},
+      {{"--fmin", "100", "--radius", "3/32in", "--check"},
+       "Wire: 0.1875 in across, radius 0.09375 in, as --radius 3/32in gives it\n",
+       "a radius, with --check"},
+      {{"--fmin", "100", "--tube", "6mm", "--tolerance", "1mm", "--units", "metric"},
+       "Wire: 6 mm across, radius 3 mm, as --tube 6mm gives it\n",
+       "with --tolerance, in millimetres"},
+      {{"--fmin", "100", "--wire", "12AWG", "--tolerance", "1mm"},
+       "Wire: 12 AWG (0.08081 in across, radius 0.0404 in), as --wire gives it\n",
+       "a gauge"},
+      {{"--fmin", "100", "--tube", "6mm", "--drawing", drawing},
+       "Wire: 0.2362 in across, radius 0.1181 in, as --tube 6mm gives it\nDrawing written to ",
+       "a drawing"},
+      {{"--fmin", "100", "--wire", "12awg", "--drawing", drawing},
+       "Wire: 12 AWG (0.08081 in across, radius 0.0404 in), as --wire gives it\nDrawing "
+       "written to ",
+       "a drawing of a gauge"},
+      {{"--cover", "144-150", "--radials", "4/8", "--tube", "3mm"},
+       "Wire: 0.1181 in across, radius 0.05906 in, as --tube 3mm gives it\nBand: 144 to 150 "
+       "MHz",
+       "a search"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args = c.args;
+    if (args.front() == "--fmin" && c.why.find("drawing") == std::string_view::npos) {
+      args.insert(args.end(), one_frequency.begin(), one_frequency.end());
+    }
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, c.first.size()), c.first) << r.out;
+  }
+  const ProgramRun search =
+      run({{"--cover", "144-150", "--radials", "4/8", "--tube", "3mm", "--jobs", "2"},
+           engine.path(),
+           tmp.path,
+           {}});
+  EXPECT_NE(search.out.find("  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --tube "
+                            "3mm\n"),
+            std::string::npos)
+      << search.out;
+  const ProgramRun chosen =
+      run({{"--fmin", "100", "--drawing", drawing}, engine.path(), tmp.path, {}});
+  EXPECT_EQ(chosen.out, "Drawing written to " + drawing + "\n")
+      << "a wire chosen is the drawing's own";
+}
+
 // --units metric writes the design's lengths in millimetres: the wire's
 // figures (its size keeps the name it is sold by), the lengths calculated,
 // and the deck's comments (its GW cards stay in inches); the lengths given
