@@ -56,6 +56,9 @@ std::string given_wire_line(const Antenna& a, LengthSystem system) {
   if (!a.wire_gauge.empty()) {
     return gauge_line(a.wire_gauge, *a.radius, system);
   }
+  if (a.wire_given.empty()) {
+    return {};  // a radius no option of the builder's gave
+  }
   return "Wire: " + message_length_text(2.0 * *a.radius, system) + " across, radius " +
          message_length_text(*a.radius, system) + ", as " + a.wire_given + " gives it\n";
 }
