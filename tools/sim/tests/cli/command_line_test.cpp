@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <span>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "cli/design_of.h"
 #include "cli/option_table.h"
+#include "cli/option_values.h"
 #include "design/design_models.h"
 
 namespace varnolt::sim {
@@ -937,6 +940,31 @@ TEST(Options, LengthsAsFractions) {
   }
   EXPECT_EQ(parse({"--fmin", "100", "--cmin", "0/8in"}).options.given.cmin->inches, 0.0)
       << "a fraction of 0 is the point apex 0 is";
+}
+
+// Each fraction is the double nearest its value, whatever its figures: by
+// an independent test of nearness, the exact remainder v * D - (W * D + N)
+// (one fma, exact here) no larger than either neighbour's of v. A failure
+// names the fraction and the seed.
+TEST(Options, AFractionIsTheNearestDouble) {
+  constexpr unsigned seed = 20270103;
+  std::mt19937_64 random(seed);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t denominator = 2 + random() % (i % 2 == 0 ? 64 : 1000000);
+    const std::uint64_t numerator = 1 + random() % (denominator - 1);
+    const std::uint64_t whole = random() % (i % 3 == 0 ? 100 : 1000000000);
+    const std::string text =
+        std::to_string(whole) + "-" + std::to_string(numerator) + "/" + std::to_string(denominator);
+    SCOPED_TRACE(text + ", seed " + std::to_string(seed));
+    const NumberRead read = read_length_number(text);
+    ASSERT_EQ(read.reading, Reading::number);
+    const auto d = static_cast<double>(denominator);
+    const auto top = static_cast<double>(whole * denominator + numerator);
+    const auto off = [&](double v) { return std::abs(std::fma(v, d, -top)); };
+    const double v = read.value;
+    EXPECT_LE(off(v), off(std::nextafter(v, 0.0))) << std::hexfloat << v;
+    EXPECT_LE(off(v), off(std::nextafter(v, INFINITY))) << std::hexfloat << v;
+  }
 }
 
 // Words are the program's own in any case a builder types them: the lists'
