@@ -168,7 +168,9 @@ void ConsoleSink::heading(const DesignHeading& h) {
   heading_ = design_heading_text(plan_->design, h.model, h.description, h.design, h.designs);
   table_started_ = false;
   if (h.design == 0) {
-    wire_ = wire_line(h.model, units) + design_line(h.model, units);
+    wire_ = wire_line(h.model, units);
+    wire_ = (wire_.empty() ? given_wire_line(plan_->design.antenna, units) : wire_) +
+            design_line(h.model, units);
     if (!csv_) {
       write(std::exchange(wire_, "") + std::exchange(heading_, ""), false);
     }
