@@ -84,6 +84,12 @@ std::vector<double> multiples(const LogAxis& axis, int mantissa, int power) {
   return values;
 }
 
+// Enough to read the band by: four figures on the axis's own row.
+bool enough(const std::vector<FrequencyLabel>& labels) {
+  return std::count_if(labels.begin(), labels.end(),
+                       [](const FrequencyLabel& l) { return !l.second_row; }) >= 4;
+}
+
 }  // namespace
 
 double axis_x(const LogAxis& axis, double mhz) {
@@ -123,7 +129,7 @@ std::vector<FrequencyLabel> frequency_labels(const LogAxis& axis,
     return labels;
   };
   std::vector<FrequencyLabel> best = with(one_two_five(axis));
-  if (best.size() >= 4) {
+  if (enough(best)) {
     return best;
   }
   // Below a decade or so: linear steps, coarsest first, down to the
@@ -137,7 +143,7 @@ std::vector<FrequencyLabel> frequency_labels(const LogAxis& axis,
         }
       }
       std::vector<FrequencyLabel> labels = with(values);
-      if (labels.size() >= 4) {
+      if (enough(labels)) {
         return labels;
       }
       if (labels.size() > best.size()) {

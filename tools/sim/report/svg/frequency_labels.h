@@ -40,12 +40,12 @@ double axis_x(const LogAxis& axis, double mhz);
 // - each band's edge inside the span (a band's high edge only where it is not
 //   its low), on the first row, else on the second;
 // - values between: 1, 2 and 5 times each power of ten, where that gives
-//   four labels or more with the ends and edges; else the values at the
-//   coarsest step of 5, 2 or 1 times a power of ten that does (for 140 to
-//   460 MHz, 200 and 400), finer steps tried only while the step's own
-//   values do not touch each other; where none gives four, the step that
-//   gives the most. A value that touches an end's or an edge's label is left
-//   out.
+//   four labels or more on the first row with the ends and edges; else the
+//   values at the coarsest step of 5, 2 or 1 times a power of ten that does
+//   (for 140 to 460 MHz, 200 and 400), finer steps tried only while the
+//   step's own values do not touch each other; where none gives four, the
+//   step that gives the most labels. A value that touches an end's or an
+//   edge's label is left out.
 std::vector<FrequencyLabel> frequency_labels(const LogAxis& axis,
                                              const std::vector<double>& band_edges);
 

@@ -81,7 +81,8 @@ std::string frequency_lines(const Axes& axes, double low_mhz, double high_mhz) {
     svg += svg_line(x, elevation_top, x, elevation_bottom, style);
   }
   for (const FrequencyLabel& l : labels) {
-    svg += svg_text(l.x, elevation_bottom + 16, "middle", l.text);
+    // Low enough that the start's figure clears the elevation axis's foot.
+    svg += svg_text(l.x, elevation_bottom + 17, "middle", l.text);
   }
   return svg;
 }
@@ -148,7 +149,8 @@ std::string legend_entry(double x, double y, const char* colour, const std::stri
 std::string gain_plot(const std::string& title, const std::string& subtitle, double fmin,
                       double low_angle, bool over_ground, const std::vector<PatternAt>& patterns) {
   const Axes axes = axes_of(patterns, over_ground);
-  std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
+  const PlotStart start = svg_plot_start(plot_width, plot_height, title, subtitle);
+  std::string svg = start.svg;
   svg += frequency_lines(axes, patterns.front().mhz, patterns.back().mhz);
   svg += value_grids(axes);
   const double f0 = patterns.front().mhz;
@@ -175,7 +177,7 @@ std::string gain_plot(const std::string& title, const std::string& subtitle, dou
   svg += legend_entry(left, gain_top - 12, peak_colour, "peak gain");
   svg += legend_entry(left + 200, gain_top - 12, low_colour, "gain " + low);
   svg += legend_entry(left, elevation_top - 12, elevation_colour, "elevation of the peak");
-  svg += "</svg>\n";
+  svg += start.end;
   return svg;
 }
 

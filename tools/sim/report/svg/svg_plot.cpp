@@ -78,9 +78,11 @@ constexpr double plot_top = top;
 constexpr double plot_bottom = height - bottom;
 
 // The rows of labels under the frame: the axis's figures on the first,
-// band edges that would touch one there on the second.
-constexpr double first_row = plot_bottom + 16;
-constexpr double second_row = plot_bottom + 31;
+// band edges that would touch one there on the second. The first is low
+// enough that the start's figure, always labelled, clears the VSWR axis's
+// "1" beside it.
+constexpr double first_row = plot_bottom + 17;
+constexpr double second_row = plot_bottom + 32;
 
 // Frequency grid: frequency_grid's lines, each with a short tick under the
 // frame, and frequency_labels' figures, each band's edges among them, so
@@ -237,7 +239,8 @@ std::string svg_plot_bands(const std::string& title, const std::string& subtitle
   }
   axes.vswr_high = std::clamp(std::ceil(span.worst), 4.0, highest_axis_vswr);
 
-  std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
+  const PlotStart start = svg_plot_start(plot_width, plot_height, title, subtitle);
+  std::string svg = start.svg;
   if (span.any) {
     svg += frequency_axis(axes, span, bands);
   }
@@ -256,7 +259,7 @@ std::string svg_plot_bands(const std::string& title, const std::string& subtitle
     svg += svg_text(plot_right, plot_top - 24, "end", "VSWR above 10 drawn on the top edge",
                     " fill=\"#444444\"");
   }
-  svg += "</svg>\n";
+  svg += start.end;
   return svg;
 }
 

@@ -60,6 +60,11 @@ TEST(FrequencyLabels, TheEndsAndEnoughFiguresBetween) {
        {146, 435},
        "140 460 146^ 435 200",
        "an edge that touches an end goes below it; with the edges 200 alone is enough"},
+      {140,
+       460,
+       {144, 146},
+       "140 460 144^ 200 400",
+       "an edge below counts for none of the four; one with room on neither row is left out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -86,14 +86,14 @@ std::string texts_at(const std::string& svg, const std::string& y) {
 }
 
 // Under a decade the frequency axis has its ends and steps of 200 MHz, not
-// 200 alone: the lower panel's foot is at 560, its labels at 576.
+// 200 alone: the lower panel's foot is at 560, its labels at 577.
 TEST(GainPlot, TheFrequencyAxisReadsUnderADecade) {
   const std::vector<PatternAt> patterns{{140, {2.0, 0.0, 2.0}}, {460, {3.0, 10.0, 1.0}}};
-  EXPECT_EQ(texts_at(gain_plot("t", "s", 146, 5, true, patterns), "576.0"),
-            "<text x=\"70.0\" y=\"576.0\" text-anchor=\"middle\">140</text>\n"
-            "<text x=\"780.0\" y=\"576.0\" text-anchor=\"middle\">460</text>\n"
-            "<text x=\"282.9\" y=\"576.0\" text-anchor=\"middle\">200</text>\n"
-            "<text x=\"696.6\" y=\"576.0\" text-anchor=\"middle\">400</text>\n");
+  EXPECT_EQ(texts_at(gain_plot("t", "s", 146, 5, true, patterns), "577.0"),
+            "<text x=\"70.0\" y=\"577.0\" text-anchor=\"middle\">140</text>\n"
+            "<text x=\"780.0\" y=\"577.0\" text-anchor=\"middle\">460</text>\n"
+            "<text x=\"282.9\" y=\"577.0\" text-anchor=\"middle\">200</text>\n"
+            "<text x=\"696.6\" y=\"577.0\" text-anchor=\"middle\">400</text>\n");
 }
 
 // Over a ground the elevation panel (380 to 560) is the upper half, 0 to 90
