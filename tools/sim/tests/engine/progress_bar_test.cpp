@@ -81,6 +81,7 @@ TEST(ProgressBar, TimeLeft) {
   // process has solved one, 57.5 s are left. Counting frequencies alone
   // gives 7.5 / 15 * 170 = 85 s.
   std::vector<JobProgress> fifteen;
+  fifteen.reserve(15);
   for (int i = 0; i < 15; ++i) {
     fifteen.push_back(job(i < 5 ? 13 : 12, 1, 1.0, 0.0, 5.0));
   }

@@ -41,8 +41,8 @@ TEST(DesignRun, EachDesignStreamsWholeBeforeTheNext) {
       {{"--fmin", "100", "--from", "126", "--to", "131", "--step", "5"},
        "0.8",
        {"heading 0", "row 0 0", "row 0 1",
-        "note the average gain is beyond 0.5 dB: solving the sweep again at twice the "
-        "segment density, to give the band edges from both models",
+        std::string("note the average gain is beyond 0.5 dB: solving the sweep again at twice "
+                    "the segment density, to give the band edges from both models"),
         "summary 0"},
        "an untrusted average gain holds the summary back until the twice-density sweep is "
        "solved"},
