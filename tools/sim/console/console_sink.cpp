@@ -20,13 +20,18 @@
 namespace varnolt::sim {
 namespace {
 
-// The bar of width characters, the frequencies solved and the time left.
+// The bar of width characters, the frequencies solved (a design run's, its
+// tables' rows) and the time left.
 std::string progress_text(const RunProgress& p, int width) {
   std::size_t solved = 0;
   std::size_t total = 0;
   for (const JobProgress& j : p.jobs) {
     solved += j.solved;
     total += j.frequencies;
+  }
+  if (p.rows > 0) {
+    solved = p.rows_settled ? p.rows : rows_done(p.jobs, p.rows);
+    total = p.rows;
   }
   return progress_bar_text(solved, total, seconds_left(p.jobs, p.slots, p.seconds), width);
 }

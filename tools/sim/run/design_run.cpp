@@ -15,6 +15,7 @@
 #include "run/design_sampling.h"
 #include "run/design_stream.h"
 #include "run/sampled_run.h"
+#include "run/table_progress.h"
 #include "run/tolerance_run.h"
 
 namespace varnolt::sim {
@@ -315,8 +316,9 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
     return stopped_run(plan, *stopped, stream, limits, sink);
   }
   const std::size_t own = run_models.size();
+  TableProgressSink table(sink, designs * plan.sweep.frequencies.size());
   const SimulationResult all =
-      simulate_sampled(engine, pool, plan.sweep, engine_limits, sink, "", sampling,
+      simulate_sampled(engine, pool, plan.sweep, engine_limits, table, "", sampling,
                        [&stream, own](const SimulationResult& so_far) {
                          stream_solved(stream, own_part(so_far, own));
                        });
@@ -334,7 +336,7 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
     const SamplingRequest denser_sampling = denser_sampling_of(plan, result.solved);
     result.solved = with_denser(
         std::move(result.solved),
-        simulate_sampled(engine, denser, plan.sweep, engine_limits, sink, "", denser_sampling));
+        simulate_sampled(engine, denser, plan.sweep, engine_limits, table, "", denser_sampling));
   }
   finish_stream(stream, result.solved);
   tell_failures(sink, plan, result.solved, limits.timeout_seconds);
