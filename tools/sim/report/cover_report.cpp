@@ -322,7 +322,7 @@ SampledCount marked_table(const std::vector<SweepPoint>& band,
 // The proposal's VSWR band by band: its table (the interpolated rows
 // marked), its worst point, how much was solved, and where it is below 2:1.
 std::string bands_vswr_text(const CoverRequest& request, const SearchResult& result,
-                            const TrialOutcome& o, int decimals) {
+                            const TrialOutcome& o, int decimals, bool at_radio) {
   const std::vector<CoverBand> bands = bands_of(request);
   const std::vector<std::size_t> starts = grid_starts(result.full);
   std::string text;
@@ -347,7 +347,8 @@ std::string bands_vswr_text(const CoverRequest& request, const SearchResult& res
     }
     text += b + 1 < bands.size() ? "\n" : "";
   }
-  text += "VSWR below 2:1: " + (below_2.empty() ? std::string("nowhere") : below_2 + " MHz") + "\n";
+  text += std::string(at_radio ? "VSWR at the radio below 2:1: " : "VSWR below 2:1: ") +
+          (below_2.empty() ? std::string("nowhere") : below_2 + " MHz") + "\n";
   return text;
 }
 
@@ -431,7 +432,7 @@ std::string proposal_text(const CoverReportInput& in, const SearchResult& result
                                : o.wire_size + " tube or rod") +
           "\n";
   text += clearances_line(in, o, d) + ratio_line(d) + lobes_text(lobes, decimals) + "\n";
-  return text + bands_vswr_text(*in.request, result, o, decimals);
+  return text + bands_vswr_text(*in.request, result, o, decimals, in.design->feed.at_radio);
 }
 
 // That no design covers the band, why when it is too wide for the search's

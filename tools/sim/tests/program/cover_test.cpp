@@ -344,6 +344,7 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
            "(1181.1 "
            "in) of RG-58\n",
            "  Margin: the worst VSWR, 1.07 at 144 MHz, with that difference 1.07, below 1.25:1\n",
+           "VSWR at the radio below 2:1: 144 to 150 MHz\n",
        },
        "the line's loss at the radio's end brings the VSWR below the limit"},
       {{"--feedline", "RG-58:30m"},
