@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // The pattern's figures against frequency, as NEC front ends plot them:
-// the peak gain, the gain at the low angle and the elevation of the peak.
+// the peak gain, the gain at the low angle and the elevation of the peak,
+// and over a ground the lowest lobe's.
 #pragma once
 
 #include <string>
@@ -15,7 +16,9 @@ namespace varnolt::sim {
 // start): above, the peak gain and the gain at low_angle, dBi, on an axis
 // of whole multiples of 5 dB around them (a low-angle gain of -infinity,
 // where nec2c found no radiation, is drawn on the axis's foot); below, the
-// elevation of the peak, -90 to 90 degrees, gridded every 30. A dotted
+// elevation of the peak, -90 to 90 degrees, gridded every 30; over a ground
+// (every pattern with a lowest lobe), the lowest lobe's gain and elevation
+// beside the peak's, dashed in their colours. A dotted
 // marker at fmin when it lies in the sweep. patterns rising in frequency,
 // at least one; every text escaped for XML.
 std::string gain_plot(const std::string& title, const std::string& subtitle, double fmin,
