@@ -59,6 +59,31 @@ struct MastLayout {
   double length = 0.0;
 };
 
+// Where a mast of diameter stands over full's ground, if any. A mast whose
+// foot would reach the ground (within a radius) stands on it: the model's
+// mast ends at the ground, where GE 1 joins it.
+MastLayout layout_of(const WireModel& full, const MastRequest& mast, double diameter) {
+  MastLayout l;
+  l.radius = diameter / 2.0;
+  l.gap = mast.insulated ? diameter : 0.0;
+  l.grounded =
+      full.ground.kind != GroundKind::free_space && !(full.height > l.gap + mast.length + l.radius);
+  l.length = l.grounded ? full.height - l.gap : mast.length;
+  return l;
+}
+
+// The thickest of mast_diameters whose segments can be both 2 radii and at
+// most longest; where none can, 1 in, refused as a diameter given would be.
+double default_diameter(const WireModel& full, const MastRequest& mast, double longest) {
+  const auto fits = [&](double diameter) {
+    const MastLayout l = layout_of(full, mast, diameter);
+    return l.length >= diameter && segment_count(std::ceil(l.length / longest)) <=
+                                       segment_count(std::floor(l.length / diameter));
+  };
+  const double* thickest = std::find_if(std::begin(mast_diameters), std::end(mast_diameters), fits);
+  return thickest == std::end(mast_diameters) ? mast_diameters[0] : *thickest;
+}
+
 // The choke's clause comes last: without_choke's words go on from it.
 // grounded: the length of a mast that stands on the ground, as modelled.
 std::string mast_text(const MastRequest& mast, double diameter, double top_mhz,
@@ -102,28 +127,8 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
                       representable_range_text(units) + "; give a longer --mast";
     return outcome;
   }
-  const bool over_ground = full.ground.kind != GroundKind::free_space;
-  const auto laid = [&](double diameter) {
-    MastLayout l;
-    l.radius = diameter / 2.0;
-    l.gap = mast.insulated ? diameter : 0.0;
-    // Over a ground a mast whose foot would reach it (within a radius)
-    // stands on it: the model's mast ends at the ground, where GE 1 joins
-    // it.
-    l.grounded = over_ground && !(full.height > l.gap + mast.length + l.radius);
-    l.length = l.grounded ? full.height - l.gap : mast.length;
-    return l;
-  };
-  const auto fits = [&](double diameter) {
-    const MastLayout l = laid(diameter);
-    return l.length >= diameter && segment_count(std::ceil(l.length / longest)) <=
-                                       segment_count(std::floor(l.length / diameter));
-  };
-  // Where no size fits, 1 in, refused as a diameter given would be.
-  const double* thickest = std::find_if(std::begin(mast_diameters), std::end(mast_diameters), fits);
-  const double diameter =
-      mast.diameter.value_or(thickest == std::end(mast_diameters) ? mast_diameters[0] : *thickest);
-  const auto [radius, gap, grounded, length] = laid(diameter);
+  const double diameter = mast.diameter.value_or(default_diameter(full, mast, longest));
+  const auto [radius, gap, grounded, length] = layout_of(full, mast, diameter);
   if (grounded && !(length >= 2.0 * radius)) {
     outcome.refusal = "its mast would stand on the ground " +
                       message_length_text(full.height, units) +

@@ -56,22 +56,21 @@ struct MastOutcome {
 // stands on it: the model's mast ends at the ground (z = 0 once GM has
 // lifted the structure), where the deck's GE 1 joins it to the ground, and
 // its text says so after the shield's clause ("; grounded, its foot on the
-// ground", and ", modelled 60 in long" for one given longer, or reaching
-// to within a radius of it). Refused, naming the figures, when the mast is too short
-// for one segment of 2 mast radii ("a mast of 1e-09 in (--mast) is shorter
-// than one segment of at least 2 mast radii (1 in); give a longer --mast or
-// a thinner --mast-diameter"; for a grounded one, "its mast would stand on
-// the ground 0.5 in below the cone's tips, too near for one segment of at
-// least 2 mast radii (1 in); give a higher --height or a thinner
-// --mast-diameter") or than the lengths nec2c can solve, the mast's segments
-// cannot be both 2 radii and a tenth of a wavelength long (it is too thick:
-// a diameter the builder gave, or none of mast_diameters fits), the choke
-// lies below the mast's foot, or the model would exceed 4000 segments. A
-// default diameter other than 1 in is named in the text ("mast of 0.75 in
-// (1 in is too thick for its segments at 1460 MHz; --mast-diameter sets
-// another)").
-// The refusals and the mast's text write the lengths in full.units (the
-// mast's length as the builder gave it).
+// ground", and ", modelled 60 in long" where that is not the length given).
+// Refused, naming the figures, when the mast is too short for one segment
+// of 2 mast radii ("a mast of 1e-09 in (--mast) is shorter than one segment
+// of at least 2 mast radii (1 in); give a longer --mast or a thinner
+// --mast-diameter"; for a grounded one, "its mast would stand on the ground
+// 0.75 in below the cone's tips, too near for one segment of at least 2
+// mast radii (1 in); give a higher --height or a thinner --mast-diameter")
+// or than the lengths nec2c can solve, the mast's segments cannot be both 2
+// radii and a tenth of a wavelength long (it is too thick: a diameter the
+// builder gave, or none of mast_diameters fits), the choke lies below the
+// mast's foot, or the model would exceed 4000 segments. A default diameter
+// other than 1 in is named in the text ("mast of 0.75 in (1 in is too thick
+// for its segments at 1460 MHz; --mast-diameter sets another)"). The
+// refusals and the mast's text write the lengths in full.units (the mast's
+// length as the builder gave it).
 MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top_mhz);
 
 // A segment as a deck names it: the NEC2 tag of its wire (the wire's index

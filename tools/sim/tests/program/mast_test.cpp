@@ -276,7 +276,7 @@ TEST_F(RealNec2c, AMastStandsOnTheGround) {
   ASSERT_EQ(card.size(), 10U);
   // The mast's last segment's row: its number, centre, length, angles and
   // radius, then I- I I+ and its tag.
-  const std::string tag = card[1];
+  const std::string& tag = card[1];
   std::istringstream lines(solved.substr(solved.find("SEGMENTATION DATA")));
   std::vector<std::string> last;
   for (std::string line; std::getline(lines, line) && line.find("- - -") == std::string::npos;) {

@@ -29,7 +29,7 @@ double two_rays(double h, double e) {
 
 // A cut over a ground with the gains given at some elevations, -20 dBi at
 // the others.
-std::function<double(double)> gains_at(std::vector<std::pair<double, double>> given) {
+std::function<double(double)> gains_at(const std::vector<std::pair<double, double>>& given) {
   return [given](double e) {
     for (const auto& [at, dbi] : given) {
       if (at == e) {
