@@ -134,8 +134,11 @@ std::string low_lobe_lines(const std::vector<PatternAt>& points, std::size_t fir
   if (gain == peak_gain && elevation == peak_elevation) {
     return text + "the peak\n";
   }
-  return text + fixed(at.pattern.peak_dbi - lobe.dbi, 2) + " dB below the peak (" + peak_gain +
-         " dBi at " + peak_elevation + " degrees)\n";
+  // Two lobes' parabolas may put the lower one's vertex a hair above the
+  // peak's, whose grid point is the higher.
+  const std::string below = fixed(at.pattern.peak_dbi - lobe.dbi, 2);
+  return text + (below.starts_with('-') || below == "0.00" ? "as high as" : below + " dB below") +
+         " the peak (" + peak_gain + " dBi at " + peak_elevation + " degrees)\n";
 }
 
 }  // namespace

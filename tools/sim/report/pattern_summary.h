@@ -116,7 +116,8 @@ struct PatternAt {
 // two lines on it follow them, its span over the sweep (one figure where
 // it has one) and where it stands at that first frequency, named the same
 // way, and against the peak ("the peak" where it is the peak, its gain and
-// elevation the same):
+// elevation the same; "as high as the peak" where another lobe's figures
+// are within 0.005 dB of it or above):
 //   Lowest lobe over the sweep: 0.9 to 2.8 degrees, 3.41 to 6.75 dBi
 //   At Fmin, the lowest lobe is 4.10 dBi at 3.5 degrees, 1.90 dB below the peak (6.00 dBi at
 //   25.0 degrees)

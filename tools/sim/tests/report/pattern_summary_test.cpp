@@ -290,6 +290,12 @@ TEST(RadiationPattern, TheLowestLobeBesideThePeak) {
        146,
        "Lowest lobe over the sweep: 3.0 degrees, 4.10 dBi\n",
        "below Fmin: no line at it"},
+      {{{146, {6.0, 29.8, 0.0, Lobe{6.003, 3.0}}}},
+       146,
+       "Lowest lobe over the sweep: 3.0 degrees, 6.00 dBi\n"
+       "At Fmin, the lowest lobe is 6.00 dBi at 3.0 degrees, as high as the peak (6.00 dBi at "
+       "29.8 degrees)\n",
+       "another lobe's parabola a hair above the peak's: not -0.00 dB below it"},
       {{{146, peak}, {170, none}}, 146, "", "a frequency without one (free space): no lines"},
   };
   for (const Case& c : cases) {
