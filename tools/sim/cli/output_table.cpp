@@ -156,7 +156,7 @@ std::string gain_svg(const DesignPlan& plan, const DesignRunResult& result) {
   }
   const Caption c = gain_caption(plan.design, plan.models.front());
   return gain_plot(c.title, c.subtitle, plan.design.antenna.inputs.fmin, plan.analyses.low_angle,
-                   patterns);
+                   plan.design.site.ground.kind != GroundKind::free_space, patterns);
 }
 
 constexpr std::array<OutputRow, 6> outputs{{

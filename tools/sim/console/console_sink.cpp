@@ -20,13 +20,18 @@
 namespace varnolt::sim {
 namespace {
 
-// The bar of width characters, the frequencies solved and the time left.
+// The bar of width characters, the frequencies solved (a design run's, its
+// tables' rows) and the time left.
 std::string progress_text(const RunProgress& p, int width) {
   std::size_t solved = 0;
   std::size_t total = 0;
   for (const JobProgress& j : p.jobs) {
     solved += j.solved;
     total += j.frequencies;
+  }
+  if (p.rows > 0) {
+    solved = p.rows_settled ? p.rows : rows_done(p.jobs, p.rows);
+    total = p.rows;
   }
   return progress_bar_text(solved, total, seconds_left(p.jobs, p.slots, p.seconds), width);
 }
@@ -79,10 +84,14 @@ std::string summary_text_of(const DesignPlan& plan, const DesignSummary& s) {
   if (s.convergence) {
     checks += convergence_text(*s.convergence, decimals);
   }
+  const FeedSide& feed = plan.design.feed;
+  const VswrEnd end = feed.at_radio ? VswrEnd::radio : VswrEnd::antenna;
   std::string text = s.ranges && s.denser_summary
-                         ? summary_range_text(s.summary, *s.denser_summary, decimals)
-                         : summary_text(s.summary, decimals);
-  text += bands_summary_text(s.points, plan.design.bands, decimals);
+                         ? summary_range_text(s.summary, *s.denser_summary, decimals, end)
+                         : summary_text(s.summary, decimals, end);
+  text += feed.at_radio
+              ? bands_at_radio_text(s.points, *feed.line, feed.z0, plan.design.bands, decimals)
+              : bands_summary_text(s.points, plan.design.bands, decimals);
   if (s.measured) {
     text += comparison_text(*s.measured, s.compared_summary, plan.measured_name, decimals);
   }
@@ -164,7 +173,9 @@ void ConsoleSink::heading(const DesignHeading& h) {
   heading_ = design_heading_text(plan_->design, h.model, h.description, h.design, h.designs);
   table_started_ = false;
   if (h.design == 0) {
-    wire_ = wire_line(h.model, units) + design_line(h.model, units);
+    wire_ = wire_line(h.model, units);
+    wire_ = (wire_.empty() ? given_wire_line(plan_->design.antenna, units) : wire_) +
+            design_line(h.model, units);
     if (!csv_) {
       write(std::exchange(wire_, "") + std::exchange(heading_, ""), false);
     }

@@ -134,7 +134,7 @@ TEST(Program, TheLowestLobeBesideAHighPeak) {
   const std::string gains = read_file(gain_svg);
   for (const char* drawn : {">gain of the lowest lobe<", ">elevation of the lowest lobe<",
                             "<polyline fill=\"none\" stroke=\"#009e73\" stroke-width=\"2\" "
-                            "stroke-dasharray=\"6 4\" points=\"70.0,467.0 780.0,467.0\"/>"}) {
+                            "stroke-dasharray=\"6 4\" points=\"70.0,554.0 780.0,554.0\"/>"}) {
     EXPECT_NE(gains.find(drawn), std::string::npos) << drawn;
   }
 }
