@@ -710,9 +710,10 @@ std::span<const OptionRow> rows_made() {
     {"--mast", "", "LENGTH", Runs::both, false, read_mast,
      "a conducting mast of LENGTH on the axis below the cone (inches, or 2m, 6ft), with the "
      "coax's shield down the axis inside the cone; the full model, and the coax's common-mode "
-     "current in the table"},
+     "current in the table; over a ground, one that reaches it stands on it"},
     {"--mast-diameter", "", "LENGTH", Runs::both, false, read_mast,
-     "the mast's diameter (default 1 in)"},
+     "the mast's diameter (default 1 in, or the thickest usual size that the sweep's top "
+     "allows)"},
     {"--mast-insulated", "", "", Runs::both, false, read_mast,
      "the mast insulated from the cone instead of joined to it"},
     {"--choke", "", "OHMS", Runs::both, false, read_mast,

@@ -107,8 +107,13 @@ std::string pattern_svg(const DesignPlan& plan, const DesignRunResult& result) {
     char peak[96];
     std::snprintf(peak, sizeof peak, ": peak %.1f dBi at %.1f deg", summary.peak_dbi,
                   summary.peak_elevation + 0.0);
+    char low[96] = "";
+    if (summary.low_lobe) {
+      std::snprintf(low, sizeof low, "; lowest lobe %.1f dBi at %.1f deg", summary.low_lobe->dbi,
+                    summary.low_lobe->elevation + 0.0);
+    }
     curves.push_back({mhz_text(mhz, plan.sweep.label_decimals) + " MHz (" +
-                          figure_text(mhz / fmin, 3) + " Fmin)" + peak,
+                          figure_text(mhz / fmin, 3) + " Fmin)" + peak + low,
                       *pattern});
   }
   const Caption c = pattern_caption(plan.design, plan.models.front());

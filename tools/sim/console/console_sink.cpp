@@ -192,8 +192,10 @@ void ConsoleSink::row(const DesignRow& r) {
     more = csv_ ? MoreColumns{pattern_csv_heading() + raw_gains_csv_heading(),
                               {pattern_csv_row(*r.pattern, a.low_angle) +
                                raw_gains_csv_row(*r.raw_pattern)}}
-                : MoreColumns{pattern_heading(a.low_angle) + raw_gains_heading(a.low_angle),
-                              {pattern_row(*r.pattern) + raw_gains_row(*r.raw_pattern)}};
+                : MoreColumns{pattern_heading(a.low_angle) + low_lobe_heading(*r.pattern) +
+                                  raw_gains_heading(a.low_angle),
+                              {pattern_row(*r.pattern) + low_lobe_row(*r.pattern) +
+                               raw_gains_row(*r.raw_pattern)}};
   }
   if (r.radio) {
     append_columns(more, feed_line_columns(r, csv_));
@@ -203,6 +205,10 @@ void ConsoleSink::row(const DesignRow& r) {
   }
   if (csv_ && may_estimate_[r.design]) {
     append_columns(more, {",solved", {r.estimated ? ",no" : ",yes"}});
+  }
+  if (csv_ && a.pattern_columns) {
+    // Last, after the columns a reader of older tables knows.
+    append_columns(more, {low_lobe_csv_heading(*r.pattern), {low_lobe_csv_row(*r.pattern)}});
   }
   const std::vector<SweepPoint> point{r.point};
   if (csv_) {

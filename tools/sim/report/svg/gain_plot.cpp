@@ -57,7 +57,8 @@ Axes axes_of(const std::vector<PatternAt>& patterns, bool over_ground) {
   double low = patterns.front().pattern.peak_dbi;
   double high = low;
   for (const PatternAt& p : patterns) {
-    for (const double g : {p.pattern.peak_dbi, p.pattern.low_angle_dbi}) {
+    const double lobe = p.pattern.low_lobe ? p.pattern.low_lobe->dbi : p.pattern.peak_dbi;
+    for (const double g : {p.pattern.peak_dbi, p.pattern.low_angle_dbi, lobe}) {
       if (std::isfinite(g)) {
         low = std::min(low, g);
         high = std::max(high, g);
@@ -138,9 +139,10 @@ std::string curve(const std::vector<PatternAt>& patterns, const Axes& axes, Y y,
          dash + " points=\"" + points + "\"/>\n";
 }
 
-std::string legend_entry(double x, double y, const char* colour, const std::string& label) {
+std::string legend_entry(double x, double y, const char* colour, const std::string& label,
+                         const char* dash = "") {
   return svg_line(x, y - 4, x + 28, y - 4,
-                  std::string("stroke=\"") + colour + "\" stroke-width=\"2\"") +
+                  std::string("stroke=\"") + colour + "\" stroke-width=\"2\"" + dash) +
          svg_text(x + 34, y, "start", label);
 }
 
@@ -177,6 +179,21 @@ std::string gain_plot(const std::string& title, const std::string& subtitle, dou
   svg += legend_entry(left, gain_top - 12, peak_colour, "peak gain");
   svg += legend_entry(left + 200, gain_top - 12, low_colour, "gain " + low);
   svg += legend_entry(left, elevation_top - 12, elevation_colour, "elevation of the peak");
+  if (std::all_of(patterns.begin(), patterns.end(),
+                  [](const PatternAt& p) { return p.pattern.low_lobe.has_value(); })) {
+    // The lowest lobe in the colour of the figure beside it, dashed.
+    constexpr const char* dashed = " stroke-dasharray=\"6 4\"";
+    svg += curve(
+        patterns, axes, [&](const PatternAt& p) { return axes.gain_y(p.pattern.low_lobe->dbi); },
+        peak_colour, dashed);
+    svg += curve(
+        patterns, axes,
+        [&](const PatternAt& p) { return axes.elevation_y(p.pattern.low_lobe->elevation); },
+        elevation_colour, dashed);
+    svg += legend_entry(left + 420, gain_top - 12, peak_colour, "gain of the lowest lobe", dashed);
+    svg += legend_entry(left + 220, elevation_top - 12, elevation_colour,
+                        "elevation of the lowest lobe", dashed);
+  }
   svg += start.end;
   return svg;
 }
