@@ -365,7 +365,8 @@ void search_within_tolerance(CoverSearch& search, const Analyses& analyses,
 }
 
 // Over a ground, the proposal's pattern at each band's middle, solved once
-// the search is over, read as the pattern summary reads it; none when it
+// the search is over, read as the pattern summary reads it (its peak and its
+// lowest lobe); none when it
 // stopped (stopped set) or the pattern was not solved.
 std::vector<BandLobes> proposal_lobes(CoverSearch& search, const SearchResult& result,
                                       double low_angle) {
@@ -398,10 +399,12 @@ std::vector<BandLobes> proposal_lobes(CoverSearch& search, const SearchResult& r
       return {};
     }
     const PatternSummary p = summarize_pattern(*ran.patterns[0][k], low_angle);
-    // TO FILL: the lowest lobe's gain and take-off angle, from the pattern
-    // summary's low lobe (report/pattern_summary) once it finds one; the
-    // report writes them when they are set.
-    lobes.push_back({mhz, p.peak_dbi, p.peak_elevation, std::nullopt, std::nullopt});
+    BandLobes band{mhz, p.peak_dbi, p.peak_elevation, std::nullopt, std::nullopt};
+    if (p.low_lobe) {
+      band.low_lobe_dbi = p.low_lobe->dbi;
+      band.low_lobe_elevation = p.low_lobe->elevation;
+    }
+    lobes.push_back(band);
   }
   return lobes;
 }

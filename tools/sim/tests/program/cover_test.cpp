@@ -365,10 +365,12 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
            "  Model: 4-fold symmetric, graded segments; over average ground (permittivity 13, "
            "conductivity 0.005 S/m), its cone's tips 3 m (118.11 in) above it\n",
            // The stand-in's peak, 2 - (E + 4.7)^2 / 50 dBi at 147 MHz, is at the
-           // horizon, the grid's lowest elevation.
-           "  Pattern at 147 MHz (the band's middle): raw peak 1.56 dBi at 0.0 degrees\n\n",
+           // horizon, the grid's lowest elevation: its only lobe.
+           "  Pattern at 147 MHz (the band's middle): raw peak 1.56 dBi at 0.0 degrees; lowest "
+           "lobe "
+           "1.56 dBi at 0.0 degrees\n\n",
        },
-       "over a ground the proposal's peak is reported, band by band"},
+       "over a ground the proposal's peak and lowest lobe are reported, band by band"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
