@@ -278,7 +278,7 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
            "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.950 in, S 0.285 in; ",
            "  Clearances: 0.16 in (4.06 mm) under the disc (--min-gap 0.157 in (4 mm)), the "
            "closest neighbouring tubes 0.239 in (6.06 mm) apart, the cone radials at the apex ring "
-           "(--min-clearance 0.0394 in (1 mm))\n"
+           "(--min-clearance 0.0394 in (1 mm))\n",
            "  Ls / Cmin is 20.8, not above 22: the calculator warns of so large an apex ring (a "
            "narrower band); a thinner tube stands clear on a smaller one\n",
            "  4/8          161.5  proposed, worst 1.31 at 150 MHz\n",
