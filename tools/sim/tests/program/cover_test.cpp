@@ -270,8 +270,7 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
        0,
        {
            "Proposal: Fmin 161.5 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n",
-           "  Answers to give varnolt: minimum frequency 161.5, Cmin 0.95, disc radials 4, cone "
-           "radials 8\n",
+           "varnolt: minimum frequency 161.5, Cmin 0.95, disc radials 4, cone radials 8\n",
            "  Simulate it: varnolt-sim --fmin 161.5 --cmin 0.95 --disc 4 --cone 8 --radius 0.0625 "
            "--min-gap 4mm\n",
            // (0.125 in + 4 mm) / 0.3 = 0.9416 in, up to 0.95.
