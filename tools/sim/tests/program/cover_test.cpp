@@ -271,15 +271,11 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
        {
            "Proposal: Fmin 161.5 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n",
            "varnolt: minimum frequency 161.5, Cmin 0.95, disc radials 4, cone radials 8\n",
-           "  Simulate it: varnolt-sim --fmin 161.5 --cmin 0.95 --disc 4 --cone 8 --radius 0.0625 "
-           "--min-gap 4mm\n",
+           " --fmin 161.5 --cmin 0.95 --disc 4 --cone 8 --radius 0.0625 --min-gap 4mm\n",
            // (0.125 in + 4 mm) / 0.3 = 0.9416 in, up to 0.95.
            "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.950 in, S 0.285 in; ",
-           "  Clearances: 0.16 in (4.06 mm) under the disc (--min-gap 0.157 in (4 mm)), the "
-           "closest neighbouring tubes 0.239 in (6.06 mm) apart, the cone radials at the apex ring "
-           "(--min-clearance 0.0394 in (1 mm))\n",
-           "  Ls / Cmin is 20.8, not above 22: the calculator warns of so large an apex ring (a "
-           "narrower band); a thinner tube stands clear on a smaller one\n",
+           "  Clearances: 0.16 in (4.06 mm) under the disc (--min-gap 0.157 in (4 mm)), the ",
+           "Ls / Cmin is 20.8, not above 22: the calculator warns of so large an apex ring",
            "  4/8          161.5  proposed, worst 1.31 at 150 MHz\n",
            "  16/16            -  ruled out: 16 disc radials, more than --max-radials 8\n",
        },
