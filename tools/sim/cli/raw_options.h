@@ -34,12 +34,14 @@ struct RawOptions {
   // hub (--disc-hub), in inches and the unit given.
   GivenLengths given;
   // What the metal is judged by (--min-gap, --min-clearance: lengths of 0
-  // or more): in the drawing, the run's warnings and --cover's proposals.
+  // or more; --metal, --max-sag: how far its radials sag): in the drawing,
+  // the run's warnings and --cover's proposals.
   ClearanceRules clearances;
   // Each as typed, for the command lines the run proposes; empty for the
   // default.
   std::string min_gap_typed;
   std::string min_clearance_typed;
+  std::string max_sag_typed;                         // --max-sag; --metal is clearances.sag.metal
   std::int16_t disc_radials = default_disc_radials;  // 1 to 999
   std::int16_t cone_radials = default_cone_radials;  // 1 to 999
   // A second pair of radial counts simulated on the same design and sweep, so

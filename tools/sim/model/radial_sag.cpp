@@ -18,7 +18,7 @@ namespace {
 constexpr double standard_gravity = 9.80665;
 
 std::string radials_text(RadialKind kind) {
-  return kind == RadialKind::disc ? "the disc radials" : "the cone radials";
+  return kind == RadialKind::disc ? "disc radials" : "cone radials";
 }
 
 // The sag with the digits that tell it from the limit: two, more where two
@@ -94,10 +94,18 @@ bool sags_too_far(const RadialSag& sag, const SagRule& rule) { return sag.sag > 
 
 std::string sag_finding(const RadialSag& sag, std::string_view tube, const SagRule& rule,
                         LengthSystem system) {
-  return radials_text(sag.kind) + " (" + clearance_length_text(sag.length, system) + " of " +
-         std::string(tube) + " " + metal_properties(rule.metal).name + " rod) sag about " +
+  return "the " + clearance_length_text(sag.length, system) + " " + radials_text(sag.kind) +
+         " of " + std::string(tube) + " " + metal_properties(rule.metal).name + " rod sag about " +
          sag_figure(sag.sag, rule.max_sag, system) + " at their tips under their own weight, " +
          limit_text(rule, system);
+}
+
+std::string tube_name_text(double diameter, std::string_view named, LengthSystem system) {
+  if (!named.empty()) {
+    return std::string(named);
+  }
+  return system == LengthSystem::metric ? figure_text(diameter * 25.4, 3) + " mm"
+                                        : figure_text(diameter, 3) + " in";
 }
 
 std::string sag_text(const RadialSag& sag, std::string_view tube, const SagRule& rule,
@@ -106,10 +114,10 @@ std::string sag_text(const RadialSag& sag, std::string_view tube, const SagRule&
 }
 
 std::string chosen_wire_sag_text(const RadialSag& sag, const SagRule& rule, LengthSystem system) {
-  std::string text = std::string("as ") + metal_properties(rule.metal).name + " rod its " +
-                     radials_text(sag.kind).substr(4) + " (" +
-                     clearance_length_text(sag.length, system) + ") sag about " +
-                     sag_figure(sag.sag, rule.max_sag, system) + " under their own weight";
+  std::string text = std::string("As ") + metal_properties(rule.metal).name + " rod, its " +
+                     clearance_length_text(sag.length, system) + " " + radials_text(sag.kind) +
+                     " sag about " + sag_figure(sag.sag, rule.max_sag, system) +
+                     " under their own weight";
   if (sags_too_far(sag, rule)) {
     text += ", " + limit_text(rule, system) +
             ": use it as a model, or give the tube you will build with (--tube)";

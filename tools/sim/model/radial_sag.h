@@ -91,19 +91,24 @@ bool sags_too_far(const RadialSag& sag, const SagRule& rule);
 
 // The sag in a builder's words, one clause, lengths in system (imperial:
 // inches with the millimetres beside them), tube as the builder knows it
-// ("1/16 in", "12 AWG", "3 mm"): "the cone radials (617 mm of 1/16 in
-// aluminium rod) sag about 44 mm at their tips under their own weight, more
+// ("1/16 in", "12 AWG", "3 mm"): "the 617 mm cone radials of 1/16 in
+// aluminium rod sag about 44 mm at their tips under their own weight, more
 // than --max-sag 5 mm". The sag to two significant digits, more where they
 // would read as the limit.
 std::string sag_finding(const RadialSag& sag, std::string_view tube, const SagRule& rule,
                         LengthSystem system);
 
+// A tube as the sag's messages name it: named (its common size or gauge,
+// "1/16 in", "12 AWG") when not empty, else its diameter to three
+// significant digits in system ("6.35 mm", "0.25 in").
+std::string tube_name_text(double diameter, std::string_view named, LengthSystem system);
+
 // sag_finding and what would mend it: "...: use a thicker tube (--tube)".
 std::string sag_text(const RadialSag& sag, std::string_view tube, const SagRule& rule,
                      LengthSystem system);
 
-// What a tube the model chose means for strength, for the Wire: line: "as
-// aluminium rod its cone radials (617 mm) sag about 44 mm under their own
+// What a tube the model chose means for strength, for the Wire: line: "As
+// aluminium rod, its 617 mm cone radials sag about 44 mm under their own
 // weight", and past the limit ", more than --max-sag 5 mm: use it as a
 // model, or give the tube you will build with (--tube)".
 std::string chosen_wire_sag_text(const RadialSag& sag, const SagRule& rule, LengthSystem system);

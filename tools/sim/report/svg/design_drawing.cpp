@@ -13,6 +13,7 @@
 
 #include "design_report.h"
 #include "model/geometry.h"
+#include "model/radial_sag.h"
 #include "model/vswr.h"
 #include "report/design_text.h"
 #include "report/svg/svg_text.h"
@@ -679,6 +680,16 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
         svg.text(i == 0 ? 20 : 32, y += i == 0 ? 20 : 18, (i == 0 ? "- " : "") + lines[i],
                  {14, "start", false, warning, false});
       }
+    }
+  }
+  if (const RadialSag sag = radial_sag_of(metal_of(m), m.rules); sags_too_far(sag, m.rules.sag)) {
+    const std::string tube = tube_name_text(m.tube_diameter, "", m.system);
+    svg.text(20, y += 21, "Too weak to hold its shape:", {14, "start", true, warning, false});
+    const std::vector<std::string> lines =
+        wrapped(sag_text(sag, tube, m.rules.sag, m.system) + ".", line_chars - 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      svg.text(i == 0 ? 20 : 32, y += i == 0 ? 20 : 18, (i == 0 ? "- " : "") + lines[i],
+               {14, "start", false, warning, false});
     }
   }
   if (d.ratio_too_small) {

@@ -106,23 +106,23 @@ TEST(RadialSag, MessagesInBuildersWords) {
   RadialSag sag{RadialKind::cone, 617 * mm, 28.5, 41.2 * mm};
   const SagRule rule;
   EXPECT_EQ(sag_text(sag, "1/16 in", rule, LengthSystem::metric),
-            "the cone radials (617 mm of 1/16 in aluminium rod) sag about 41 mm at their tips "
+            "the 617 mm cone radials of 1/16 in aluminium rod sag about 41 mm at their tips "
             "under their own weight, more than --max-sag 5 mm: use a thicker tube (--tube)");
   EXPECT_EQ(sag_finding(sag, "12 AWG", {Metal::copper, 10 * mm}, LengthSystem::imperial),
-            "the cone radials (24.3 in (617 mm) of 12 AWG copper rod) sag about 1.6 in (41 mm) "
-            "at their tips under their own weight, more than --max-sag 0.394 in (10 mm)");
+            "the 24.3 in (617 mm) cone radials of 12 AWG copper rod sag about 1.6 in (41 mm) at "
+            "their tips under their own weight, more than --max-sag 0.394 in (10 mm)");
   EXPECT_EQ(chosen_wire_sag_text(sag, rule, LengthSystem::metric),
-            "as aluminium rod its cone radials (617 mm) sag about 41 mm under their own weight, "
+            "As aluminium rod, its 617 mm cone radials sag about 41 mm under their own weight, "
             "more than --max-sag 5 mm: use it as a model, or give the tube you will build with "
             "(--tube)");
   sag = {RadialKind::disc, 200 * mm, 90, 0.52 * mm};
   EXPECT_EQ(chosen_wire_sag_text(sag, rule, LengthSystem::metric),
-            "as aluminium rod its disc radials (200 mm) sag about 0.52 mm under their own weight")
+            "As aluminium rod, its 200 mm disc radials sag about 0.52 mm under their own weight")
       << "within the limit: the figure, and no advice";
   sag.sag = 5.02 * mm;
   EXPECT_EQ(sag_finding(sag, "3 mm", rule, LengthSystem::metric),
-            "the disc radials (200 mm of 3 mm aluminium rod) sag about 5.02 mm at their tips "
-            "under their own weight, more than --max-sag 5 mm")
+            "the 200 mm disc radials of 3 mm aluminium rod sag about 5.02 mm at their tips under "
+            "their own weight, more than --max-sag 5 mm")
       << "just past the limit: the digits that tell them apart";
 }
 

@@ -11,6 +11,8 @@ using namespace varnolt_sim_test;
 // same for every design: below the limit, the search climbs to its highest
 // Fmin; above it, no design covers the band. The report is the program's
 // exact bytes, but for the time the search took.
+// (The runs here give --max-sag 20mm: 1/8 in rod's cone radials sag 18 mm
+// at Fmin 96, and the search's whole range stays open to them.)
 TEST(Program, CoverReportsTheProposalAndEveryChoice) {
   const EngineOnPath engine("tables.sh");
   const std::string search =
@@ -30,9 +32,9 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
        "Proposal: Fmin 161.5 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n"
        "  Answers to give varnolt: minimum frequency 161.5, Cmin blank (calculated), disc radials "
        "4, cone radials 8\n"
-       "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625\n"
+       "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --max-sag 20mm\n"
        "  Its band alone, on the grid it was confirmed on: varnolt-sim --fmin 161.5 --disc 4 "
-       "--cone 8 --radius 0.0625 --from 144 --to 150 --step 0.6\n"
+       "--cone 8 --radius 0.0625 --max-sag 20mm --from 144 --to 150 --step 0.6\n"
        "  Model: 4-fold symmetric, graded segments\n"
        // The stand-in's impedance does not follow the segments: no difference.
        "  Convergence check: at twice the segment density the VSWR differs by at most 0.0 % (at "
@@ -79,7 +81,8 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
        "No design of the search covers 144 to 150 MHz with VSWR below 1.2:1.\n"
        "Closest: Fmin 96 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in: worst 1.31 "
        "at 150 MHz, at or above 1.2:1 at 144 to 150 MHz (coarse grid)\n"
-       "  Simulate it: varnolt-sim --fmin 96 --disc 4 --cone 8 --radius 0.0625 --from 144 --to "
+       "  Simulate it: varnolt-sim --fmin 96 --disc 4 --cone 8 --radius 0.0625 --max-sag 20mm "
+       "--from 144 --to "
        "150\n"
        "\n"
        "Each radial choice at the highest Fmin whose VSWR is below 1.2:1 at 144 MHz (on the "
@@ -93,7 +96,7 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
     SCOPED_TRACE(c.why);
     const Folder tmp;
     const ProgramRun r = run({{"--cover", "144-150", "--radials", "8/8,4/8", "--max-vswr", c.limit,
-                               "--radius", "0.0625", "--jobs", "2"},
+                               "--radius", "0.0625", "--max-sag", "20mm", "--jobs", "2"},
                               engine.path(),
                               tmp.path,
                               {}});
@@ -220,11 +223,12 @@ TEST(Program, CoverKeepsTheConvergenceMarginBelowTheLimit) {
     const Folder tmp;
     // Every frequency solved: the differences are alike to a few parts in
     // 10,000, so that where the largest lies depends on which were solved.
-    const ProgramRun r = run({{"--cover", "144-150", "--radials", "8/8,4/8", "--max-vswr", "1.35",
-                               "--radius", "0.0625", "--jobs", "2", "--solve-every"},
-                              engine.path(),
-                              tmp.path,
-                              {c.denser_r}});
+    const ProgramRun r =
+        run({{"--cover", "144-150", "--radials", "8/8,4/8", "--max-vswr", "1.35", "--radius",
+              "0.0625", "--max-sag", "20mm", "--jobs", "2", "--solve-every"},
+             engine.path(),
+             tmp.path,
+             {c.denser_r}});
     EXPECT_EQ(r.status, c.status) << r.err;
     // The lines that say the margin, in the report's order.
     std::string said;
@@ -256,7 +260,7 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
   const Folder tmp;
   const ProgramRun r =
       run({{"--cover", "144-150", "--radials", "8/8,4/8,16/16", "--max-vswr", "1.35", "--radius",
-            "0.0625", "--min-gap", "4mm", "--max-radials", "8", "--jobs", "2"},
+            "0.0625", "--min-gap", "4mm", "--max-sag", "20mm", "--max-radials", "8", "--jobs", "2"},
            engine.path(),
            tmp.path,
            {}});
@@ -264,7 +268,7 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
   for (const std::string_view line : {
            "Proposal: Fmin 153.2 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n",
            "  Simulate it: varnolt-sim --fmin 153.2 --disc 4 --cone 8 --radius 0.0625 --min-gap "
-           "4mm\n",
+           "4mm --max-sag 20mm\n",
            "  Clearances: 0.158 in (4.01 mm) under the disc (--min-gap 0.157 in (4 mm)), the "
            "closest neighbouring tubes 0.236 in (5.99 mm) apart, the cone radials at the apex ring "
            "(--min-clearance 0.0394 in (1 mm))\n",
@@ -278,11 +282,12 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
   EXPECT_EQ(r.out.find("16/16 radials"), std::string::npos) << "never searched";
 
   // The rule between neighbouring tubes stops the search the same way.
-  const ProgramRun apart = run({{"--cover", "144-150", "--radials", "8/8", "--max-vswr", "1.35",
-                                 "--radius", "0.0625", "--min-clearance", "6mm", "--jobs", "2"},
-                                engine.path(),
-                                tmp.path,
-                                {}});
+  const ProgramRun apart =
+      run({{"--cover", "144-150", "--radials", "8/8", "--max-vswr", "1.35", "--radius", "0.0625",
+            "--min-clearance", "6mm", "--max-sag", "20mm", "--jobs", "2"},
+           engine.path(),
+           tmp.path,
+           {}});
   ASSERT_EQ(apart.status, 0) << apart.err;
   EXPECT_NE(apart.out.find("  8/8          152.5  proposed, worst 1.31 at 150 MHz; a smaller one "
                            "ruled out at Fmin 153.2: the 8 cone radials at the apex ring stand "

@@ -83,8 +83,8 @@ TEST(CoverRun, WithToleranceItSearchesAgainBelowLimitsLoweredByTheExcess) {
 
 TEST(CoverRun, TheReportProposesTheBuildersCommand) {
   RecordingSink sink;
-  const RawOptions o =
-      options_of({"--cover", "144-150", "--radials", "8/8,4/8", "--radius", "0.0625"});
+  const RawOptions o = options_of(
+      {"--cover", "144-150", "--radials", "8/8,4/8", "--radius", "0.0625", "--max-sag", "20mm"});
   const CoverRunResult run = searched(o, sink);
   ASSERT_EQ(run.end, CoverEnd::found);
   const Design design = design_of(o);
@@ -96,7 +96,7 @@ TEST(CoverRun, TheReportProposesTheBuildersCommand) {
             std::string::npos)
       << report;
   EXPECT_NE(report.find("  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius "
-                        "0.0625\n"),
+                        "0.0625 --max-sag 20mm\n"),
             std::string::npos)
       << report;
   EXPECT_NE(
