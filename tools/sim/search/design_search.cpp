@@ -375,11 +375,10 @@ SearchSpace search_space(const CoverRequest& request) {
   double lowest = std::max(low / band_start_in_fmin, high / design_per_mhz().ten_fmin);
   SearchSpace space;
   space.highest_fmin = low / design_per_mhz().fc;
-  // A floor at or above the highest is left out: every trial is then
-  // refused for its sag, and the table of choices says so.
-  if (request.least_fmin * std::sqrt(resolution) < space.highest_fmin) {
-    lowest = std::max(lowest, request.least_fmin);
-  }
+  // A floor at or above the highest is taken a step below it, where every
+  // trial is refused for its sag and the table of choices says how far the
+  // smallest antenna of the search sags.
+  lowest = std::max(lowest, std::min(request.least_fmin, space.highest_fmin / resolution));
   space.lowest_fmin = roundest_between(lowest, lowest * std::sqrt(resolution));
   if (space.lowest_fmin < space.highest_fmin) {
     space.coarse = coarse_grids(bands_of(request), space.lowest_fmin);

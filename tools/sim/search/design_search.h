@@ -210,7 +210,8 @@ struct SearchResult {
 };
 
 // Where the search looks: its lowest Fmin (the first round's trial; not
-// below the request's least_fmin, where that is below the highest) and its
+// below the request's least_fmin, or a step of the bisection's resolution
+// below the highest when that is not below it) and its
 // highest (the bracket's top, never simulated), and the coarse grids, one
 // for each band, which are empty when the lowest is not below the highest:
 // the bands are wider than any design of the search holds.

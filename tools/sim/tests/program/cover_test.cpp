@@ -297,4 +297,50 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
       << apart.out;
 }
 
+// In a tube the builder gave, --cover searches only designs whose radials
+// hold their shape: its lowest Fmin rises to where they sag --max-sag (1/8
+// in aluminium rod: Ls 609 mm, Fmin 133.08, by hand), and a tube that sags
+// too far even at the highest is ruled out there. A tube the model chose is
+// proposed, its sag warned of. Through the stand-in, whose VSWR is the same
+// for every design.
+TEST(Program, CoverKeepsToRadialsThatHoldTheirShape) {
+  const EngineOnPath engine("tables.sh");
+  struct Case {
+    std::vector<std::string> wire;
+    std::vector<std::string> want;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"--radius", "0.0625"},
+       {"Searched: Fmin from 133.1 MHz (below it the radials sag more than --max-sag 0.197 in (5 "
+        "mm)) up to 162.1 MHz (where 144 MHz is the cutoff), radials 8/8, 4/8, wire radius "
+        "0.0625 in\n",
+        "Proposal: Fmin 161.6 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n"},
+       "the search starts at the largest antenna that holds its shape"},
+      {{"--tube", "1mm", "--units", "metric"},
+       {"No design of the search covers 144 to 150 MHz with VSWR below 1.35:1.\n",
+        "  4/8              -  ruled out at Fmin 161.4: the 502 mm cone radials of 1 mm aluminium "
+        "rod sag about 23 mm at their tips under their own weight, more than --max-sag 5 mm\n"},
+       "1 mm rod sags 23 mm even at the highest Fmin"},
+      {{},
+       {"Searched: Fmin from 96 MHz up to 162.1 MHz",
+        "  Strength: the 19.8 in (502 mm) cone radials of 1.5 mm aluminium rod sag about 0.41 in "
+        "(10 mm) at their tips under their own weight, more than --max-sag 0.197 in (5 mm): a tube "
+        "to model with; give the tube you will build with (--tube) and the search keeps to designs "
+        "that hold their shape\n"},
+       "the model's own tube: searched all through, its sag warned of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Folder tmp;
+    std::vector<std::string> args{"--cover",    "144-150", "--radials", "8/8,4/8",
+                                  "--max-vswr", "1.35",    "--jobs",    "2"};
+    args.insert(args.end(), c.wire.begin(), c.wire.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    for (const std::string& line : c.want) {
+      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+  }
+}
+
 }  // namespace
