@@ -33,6 +33,17 @@ std::string sag_figure(double sag, double limit, LengthSystem system) {
   return clearance_length_text(sag, system, digits);
 }
 
+// How far the radials sag: "about 41 mm"; past a tenth of their length,
+// where the formula's small deflections no longer hold, only "more than a
+// tenth of their length (579 mm)".
+std::string how_far(const RadialSag& sag, const SagRule& rule, LengthSystem system) {
+  if (sag.sag > sag.length / 10.0) {
+    return "more than a tenth of their length (" +
+           clearance_length_text(sag.length / 10.0, system) + ")";
+  }
+  return "about " + sag_figure(sag.sag, rule.max_sag, system);
+}
+
 std::string limit_text(const SagRule& rule, LengthSystem system) {
   return "more than --max-sag " + clearance_length_text(rule.max_sag, system);
 }
@@ -95,8 +106,8 @@ bool sags_too_far(const RadialSag& sag, const SagRule& rule) { return sag.sag > 
 std::string sag_finding(const RadialSag& sag, std::string_view tube, const SagRule& rule,
                         LengthSystem system) {
   return "the " + clearance_length_text(sag.length, system) + " " + radials_text(sag.kind) +
-         " of " + std::string(tube) + " " + metal_properties(rule.metal).name + " rod sag about " +
-         sag_figure(sag.sag, rule.max_sag, system) + " at their tips under their own weight, " +
+         " of " + std::string(tube) + " " + metal_properties(rule.metal).name + " rod sag " +
+         how_far(sag, rule, system) + " at their tips under their own weight, " +
          limit_text(rule, system);
 }
 
@@ -116,8 +127,7 @@ std::string sag_text(const RadialSag& sag, std::string_view tube, const SagRule&
 std::string chosen_wire_sag_text(const RadialSag& sag, const SagRule& rule, LengthSystem system) {
   std::string text = std::string("As ") + metal_properties(rule.metal).name + " rod, its " +
                      clearance_length_text(sag.length, system) + " " + radials_text(sag.kind) +
-                     " sag about " + sag_figure(sag.sag, rule.max_sag, system) +
-                     " under their own weight";
+                     " sag " + how_far(sag, rule, system) + " under their own weight";
   if (sags_too_far(sag, rule)) {
     text += ", " + limit_text(rule, system) +
             ": use it as a model, or give the tube you will build with (--tube)";

@@ -94,7 +94,9 @@ bool sags_too_far(const RadialSag& sag, const SagRule& rule);
 // ("1/16 in", "12 AWG", "3 mm"): "the 617 mm cone radials of 1/16 in
 // aluminium rod sag about 44 mm at their tips under their own weight, more
 // than --max-sag 5 mm". The sag to two significant digits, more where they
-// would read as the limit.
+// would read as the limit; past a tenth of the radials' length, beyond the
+// formula's small deflections, "more than a tenth of their length (579
+// mm)" instead of a figure.
 std::string sag_finding(const RadialSag& sag, std::string_view tube, const SagRule& rule,
                         LengthSystem system);
 

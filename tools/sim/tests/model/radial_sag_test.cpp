@@ -124,6 +124,11 @@ TEST(RadialSag, MessagesInBuildersWords) {
             "the 200 mm disc radials of 3 mm aluminium rod sag about 5.02 mm at their tips under "
             "their own weight, more than --max-sag 5 mm")
       << "just past the limit: the digits that tell them apart";
+  sag = {RadialKind::cone, 5789 * mm, 28.5, 10206 * mm};
+  EXPECT_EQ(sag_finding(sag, "1/4 in", rule, LengthSystem::metric),
+            "the 5789 mm cone radials of 1/4 in aluminium rod sag more than a tenth of their "
+            "length (579 mm) at their tips under their own weight, more than --max-sag 5 mm")
+      << "an HF radial of rod: the formula gives more than its length, and no figure is said";
 }
 
 }  // namespace
