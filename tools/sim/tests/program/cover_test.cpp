@@ -317,6 +317,11 @@ TEST(Program, CoverKeepsToRadialsThatHoldTheirShape) {
         "0.0625 in\n",
         "Proposal: Fmin 161.6 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n"},
        "the search starts at the largest antenna that holds its shape"},
+      {{"--radius", "0.0625", "--metal", "steel", "--max-sag", "20mm"},
+       {"Searched: Fmin from 96 MHz up to 162.1 MHz",
+        "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --max-sag 20mm "
+        "--metal steel\n"},
+       "steel sags as aluminium does, 18 mm at Fmin 96; the rule goes into the command proposed"},
       {{"--tube", "1mm", "--units", "metric"},
        {"No design of the search covers 144 to 150 MHz with VSWR below 1.35:1.\n",
         "  4/8              -  ruled out at Fmin 161.4: the 502 mm cone radials of 1 mm aluminium "
