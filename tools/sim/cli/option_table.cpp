@@ -311,6 +311,18 @@ std::string read_max_sag(std::string_view name, std::string_view text, CommandLi
   return {};
 }
 
+// --wall LENGTH: the tube's wall, for its sag.
+std::string read_wall(std::string_view name, std::string_view text, CommandLine& line) {
+  std::string unit;
+  const std::optional<double> inches = length_inches(text, unit);
+  if (!inches) {
+    return length_refusal(name, text, "1mm or 0.035");
+  }
+  line.options.clearances.sag.wall = *inches;
+  line.options.wall_typed = text;
+  return {};
+}
+
 // --metal NAME: what the radials are made of, for their sag.
 std::string read_metal(std::string_view name, std::string_view text, CommandLine& line) {
   const std::optional<Metal> metal = metal_named(text);
@@ -614,6 +626,8 @@ std::span<const OptionRow> rows_made() {
      "more is warned of, and --cover with --tube proposes none that sags more"},
     {"--metal", "", "aluminium|copper|brass|steel|stainless", Runs::both, false, read_metal,
      "what the radials are made of, for their sag (default aluminium)"},
+    {"--wall", "", "LENGTH", Runs::both, false, read_wall,
+     "the tube's wall, for its sag (default: solid rod)"},
     {"--disc", "", "N", Runs::design, false,
      [](V n, V v, L& l) { return count(n, v, l.options.disc_radials); },
      "disc radials (default 4)"},

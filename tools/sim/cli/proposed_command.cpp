@@ -54,6 +54,9 @@ std::string proposed_command(const RawOptions& options, const TrialOutcome& o) {
   if (options.clearances.sag.metal != Metal::aluminium) {
     command += std::string(" --metal ") + metal_properties(options.clearances.sag.metal).name;
   }
+  if (!options.wall_typed.empty()) {
+    command += " --wall " + shell_word(options.wall_typed);
+  }
   if (options.units == LengthSystem::metric) {
     command += " --units metric";
   }

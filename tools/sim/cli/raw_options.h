@@ -41,7 +41,9 @@ struct RawOptions {
   // default.
   std::string min_gap_typed;
   std::string min_clearance_typed;
-  std::string max_sag_typed;                         // --max-sag; --metal is clearances.sag.metal
+  // --max-sag and --wall as typed; --metal is clearances.sag.metal.
+  std::string max_sag_typed;
+  std::string wall_typed;
   std::int16_t disc_radials = default_disc_radials;  // 1 to 999
   std::int16_t cone_radials = default_cone_radials;  // 1 to 999
   // A second pair of radial counts simulated on the same design and sweep, so

@@ -105,7 +105,7 @@ double least_fmin_within_sag(const Antenna& antenna, const std::vector<RadialCho
       inputs.cone_radials = c.cone_radials;
       const DesignResult d = compute_design(inputs);
       const double hub = disc_hub_diameter(std::nullopt, c.disc_radials, tube, rules);
-      if (sags_too_far(worst_radial_sag(d, hub, tube, rules.sag.metal), rules.sag)) {
+      if (sags_too_far(worst_radial_sag(d, hub, tube, rules.sag), rules.sag)) {
         return false;
       }
     }

@@ -166,7 +166,7 @@ std::string clearance_finding(const TubeGap& gap, const BuiltMetal& metal, Lengt
 
 RadialSag radial_sag_of(const BuiltMetal& metal, const ClearanceRules& rules) {
   assert(metal.design != nullptr);
-  return worst_radial_sag(*metal.design, metal.disc_hub, metal.tube_diameter, rules.sag.metal);
+  return worst_radial_sag(*metal.design, metal.disc_hub, metal.tube_diameter, rules.sag);
 }
 
 }  // namespace varnolt::sim

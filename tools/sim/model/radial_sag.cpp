@@ -44,6 +44,14 @@ std::string how_far(const RadialSag& sag, const SagRule& rule, LengthSystem syst
   return "about " + sag_figure(sag.sag, rule.max_sag, system);
 }
 
+// What the radials are made of: "aluminium rod", "aluminium tube (wall 1
+// mm)".
+std::string stock_text(const RadialSag& sag, const SagRule& rule, LengthSystem system) {
+  const std::string metal = metal_properties(rule.metal).name;
+  return sag.wall > 0.0 ? metal + " tube (wall " + clearance_length_text(sag.wall, system) + ")"
+                        : metal + " rod";
+}
+
 std::string limit_text(const SagRule& rule, LengthSystem system) {
   return "more than --max-sag " + clearance_length_text(rule.max_sag, system);
 }
@@ -77,27 +85,30 @@ std::optional<Metal> metal_named(std::string_view name) {
   return std::nullopt;
 }
 
-double cantilever_sag(double length, double diameter, double lean_degrees, Metal metal) {
-  assert(diameter > 0.0 && length >= 0.0);
+double cantilever_sag(double length, double diameter, double lean_degrees, Metal metal,
+                      double wall) {
+  assert(diameter > 0.0 && length >= 0.0 && wall >= 0.0);
   const MetalProperties& m = metal_properties(metal);
   const double l = length * metres_per_inch;
   const double d = diameter * metres_per_inch;
-  const double area = std::numbers::pi * d * d / 4.0;
-  const double second_moment = std::numbers::pi * d * d * d * d / 64.0;
+  const double b = wall > 0.0 && 2.0 * wall < diameter ? d - 2.0 * wall * metres_per_inch : 0.0;
+  const double area = std::numbers::pi * (d * d - b * b) / 4.0;
+  const double second_moment = std::numbers::pi * (d * d * d * d - b * b * b * b) / 64.0;
   const double across =
       m.density * standard_gravity * area * std::sin(lean_degrees * std::numbers::pi / 180.0);
   return across * l * l * l * l / (8.0 * m.youngs_modulus * second_moment) / metres_per_inch;
 }
 
 RadialSag worst_radial_sag(const DesignResult& d, double disc_hub, double tube_diameter,
-                           Metal metal) {
+                           const SagRule& rule) {
+  const double wall = 2.0 * rule.wall < tube_diameter ? rule.wall : 0.0;
   const double disc_length = std::max(0.0, (d.d - disc_hub) / 2.0);
   const RadialSag disc{RadialKind::disc, disc_length, 90.0,
-                       cantilever_sag(disc_length, tube_diameter, 90.0, metal)};
+                       cantilever_sag(disc_length, tube_diameter, 90.0, rule.metal, wall), wall};
   const double lean =
       std::asin(std::clamp((d.cmax - d.cmin) / (2.0 * d.ls), 0.0, 1.0)) * 180.0 / std::numbers::pi;
   const RadialSag cone{RadialKind::cone, d.ls, lean,
-                       cantilever_sag(d.ls, tube_diameter, lean, metal)};
+                       cantilever_sag(d.ls, tube_diameter, lean, rule.metal, wall), wall};
   return cone.sag > disc.sag ? cone : disc;
 }
 
@@ -106,7 +117,7 @@ bool sags_too_far(const RadialSag& sag, const SagRule& rule) { return sag.sag > 
 std::string sag_finding(const RadialSag& sag, std::string_view tube, const SagRule& rule,
                         LengthSystem system) {
   return "the " + clearance_length_text(sag.length, system) + " " + radials_text(sag.kind) +
-         " of " + std::string(tube) + " " + metal_properties(rule.metal).name + " rod sag " +
+         " of " + std::string(tube) + " " + stock_text(sag, rule, system) + " sag " +
          how_far(sag, rule, system) + " at their tips under their own weight, " +
          limit_text(rule, system);
 }
@@ -125,7 +136,7 @@ std::string sag_text(const RadialSag& sag, std::string_view tube, const SagRule&
 }
 
 std::string chosen_wire_sag_text(const RadialSag& sag, const SagRule& rule, LengthSystem system) {
-  std::string text = std::string("As ") + metal_properties(rule.metal).name + " rod, its " +
+  std::string text = "As " + stock_text(sag, rule, system) + ", its " +
                      clearance_length_text(sag.length, system) + " " + radials_text(sag.kind) +
                      " sag " + how_far(sag, rule, system) + " under their own weight";
   if (sags_too_far(sag, rule)) {

@@ -14,9 +14,11 @@
 // lean out at the cone's half-angle, sin(lean) = (Cmax - Cmin) / (2 Ls), Ls
 // long from the apex ring. The weight's share along a cone radial pulls it
 // straight, which this leaves out: the figure errs on the side of more sag.
-// The program has no wall thickness, so a tube is taken as solid rod of its
-// outside diameter: a tube of diameter D and bore b sags D^2 / (D^2 + b^2)
-// as much, so a thin-walled one about half as much as this says. Small
+// A tube of outside diameter D and bore b = D - 2 wall (--wall) has
+//   A = pi (D^2 - b^2) / 4,  I = pi (D^4 - b^4) / 64,
+// so it sags D^2 / (D^2 + b^2) as far as rod of its diameter, a thin-walled
+// one about half as far; without --wall a tube is taken as solid rod, which
+// errs on the side of more sag. Small
 // deflections, as the formula holds them: past a tenth of the length or so
 // the figure only says "far too much".
 //
@@ -60,31 +62,38 @@ std::optional<Metal> metal_named(std::string_view name);
 // not from about 190 MHz down (Ls 430 mm).
 inline constexpr double default_max_sag = 5.0 / 25.4;
 
-// What a design's radials are judged by: --metal and --max-sag (above 0).
+// What a design's radials are judged by: --metal, --max-sag (above 0) and
+// --wall (the tube's wall, inches; 0 for solid rod, and a wall of half the
+// diameter or more is rod too).
 struct SagRule {
   Metal metal = Metal::aluminium;
   double max_sag = default_max_sag;
+  double wall = 0.0;
 };
 
-// The tip deflection of a solid rod of diameter (above 0) and length (0 or
-// more) in metal, its lean degrees from the vertical (90 for horizontal),
-// by the formula above; inches.
-double cantilever_sag(double length, double diameter, double lean_degrees, Metal metal);
+// The tip deflection of a rod of diameter (above 0) and length (0 or more)
+// in metal, its lean degrees from the vertical (90 for horizontal), by the
+// formula above, hollow when wall is above 0 and below half the diameter;
+// inches.
+double cantilever_sag(double length, double diameter, double lean_degrees, Metal metal,
+                      double wall = 0.0);
 
 enum class RadialKind { disc, cone };
 
 // The radials that sag the more, disc or cone, of a design with the disc
 // hub (its diameter) and tube (outside diameter, above 0): their length as
-// a cantilever, their lean and their sag at the tip in metal. The disc
-// radials win a tie.
+// a cantilever, their lean and their sag at the tip in rule's metal and
+// wall, and the wall when the tube is hollow (0 for rod). The disc radials
+// win a tie.
 struct RadialSag {
   RadialKind kind = RadialKind::disc;
   double length = 0.0;
   double lean_degrees = 90.0;
   double sag = 0.0;
+  double wall = 0.0;
 };
 RadialSag worst_radial_sag(const DesignResult& d, double disc_hub, double tube_diameter,
-                           Metal metal);
+                           const SagRule& rule);
 
 // Whether the sag is past rule's limit.
 bool sags_too_far(const RadialSag& sag, const SagRule& rule);
@@ -93,10 +102,10 @@ bool sags_too_far(const RadialSag& sag, const SagRule& rule);
 // inches with the millimetres beside them), tube as the builder knows it
 // ("1/16 in", "12 AWG", "3 mm"): "the 617 mm cone radials of 1/16 in
 // aluminium rod sag about 44 mm at their tips under their own weight, more
-// than --max-sag 5 mm". The sag to two significant digits, more where they
-// would read as the limit; past a tenth of the radials' length, beyond the
-// formula's small deflections, "more than a tenth of their length (579
-// mm)" instead of a figure.
+// than --max-sag 5 mm"; a hollow one "of 6 mm aluminium tube (wall 1 mm)". The sag to two
+// significant digits, more where they would read as the limit; past a tenth of the radials' length,
+// beyond the formula's small deflections, "more than a tenth of their length (579 mm)" instead of a
+// figure.
 std::string sag_finding(const RadialSag& sag, std::string_view tube, const SagRule& rule,
                         LengthSystem system);
 

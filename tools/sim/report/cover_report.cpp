@@ -346,7 +346,7 @@ std::string clearances_line(const CoverReportInput& in, const TrialOutcome& o,
 std::string strength_line(const CoverReportInput& in, const TrialOutcome& o,
                           const DesignResult& d) {
   const SagRule& rule = in.design->antenna.clearances.sag;
-  const RadialSag sag = worst_radial_sag(d, o.disc_hub, 2.0 * o.radius, rule.metal);
+  const RadialSag sag = worst_radial_sag(d, o.disc_hub, 2.0 * o.radius, rule);
   if (o.wire_size.empty() || !sags_too_far(sag, rule)) {
     return {};
   }

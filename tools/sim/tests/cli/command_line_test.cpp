@@ -434,14 +434,18 @@ TEST(Options, LengthsInEveryUnit) {
 // the command lines --cover proposes; --metal one of the metals by name.
 TEST(Options, TheMetalAndItsSag) {
   const double mm = 1.0 / 25.4;
-  const ParsedCommandLine p = parse({"--fmin", "146", "--max-sag", "1cm", "--metal", "brass"});
+  const ParsedCommandLine p =
+      parse({"--fmin", "146", "--max-sag", "1cm", "--metal", "brass", "--wall", "0.035"});
   ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.clearances.sag.wall, 0.035);
+  EXPECT_EQ(p.options.wall_typed, "0.035");
   EXPECT_NEAR(p.options.clearances.sag.max_sag, 10 * mm, 1e-12);
   EXPECT_EQ(p.options.max_sag_typed, "1cm");
   EXPECT_EQ(p.options.clearances.sag.metal, Metal::brass);
   const ParsedCommandLine defaults = parse({"--fmin", "146"});
   EXPECT_EQ(defaults.options.clearances.sag.max_sag, 5.0 / 25.4);
   EXPECT_EQ(defaults.options.clearances.sag.metal, Metal::aluminium);
+  EXPECT_EQ(defaults.options.clearances.sag.wall, 0.0) << "solid rod";
   struct Case {
     std::vector<std::string_view> args;
     std::string_view error;

@@ -343,6 +343,11 @@ TEST(Program, RadialsThatSagInTheBuildersTubeAreWarnedOf) {
        "varnolt-sim: warning: the 810 mm cone radials of 2 mm copper rod sag about 77 mm at their "
        "tips under their own weight, more than --max-sag 5 mm: use a thicker tube (--tube)\n",
        "copper, heavier for its stiffness, in millimetres"},
+      {{"--tube", "4mm", "--wall", "0.5mm", "--units", "metric"},
+       "varnolt-sim: warning: the 810 mm cone radials of 4 mm aluminium tube (wall 0.5 mm) sag "
+       "about 6.3 mm at their tips under their own weight, more than --max-sag 5 mm: use a "
+       "thicker tube (--tube)\n",
+       "a tube with its wall, D^2 / (D^2 + b^2) of rod's sag"},
       {{"--tube", "2mm", "--compare", "8/8"},
        "varnolt-sim: warning: 4 disc / 8 cone radials: " + sag_2mm +
            "varnolt-sim: warning: 8 disc / 8 cone radials: " + sag_2mm,
