@@ -34,8 +34,8 @@ struct RawOptions {
   // hub (--disc-hub), in inches and the unit given.
   GivenLengths given;
   // What the metal is judged by (--min-gap, --min-clearance: lengths of 0
-  // or more; --metal, --max-sag: how far its radials sag): in the drawing,
-  // the run's warnings and --cover's proposals.
+  // or more; --metal, --max-sag, --wall: how far its radials sag): in the
+  // drawing, the run's warnings and --cover's proposals.
   ClearanceRules clearances;
   // Each as typed, for the command lines the run proposes; empty for the
   // default.

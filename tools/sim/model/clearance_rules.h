@@ -38,7 +38,7 @@ struct ClearanceRules {
   double min_gap = default_min_gap;              // --min-gap, 0 or more
   double min_clearance = default_min_clearance;  // --min-clearance, 0 or more
   // How far the radials may sag under their own weight (--metal,
-  // --max-sag): judged beside the clearances wherever they are.
+  // --max-sag, --wall): judged beside the clearances wherever they are.
   SagRule sag;
 };
 
