@@ -3,9 +3,9 @@
 // clearances (model/clearance_rules): a radial that droops is not the
 // antenna that was modelled, and a builder needs one that holds its shape.
 //
-// Each radial is a cantilever of solid round rod, fixed at its root and
-// loaded by its own weight along its length; its tip deflects, across the
-// rod, by
+// Each radial is a cantilever of round rod (diameter d), fixed at its root
+// and loaded by its own weight along its length; its tip deflects, across
+// the rod, by
 //   delta = w_n L^4 / (8 E I),  w_n = rho g A sin(lean),
 //   A = pi d^2 / 4,  I = pi d^4 / 64,  so  delta = 2 rho g sin(lean) L^4 / (E d^2),
 // lean being the rod's angle from the vertical: only the weight's share
@@ -18,9 +18,8 @@
 //   A = pi (D^2 - b^2) / 4,  I = pi (D^4 - b^4) / 64,
 // so it sags D^2 / (D^2 + b^2) as far as rod of its diameter, a thin-walled
 // one about half as far; without --wall a tube is taken as solid rod, which
-// errs on the side of more sag. Small
-// deflections, as the formula holds them: past a tenth of the length or so
-// the figure only says "far too much".
+// errs on the side of more sag. The formula holds for small deflections:
+// past a tenth of the length the messages give no figure, only that.
 //
 // delta / L grows as rho L^3 / (E d^2): a rod twice as long sags eight times
 // as far for its length, so thin rod that is fine at UHF droops at VHF.
