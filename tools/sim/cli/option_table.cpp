@@ -9,6 +9,7 @@
 #include "model/feed_line.h"
 #include "model/geometry.h"
 #include "model/ground.h"
+#include "model/radial_sag.h"
 #include "model/wire_gauge.h"
 #include "text/length_units.h"
 #include "text/message_figures.h"
@@ -296,6 +297,44 @@ std::string read_clearance(std::string_view name, std::string_view text, Command
     return length_refusal(name, text, "2mm or 0.08") + "; 0 for none";
   }
   line.options.clearances.*rule = *inches;
+  return {};
+}
+
+// --max-sag LENGTH: how far a radial's tip may droop under its own weight.
+std::string read_max_sag(std::string_view name, std::string_view text, CommandLine& line) {
+  std::string unit;
+  const std::optional<double> inches = length_inches(text, unit);
+  if (!inches) {
+    return length_refusal(name, text, "5mm or 0.2");
+  }
+  line.options.clearances.sag.max_sag = *inches;
+  line.options.max_sag_typed = text;
+  return {};
+}
+
+// --wall LENGTH: the tube's wall, for its sag.
+std::string read_wall(std::string_view name, std::string_view text, CommandLine& line) {
+  std::string unit;
+  const std::optional<double> inches = length_inches(text, unit);
+  if (!inches) {
+    return length_refusal(name, text, "1mm or 0.035");
+  }
+  line.options.clearances.sag.wall = *inches;
+  line.options.wall_typed = text;
+  return {};
+}
+
+// --metal NAME: what the radials are made of, for their sag.
+std::string read_metal(std::string_view name, std::string_view text, CommandLine& line) {
+  const std::optional<Metal> metal = metal_named(text);
+  if (!metal) {
+    std::string names;
+    for (const MetalProperties& m : metals()) {
+      names += std::string(names.empty() ? "" : ", ") + m.name;
+    }
+    return std::string(name) + " takes one of " + names + ", not " + quoted(text);
+  }
+  line.options.clearances.sag.metal = *metal;
   return {};
 }
 
@@ -587,6 +626,13 @@ std::span<const OptionRow> rows_made() {
      read_clearance<&ClearanceRules::min_clearance>,
      "the least clear space between neighbouring tubes, on a hub or at their tips (default 1mm; "
      "0 for none): less is warned of, and --cover proposes none with less"},
+    {"--max-sag", "", "LENGTH", Runs::both, false, read_max_sag,
+     "how far the radials' tips may sag under their own weight, as solid rod (default 5mm): "
+     "more is warned of, and --cover with --tube proposes none that sags more"},
+    {"--metal", "", "aluminium|copper|brass|steel|stainless", Runs::both, false, read_metal,
+     "what the radials are made of, for their sag (default aluminium)"},
+    {"--wall", "", "LENGTH", Runs::both, false, read_wall,
+     "the tube's wall, for its sag (default: solid rod)"},
     {"--disc", "", "N", Runs::design, false,
      [](V n, V v, L& l) { return count(n, v, l.options.disc_radials); },
      "disc radials (default 4)"},

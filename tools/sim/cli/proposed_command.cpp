@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "model/radial_sag.h"
 #include "text/message_figures.h"
 
 namespace varnolt::sim {
@@ -51,6 +52,15 @@ std::string proposed_command(const RawOptions& options, const TrialOutcome& o) {
   }
   if (!options.min_clearance_typed.empty()) {
     command += " --min-clearance " + shell_word(options.min_clearance_typed);
+  }
+  if (!options.max_sag_typed.empty()) {
+    command += " --max-sag " + shell_word(options.max_sag_typed);
+  }
+  if (options.clearances.sag.metal != Metal::aluminium) {
+    command += std::string(" --metal ") + metal_properties(options.clearances.sag.metal).name;
+  }
+  if (!options.wall_typed.empty()) {
+    command += " --wall " + shell_word(options.wall_typed);
   }
   if (options.units == LengthSystem::metric) {
     command += " --units metric";

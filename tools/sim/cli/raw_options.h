@@ -35,7 +35,8 @@ struct RawOptions {
   // hub (--disc-hub), in inches and the unit given.
   GivenLengths given;
   // What the metal is judged by (--min-gap, --min-clearance: lengths of 0
-  // or more): in the drawing, the run's warnings and --cover's proposals.
+  // or more; --metal, --max-sag, --wall: how far its radials sag): in the
+  // drawing, the run's warnings and --cover's proposals.
   ClearanceRules clearances;
   // Each as typed, for the command lines the run proposes; empty for the
   // default.
@@ -45,6 +46,9 @@ struct RawOptions {
   // the feed line's), name and value (empty for a flag), in the order given,
   // which the command lines it proposes carry again.
   std::vector<std::pair<std::string, std::string>> carried;
+  // --max-sag and --wall as typed; --metal is clearances.sag.metal.
+  std::string max_sag_typed;
+  std::string wall_typed;
   std::int16_t disc_radials = default_disc_radials;  // 1 to 999
   std::int16_t cone_radials = default_cone_radials;  // 1 to 999
   // A second pair of radial counts simulated on the same design and sweep, so

@@ -118,8 +118,8 @@ int report_within_tolerance(const RawOptions& options, const Design& design,
 }  // namespace
 
 int run_cover_face(const RawOptions& options) {
-  const CoverRequest& request = *options.cover;
   const Design design = design_of(options);
+  const CoverRequest request = floored_for_sag(*options.cover, design.antenna);
   const SearchSpace space = search_space(request);
   if (space.coarse.empty()) {
     SearchResult result;

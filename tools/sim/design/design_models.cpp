@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: MIT
 #include "design/design_models.h"
 
+#include <cmath>
 #include <utility>
 
 #include "model/apex_ring.h"
 #include "model/pattern_grid.h"
+#include "model/radial_sag.h"
 
 namespace varnolt::sim {
 namespace {
@@ -53,6 +55,13 @@ CoverDesign trial_design(const DesignInputs& inputs, const Design& design,
   if (const std::vector<TubeGap> breaks = clearance_breaks(metal, rules); !breaks.empty()) {
     return {"ruled out: " + clearance_finding(breaks.front(), metal, design.units),
             std::move(built.models.front())};
+  }
+  // Only metal the builder chose is ruled out for its sag: a tube the model
+  // chose is one to model with, and the proposal says how far it sags.
+  if (const RadialSag sag = radial_sag_of(metal, rules);
+      antenna.radius && sags_too_far(sag, rules.sag)) {
+    const std::string tube = tube_name_text(metal.tube_diameter, antenna.wire_gauge, design.units);
+    return {"ruled out: " + sag_finding(sag, tube, rules.sag, design.units), {}};
   }
   return {{}, std::move(built.models.front())};
 }
@@ -142,6 +151,50 @@ CoverDesign cover_design(const Trial& trial, const Design& design, double top_mh
     return {placed.refusal, {}};
   }
   return {{}, std::move(*placed.model)};
+}
+
+double least_fmin_within_sag(const Antenna& antenna, const std::vector<RadialChoice>& choices,
+                             double lowest, double highest) {
+  if (!antenna.radius) {
+    return 0.0;
+  }
+  const ClearanceRules& rules = antenna.clearances;
+  const double tube = 2.0 * *antenna.radius;
+  const auto holds = [&](double fmin) {
+    for (const RadialChoice& c : choices) {
+      DesignInputs inputs;
+      inputs.fmin = fmin;
+      inputs.disc_radials = c.disc_radials;
+      inputs.cone_radials = c.cone_radials;
+      const DesignResult d = compute_design(inputs);
+      const double hub = disc_hub_diameter(std::nullopt, c.disc_radials, tube, rules);
+      if (sags_too_far(worst_radial_sag(d, hub, tube, rules.sag), rules.sag)) {
+        return false;
+      }
+    }
+    return true;
+  };
+  if (holds(lowest)) {
+    return lowest;
+  }
+  if (!holds(highest)) {
+    return highest;
+  }
+  double below = lowest;   // sags too far
+  double above = highest;  // holds
+  while (above / below > 1.000001) {
+    const double middle = std::sqrt(below * above);
+    (holds(middle) ? above : below) = middle;
+  }
+  return above;
+}
+
+CoverRequest floored_for_sag(const CoverRequest& request, const Antenna& antenna) {
+  CoverRequest floored = request;
+  const SearchSpace space = search_space(request);
+  floored.least_fmin =
+      least_fmin_within_sag(antenna, request.choices, space.lowest_fmin, space.highest_fmin);
+  return floored;
 }
 
 std::vector<SweepPoint> compared_points(const FeedSide& feed,

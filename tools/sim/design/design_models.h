@@ -45,8 +45,10 @@ DesignModels models_of(const Design& design, bool pattern);
 // or more, so no trial needs another tube than the design's own. A design
 // whose metal breaks a clearance of the antenna's rules is refused too
 // ("ruled out: " and the first rule it breaks, as clearance_finding says it
-// in units), so that no proposal is one the drawing warns of; every refusal
-// writes its lengths in units.
+// in units), so that no proposal is one the drawing warns of, and so is one
+// whose radials, in a tube the builder gave (the antenna's radius), sag past
+// its rules' limit ("ruled out: " and sag_finding); every refusal writes its
+// lengths in units.
 //
 // Without a --cmin, the apex ring is searched before the trial is refused:
 // the calculated Cmin, then (model/apex_ring) the smallest that holds the
@@ -62,6 +64,22 @@ struct CoverDesign {
 };
 CoverDesign cover_design(const Trial& trial, const Design& design, double top_mhz,
                          bool pattern = false);
+
+// The lowest Fmin, of those from lowest to highest MHz, at which the
+// calculated design of every one of choices, in the antenna's tube with its
+// smallest disc hub, sags no further than the antenna's rules allow
+// (model/radial_sag; the sag falls as Fmin rises), to a part in a million
+// above it; lowest when it holds there, highest when it does not hold even
+// there, and 0 when the antenna has no tube given: a tube the model chooses
+// is not ruled out for its sag.
+double least_fmin_within_sag(const Antenna& antenna, const std::vector<RadialChoice>& choices,
+                             double lowest, double highest);
+
+// request with its least_fmin the least_fmin_within_sag of its choices
+// between the lowest and highest Fmin it would search otherwise: the
+// request a search with the antenna starts from. A request floored once is
+// floored alike again.
+CoverRequest floored_for_sag(const CoverRequest& request, const Antenna& antenna);
 
 // The points as the outputs compare and export them: at the radio's end of
 // the feed line with at_radio, else at the antenna's feed as they are.

@@ -164,4 +164,9 @@ std::string clearance_finding(const TubeGap& gap, const BuiltMetal& metal, Lengt
   return text.substr(0, text.rfind(". ", text.size() - 2));
 }
 
+RadialSag radial_sag_of(const BuiltMetal& metal, const ClearanceRules& rules) {
+  assert(metal.design != nullptr);
+  return worst_radial_sag(*metal.design, metal.disc_hub, metal.tube_diameter, rules.sag);
+}
+
 }  // namespace varnolt::sim

@@ -23,6 +23,7 @@
 
 #include "dimension_rules.h"
 #include "model/geometry.h"
+#include "model/radial_sag.h"
 #include "text/length_units.h"
 
 namespace varnolt::sim {
@@ -36,6 +37,9 @@ inline constexpr double default_min_clearance = 1.0 / 25.4;
 struct ClearanceRules {
   double min_gap = default_min_gap;              // --min-gap, 0 or more
   double min_clearance = default_min_clearance;  // --min-clearance, 0 or more
+  // How far the radials may sag under their own weight (--metal,
+  // --max-sag, --wall): judged beside the clearances wherever they are.
+  SagRule sag;
 };
 
 // The smallest disc hub that holds disc_radials tubes of tube_diameter side
@@ -117,5 +121,9 @@ std::string clearance_length_text(double inches, LengthSystem system, int digits
 // of clear space under the disc, above the apex ring, less than --min-gap 2
 // mm: too little to insulate and keep dry".
 std::string clearance_finding(const TubeGap& gap, const BuiltMetal& metal, LengthSystem system);
+
+// The radials of metal that sag the more, in rules.sag's metal
+// (model/radial_sag's worst_radial_sag).
+RadialSag radial_sag_of(const BuiltMetal& metal, const ClearanceRules& rules);
 
 }  // namespace varnolt::sim

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "model/geometry.h"
+#include "model/radial_sag.h"
 #include "model/vswr.h"
 #include "report/design_text.h"
 #include "report/model_check.h"
@@ -252,6 +253,19 @@ std::string lobes_text(const std::vector<BandLobes>& lobes, int decimals) {
   return text;
 }
 
+// Why the search starts where it does, when the radials' sag raised it:
+// " (below it the radials sag more than --max-sag 5 mm)"; else empty.
+std::string sag_floor_text(const CoverRequest& request, const SearchResult& result, double max_sag,
+                           LengthSystem units) {
+  CoverRequest unfloored = request;
+  unfloored.least_fmin = 0.0;
+  if (!(search_space(unfloored).lowest_fmin < result.lowest_fmin)) {
+    return {};
+  }
+  return " (below it the radials sag more than --max-sag " + clearance_length_text(max_sag, units) +
+         ")";
+}
+
 // The band, what was searched, and what it cost, with a blank line after.
 std::string search_text(const CoverReportInput& in, const SearchResult& result, double seconds) {
   const CoverRequest& request = *in.request;
@@ -275,7 +289,8 @@ std::string search_text(const CoverReportInput& in, const SearchResult& result, 
     text += " (anything between them)";
   }
   text += " on a " + mhz_text(in.design->feed.z0) + "-ohm line\n";
-  text += "Searched: Fmin from " + exact_text(result.lowest_fmin) + " MHz up to " +
+  text += "Searched: Fmin from " + exact_text(result.lowest_fmin) + " MHz" +
+          sag_floor_text(request, result, antenna.clearances.sag.max_sag, units) + " up to " +
           figure_text(result.highest_fmin) + " MHz (where " + mhz_text(request.low_mhz) +
           " MHz is the cutoff), radials " + choices_list + ", " +
           (!antenna.radius ? std::string("the tube chosen for each design")
@@ -398,6 +413,21 @@ std::string clearances_line(const CoverReportInput& in, const TrialOutcome& o,
   return text + "\n";
 }
 
+// A tube the model chose whose radials sag past the limit, warned of rather
+// than ruled out: "  Strength: the 502 mm cone radials of 1/16 in ...";
+// else empty.
+std::string strength_line(const CoverReportInput& in, const TrialOutcome& o,
+                          const DesignResult& d) {
+  const SagRule& rule = in.design->antenna.clearances.sag;
+  const RadialSag sag = worst_radial_sag(d, o.disc_hub, 2.0 * o.radius, rule);
+  if (o.wire_size.empty() || !sags_too_far(sag, rule)) {
+    return {};
+  }
+  return "  Strength: " + sag_finding(sag, o.wire_size, rule, in.design->units) +
+         ": a tube to model with; give the tube you will build with (--tube) and the search keeps "
+         "to designs that hold their shape\n";
+}
+
 // The proposal: the design, what to give varnolt, how to simulate it, what
 // to cut, and its VSWR over the band.
 std::string proposal_text(const CoverReportInput& in, const SearchResult& result, int decimals,
@@ -431,7 +461,8 @@ std::string proposal_text(const CoverReportInput& in, const SearchResult& result
           (o.wire_size.empty() ? "wire of radius " + message_length_text(o.radius, units)
                                : o.wire_size + " tube or rod") +
           "\n";
-  text += clearances_line(in, o, d) + ratio_line(d) + lobes_text(lobes, decimals) + "\n";
+  text += clearances_line(in, o, d) + strength_line(in, o, d) + ratio_line(d) +
+          lobes_text(lobes, decimals) + "\n";
   return text + bands_vswr_text(*in.request, result, o, decimals, in.design->feed.at_radio);
 }
 

@@ -3,6 +3,7 @@
 
 #include "model/feed_line.h"
 #include "model/ground.h"
+#include "model/radial_sag.h"
 #include "report/design_text.h"
 #include "text/message_figures.h"
 
@@ -46,7 +47,10 @@ std::string wire_line(const WireModel& m, LengthSystem system) {
     return {};
   }
   return "Wire: " + m.wire_size + " tube or rod (radius " + message_length_text(m.radius, system) +
-         "), " + m.wire_reason + "; --radius sets another\n";
+         "), " + m.wire_reason + "; --radius sets another\n  " +
+         chosen_wire_sag_text(radial_sag_of(built_metal(m), m.clearances), m.clearances.sag,
+                              system) +
+         "\n";
 }
 
 std::string given_wire_line(const Antenna& a, LengthSystem system) {

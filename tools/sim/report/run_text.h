@@ -17,10 +17,14 @@ std::string radials_label(const WireModel& m);
 // "20 m (787.4 in) of RG-58", for a feed side with a line.
 std::string feed_line_text(const FeedSide& feed);
 
-// The wire, when the builder did not give its radius: the size chosen
-// ("Wire: 1/4 in tube or rod (radius 0.125 in), the default; --radius sets
-// another"), or the gauge named ("Wire: 12 AWG (0.08081 in across, radius
-// 0.0404 in), as --wire gives it"); empty for a radius given. Its figures in
+// The wire, when the builder did not give its radius: the size chosen and,
+// on a line of its own after two spaces, what it means for strength
+// (chosen_wire_sag_text: "Wire: 3/32 in tube or rod (radius 0.04688 in),
+// the thickest common size whose model passes; --radius sets another", then
+// "  As aluminium rod, its 31.9 in (810 mm) cone radials sag about 1.1 in
+// (28 mm) under their own weight, more than --max-sag ..."), or the gauge
+// named ("Wire: 12 AWG (0.08081 in across, radius 0.0404 in), as --wire
+// gives it"); empty for a radius given. Its figures in
 // system, the size's name as it is sold; with its line break.
 std::string wire_line(const WireModel& m, LengthSystem system);
 

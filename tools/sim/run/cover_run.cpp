@@ -423,8 +423,9 @@ CoverRunResult run_cover(const CoverRequest& request, const Design& design,
                          const Analyses& analyses, const Engine& engine, const RunLimits& limits,
                          RunSink& sink) {
   CoverRunResult run;
-  run.searched = request;
-  const SearchSpace space = search_space(request);
+  const CoverRequest floored = floored_for_sag(request, design.antenna);
+  run.searched = floored;
+  const SearchSpace space = search_space(floored);
   if (space.coarse.empty()) {
     run.end = CoverEnd::too_wide;
     run.search.end = SearchEnd::too_wide;
@@ -433,12 +434,12 @@ CoverRunResult run_cover(const CoverRequest& request, const Design& design,
     return run;
   }
   CoverSearch search;
-  search.request = &request;
+  search.request = &floored;
   search.design = &design;
   search.engine = &engine;
   search.limits = limits;
   search.sink = &sink;
-  tell_search_estimate(sink, request, design, space, limits.jobs);
+  tell_search_estimate(sink, floored, design, space, limits.jobs);
   // The second search is not in the estimate told first: it is told when it
   // starts, with what it may take.
   const auto searching_again = [&search](std::size_t choices, double percent) {
@@ -454,7 +455,7 @@ CoverRunResult run_cover(const CoverRequest& request, const Design& design,
                                       const std::vector<Sweep>& grids, Grids kind) {
     return evaluate_round(search, trials, grids, kind);
   };
-  run.search = search_designs(request, evaluate, searching_again);
+  run.search = search_designs(floored, evaluate, searching_again);
   switch (run.search.end) {
     case SearchEnd::stopped:
       run.end = CoverEnd::stopped;

@@ -68,7 +68,9 @@ struct CoverRunResult {
 };
 
 // The search of request with engine within limits, its designs built from
-// design (its antenna's wire and clearances, its line's z0, its units), with
+// design (its antenna's wire and clearances, its line's z0, its units),
+// from no lower an Fmin than its radials hold their shape at in a tube the
+// builder gave (floored_for_sag; searched is that request), with
 // the proposal's --tolerance of analyses; telling sink the estimate of a
 // long search, the searches again and why, and each engine failure with the
 // design it was of ("Fmin 120 MHz, 4/8 radials, at twice the segment

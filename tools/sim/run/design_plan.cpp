@@ -6,6 +6,7 @@
 
 #include "design/design_models.h"
 #include "model/geometry_rules.h"
+#include "model/radial_sag.h"
 #include "report/measured_report.h"
 #include "report/run_text.h"
 #include "text/length_units.h"
@@ -36,6 +37,17 @@ std::string plan_tolerance_of(DesignPlan& plan) {
   return {};
 }
 
+// A tube the builder gave whose radials sag past the limit; a tube the
+// model chose says its sag in the Wire: line instead.
+void tell_sag_warning(RunSink& sink, const WireModel& m, const std::string& whose,
+                      LengthSystem units) {
+  const RadialSag sag = radial_sag_of(built_metal(m), m.clearances);
+  if (m.wire_size.empty() && sags_too_far(sag, m.clearances.sag)) {
+    const std::string tube = tube_name_text(2.0 * m.radius, m.wire_gauge, units);
+    tell(sink, MessageKind::warning, whose + sag_text(sag, tube, m.clearances.sag, units));
+  }
+}
+
 }  // namespace
 
 std::vector<SweepModel> sweep_models_of(const Design& design, const std::vector<WireModel>& models,
@@ -63,6 +75,7 @@ void tell_model_warnings(RunSink& sink, const std::vector<WireModel>& models,
     for (const TubeGap& gap : clearance_breaks(metal, m.clearances)) {
       tell(sink, MessageKind::warning, whose(m) + clearance_text(gap, metal, units));
     }
+    tell_sag_warning(sink, m, whose(m), units);
   }
 }
 

@@ -37,9 +37,11 @@ struct DesignPlan {
 std::vector<SweepModel> sweep_models_of(const Design& design, const std::vector<WireModel>& models,
                                         const Sweep& sweep);
 
-// The rules of NEC2's that each model's decks break, and the clearances its
-// metal breaks, a warning each ("4 disc / 8 cone radials: " before it when
-// there are several models): a model that breaks one is still solved.
+// The rules of NEC2's that each model's decks break, the clearances its
+// metal breaks and, in a tube the builder gave, its radials' sag past the
+// limit (model/radial_sag), a warning each ("4 disc / 8 cone radials: "
+// before it when there are several models): a model that breaks one is
+// still solved.
 void tell_model_warnings(RunSink& sink, const std::vector<WireModel>& models,
                          const std::vector<SweepModel>& sweep_models, LengthSystem units);
 

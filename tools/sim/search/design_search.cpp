@@ -320,10 +320,14 @@ WorstPoint worst_point(const std::vector<SweepPoint>& points, std::size_t first,
 SearchSpace search_space(const CoverRequest& request) {
   const double low = request.low_mhz;
   const double high = request.high_mhz;
-  const double lowest = std::max(low / band_start_in_fmin, high / design_per_mhz().ten_fmin);
+  double lowest = std::max(low / band_start_in_fmin, high / design_per_mhz().ten_fmin);
   SearchSpace space;
-  space.lowest_fmin = roundest_between(lowest, lowest * std::sqrt(resolution));
   space.highest_fmin = low / design_per_mhz().fc;
+  // A floor at or above the highest is taken a step below it, where every
+  // trial is refused for its sag and the table of choices says how far the
+  // smallest antenna of the search sags.
+  lowest = std::max(lowest, std::min(request.least_fmin, space.highest_fmin / resolution));
+  space.lowest_fmin = roundest_between(lowest, lowest * std::sqrt(resolution));
   if (space.lowest_fmin < space.highest_fmin) {
     space.coarse = coarse_grids(bands_of(request), space.lowest_fmin);
   }

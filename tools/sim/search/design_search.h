@@ -104,6 +104,10 @@ struct CoverRequest {
     std::string why;
   };
   std::vector<RuledOut> ruled_out;
+  // The lowest Fmin whose radials hold their shape in the tube the builder
+  // gave (design_models' least_fmin_within_sag), 0 for none: the search
+  // starts no lower, since a larger antenna sags the more.
+  double least_fmin = 0.0;
 };
 
 // The bands of a request: its bands, or the one from low_mhz to high_mhz.
@@ -211,7 +215,9 @@ struct SearchResult {
   std::size_t designs_simulated = 0;  // every trial evaluated and not refused
 };
 
-// Where the search looks: its lowest Fmin (the first round's trial) and its
+// Where the search looks: its lowest Fmin (the first round's trial; not
+// below the request's least_fmin, or a step of the bisection's resolution
+// below the highest when that is not below it) and its
 // highest (the bracket's top, never simulated), and the coarse grids, one
 // for each band, which are empty when the lowest is not below the highest:
 // the bands are wider than any design of the search holds.

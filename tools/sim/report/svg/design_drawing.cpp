@@ -13,6 +13,7 @@
 
 #include "design_report.h"
 #include "model/geometry.h"
+#include "model/radial_sag.h"
 #include "model/vswr.h"
 #include "report/design_text.h"
 #include "report/svg/svg_text.h"
@@ -617,6 +618,24 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
   return cy + r_frame + 34 + 55;
 }
 
+// The radials' sag past the rules' limit, after y; returns where it ends
+// (y when within it).
+double sag_warning(Svg& svg, const Drawn& m, double y) {
+  const RadialSag sag = radial_sag_of(metal_of(m), m.rules);
+  if (!sags_too_far(sag, m.rules.sag)) {
+    return y;
+  }
+  const std::string tube = tube_name_text(m.tube_diameter, "", m.system);
+  svg.text(20, y += 21, "Too weak to hold its shape:", {14, "start", true, warning, false});
+  const std::vector<std::string> lines =
+      wrapped(sag_text(sag, tube, m.rules.sag, m.system) + ".", line_chars - 2);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    svg.text(i == 0 ? 20 : 32, y += i == 0 ? 20 : 18, (i == 0 ? "- " : "") + lines[i],
+             {14, "start", false, warning, false});
+  }
+  return y;
+}
+
 // What to cut and the notes, from top; returns where they end.
 double cut_list(Svg& svg, const Drawn& m, double top) {
   const DesignResult& d = m.d;
@@ -681,6 +700,7 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
       }
     }
   }
+  y = sag_warning(svg, m, y);
   if (d.ratio_too_small) {
     svg.text(20, y += 21,
              "Ls / Cmin is " + report_figure(d.ratio) +

@@ -15,7 +15,9 @@
 //     radial from the hub's rim (D/2 less half the hub), the cone radial
 //     from the apex ring (Ls), the tube for all the radials, the height the
 //     cone stands at; and the places where the metal breaks the clearance
-//     rules (model/clearance_rules);
+//     rules (model/clearance_rules), and the radials' sag under their own
+//     weight when it is past the rules' limit (model/radial_sag), whoever
+//     chose the tube;
 //   - the report's own lines for every length, as varnolt prints them.
 // Every length stands with its figure exactly as the report prints it
 // (format_figure, three decimals, inches) and with its millimetres; in the

@@ -434,6 +434,42 @@ TEST(Options, LengthsInEveryUnit) {
             "--tube and --radius both give the wire: give one of them");
 }
 
+// The sag rule: --max-sag a length above 0 in any unit, kept as typed for
+// the command lines --cover proposes; --metal one of the metals by name.
+TEST(Options, TheMetalAndItsSag) {
+  const double mm = 1.0 / 25.4;
+  const ParsedCommandLine p =
+      parse({"--fmin", "146", "--max-sag", "1cm", "--metal", "brass", "--wall", "0.035"});
+  ASSERT_EQ(p.error, "");
+  EXPECT_EQ(p.options.clearances.sag.wall, 0.035);
+  EXPECT_EQ(p.options.wall_typed, "0.035");
+  EXPECT_NEAR(p.options.clearances.sag.max_sag, 10 * mm, 1e-12);
+  EXPECT_EQ(p.options.max_sag_typed, "1cm");
+  EXPECT_EQ(p.options.clearances.sag.metal, Metal::brass);
+  const ParsedCommandLine defaults = parse({"--fmin", "146"});
+  EXPECT_EQ(defaults.options.clearances.sag.max_sag, 5.0 / 25.4);
+  EXPECT_EQ(defaults.options.clearances.sag.metal, Metal::aluminium);
+  EXPECT_EQ(defaults.options.clearances.sag.wall, 0.0) << "solid rod";
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string_view error;
+    std::string_view why;
+  };
+  const Case refused[] = {
+      {{"--fmin", "146", "--max-sag", "0"},
+       "--max-sag takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, m, "
+       "ft or ' (such as 5mm or 0.2), not \"0\"",
+       "a limit of nothing would refuse every radial"},
+      {{"--fmin", "146", "--metal", "iron"},
+       "--metal takes one of aluminium, copper, brass, steel, stainless, not \"iron\"",
+       "no constants for it"},
+  };
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(parse(c.args).error, c.error);
+  }
+}
+
 // The hub and the clearance rules: lengths in any unit, the rules 0 for
 // none; --max-radials keeps the choices within it and says which it rules
 // out.

@@ -58,9 +58,9 @@ TEST(ClearanceRules, EachRuleWithADesignThatBreaksIt) {
   const Case cases[] = {
       {100, 4, 8, 0.25, 0, {}, {}, "S 11.0 mm leaves 4.6 mm under the disc; 7.7 mm at the ring"},
       {430, 4, 8, mm, 0, {}, {disc_over_apex_ring}, "S 2.56 mm less a 1 mm rod: 1.56 mm"},
-      {430, 4, 8, mm, 0, {1.5 * mm, mm}, {}, "a builder who can insulate 1.5 mm"},
+      {430, 4, 8, mm, 0, {1.5 * mm, mm, {}}, {}, "a builder who can insulate 1.5 mm"},
       {100, 16, 16, 0.25, 0, {}, {cone_radials_at_apex_ring}, "16 on 36.7 mm: 0.81 mm apart"},
-      {100, 16, 16, 0.25, 0, {mm, 0.5 * mm}, {}, "0.81 mm is enough for a 0.5 mm rule"},
+      {100, 16, 16, 0.25, 0, {mm, 0.5 * mm, {}}, {}, "0.81 mm is enough for a 0.5 mm rule"},
       {146,
        16,
        16,
@@ -78,7 +78,7 @@ TEST(ClearanceRules, EachRuleWithADesignThatBreaksIt) {
        {disc_over_apex_ring, disc_radials_at_hub, cone_radials_at_apex_ring},
        "24 on a 40 mm hub overlap; 12 on the 25.1 mm ring are 0.15 mm apart"},
       {100, 999, 1, 0.1, 0, {}, {disc_radials_at_tips}, "999 disc radials crowd at their tips"},
-      {100, 1, 999, 0.005, 0, {0, 0}, {cone_radials_at_apex_ring}, "999 cone radials overlap"},
+      {100, 1, 999, 0.005, 0, {0, 0, {}}, {cone_radials_at_apex_ring}, "999 cone radials overlap"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -11,6 +11,8 @@ using namespace varnolt_sim_test;
 // same for every design: below the limit, the search climbs to its highest
 // Fmin; above it, no design covers the band. The report is the program's
 // exact bytes, but for the time the search took.
+// (The runs here give --max-sag 20mm: 1/8 in rod's cone radials sag 18 mm
+// at Fmin 96, and the search's whole range stays open to them.)
 TEST(Program, CoverReportsTheProposalAndEveryChoice) {
   const EngineOnPath engine("tables.sh");
   const std::string search =
@@ -31,9 +33,9 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
        "Proposal: Fmin 161.5 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n"
        "  Answers to give varnolt: minimum frequency 161.5, Cmin blank (calculated), disc radials "
        "4, cone radials 8\n"
-       "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625\n"
+       "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --max-sag 20mm\n"
        "  Its band alone, on the grid it was confirmed on: varnolt-sim --fmin 161.5 --disc 4 "
-       "--cone 8 --radius 0.0625 --from 144 --to 150 --step 0.6\n"
+       "--cone 8 --radius 0.0625 --max-sag 20mm --from 144 --to 150 --step 0.6\n"
        "  Model: 4-fold symmetric, graded segments\n"
        // The stand-in's impedance does not follow the segments: no difference.
        "  Convergence check: at twice the segment density the VSWR differs by at most 0.0 % (at "
@@ -80,7 +82,8 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
        "No design of the search covers 144 to 150 MHz with VSWR below 1.2:1.\n"
        "Closest: Fmin 96 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in: worst 1.31 "
        "at 150 MHz, at or above 1.2:1 at 144 to 150 MHz (coarse grid)\n"
-       "  Simulate it: varnolt-sim --fmin 96 --disc 4 --cone 8 --radius 0.0625 --from 144 --to "
+       "  Simulate it: varnolt-sim --fmin 96 --disc 4 --cone 8 --radius 0.0625 --max-sag 20mm "
+       "--from 144 --to "
        "150\n"
        "\n"
        "Each radial choice at the highest Fmin whose VSWR is below 1.2:1 at 144 MHz (on the "
@@ -94,7 +97,7 @@ TEST(Program, CoverReportsTheProposalAndEveryChoice) {
     SCOPED_TRACE(c.why);
     const Folder tmp;
     const ProgramRun r = run({{"--cover", "144-150", "--radials", "8/8,4/8", "--max-vswr", c.limit,
-                               "--radius", "0.0625", "--jobs", "2"},
+                               "--radius", "0.0625", "--max-sag", "20mm", "--jobs", "2"},
                               engine.path(),
                               tmp.path,
                               {}});
@@ -221,11 +224,12 @@ TEST(Program, CoverKeepsTheConvergenceMarginBelowTheLimit) {
     const Folder tmp;
     // Every frequency solved: the differences are alike to a few parts in
     // 10,000, so that where the largest lies depends on which were solved.
-    const ProgramRun r = run({{"--cover", "144-150", "--radials", "8/8,4/8", "--max-vswr", "1.35",
-                               "--radius", "0.0625", "--jobs", "2", "--solve-every"},
-                              engine.path(),
-                              tmp.path,
-                              {c.denser_r}});
+    const ProgramRun r =
+        run({{"--cover", "144-150", "--radials", "8/8,4/8", "--max-vswr", "1.35", "--radius",
+              "0.0625", "--max-sag", "20mm", "--jobs", "2", "--solve-every"},
+             engine.path(),
+             tmp.path,
+             {c.denser_r}});
     EXPECT_EQ(r.status, c.status) << r.err;
     // The lines that say the margin, in the report's order.
     std::string said;
@@ -271,7 +275,8 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
        {
            "Proposal: Fmin 161.5 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n",
            "varnolt: minimum frequency 161.5, Cmin 0.95, disc radials 4, cone radials 8\n",
-           " --fmin 161.5 --cmin 0.95 --disc 4 --cone 8 --radius 0.0625 --min-gap 4mm\n",
+           " --fmin 161.5 --cmin 0.95 --disc 4 --cone 8 --radius 0.0625 --min-gap 4mm --max-sag "
+           "20mm\n",
            // (0.125 in + 4 mm) / 0.3 = 0.9416 in, up to 0.95.
            "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.950 in, S 0.285 in; ",
            "  Clearances: 0.16 in (4.06 mm) under the disc (--min-gap 0.157 in (4 mm)), the ",
@@ -285,7 +290,7 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
        {
            // (0.125 in + 6 mm) / sin(22.5 degrees) = 0.9439 in, up to 0.95.
            "  Simulate it: varnolt-sim --fmin 161.5 --cmin 0.95 --disc 8 --cone 8 --radius 0.0625 "
-           "--min-clearance 6mm\n",
+           "--min-clearance 6mm --max-sag 20mm\n",
            "the closest neighbouring tubes 0.239 in (6.06 mm) apart, the cone radials at the apex "
            "ring (--min-clearance 0.236 in (6 mm))\n",
            "  8/8          161.5  proposed, worst 1.31 at 150 MHz\n",
@@ -303,8 +308,8 @@ TEST(Program, CoverProposesOnlyWhatCanBeBuilt) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     const Folder tmp;
-    std::vector<std::string> args{"--cover",  "144-150", "--max-vswr", "1.35",
-                                  "--radius", "0.0625",  "--jobs",     "2"};
+    std::vector<std::string> args{"--cover", "144-150", "--max-vswr", "1.35",      "--radius",
+                                  "0.0625",  "--jobs",  "2",          "--max-sag", "20mm"};
     args.insert(args.end(), c.rules.begin(), c.rules.end());
     const ProgramRun r = run({args, engine.path(), tmp.path, {}});
     EXPECT_EQ(r.status, c.status) << r.err;
@@ -333,7 +338,8 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
        "1.25",
        0,
        {
-           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --feedline "
+           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --max-sag "
+           "20mm --feedline "
            "RG-58:30m --at-radio\n",
            "  Model: 4-fold symmetric, graded segments; the VSWR at the radio's end of 30 m "
            "(1181.1 "
@@ -347,7 +353,8 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
        4,
        {
            "No design of the search covers 144 to 150 MHz with VSWR below 1.25:1.\n",
-           "  Simulate it: varnolt-sim --fmin 96 --disc 4 --cone 8 --radius 0.0625 --feedline "
+           "  Simulate it: varnolt-sim --fmin 96 --disc 4 --cone 8 --radius 0.0625 --max-sag 20mm "
+           "--feedline "
            "RG-58:30m --from 144 --to 150\n",
        },
        "without --at-radio the VSWR is the antenna's, the line only named"},
@@ -355,7 +362,8 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
        "1.35",
        0,
        {
-           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --ground "
+           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --max-sag "
+           "20mm --ground "
            "average --height 3m\n",
            "  Model: 4-fold symmetric, graded segments; over average ground (permittivity 13, "
            "conductivity 0.005 S/m), its cone's tips 3 m (118.11 in) above it\n",
@@ -370,8 +378,8 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     const Folder tmp;
-    std::vector<std::string> args{"--cover", "144-150",  "--radials", "4/8",    "--max-vswr",
-                                  c.limit,   "--radius", "0.0625",    "--jobs", "2"};
+    std::vector<std::string> args{"--cover",  "144-150", "--radials", "4/8", "--max-vswr", c.limit,
+                                  "--radius", "0.0625",  "--jobs",    "2",   "--max-sag",  "20mm"};
     args.insert(args.end(), c.site.begin(), c.site.end());
     const ProgramRun r = run({args, engine.path(), tmp.path, {}});
     EXPECT_EQ(r.status, c.status) << r.err;
@@ -384,7 +392,7 @@ TEST(Program, CoverJudgesTheDesignWhereItStands) {
   // The trials' decks stand over the ground with the mast and its choke.
   const ProgramRun decks =
       run({{"--cover", "144-150", "--radials", "8/8", "--radius", "0.0625", "--ground", "average",
-            "--height", "3m", "--mast", "2m", "--choke", "500", "--deck"},
+            "--height", "3m", "--mast", "2m", "--choke", "500", "--max-sag", "20mm", "--deck"},
            engine.path(),
            Folder().path,
            {}});
@@ -412,13 +420,15 @@ TEST(Program, CoverHoldsTheApexGiven) {
        {
            "  Answers to give varnolt: minimum frequency 161.5, Cmin 0 (a point apex: varnolt-sim "
            "--cmin 0; varnolt calculates one), disc radials 4, cone radials 8\n",
-           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --cmin 0\n",
+           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --max-sag "
+           "20mm --cmin 0\n",
            "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.000 in, S 0.268 in; ",
        },
        "the point apex, whose S stays the calculated one's"},
       {{"--cmin", "25mm", "--s", "0.5"},
        {
-           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --cmin 25mm "
+           "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --max-sag "
+           "20mm --cmin 25mm "
            "--s 0.5\n",
            "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.984 in, S 0.500 in; ",
        },
@@ -427,12 +437,63 @@ TEST(Program, CoverHoldsTheApexGiven) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     const Folder tmp;
-    std::vector<std::string> args{"--cover", "144-150",  "--radials", "4/8",    "--max-vswr",
-                                  "1.35",    "--radius", "0.0625",    "--jobs", "2"};
+    std::vector<std::string> args{"--cover",  "144-150", "--radials", "4/8", "--max-vswr", "1.35",
+                                  "--radius", "0.0625",  "--jobs",    "2",   "--max-sag",  "20mm"};
     args.insert(args.end(), c.apex.begin(), c.apex.end());
     const ProgramRun r = run({args, engine.path(), tmp.path, {}});
     EXPECT_EQ(r.status, 0) << r.err;
     for (const std::string_view line : c.lines) {
+      EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+    }
+  }
+}
+
+// In a tube the builder gave, --cover searches only designs whose radials
+// hold their shape: its lowest Fmin rises to where they sag --max-sag (1/8
+// in aluminium rod: Ls 609 mm, Fmin 133.08, by hand), and a tube that sags
+// too far even at the highest is ruled out there. A tube the model chose is
+// proposed, its sag warned of. Through the stand-in, whose VSWR is the same
+// for every design.
+TEST(Program, CoverKeepsToRadialsThatHoldTheirShape) {
+  const EngineOnPath engine("tables.sh");
+  struct Case {
+    std::vector<std::string> wire;
+    std::vector<std::string> want;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"--radius", "0.0625"},
+       {"Searched: Fmin from 133.1 MHz (below it the radials sag more than --max-sag 0.197 in (5 "
+        "mm)) up to 162.1 MHz (where 144 MHz is the cutoff), radials 8/8, 4/8, wire radius "
+        "0.0625 in\n",
+        "Proposal: Fmin 161.6 MHz with 4 disc and 8 cone radials, wire radius 0.0625 in\n"},
+       "the search starts at the largest antenna that holds its shape"},
+      {{"--radius", "0.0625", "--metal", "steel", "--max-sag", "20mm"},
+       {"Searched: Fmin from 96 MHz up to 162.1 MHz",
+        "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --max-sag 20mm "
+        "--metal steel\n"},
+       "steel sags as aluminium does, 18 mm at Fmin 96; the rule goes into the command proposed"},
+      {{"--tube", "1mm", "--units", "metric"},
+       {"No design of the search covers 144 to 150 MHz with VSWR below 1.35:1.\n",
+        "  4/8              -  ruled out at Fmin 161.4: the 502 mm cone radials of 1 mm aluminium "
+        "rod sag about 23 mm at their tips under their own weight, more than --max-sag 5 mm\n"},
+       "1 mm rod sags 23 mm even at the highest Fmin"},
+      {{},
+       {"Searched: Fmin from 96 MHz up to 162.1 MHz",
+        "  Strength: the 19.8 in (502 mm) cone radials of 1.5 mm aluminium rod sag about 0.41 in "
+        "(10 mm) at their tips under their own weight, more than --max-sag 0.197 in (5 mm): a tube "
+        "to model with; give the tube you will build with (--tube) and the search keeps to designs "
+        "that hold their shape\n"},
+       "the model's own tube: searched all through, its sag warned of"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Folder tmp;
+    std::vector<std::string> args{"--cover",    "144-150", "--radials", "8/8,4/8",
+                                  "--max-vswr", "1.35",    "--jobs",    "2"};
+    args.insert(args.end(), c.wire.begin(), c.wire.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    for (const std::string& line : c.want) {
       EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
     }
   }

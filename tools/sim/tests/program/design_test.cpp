@@ -322,6 +322,50 @@ TEST(Program, AFailedDrawingLeavesTheOlderOne) {
 
 namespace {
 
+// A tube the builder gave whose radials sag past --max-sag is warned of, in
+// the builder's words, once for each design; a tube the model chose says
+// its sag in the Wire: lines instead. Through the stand-in.
+TEST(Program, RadialsThatSagInTheBuildersTubeAreWarnedOf) {
+  const EngineOnPath engine("tables.sh");
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+    const char* why;
+  };
+  const std::string sag_2mm =
+      "the 31.9 in (810 mm) cone radials of 0.0787 in aluminium rod sag about 1.6 in (40 mm) at "
+      "their tips under their own weight, more than --max-sag 0.197 in (5 mm): use a thicker tube "
+      "(--tube)\n";
+  const Case cases[] = {
+      {{"--tube", "2mm"}, "varnolt-sim: warning: " + sag_2mm, "2 mm rod at 100 MHz sags 40 mm"},
+      {{"--tube", "2mm", "--max-sag", "50mm"}, "", "within a limit the builder set"},
+      {{"--tube", "2mm", "--metal", "copper", "--units", "metric"},
+       "varnolt-sim: warning: the 810 mm cone radials of 2 mm copper rod sag about 77 mm at their "
+       "tips under their own weight, more than --max-sag 5 mm: use a thicker tube (--tube)\n",
+       "copper, heavier for its stiffness, in millimetres"},
+      {{"--tube", "4mm", "--wall", "0.5mm", "--units", "metric"},
+       "varnolt-sim: warning: the 810 mm cone radials of 4 mm aluminium tube (wall 0.5 mm) sag "
+       "about 6.3 mm at their tips under their own weight, more than --max-sag 5 mm: use a "
+       "thicker tube (--tube)\n",
+       "a tube with its wall, D^2 / (D^2 + b^2) of rod's sag"},
+      {{"--tube", "2mm", "--compare", "8/8"},
+       "varnolt-sim: warning: 4 disc / 8 cone radials: " + sag_2mm +
+           "varnolt-sim: warning: 8 disc / 8 cone radials: " + sag_2mm,
+       "each design of a comparison, named"},
+      {{}, "", "the model's own 3/32 in: the Wire: lines say it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Folder tmp;
+    std::vector<std::string> args{"--fmin", "100", "--jobs", "1"};
+    args.insert(args.end(), at_126.begin(), at_126.end());
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, c.err);
+  }
+}
+
 // The lengths a builder gives are the model's, and said so before the
 // table: the wire named by its gauge, the lengths as given, and a point
 // apex solved by the full model, why said. Through the stand-in, whose
@@ -340,7 +384,11 @@ TEST(Program, TheLengthsGivenAreSaidBeforeTheTable) {
             "0.433 in\n"
             "Model: full, since its cone's radials meet at a point (--cmin 0), a hub the "
             "sectors' feeds, each off the axis, have not been measured against\n");
-  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.err,
+            "varnolt-sim: warning: the 30 in (762 mm) cone radials of 12 AWG aluminium rod sag "
+            "about 1.3 in (33 mm) at their tips under their own weight, more than --max-sag 0.197 "
+            "in (5 mm): use a thicker tube (--tube)\n")
+      << "the gauge is the builder's, and sags";
   EXPECT_EQ(r.rule_warnings, "") << "a wire disc-cone of 12 AWG keeps every rule";
   std::vector<std::string> plotted = args;
   const std::string plot = tmp.path + "/given.svg";
@@ -361,6 +409,9 @@ TEST(Program, TheLengthsGivenAreSaidBeforeTheTable) {
   EXPECT_EQ(metric.out.substr(0, metric.out.find("Model: ")),
             "Wire: 2 mm tube or rod (radius 0.03937 in), the thickest common size whose model "
             "passes; --radius sets another\n"
+            "  As aluminium rod, its 31.9 in (810 mm) cone radials sag about 1.6 in (40 mm) under "
+            "their own weight, more than --max-sag 0.197 in (5 mm): use it as a model, or give the "
+            "tube you will build with (--tube)\n"
             "Design: Ls = Cmax 31.909 in, D 2 ft (given, 24 in), Cmin 30 mm (given, 1.1811 "
             "in), S 0.354 in\n")
       << "S follows a given Cmin, as varnolt's rule makes it, and the wire S: S / 9 at most";
@@ -446,6 +497,9 @@ TEST(Program, TheMetricSystemWritesTheDesignInMillimetres) {
   EXPECT_EQ(sized.out.substr(0, sized.out.find("Model: ")),
             "Wire: 2 mm tube or rod (radius 1 mm), the thickest common size whose model passes; "
             "--radius sets another\n"
+            "  As aluminium rod, its 810 mm cone radials sag about 40 mm under their own weight, "
+            "more than --max-sag 5 mm: use it as a model, or give the tube you will build with "
+            "(--tube)\n"
             "Design: Ls = Cmax 810.5 mm, D 2 ft (given, 24 in), Cmin 30 mm (given, 1.1811 in), S "
             "9.0 mm\n");
   const ProgramRun gauged =

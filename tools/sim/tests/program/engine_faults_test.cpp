@@ -179,7 +179,10 @@ TEST(Program, EverySectorsSourceIsInItsTable) {
 TEST_F(RealNec2c, AnOutputThatIgnoredTheDecksGroundOrChokeIsAFailure) {
   const std::string wire =
       "Wire: 1/16 in tube or rod (radius 0.03125 in), the thickest common size whose model passes; "
-      "--radius sets another\n";
+      "--radius sets another\n"
+      "  As aluminium rod, its 21.9 in (555 mm) cone radials sag about 0.54 in (14 mm) under their "
+      "own weight, more than --max-sag 0.197 in (5 mm): use it as a model, or give the tube you "
+      "will build with (--tube)\n";
   const std::string mast =
       "Model: full, since the mast and the coax stand on the axis, which the symmetric model's "
       "sectors cannot hold\n"

@@ -19,7 +19,9 @@ TEST(Program, ALongRunSaysItsEstimateFirst) {
        "varnolt-sim: this run is expected to take about 33 s: 185 frequencies of a full model "
        "of 2037 segments, on 4 nec2c processes at once",
        "a full model of many radials"},
-      {{"--cover", "26-30", "--radius", "0.003", "--jobs", "4"},
+      // Wire this thin sags kilometres by the cantilever's formula: the rule
+      // is set aside, so that the search is estimated, not ruled out.
+      {{"--cover", "26-30", "--radius", "0.003", "--max-sag", "100000m", "--jobs", "4"},
        "varnolt-sim: the search is expected to take about 65 s: about 11 rounds of up to 10 "
        "designs, the largest a full model of 1311 segments, then its confirmation, on 4 nec2c "
        "processes at once",

@@ -20,6 +20,9 @@ TEST(FeedLine, TheTableGainsTheVswrAndTheLossAtTheRadiosEnd) {
   EXPECT_EQ(r.out.substr(0, r.out.find("\n\n")),
             "Wire: 3/32 in tube or rod (radius 0.04688 in), the thickest common size whose model "
             "passes; --radius sets another\n"
+            "  As aluminium rod, its 31.9 in (810 mm) cone radials sag about 1.1 in (28 mm) under "
+            "their own weight, more than --max-sag 0.197 in (5 mm): use it as a model, or give the "
+            "tube you will build with (--tube)\n"
             "Model: 4-fold symmetric, graded segments\n"
             "Feed line: 65 ft (780 in) of RG-58 (50 ohms, VF 0.66, matched loss 16.1 dB/100 m at "
             "Fmin)\n"

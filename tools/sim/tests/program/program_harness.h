@@ -549,10 +549,14 @@ inline TerminalRun run_on_terminal(std::vector<std::string> args, const std::str
   return run;
 }
 
-// The line that heads the 100 MHz design's output, the wire being chosen.
+// The lines that head the 100 MHz design's output, the wire being chosen:
+// its size, and how far its radials would sag as rod.
 inline const std::string chosen_wire =
     "Wire: 3/32 in tube or rod (radius 0.04688 in), the thickest common size whose model passes; "
-    "--radius sets another\n";
+    "--radius sets another\n"
+    "  As aluminium rod, its 31.9 in (810 mm) cone radials sag about 1.1 in (28 mm) under their "
+    "own weight, more than --max-sag 0.197 in (5 mm): use it as a model, or give the tube you "
+    "will build with (--tube)\n";
 
 // 126 MHz, and 126 and 131 MHz, on the 100 MHz design.
 inline const std::vector<std::string> at_126{"--from", "126", "--to", "126"};

@@ -83,8 +83,8 @@ TEST(CoverRun, WithToleranceItSearchesAgainBelowLimitsLoweredByTheExcess) {
 
 TEST(CoverRun, TheReportProposesTheBuildersCommand) {
   RecordingSink sink;
-  const RawOptions o =
-      options_of({"--cover", "144-150", "--radials", "8/8,4/8", "--radius", "0.0625"});
+  const RawOptions o = options_of(
+      {"--cover", "144-150", "--radials", "8/8,4/8", "--radius", "0.0625", "--max-sag", "20mm"});
   const CoverRunResult run = searched(o, sink);
   ASSERT_EQ(run.end, CoverEnd::found);
   const Design design = design_of(o);
@@ -96,7 +96,7 @@ TEST(CoverRun, TheReportProposesTheBuildersCommand) {
             std::string::npos)
       << report;
   EXPECT_NE(report.find("  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius "
-                        "0.0625\n"),
+                        "0.0625 --max-sag 20mm\n"),
             std::string::npos)
       << report;
   EXPECT_NE(
@@ -111,6 +111,34 @@ PoolResult stopped_at_once(const std::vector<ProcessJob>& jobs, const PoolLimits
   result.end = PoolEnd::interrupted;
   result.signal = SIGINT;
   return result;
+}
+
+// A trial whose radials sag past --max-sag in the tube the builder gave is
+// refused as a clearance break is, in the same words as the run's warning;
+// in the tube the model chose it is simulated.
+TEST(CoverRun, ASaggingTrialInTheBuildersTubeIsRefused) {
+  struct Case {
+    std::vector<std::string_view> wire;
+    std::string refusal;
+    const char* why;
+  };
+  const Case cases[] = {
+      {{"--tube", "1mm", "--units", "metric"},
+       "ruled out: the 502 mm cone radials of 1 mm aluminium rod sag about 23 mm at their tips "
+       "under their own weight, more than --max-sag 5 mm",
+       "1 mm rod sags even at the search's highest Fmin"},
+      {{}, "", "the model's own tube is searched, its sag warned of in the proposal"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string_view> args{"--cover", "144-150", "--radials", "4/8"};
+    args.insert(args.end(), c.wire.begin(), c.wire.end());
+    RecordingSink sink;
+    const CoverRunResult run = searched(options_of(args), sink);
+    ASSERT_TRUE(run.search.choices.front().first);
+    EXPECT_EQ(run.search.choices.front().first->refusal, c.refusal);
+    EXPECT_EQ(run.end, c.refusal.empty() ? CoverEnd::found : CoverEnd::none);
+  }
 }
 
 TEST(CoverRun, AStoppedSearchSaysSoAndEndsStopped) {

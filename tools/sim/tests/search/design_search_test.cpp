@@ -225,6 +225,37 @@ TEST(DesignSearch, ABandWiderThanAnyDesignIsRefusedUnsimulated) {
       << "11:1 is searched: its lowest Fmin 110 is below 100 / 0.888158";
 }
 
+// A floor under the search (the radials' sag in a given tube) raises its
+// lowest Fmin, the first round's trial, and never past its highest: 144 MHz
+// is the cutoff of Fmin 162.13, and the search starts from 96 (LOW / 1.5)
+// without one.
+TEST(DesignSearch, TheSearchStartsNoLowerThanItsLeastFmin) {
+  struct Case {
+    double least;
+    double want_lowest;
+    const char* why;
+  };
+  const Case cases[] = {
+      {0, 96, "no floor"},
+      {50, 96, "a floor below the search's own start moves nothing"},
+      {133.07926, 133.1, "the roundest figure a little above the floor"},
+      {170, 161.4, "a floor above the highest: a step of the bisection below it"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CoverRequest request = band(144, 150, {{4, 8}});
+    request.least_fmin = c.least;
+    const SearchSpace space = search_space(request);
+    EXPECT_EQ(space.lowest_fmin, c.want_lowest);
+    EXPECT_FALSE(space.coarse.empty()) << "the search still has its range";
+    StandIn engine;
+    engine.shapes[{4, 8}] = edge_at(1.05);
+    const SearchResult r = search_designs(request, engine.evaluate());
+    ASSERT_TRUE(r.choices[0].first);
+    EXPECT_EQ(r.choices[0].first->trial.fmin, c.want_lowest) << "the first round's trial";
+  }
+}
+
 TEST(DesignSearch, ADesignThatFailsOnTheFullGridGivesWayToTheNext) {
   StandIn engine;
   engine.shapes[{8, 8}] = edge_at(1.02);

@@ -231,6 +231,56 @@ TEST(DesignDrawing, WhatToCut) {
             "would have no length.");
 }
 
+// The radials' sag under their own weight is warned of past --max-sag,
+// whoever chose the tube, the first line marked, beside the clearances.
+TEST(DesignDrawing, RadialsThatSagPastTheLimit) {
+  struct Case {
+    double tube;
+    SagRule sag;
+    LengthSystem system;
+    std::vector<std::string> want;  // empty: no warning
+    const char* why;
+  };
+  const Case cases[] = {
+      {0.25, {}, LengthSystem::imperial, {}, "1/4 in tube at 100 MHz sags 3.9 mm"},
+      {0.09375,
+       {},
+       LengthSystem::imperial,
+       {">Too weak to hold its shape:<",
+        ">- the 31.9 in (810 mm) cone radials of 0.0938 in aluminium rod sag about 1.1 in (28 mm) "
+        "at<",
+        ">their tips under their own weight, more than --max-sag 0.197 in (5 mm): use a thicker "
+        "tube<",
+        ">(--tube).<"},
+       "3/32 in rod sags 28 mm, past 5 mm"},
+      {0.09375,
+       {Metal::aluminium, 30 / 25.4, 0},
+       LengthSystem::imperial,
+       {},
+       "within --max-sag 30mm"},
+      {0.25,
+       {Metal::copper, 5 / 25.4, 0},
+       LengthSystem::metric,
+       {">Too weak to hold its shape:<",
+        ">- the 810 mm cone radials of 6.35 mm copper rod sag about 7.7 mm at their tips under "
+        "their<"},
+       "copper sags 3.3 times as heavy for 1.7 times as stiff: 7.7 mm"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ClearanceRules rules;
+    rules.sag = c.sag;
+    const Drawing d = design_drawing(inputs(100), c.tube, {}, c.system, rules);
+    ASSERT_EQ(d.refusal, "");
+    if (c.want.empty()) {
+      EXPECT_FALSE(has(d.svg, "Too weak")) << d.svg;
+    } else {
+      EXPECT_TRUE(in_order(d.svg, c.want)) << d.svg;
+      EXPECT_TRUE(in_order(d.svg, {"The metal leaves its clearances", "Too weak", ">Fc "}));
+    }
+  }
+}
+
 TEST(DesignDrawing, ASpecifiedCminAndItsWarning) {
   const std::string svg = drawing_of(inputs(100, 4, 8, 2.0));
   EXPECT_TRUE(has(svg, ">Cmin (Min Diameter of Cone = Your Specification)     :  2.000 inches<"));
