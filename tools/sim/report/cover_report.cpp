@@ -293,10 +293,10 @@ std::string search_text(const CoverReportInput& in, const SearchResult& result, 
           sag_floor_text(request, result, antenna.clearances.sag.max_sag, units) + " up to " +
           figure_text(result.highest_fmin) + " MHz (where " + mhz_text(request.low_mhz) +
           " MHz is the cutoff), radials " + choices_list + ", " +
+          // The Wire: line above gives the wire as typed; this one, as the
+          // proposal's line does.
           (!antenna.radius ? std::string("the tube chosen for each design")
-           : units == LengthSystem::metric
-               ? "wire radius " + message_length_text(*antenna.radius, units)
-               : "wire radius " + exact_text(*antenna.radius) + " in") +
+                           : "wire radius " + message_length_text(*antenna.radius, units)) +
           "\n";
   char timing[160];
   std::snprintf(timing, sizeof timing,
