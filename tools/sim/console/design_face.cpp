@@ -101,6 +101,7 @@ int print_decks_and_drawing(const RawOptions& options, const Design& design,
     }
   }
   ConsoleSink sink;
+  sink.show_details(options.verbose);
   tell_model_warnings(sink, made.models, sweep_models, design.units);
   return print_decks(sweep_models, sweep);
 }
@@ -143,6 +144,7 @@ int run_design_face(const RawOptions& options) {
     return write_drawing(options, design);
   }
   ConsoleSink sink;
+  sink.show_details(options.verbose);
   PlannedRun planned = plan_design_run(design, analyses, sink);
   if (!planned.plan) {
     say(planned.refusal);

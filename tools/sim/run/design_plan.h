@@ -39,7 +39,9 @@ std::vector<SweepModel> sweep_models_of(const Design& design, const std::vector<
 
 // The rules of NEC2's that each model's decks break, and the clearances its
 // metal breaks, a warning each ("4 disc / 8 cone radials: " before it when
-// there are several models): a model that breaks one is still solved.
+// there are several models): a model that breaks one is still solved. The
+// rules are told as the builder reads them (builder_warnings), and each
+// rule's own line after them as a detail.
 void tell_model_warnings(RunSink& sink, const std::vector<WireModel>& models,
                          const std::vector<SweepModel>& sweep_models, LengthSystem units);
 

@@ -544,7 +544,7 @@ TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
        "a choke 50 in below the apex is below the mast's foot (17.01 in below it)\n",
        "a choke 1270 mm below the apex is below the mast's foot (432 mm below it)\n",
        "the mast's refusals"},
-      {{"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125"},
+      {{"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125", "--verbose"},
        0,
        "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
        "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
@@ -630,34 +630,62 @@ TEST(Program, GivenLengthsThatMakeNoAntennaAreRefused) {
 
 // A design in a wire too thick for the cut that passes NEC's tests breaks
 // the rules NEC modellers check, and the builder is told so before the run,
-// one line a rule: the 100 MHz 4/8 design in 1/4-inch tube, its S 3.5 tube
-// radii, in its full model. In its default wire it breaks none.
+// one line for each thing they mean to the metal; with --verbose, one line a
+// rule after them, tags and segments and all, as the deck's comments carry
+// them: the 100 MHz 4/8 design in 1/4-inch tube, its S 3.5 tube radii, in
+// its full model. In its default wire it breaks none.
 TEST(Program, TheRulesAModelBreaksAreSaidFirst) {
-  const ProgramRun r = run({"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125"});
+  constexpr std::string_view in_words =
+      "varnolt-sim: warning: the tube is thick for the gap S: the model near the feed errs by a "
+      "few per cent; the model check (--check) says how much.\n"
+      "varnolt-sim: warning: the tube is thick for the short lengths the model cuts the feed, the "
+      "disc radials, the apex ring and the cone radials into: the model there errs by more than "
+      "1 %; a thinner tube or a larger S (--s) mends it.\n";
+  const ProgramRun plain = run({"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(plain.rule_warnings, in_words);
+  for (const std::string_view card :
+       {"\nCM warning: segments shorter than 8 wire radii, where the thin-wire kernel errs by more "
+        "than 1 %: the feed (tag 1, ",
+        "\nCM warning: parallel wires closer than 4 radii, ",
+        "\nCM warning: wires that overlap where they meet, "}) {
+    EXPECT_NE(plain.out.find(card), std::string::npos) << "the deck's comments keep " << card;
+  }
+  const ProgramRun r =
+      run({"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125", "--verbose"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, plain.out) << "--verbose changes no deck";
   EXPECT_EQ(
       r.rule_warnings,
-      "varnolt-sim: warning: segments shorter than 8 wire radii, where the thin-wire kernel errs "
-      "by more than 1 %: the feed (tag 1, 1.16 radii), segments 1 to 8 of every disc radial "
-      "(tags 2 to 5, 1.2 radii), every cone spoke (tags 6, 9, ..., 27, 0.933 radii), segments 1 "
-      "to 4 of every cone slant wire (tags 7, 10, ..., 28, 2.87 radii). A thinner wire "
-      "(--radius) or a larger S (--s, --cmin) lengthens them in radii.\n"
-      "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
-      "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
-      "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 0.4332 in apart (3.47 radii). A thinner "
-      "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n"
-      "varnolt-sim: warning: wires that overlap where they meet, an end segment's centre closer "
-      "to another's axis than that wire's radius: at the cone's hub, segment 1 of the feed (tag "
-      "1, 0.07219 in from another's axis), segment 1 of every cone spoke (tags 6, 9, ..., 27, "
-      "0.04125 in from another's axis); at the disc's hub, segment 3 of the feed (tag 1, 0.07219 "
-      "in from another's axis), segment 1 of every disc radial (tags 2 to 5, 0.07513 in from "
-      "another's axis). A thinner wire (--radius), fewer radials or a larger S (--s, --cmin) "
-      "parts them.\n");
+      std::string(in_words) +
+          "varnolt-sim: warning: segments shorter than 8 wire radii, where the thin-wire kernel "
+          "errs "
+          "by more than 1 %: the feed (tag 1, 1.16 radii), segments 1 to 8 of every disc radial "
+          "(tags 2 to 5, 1.2 radii), every cone spoke (tags 6, 9, ..., 27, 0.933 radii), segments "
+          "1 "
+          "to 4 of every cone slant wire (tags 7, 10, ..., 28, 2.87 radii). A thinner wire "
+          "(--radius) or a larger S (--s, --cmin) lengthens them in radii.\n"
+          "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
+          "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
+          "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 0.4332 in apart (3.47 radii). A "
+          "thinner "
+          "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n"
+          "varnolt-sim: warning: wires that overlap where they meet, an end segment's centre "
+          "closer "
+          "to another's axis than that wire's radius: at the cone's hub, segment 1 of the feed "
+          "(tag "
+          "1, 0.07219 in from another's axis), segment 1 of every cone spoke (tags 6, 9, ..., 27, "
+          "0.04125 in from another's axis); at the disc's hub, segment 3 of the feed (tag 1, "
+          "0.07219 "
+          "in from another's axis), segment 1 of every disc radial (tags 2 to 5, 0.07513 in from "
+          "another's axis). A thinner wire (--radius), fewer radials or a larger S (--s, --cmin) "
+          "parts them.\n");
   const ProgramRun by_default = run({"--fmin", "100", "--model", "full", "--deck"});
   EXPECT_EQ(by_default.rule_warnings, "") << "the default wire is cut as measured";
-  const ProgramRun compare = run(
-      {"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125", "--compare", "16/16"});
+  const ProgramRun compare = run({"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125",
+                                  "--compare", "16/16", "--verbose"});
   EXPECT_NE(compare.rule_warnings.find("\nvarnolt-sim: warning: 16 disc / 16 cone radials: "
                                        "wires that overlap where they meet"),
             std::string::npos)
