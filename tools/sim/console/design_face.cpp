@@ -10,6 +10,7 @@
 #include "cli/output_table.h"
 #include "console/console_out.h"
 #include "console/console_sink.h"
+#include "console/cut_list_face.h"
 #include "console/exit_status.h"
 #include "design/design_models.h"
 #include "engine/process_pool.h"
@@ -50,15 +51,18 @@ bool take_measured_file(const RawOptions& options, DesignPlan& plan, RunSink& si
 }
 
 // The design drawn to options.drawing, and a line naming the file (on
-// standard error when standard output carries the deck); no engine is
-// needed.
+// standard error when standard output carries the deck), after a warning
+// for each clearance its metal breaks; no engine is needed.
 int write_drawing(const RawOptions& options, const Design& design) {
   const Drawing drawing =
       design_drawing(designs_of(design).front(), drawn_tube_diameter(design), design.antenna.given,
-                     design.units, design.antenna.clearances);
+                     design.units, design.antenna.clearances, !design.antenna.wire_gauge.empty());
   if (drawing.svg.empty()) {
     say("cannot draw the design: " + drawing.refusal);
     return cannot_model;
+  }
+  for (const std::string& breach : drawing.breaches) {
+    say("warning: " + breach);
   }
   if (const int status = write_output_file(options.drawing, "the drawing", drawing.svg);
       status != 0) {
@@ -74,8 +78,33 @@ int write_drawing(const RawOptions& options, const Design& design) {
   return output_status(out);
 }
 
-// The decks alone, and with --drawing the drawing: nothing is written
-// when a model cannot be made.
+// The cut list of --cut-list, after the clearances its metal breaks when
+// warn is set (the drawing warns of them too), on standard output or with
+// to_stderr standard error.
+int list_cuts(const Design& design, bool warn, bool to_stderr) {
+  const std::optional<CutList> list = design_cut_list(design);
+  if (!list) {
+    return cannot_model;
+  }
+  if (warn) {
+    warn_of_breaches(*list);
+  }
+  return print_cut_list(*list, design, to_stderr);
+}
+
+// The drawing of --drawing and the cut list of --cut-list, whichever are
+// asked for, in that order; no engine is needed.
+int draw_and_list(const RawOptions& options, const Design& design) {
+  if (!options.drawing.empty()) {
+    if (const int status = write_drawing(options, design); status != 0) {
+      return status;
+    }
+  }
+  return options.cut_list ? list_cuts(design, options.drawing.empty(), false) : 0;
+}
+
+// The decks alone, and with --drawing the drawing, with --cut-list the cut
+// list on standard error: nothing is written when a model cannot be made.
 int print_decks_and_drawing(const RawOptions& options, const Design& design,
                             const Analyses& analyses) {
   const DesignModels made = models_of(design, analyses.pattern);
@@ -86,6 +115,11 @@ int print_decks_and_drawing(const RawOptions& options, const Design& design,
   const Sweep sweep = sweep_of(design.sweep);
   if (!options.drawing.empty()) {
     if (const int status = write_drawing(options, design); status != 0) {
+      return status;
+    }
+  }
+  if (options.cut_list) {
+    if (const int status = list_cuts(design, options.drawing.empty(), true); status != 0) {
       return status;
     }
   }
@@ -132,6 +166,20 @@ int report_tolerance(const DesignPlan& plan, const ToleranceOutcome& t, bool csv
   return status == 0 && !t.figures.unsolved.empty() ? run_failed : status;
 }
 
+// The cut list of --cut-list with --tolerance, each cut judged by the
+// tolerance's figures, after the tolerance's report (on standard error with
+// --csv).
+int list_judged_cuts(const DesignPlan& plan, const ToleranceOutcome& t, bool csv) {
+  const std::optional<CutList> list = design_cut_list(plan.design);
+  if (!list) {
+    return cannot_model;
+  }
+  const std::vector<CutSensitivity> ranked =
+      reported_sensitivities(t.figures, plan.sweep, !plan.design.bands.empty(), t.nominal);
+  return print_cut_list(judged_cuts(*list, t.figures.cuts, ranked, t.figures.tolerance),
+                        plan.design, csv);
+}
+
 }  // namespace
 
 int run_design_face(const RawOptions& options) {
@@ -140,8 +188,8 @@ int run_design_face(const RawOptions& options) {
   if (options.deck) {
     return print_decks_and_drawing(options, design, analyses);
   }
-  if (!options.drawing.empty()) {
-    return write_drawing(options, design);
+  if (!options.drawing.empty() || (options.cut_list && !analyses.tolerance)) {
+    return draw_and_list(options, design);
   }
   ConsoleSink sink;
   sink.show_details(options.verbose);
@@ -169,13 +217,16 @@ int run_design_face(const RawOptions& options) {
   const int failed = status_of(end_of(result.solved));
   const int tolerance =
       result.tolerance ? report_tolerance(plan, *result.tolerance, options.csv, sink) : 0;
+  const int cuts = options.cut_list && result.tolerance
+                       ? list_judged_cuts(plan, *result.tolerance, options.csv)
+                       : 0;
   if (failed != 0) {
     return failed;
   }
   const int files = write_outputs(options, plan, result);
   // The tolerance's lines went after the table, through the same streams.
   const int written = result.tolerance && table == 0 ? sink.status() : 0;
-  for (const int status : {table, written, tolerance, files}) {
+  for (const int status : {table, written, tolerance, cuts, files}) {
     if (status != 0) {
       return status;
     }
