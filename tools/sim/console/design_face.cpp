@@ -52,8 +52,9 @@ bool take_measured_file(const RawOptions& options, DesignPlan& plan, RunSink& si
 
 // The design drawn to options.drawing, and a line naming the file (on
 // standard error when standard output carries the deck), after a warning
-// for each clearance its metal breaks; no engine is needed.
-int write_drawing(const RawOptions& options, const Design& design) {
+// for each clearance its metal breaks when warn is set (the decks' warnings
+// hold them); no engine is needed.
+int write_drawing(const RawOptions& options, const Design& design, bool warn) {
   const Drawing drawing =
       design_drawing(designs_of(design).front(), drawn_tube_diameter(design), design.antenna.given,
                      design.units, design.antenna.clearances, !design.antenna.wire_gauge.empty());
@@ -61,7 +62,7 @@ int write_drawing(const RawOptions& options, const Design& design) {
     say("cannot draw the design: " + drawing.refusal);
     return cannot_model;
   }
-  for (const std::string& breach : drawing.breaches) {
+  for (const std::string& breach : warn ? drawing.breaches : std::vector<std::string>{}) {
     say("warning: " + breach);
   }
   if (const int status = write_output_file(options.drawing, "the drawing", drawing.svg);
@@ -96,7 +97,7 @@ int list_cuts(const Design& design, bool warn, bool to_stderr) {
 // asked for, in that order; no engine is needed.
 int draw_and_list(const RawOptions& options, const Design& design) {
   if (!options.drawing.empty()) {
-    if (const int status = write_drawing(options, design); status != 0) {
+    if (const int status = write_drawing(options, design, true); status != 0) {
       return status;
     }
   }
@@ -104,7 +105,8 @@ int draw_and_list(const RawOptions& options, const Design& design) {
 }
 
 // The decks alone, and with --drawing the drawing, with --cut-list the cut
-// list on standard error: nothing is written when a model cannot be made.
+// list on standard error, the clearances warned of once with the model's
+// warnings: nothing is written when a model cannot be made.
 int print_decks_and_drawing(const RawOptions& options, const Design& design,
                             const Analyses& analyses) {
   const DesignModels made = models_of(design, analyses.pattern);
@@ -114,12 +116,12 @@ int print_decks_and_drawing(const RawOptions& options, const Design& design,
   }
   const Sweep sweep = sweep_of(design.sweep);
   if (!options.drawing.empty()) {
-    if (const int status = write_drawing(options, design); status != 0) {
+    if (const int status = write_drawing(options, design, false); status != 0) {
       return status;
     }
   }
   if (options.cut_list) {
-    if (const int status = list_cuts(design, options.drawing.empty(), true); status != 0) {
+    if (const int status = list_cuts(design, false, true); status != 0) {
       return status;
     }
   }

@@ -66,22 +66,36 @@ std::string imperial_total_text(std::int64_t sixteenths) {
   return text.append(" (").append(inches).append(")");
 }
 
-// How exact a cut must be: "+- 1/16 in" to the sixteenth (at least one),
-// "+- 3 mm" to the millimetre, or below 1 mm to 0.1 mm ("+- 0.4 mm").
+// How exact a cut must be, never looser than inches: imperial, to the
+// sixteenth below it, or under a sixteenth to the 64th (at least 1/64 in):
+// "+- 1/8 in", "+- 3/64 in"; metric, to the millimetre below it, or under
+// a millimetre to 0.1 mm (at least 0.1 mm): "+- 3 mm", "+- 0.4 mm". A
+// billionth of slack keeps an exact figure (2 mm) from flooring below
+// itself.
 std::string within_text(double inches, LengthSystem system) {
+  constexpr double slack = 1e-9;
+  const auto below = [](double v) {
+    return static_cast<std::int64_t>(std::floor(v * (1.0 + slack)));
+  };
   if (system == LengthSystem::imperial) {
-    return "+- " +
-           sixteenths_text(std::max<std::int64_t>(
-               1, static_cast<std::int64_t>(std::floor(inches * sixteenths_per_inch)))) +
-           " in";
+    const std::int64_t sixteenths = below(inches * sixteenths_per_inch);
+    if (sixteenths >= 1) {
+      return "+- " + sixteenths_text(sixteenths) + " in";
+    }
+    std::int64_t top = std::max<std::int64_t>(1, below(inches * 64.0));
+    std::int64_t bottom = 64;
+    while (top % 2 == 0) {
+      top /= 2;
+      bottom /= 2;
+    }
+    return "+- " + std::to_string(top) + "/" + std::to_string(bottom) + " in";
   }
   const double mm = inches * mm_per_inch;
-  if (mm >= 1.0) {
-    return "+- " + std::to_string(static_cast<std::int64_t>(std::floor(mm))) + " mm";
+  if (below(mm) >= 1) {
+    return "+- " + std::to_string(below(mm)) + " mm";
   }
-  char buffer[16];
-  std::snprintf(buffer, sizeof buffer, "%.1f", std::max(0.1, std::floor(mm * 10.0) / 10.0));
-  return std::string("+- ") + buffer + " mm";
+  const std::int64_t tenths = std::max<std::int64_t>(1, below(mm * 10.0));
+  return "+- 0." + std::to_string(tenths) + " mm";
 }
 
 std::string count_text(int count, const std::string& singular) {
@@ -171,22 +185,25 @@ std::string cut_list_text(const CutList& list, LengthSystem system) {
     std::string label;
     std::string rest;
   };
-  const auto cut = [&](const CutPiece& p, const std::string& after) {
-    return measured_length_text(p.inches, system) + (p.given ? " (given)" : "") + after +
-           (p.within ? "; cut to " + within_text(*p.within, system) : "");
+  // "21-7/8 in each (given), from the apex ring to the tip; cut to +- 1 mm"
+  const auto cut = [&](const CutPiece& p, const char* word, const std::string& rest) {
+    return measured_length_text(p.inches, system) + " " + word + (p.given ? " (given)" : "") +
+           ", " + rest + (p.within ? "; cut to " + within_text(*p.within, system) : "");
   };
   const std::vector<Row> rows = {
-      {"1 disc hub", cut(list.disc_hub, " across, a plate or ring for " +
-                                            (list.disc_radial.count == 1
-                                                 ? std::string("the disc radial")
-                                                 : "the " + std::to_string(list.disc_radial.count) +
-                                                       " disc radials") +
-                                            " around its rim")},
+      {"1 disc hub",
+       cut(list.disc_hub, "across",
+           "a plate or ring for " +
+               (list.disc_radial.count == 1
+                    ? std::string("the disc radial")
+                    : "the " + std::to_string(list.disc_radial.count) + " disc radials") +
+               " around its rim")},
       {count_text(list.disc_radial.count, "disc radial"),
-       cut(list.disc_radial, " each, from the hub's rim to the tip")},
+       cut(list.disc_radial, "each", "from the hub's rim to the tip")},
       {count_text(list.cone_radial.count, "cone radial"),
-       cut(list.cone_radial, list.point ? " each, from the point where they meet to the tip"
-                                        : " each, from the apex ring to the tip")},
+       cut(list.cone_radial, "each",
+           list.point ? "from the point where they meet to the tip"
+                      : "from the apex ring to the tip")},
   };
   const std::int64_t total =
       list.disc_radial.count * measured_units(list.disc_radial.inches, per_inch) +

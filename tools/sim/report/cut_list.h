@@ -87,24 +87,24 @@ CutList judged_cuts(CutList list, const std::vector<Cut>& cuts,
 // from zero; inches is 0 or more.
 std::string measured_length_text(double inches, LengthSystem system);
 
-// The cut list for the workshop, a line each, lengths measured_length_text's:
-//   What to cut: 4 disc and 8 cone radials of tube 1/16 in across
-//     1 disc hub      3/8 in across (given), a plate or ring for the radials
+// The cut list for the workshop, a line each, lengths measured_length_text's
+// (the 146 MHz design in 1/16 in tube):
+//   What to cut: 4 disc and 8 cone radials of tube 0.063 in across
+//     1 disc hub      1/8 in across, a plate or ring for the 4 disc radials around its rim
 //     4 disc radials  7-9/16 in each, from the hub's rim to the tip
 //     8 cone radials  21-7/8 in each, from the apex ring to the tip
-//     tube in all     17 ft 1-1/8 in (205-1/8 in) for the radials, plus what goes
-//                     into their fixings
-//   Built so, the cone stands 19-3/16 in from the apex ring down to the plane
-//   of its tips.
-// ("1 disc radial" for one; "from the point where they meet" on a point
-// apex; "(given)" after a length the builder gave). A cut that carries how
-// exact it must be ends "; cut to +- 1/16 in" (measured_length_text, or
-// "+- 0.4 mm" in metric, to 0.1 mm below 1 mm). The tube in all is the
-// rounded cuts summed: in the imperial system from 10 ft on in feet and
-// inches with the inches after them, else in inches; in metric in
+//     tube in all     17 ft 1-1/4 in (205-1/4 in) for the radials, plus what goes into ...
+//   Built so, the cone stands 19-3/16 in from the apex ring down to the plane of its tips.
+// "1 disc radial" for one; "from the point where they meet" and "from its
+// point" on a point apex; "(given)" after a length the builder gave; the
+// stock's diameter as cut_length_text writes it. A cut that carries how
+// exact it must be ends "; cut to +- 1/8 in", never looser than it must
+// be: in sixteenths below the figure, or under a sixteenth in 64ths ("+-
+// 3/64 in"); metric "+- 2 mm", under a millimetre in tenths ("+- 0.4 mm").
+// The tube in all is the rounded cuts summed: imperial from 10 ft on in
+// feet and inches with the inches after them, else in inches; metric in
 // millimetres, from 1 m on in metres to the millimetre ("5.212 m"). The
-// stock's diameter is cut_length_text's. The breaches are not in it: the
-// console warns of them.
+// breaches are not in it: the console warns of them.
 std::string cut_list_text(const CutList& list, LengthSystem system);
 
 }  // namespace varnolt::sim

@@ -261,6 +261,76 @@ TEST(Program, TheDrawingNeedsNoEngine) {
   EXPECT_NE(read_file(drawing).find(">Disc-cone for Fmin 100 MHz<"), std::string::npos);
 }
 
+// A drawing of metal that breaks the clearances says so on the console, a
+// warning each, as the drawing does; the cut list is the drawing's, rounded
+// for the workshop. Neither runs an engine (none is on the PATH), and the
+// warnings are said once whichever of them is asked for.
+TEST(Program, TheDrawingAndTheCutListSayWhatCannotBeBuilt) {
+  const Folder tmp;
+  const Folder nothing;
+  const Folder out;
+  const std::string drawing = out.path + "/d.svg";
+  const std::string crowded_warnings =
+      "varnolt-sim: warning: 0.0467 in (1.19 mm) of clear space under the disc, above the apex "
+      "ring, less than --min-gap 0.0787 in (2 mm): too little to insulate and keep dry. A larger "
+      "S (--s, --cmin) or a thinner tube (--tube) widens it.\n"
+      "varnolt-sim: warning: the 16 cone radials at the apex ring touch: their centre lines are "
+      "0.193 in (4.9 mm) apart, not more than the tube's diameter (0.25 in (6.35 mm)). A larger "
+      "Cmin (--cmin), fewer cone radials or a thinner tube parts them.\n";
+  const std::string crowded_list =
+      "What to cut: 16 disc and 16 cone radials of tube 0.250 in across\n"
+      "  1 disc hub       1-1/2 in across, a plate or ring for the 16 disc radials around its "
+      "rim\n"
+      "  16 disc radials  6-15/16 in each, from the hub's rim to the tip\n"
+      "  16 cone radials  21-7/8 in each, from the apex ring to the tip\n"
+      "  tube in all      38 ft 5 in (461 in) for the radials, plus what goes into their "
+      "fixings\n"
+      "Built so, the cone stands 19-3/16 in from the apex ring down to the plane of its tips.\n";
+  const std::vector<std::string> crowded{"--fmin", "146", "--disc", "16",
+                                         "--cone", "16",  "--tube", "0.25in"};
+  const auto with = [&crowded](std::vector<std::string> more) {
+    more.insert(more.begin(), crowded.begin(), crowded.end());
+    return more;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {with({"--drawing", drawing}), "Drawing written to " + drawing + "\n", crowded_warnings,
+       "tubes that touch are drawn, and said to touch"},
+      {with({"--cut-list"}), crowded_list, crowded_warnings, "the cut list warns as the drawing"},
+      {with({"--drawing", drawing, "--cut-list"}),
+       "Drawing written to " + drawing + "\n" + crowded_list, crowded_warnings,
+       "both, the warnings once"},
+      {{"--fmin", "146", "--cut-list", "--units", "metric"},
+       "What to cut: 4 disc and 8 cone radials of tube 1.6 mm across\n"
+       "  1 disc hub      4 mm across, a plate or ring for the 4 disc radials around its rim\n"
+       "  4 disc radials  192 mm each, from the hub's rim to the tip\n"
+       "  8 cone radials  555 mm each, from the apex ring to the tip\n"
+       "  tube in all     5.208 m for the radials, plus what goes into their fixings\n"
+       "Built so, the cone stands 488 mm from the apex ring down to the plane of its tips.\n",
+       "",
+       "metal that keeps its clearances, cut to the millimetre"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ProgramRun r = run({c.args, nothing.path, tmp.path, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  // With --deck the decks hold standard output: the cut list goes to
+  // standard error after the model's warnings.
+  const ProgramRun deck = run(
+      {{"--fmin", "146", "--cut-list", "--deck", "--units", "metric"}, nothing.path, tmp.path, {}});
+  EXPECT_EQ(deck.status, 0) << deck.err;
+  EXPECT_EQ(deck.out.rfind("CM varnolt-sim: disc-cone for Fmin 146.000 MHz", 0), 0U);
+  EXPECT_EQ(deck.err, cases[3].out);
+}
+
 // A design the model cannot represent is not drawn either, for the model's
 // own reason: the older drawing stays, and nothing reads "nan".
 TEST(Program, AFailedDrawingLeavesTheOlderOne) {
