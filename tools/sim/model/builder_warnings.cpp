@@ -91,6 +91,7 @@ std::vector<std::string> builder_warnings(const std::vector<RuleBreak>& broken,
   }
   const std::string metal = model.wire_gauge.empty() ? "tube" : "wire";
   std::vector<std::string> lines;
+  lines.reserve(gathered.size());
   for (const auto& [effect, e] : gathered) {
     lines.push_back(effect_text(e, metal));
   }

@@ -53,13 +53,14 @@ std::string millimetres_text(std::int64_t mm) {
 // A total in sixteenths: "17 ft 1-1/8 in (205-1/8 in)" from 10 ft on, else
 // "98-1/2 in".
 std::string imperial_total_text(std::int64_t sixteenths) {
-  const std::string inches = sixteenths_text(sixteenths) + " in";
-  if (sixteenths < 120 * 16) {
+  constexpr std::int64_t a_foot = 192;  // sixteenths
+  std::string inches = sixteenths_text(sixteenths) + " in";
+  if (sixteenths < 10 * a_foot) {
     return inches;
   }
-  const std::int64_t rest = sixteenths % (12 * 16);
+  const std::int64_t rest = sixteenths % a_foot;
   // Built by appending: GCC 12 warns falsely (-Wrestrict) on " " + a string.
-  std::string text = std::to_string(sixteenths / (12 * 16)) + " ft";
+  std::string text = std::to_string(sixteenths / a_foot) + " ft";
   if (rest != 0) {
     text.append(" ").append(sixteenths_text(rest)).append(" in");
   }

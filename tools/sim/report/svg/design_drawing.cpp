@@ -630,28 +630,24 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
              {14, "start", true, dimension, false});
   }
   const CutList& cuts = m.cuts;
-  const auto within = [&m](const CutPiece& p) {
-    return p.within ? ", cut to +- " + both_units_text(m.system, *p.within) : std::string();
-  };
   svg.text(20, y += 24,
            "- a disc hub " + both_units_text(m.system, cuts.disc_hub.inches) +
                " across, a plate or ring for " +
                (cuts.disc_radial.count == 1
                     ? "the disc radial"
                     : "the " + std::to_string(cuts.disc_radial.count) + " disc radials") +
-               " around its rim" + (cuts.disc_hub.given ? " (given)" : "") + within(cuts.disc_hub),
+               " around its rim" + (cuts.disc_hub.given ? " (given)" : ""),
            line_style);
   svg.text(20, y += 21,
            "- " + std::to_string(cuts.disc_radial.count) + " disc radials, each (D - hub) / 2 = " +
                both_units_text(m.system, cuts.disc_radial.inches) +
-               " from the hub's rim to its tip" + within(cuts.disc_radial),
+               " from the hub's rim to its tip",
            line_style);
   svg.text(20, y += 21,
            "- " + std::to_string(cuts.cone_radial.count) +
                " cone radials, each Ls = " + both_units_text(m.system, cuts.cone_radial.inches) +
                (cuts.point ? " from the point where they meet to its tip"
-                           : " from the apex ring to its tip") +
-               within(cuts.cone_radial),
+                           : " from the apex ring to its tip"),
            line_style);
   svg.text(20, y += 21,
            "- in all " + total_text(m.system, cuts.total) + " of " + cuts.stock +

@@ -64,8 +64,7 @@ struct Drawing {
 // refused. The lengths are written first in system (the report's lines at
 // the foot stay as the report prints them), the refusals' in system.
 // What to cut is cut_list_of's (report/cut_list), the radials cut from wire
-// where wire is set (a gauge named it), else from tube; a cut that carries
-// how exact it must be says so.
+// where wire is set (a gauge named it), else from tube.
 Drawing design_drawing(const DesignInputs& inputs, double tube_diameter,
                        const GivenLengths& given = {}, LengthSystem system = LengthSystem::imperial,
                        const ClearanceRules& rules = {}, bool wire = false);
