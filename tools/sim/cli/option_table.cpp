@@ -661,8 +661,8 @@ std::span<const OptionRow> rows_made() {
      [](V n, V v, L& l) { return file(n, v, l.options.drawing); },
      "draw the design with every length to FILE (a name ending in .svg), and run nothing"},
     {"--cut-list", "", "", Runs::design, false, set_flag<&RawOptions::cut_list>,
-     "print what to cut, rounded as a builder measures, and run nothing unless other options "
-     "ask for a run; with --tolerance, how exact each cut must be"},
+     "print what to cut, rounded as a builder measures it, and run nothing unless an output "
+     "of a run is asked for too; with --tolerance, how exact each cut must be"},
     {"--ground", "", "KIND", Runs::design, false, read_ground, ground_help()},
     {"--height", "", "LENGTH", Runs::design, false, read_height,
      "the cone's tips above the ground, in inches or with a unit: 120, 10ft, 3m (needed with a "

@@ -8,6 +8,7 @@
 
 #include "cli/design_of.h"
 #include "cli/output_table.h"
+#include "cli/run_asked.h"
 #include "console/console_out.h"
 #include "console/console_sink.h"
 #include "console/cut_list_face.h"
@@ -105,8 +106,8 @@ int draw_and_list(const RawOptions& options, const Design& design) {
 }
 
 // The decks alone, and with --drawing the drawing, with --cut-list the cut
-// list on standard error, the clearances warned of once with the model's
-// warnings: nothing is written when a model cannot be made.
+// list on standard error after the model's warnings (the clearances among
+// them): nothing is written when a model cannot be made.
 int print_decks_and_drawing(const RawOptions& options, const Design& design,
                             const Analyses& analyses) {
   const DesignModels made = models_of(design, analyses.pattern);
@@ -117,11 +118,6 @@ int print_decks_and_drawing(const RawOptions& options, const Design& design,
   const Sweep sweep = sweep_of(design.sweep);
   if (!options.drawing.empty()) {
     if (const int status = write_drawing(options, design, false); status != 0) {
-      return status;
-    }
-  }
-  if (options.cut_list) {
-    if (const int status = list_cuts(design, false, true); status != 0) {
       return status;
     }
   }
@@ -139,6 +135,11 @@ int print_decks_and_drawing(const RawOptions& options, const Design& design,
   ConsoleSink sink;
   sink.show_details(options.verbose);
   tell_model_warnings(sink, made.models, sweep_models, design.units);
+  if (options.cut_list) {
+    if (const int status = list_cuts(design, false, true); status != 0) {
+      return status;
+    }
+  }
   return print_decks(sweep_models, sweep);
 }
 
@@ -168,14 +169,18 @@ int report_tolerance(const DesignPlan& plan, const ToleranceOutcome& t, bool csv
   return status == 0 && !t.figures.unsolved.empty() ? run_failed : status;
 }
 
-// The cut list of --cut-list with --tolerance, each cut judged by the
-// tolerance's figures, after the tolerance's report (on standard error with
-// --csv).
-int list_judged_cuts(const DesignPlan& plan, const ToleranceOutcome& t, bool csv) {
+// The cut list of --cut-list in a run, after the tables and the
+// tolerance's report (on standard error with --csv), each cut judged by
+// the tolerance's figures where the run has them.
+int list_cuts_of_run(const DesignPlan& plan, const DesignRunResult& result, bool csv) {
   const std::optional<CutList> list = design_cut_list(plan.design);
   if (!list) {
     return cannot_model;
   }
+  if (!result.tolerance) {
+    return print_cut_list(*list, plan.design, csv);
+  }
+  const ToleranceOutcome& t = *result.tolerance;
   const std::vector<CutSensitivity> ranked =
       reported_sensitivities(t.figures, plan.sweep, !plan.design.bands.empty(), t.nominal);
   return print_cut_list(judged_cuts(*list, t.figures.cuts, ranked, t.figures.tolerance),
@@ -190,7 +195,7 @@ int run_design_face(const RawOptions& options) {
   if (options.deck) {
     return print_decks_and_drawing(options, design, analyses);
   }
-  if (!options.drawing.empty() || (options.cut_list && !analyses.tolerance)) {
+  if (!options.drawing.empty() || (options.cut_list && !run_asked(options))) {
     return draw_and_list(options, design);
   }
   ConsoleSink sink;
@@ -219,9 +224,7 @@ int run_design_face(const RawOptions& options) {
   const int failed = status_of(end_of(result.solved));
   const int tolerance =
       result.tolerance ? report_tolerance(plan, *result.tolerance, options.csv, sink) : 0;
-  const int cuts = options.cut_list && result.tolerance
-                       ? list_judged_cuts(plan, *result.tolerance, options.csv)
-                       : 0;
+  const int cuts = options.cut_list ? list_cuts_of_run(plan, result, options.csv) : 0;
   if (failed != 0) {
     return failed;
   }

@@ -323,12 +323,47 @@ TEST(Program, TheDrawingAndTheCutListSayWhatCannotBeBuilt) {
     EXPECT_EQ(r.err, c.err);
   }
   // With --deck the decks hold standard output: the cut list goes to
-  // standard error after the model's warnings.
+  // standard error, after the model's warnings (none here).
   const ProgramRun deck = run(
       {{"--fmin", "146", "--cut-list", "--deck", "--units", "metric"}, nothing.path, tmp.path, {}});
   EXPECT_EQ(deck.status, 0) << deck.err;
   EXPECT_EQ(deck.out.rfind("CM varnolt-sim: disc-cone for Fmin 146.000 MHz", 0), 0U);
   EXPECT_EQ(deck.err, cases[3].out);
+}
+
+// Beside an output of a run, --cut-list runs it and changes none of it:
+// the list follows the run's report, on standard error where --csv holds
+// standard output.
+TEST(Program, ACutListBesideARunFollowsIt) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const std::string list =
+      "What to cut: 4 disc and 8 cone radials of tube 0.063 in across\n"
+      "  1 disc hub      1/8 in across, a plate or ring for the 4 disc radials around its rim\n"
+      "  4 disc radials  7-9/16 in each, from the hub's rim to the tip\n"
+      "  8 cone radials  21-7/8 in each, from the apex ring to the tip\n"
+      "  tube in all     17 ft 1-1/4 in (205-1/4 in) for the radials, plus what goes into their "
+      "fixings\n"
+      "Built so, the cone stands 19-3/16 in from the apex ring down to the plane of its tips.\n";
+  const std::vector<std::string> sweep{"--fmin", "146", "--from", "146",
+                                       "--to",   "150", "--step", "4"};
+  const Folder out;
+  for (const bool csv : {false, true}) {
+    SCOPED_TRACE(csv ? "--csv" : "the table, with the plot that asks for the run");
+    std::vector<std::string> args = sweep;
+    if (csv) {
+      args.emplace_back("--csv");
+    } else {
+      args.insert(args.end(), {"--svg", out.path + "/v.svg"});
+    }
+    const ProgramRun plain = run({args, engine.path(), tmp.path, {}});
+    args.emplace_back("--cut-list");
+    const ProgramRun listed = run({args, engine.path(), tmp.path, {}});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, csv ? plain.out : plain.out + list);
+    EXPECT_EQ(listed.err, csv ? plain.err + list : plain.err);
+  }
 }
 
 // A design the model cannot represent is not drawn either, for the model's
