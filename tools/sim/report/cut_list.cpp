@@ -15,8 +15,15 @@ namespace {
 
 // inches in units of which per_inch make an inch (sixteenths, millimetres):
 // the nearest whole number of them, a tie going up.
+// Below this many units a double holds every whole number of them, and 999
+// cuts of each of two kinds sum within an int64; a length past it is no
+// length a tape measures.
+constexpr double most_units = 1e15;
+
+bool measurable(double inches, double per_inch) { return inches * per_inch < most_units; }
+
 std::int64_t measured_units(double inches, double per_inch) {
-  assert(inches >= 0.0);
+  assert(inches >= 0.0 && measurable(inches, per_inch));
   return static_cast<std::int64_t>(std::floor(inches * per_inch + 0.5));
 }
 
@@ -74,6 +81,9 @@ std::string imperial_total_text(std::int64_t sixteenths) {
 // billionth of slack keeps an exact figure (2 mm) from flooring below
 // itself.
 std::string within_text(double inches, LengthSystem system) {
+  if (!measurable(inches, 64.0 * mm_per_inch)) {
+    return "+- " + cut_length_text(inches, system);
+  }
   constexpr double slack = 1e-9;
   const auto below = [](double v) {
     return static_cast<std::int64_t>(std::floor(v * (1.0 + slack)));
@@ -106,6 +116,9 @@ std::string count_text(int count, const std::string& singular) {
 }  // namespace
 
 std::string measured_length_text(double inches, LengthSystem system) {
+  if (!measurable(inches, system == LengthSystem::metric ? mm_per_inch : sixteenths_per_inch)) {
+    return cut_length_text(inches, system);
+  }
   if (system == LengthSystem::metric) {
     return std::to_string(measured_units(inches, mm_per_inch)) + " mm";
   }
@@ -206,13 +219,17 @@ std::string cut_list_text(const CutList& list, LengthSystem system) {
            list.point ? "from the point where they meet to the tip"
                       : "from the apex ring to the tip")},
   };
+  const bool measured = measurable(list.disc_radial.inches, per_inch) &&
+                        measurable(list.cone_radial.inches, per_inch);
   const std::int64_t total =
-      list.disc_radial.count * measured_units(list.disc_radial.inches, per_inch) +
-      list.cone_radial.count * measured_units(list.cone_radial.inches, per_inch);
-  const Row in_all{
-      list.stock + " in all",
-      (system == LengthSystem::metric ? millimetres_text(total) : imperial_total_text(total)) +
-          " for the radials, plus what goes into their fixings"};
+      measured ? list.disc_radial.count * measured_units(list.disc_radial.inches, per_inch) +
+                     list.cone_radial.count * measured_units(list.cone_radial.inches, per_inch)
+               : 0;
+  const Row in_all{list.stock + " in all",
+                   (!measured                        ? bought_length_text(list.total, system)
+                    : system == LengthSystem::metric ? millimetres_text(total)
+                                                     : imperial_total_text(total)) +
+                       " for the radials, plus what goes into their fixings"};
   std::size_t width = in_all.label.size();
   for (const Row& r : rows) {
     width = std::max(width, r.label.size());

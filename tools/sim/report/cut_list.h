@@ -84,7 +84,8 @@ CutList judged_cuts(CutList list, const std::vector<Cut>& cuts,
 // A length as a builder measures it: metric, to the millimetre ("556 mm");
 // imperial, to the sixteenth of an inch, as a mixed fraction in lowest
 // terms ("23-5/8 in", "5/8 in", "24 in", "0 in"). Halfway cases go away
-// from zero; inches is 0 or more.
+// from zero; inches is 0 or more. A length of 10^15 units or more, which no
+// tape measures, is cut_length_text's.
 std::string measured_length_text(double inches, LengthSystem system);
 
 // The cut list for the workshop, a line each, lengths measured_length_text's
@@ -103,8 +104,9 @@ std::string measured_length_text(double inches, LengthSystem system);
 // 3/64 in"); metric "+- 2 mm", under a millimetre in tenths ("+- 0.4 mm").
 // The tube in all is the rounded cuts summed: imperial from 10 ft on in
 // feet and inches with the inches after them, else in inches; metric in
-// millimetres, from 1 m on in metres to the millimetre ("5.212 m"). The
-// breaches are not in it: the console warns of them.
+// millimetres, from 1 m on in metres to the millimetre ("5.212 m"); where a
+// cut is past measuring, the exact total as bought_length_text writes it.
+// The breaches are not in it: the console warns of them.
 std::string cut_list_text(const CutList& list, LengthSystem system);
 
 }  // namespace varnolt::sim

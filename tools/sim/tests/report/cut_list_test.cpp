@@ -48,6 +48,9 @@ TEST(CutList, ALengthAsABuilderMeasuresIt) {
       {21.855, LengthSystem::metric, "555 mm", "to the millimetre: 555.117 mm"},
       {0.5, LengthSystem::metric, "13 mm", "12.7 mm up"},
       {100.0, LengthSystem::metric, "2540 mm", "a tape measures in millimetres past a metre"},
+      {1e20, LengthSystem::imperial, "100000000000000000000.000 in",
+       "past what any tape measures, the report's figure, not a sixteenth that overflows"},
+      {1e20, LengthSystem::metric, "2540000000000000000.000 m", "the same in metric"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
