@@ -622,25 +622,31 @@ Found parallel_rule(const Structure& s, const Junctions& j, LengthSystem units) 
           std::move(effects)};
 }
 
-// What meets at a junction, as the builder knows the place.
-std::string junction_name(const std::set<WirePart>& parts) {
+// A junction as the builder knows the place, and what an overlap there
+// means to the metal: at the hubs and the point, sized by S, the tube is
+// thick for the gap; at the apex ring or a joint the tubes crowd.
+struct JunctionPlace {
+  const char* name;
+  MetalEffect effect;
+};
+JunctionPlace junction_place(const std::set<WirePart>& parts) {
   const bool feed = parts.count(WirePart::feed) != 0;
   if (feed && parts.count(WirePart::disc_radial) != 0) {
-    return "the disc's hub";
+    return {"the disc's hub", MetalEffect::thick_for_gap};
   }
   if (feed && parts.count(WirePart::cone_spoke) != 0) {
-    return "the cone's hub";
+    return {"the cone's hub", MetalEffect::thick_for_gap};
   }
   if (feed && parts.count(WirePart::cone_slant) != 0) {
-    return "the cone's point";
+    return {"the cone's point", MetalEffect::thick_for_gap};
   }
   if (parts.count(WirePart::cone_spoke) != 0 && parts.count(WirePart::cone_slant) != 0) {
-    return "the apex ring";
+    return {"the apex ring", MetalEffect::radials_crowd};
   }
   if (parts.count(WirePart::coax_shield) != 0 || parts.count(WirePart::mast) != 0) {
-    return "the coax's end on the mast";
+    return {"the coax's end on the mast", MetalEffect::mast_thick};
   }
-  return "a joint along a wire";
+  return {"a joint along a wire", MetalEffect::radials_crowd};
 }
 
 // The end segments of wires at junction k whose centres, where NEC2
@@ -677,23 +683,12 @@ std::vector<Hit> overlaps_at(const Structure& s, const Junctions& j, int k) {
   return hits;
 }
 
-// What an overlap at the junction named so means to the builder: at the
-// hubs and the point, sized by S, the tube is thick for the gap.
-MetalEffect junction_effect(const std::string& name) {
-  if (name == "the coax's end on the mast") {
-    return MetalEffect::mast_thick;
-  }
-  if (name == "the apex ring" || name == "a joint along a wire") {
-    return MetalEffect::radials_crowd;
-  }
-  return MetalEffect::thick_for_gap;
-}
-
 Found junction_rule(const WireModel& m, const Structure& s, const Junctions& j) {
   std::string places;
   bool feeds = false;
   std::vector<std::pair<std::string, std::vector<Hit>>> by_place;
   std::map<std::string, std::set<WirePart>> met;  // the parts that meet at each place
+  std::map<std::string, MetalEffect> effect_at;
   std::set<std::size_t> said;  // a wire of one segment overlaps at both ends: said once
   for (int k = 0; k < j.count; ++k) {
     std::vector<Hit> hits;
@@ -711,8 +706,10 @@ Found junction_rule(const WireModel& m, const Structure& s, const Junctions& j) 
         parts.insert(s.wires[i].part);
       }
     }
-    const std::string name = junction_name(parts);
+    const JunctionPlace place = junction_place(parts);
+    const std::string name = place.name;
     met[name].insert(parts.begin(), parts.end());
+    effect_at[name] = place.effect;
     auto same = std::find_if(by_place.begin(), by_place.end(),
                              [&name](const auto& p) { return p.first == name; });
     if (same == by_place.end()) {
@@ -731,7 +728,7 @@ Found junction_rule(const WireModel& m, const Structure& s, const Junctions& j) 
   for (const auto& [name, hits] : by_place) {
     // Tubes that crowd a place crowd all that meet there; elsewhere the
     // effect falls on the wires that overlap.
-    const MetalEffect effect = junction_effect(name);
+    const MetalEffect effect = effect_at[name];
     for (const Hit& h : hits) {
       add_effect(effects, effect, s.segments[h.segment].part);
     }
