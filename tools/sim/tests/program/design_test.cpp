@@ -795,6 +795,10 @@ TEST(Program, TheRulesAModelBreaksAreSaidFirst) {
                                        "wires that overlap where they meet"),
             std::string::npos)
       << "each design's named: " << compare.rule_warnings;
+  EXPECT_NE(compare.rule_warnings.find("\nvarnolt-sim: warning: 16 disc / 16 cone radials: the "
+                                       "tubes crowd one another where the cone radials meet: "),
+            std::string::npos)
+      << "in the builder's words too: " << compare.rule_warnings;
 }
 
 }  // namespace
