@@ -757,6 +757,11 @@ TEST(Program, TheRulesAModelBreaksAreSaidFirst) {
         "\nCM warning: wires that overlap where they meet, "}) {
     EXPECT_NE(plain.out.find(card), std::string::npos) << "the deck's comments keep " << card;
   }
+  for (std::size_t at = 0; at < plain.out.size();) {
+    const std::size_t end = std::min(plain.out.find('\n', at), plain.out.size());
+    EXPECT_LE(end - at, 132U) << "past what nec2c reads: " << plain.out.substr(at, end - at);
+    at = end + 1;
+  }
   const ProgramRun r =
       run({"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125", "--verbose"});
   ASSERT_EQ(r.status, 0) << r.err;
