@@ -8,6 +8,7 @@
 #include <span>
 #include <utility>
 
+#include "cli/bare_lengths.h"
 #include "cli/line_refusals.h"
 #include "cli/near_miss.h"
 #include "cli/option_table.h"
@@ -182,6 +183,22 @@ std::string read_arguments(const std::vector<std::string_view>& args, CommandLin
   return {};
 }
 
+// Under --units metric, wherever it stands on the line, the first length
+// given without a unit; empty when there is none, or no --units metric.
+std::string bare_lengths_error(const std::vector<Given>& given, const RawOptions& options) {
+  if (options.units != LengthSystem::metric) {
+    return {};
+  }
+  for (const Given& g : given) {
+    if (takes_length(g.row->value)) {
+      if (std::string error = bare_length_refusal(g.row->name, g.value); !error.empty()) {
+        return error;
+      }
+    }
+  }
+  return {};
+}
+
 const OptionRow& required_of(Runs runs) {
   for (const OptionRow& row : option_table()) {
     if (row.runs == runs && row.required) {
@@ -348,6 +365,9 @@ ParsedCommandLine parse_command_line(const std::vector<std::string_view>& args, 
   line.options.jobs = cores == 0 ? 1 : cores;
   std::vector<Given> given;
   parsed.error = read_arguments(args, line, given);
+  if (parsed.error.empty()) {
+    parsed.error = bare_lengths_error(given, line.options);
+  }
   if (parsed.error.empty()) {
     parsed.error = runs_error(given);
   }

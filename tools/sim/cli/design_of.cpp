@@ -15,6 +15,7 @@ Design design_of(const RawOptions& options) {
   a.given = options.given;
   a.radius = options.radius;
   a.wire_gauge = options.wire_gauge;
+  a.wire_given = options.wire_option.empty() ? "" : options.wire_option + " " + options.wire_typed;
   a.clearances = options.clearances;
   if (options.compare_disc_radials && options.compare_cone_radials) {
     design.compare = RadialChoice{*options.compare_disc_radials, *options.compare_cone_radials};

@@ -12,6 +12,7 @@
 #include "model/wire_gauge.h"
 #include "text/length_units.h"
 #include "text/message_figures.h"
+#include "text/words.h"
 
 namespace varnolt::sim {
 namespace {
@@ -87,16 +88,16 @@ std::string count(std::string_view name, std::string_view text, std::int16_t& ou
   return {};
 }
 
-// --model and --segments: one of two words.
+// --units, --model and --segments: one of two words, in any case.
 template <class Choice>
 std::string one_of(std::string_view name, std::string_view text, std::string_view first,
                    std::string_view second, Choice first_choice, Choice second_choice,
                    Choice& out) {
-  if (text != first && text != second) {
+  if (!same_word(text, first) && !same_word(text, second)) {
     return std::string(name) + " takes " + std::string(first) + " or " + std::string(second) +
            ", not " + quoted(text);
   }
-  out = text == first ? first_choice : second_choice;
+  out = same_word(text, first) ? first_choice : second_choice;
   return {};
 }
 
@@ -221,7 +222,7 @@ std::string read_ground(std::string_view name, std::string_view text, CommandLin
 std::optional<double> length_inches(std::string_view text, std::string& unit_given) {
   const auto [length_text, unit] = number_and_unit(text);
   const std::optional<double> scale = inches_per(unit);
-  const NumberRead length = read_number(length_text);
+  const NumberRead length = read_length_number(length_text);
   if (!scale || length.reading != Reading::number || !(length.value > 0.0) ||
       !std::isfinite(length.value * *scale)) {
     return std::nullopt;
@@ -235,7 +236,7 @@ std::optional<double> length_inches(std::string_view text, std::string& unit_giv
 bool beyond_doubles(std::string_view text) {
   const auto [number_text, unit] = number_and_unit(text);
   const std::optional<double> scale = inches_per(unit);
-  const NumberRead number = read_number(number_text);
+  const NumberRead number = read_length_number(number_text);
   return scale && (number.reading == Reading::too_large ||
                    (number.reading == Reading::number && number.value > 0.0 &&
                     !std::isfinite(number.value * *scale)));
@@ -277,7 +278,7 @@ std::string read_given(std::string_view name, std::string_view text, CommandLine
 // Whether text is a length of 0, in any unit ("0", "0mm"): a point apex.
 bool zero_length(std::string_view text) {
   const auto [number, unit] = number_and_unit(text);
-  const NumberRead zero = read_number(number);
+  const NumberRead zero = read_length_number(number);
   return zero.reading == Reading::number && zero.value == 0.0 && inches_per(unit).has_value();
 }
 
@@ -321,7 +322,7 @@ std::string read_cmin(std::string_view name, std::string_view text, CommandLine&
 std::string read_tolerance(std::string_view name, std::string_view text, CommandLine& line) {
   const std::optional<double> inches = length_inches(text, line.options.tolerance_unit);
   if (!inches) {
-    return length_refusal(name, text, "1mm, 0.04 or 1/16in as 0.0625");
+    return length_refusal(name, text, "1mm, 0.04 or 1/16in");
   }
   line.options.tolerance = *inches;
   return {};
@@ -342,6 +343,8 @@ std::string read_wire(std::string_view name, std::string_view text, CommandLine&
     return length_refusal(name, text, diameter ? "6mm or 0.25in" : "0.125 or 3mm");
   }
   line.options.radius = diameter ? *inches / 2.0 : *inches;
+  line.options.wire_option = std::string(name);
+  line.options.wire_typed = std::string(text);
   return {};
 }
 
@@ -360,6 +363,8 @@ std::string read_gauge(std::string_view name, std::string_view text, CommandLine
   }
   line.options.radius = gauge->diameter / 2.0;
   line.options.wire_gauge = gauge_text(*gauge);
+  line.options.wire_option = std::string(name);
+  line.options.wire_typed = std::string(text);
   return {};
 }
 
@@ -706,13 +711,14 @@ std::span<const OptionRow> rows_made() {
      "its VSWR on the plot and its band in the summary"},
     {"--feedline", "", "TYPE:LENGTH", Runs::design, false, read_feed_line, feed_line_help()},
     {"--at-radio", "", "", Runs::design, false, set_flag<&RawOptions::at_radio>,
-     "refer --s1p, --measured and the plot to the radio's end of --feedline"},
+     "refer --s1p, --measured, the plot and the summary to the radio's end of --feedline"},
     {"--mast", "", "LENGTH", Runs::design, false, read_mast,
      "a conducting mast of LENGTH on the axis below the cone (inches, or 2m, 6ft), with the "
      "coax's shield down the axis inside the cone; the full model, and the coax's common-mode "
-     "current in the table"},
+     "current in the table; over a ground, one that reaches it stands on it"},
     {"--mast-diameter", "", "LENGTH", Runs::design, false, read_mast,
-     "the mast's diameter (default 1 in)"},
+     "the mast's diameter (default 1 in, or the thickest usual size that the sweep's top "
+     "allows)"},
     {"--mast-insulated", "", "", Runs::design, false, read_mast,
      "the mast insulated from the cone instead of joined to it"},
     {"--choke", "", "OHMS", Runs::design, false, read_mast,

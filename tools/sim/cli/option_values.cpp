@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <system_error>
 
 #include "text/message_figures.h"
@@ -28,7 +29,60 @@ std::string_view without_lead(std::string_view text) {
   return text;
 }
 
+// Every whole number below this is exact in a double.
+constexpr std::uint64_t exact_below = std::uint64_t{1} << 53;
+
+// text, all of it digits, as a whole number below exact_below; none for an
+// empty text or one beyond.
+std::optional<std::uint64_t> whole_number(std::string_view text) {
+  std::uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+  if (text.empty() || ec != std::errc() || ptr != end || value >= exact_below) {
+    return std::nullopt;
+  }
+  return value;
+}
+
+// "N/D", "W-N/D" or "W N/D" as read_length_number reads it; none for a text
+// without a slash, which is read as a number instead.
+std::optional<NumberRead> read_fraction(std::string_view text) {
+  const std::size_t slash = text.find('/');
+  if (slash == std::string_view::npos) {
+    return std::nullopt;
+  }
+  const std::string_view head = text.substr(0, slash);
+  const std::size_t split = head.find_first_of("- \t");
+  std::optional<std::uint64_t> whole = 0;
+  std::string_view numerator_text = head;
+  if (split != std::string_view::npos) {
+    whole = whole_number(head.substr(0, split));
+    numerator_text = head.substr(split + 1);
+    while (head[split] != '-' && !numerator_text.empty() && white(numerator_text.front())) {
+      numerator_text.remove_prefix(1);
+    }
+  }
+  const auto numerator = whole_number(numerator_text);
+  const auto denominator = whole_number(text.substr(slash + 1));
+  if (!whole || !numerator || !denominator || *denominator == 0 ||
+      (split != std::string_view::npos && *numerator >= *denominator)) {
+    return NumberRead{};
+  }
+  if (*whole > (exact_below - 1 - *numerator) / *denominator) {
+    return NumberRead{};
+  }
+  const std::uint64_t top = *whole * *denominator + *numerator;
+  return NumberRead{Reading::number, static_cast<double>(top) / static_cast<double>(*denominator)};
+}
+
 }  // namespace
+
+NumberRead read_length_number(std::string_view text) {
+  if (auto fraction = read_fraction(without_lead(text))) {
+    return *fraction;
+  }
+  return read_number(text);
+}
 
 NumberRead read_number(std::string_view text) {
   text = without_lead(text);

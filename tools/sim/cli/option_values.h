@@ -26,6 +26,16 @@ struct NumberRead {
 // "1e-999" too small for a double.
 NumberRead read_number(std::string_view text);
 
+// A length's figure: a number as read_number reads one, or a fraction of
+// whole numbers as builders and the program's own tables write them, alone
+// ("3/32") or after a whole number and a hyphen or white space ("23-5/8",
+// "23 5/8", the fraction then below 1). A fraction is read as one division,
+// (whole * denominator + numerator) / denominator, so that "23-5/8" is
+// 23.625 exactly and "1/3" the double nearest a third; a zero denominator,
+// a sign inside it ("-1/4", "1/-4"), "1//4", or a numerator of 2^53 or more
+// (where the division would round twice) is not a number.
+NumberRead read_length_number(std::string_view text);
+
 // A whole number from 1 to 999, read as read_number reads ("+16", " 8").
 std::optional<int> read_count(std::string_view text);
 

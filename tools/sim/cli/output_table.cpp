@@ -108,8 +108,13 @@ std::string pattern_svg(const DesignPlan& plan, const DesignRunResult& result) {
     char peak[96];
     std::snprintf(peak, sizeof peak, ": peak %.1f dBi at %.1f deg", summary.peak_dbi,
                   summary.peak_elevation + 0.0);
+    char low[96] = "";
+    if (summary.low_lobe) {
+      std::snprintf(low, sizeof low, "; lowest lobe %.1f dBi at %.1f deg", summary.low_lobe->dbi,
+                    summary.low_lobe->elevation + 0.0);
+    }
     curves.push_back({mhz_text(mhz, plan.sweep.label_decimals) + " MHz (" +
-                          figure_text(mhz / fmin, 3) + " Fmin)" + peak,
+                          figure_text(mhz / fmin, 3) + " Fmin)" + peak + low,
                       *pattern});
   }
   const Caption c = pattern_caption(plan.design, plan.models.front());
@@ -153,7 +158,7 @@ std::string gain_svg(const DesignPlan& plan, const DesignRunResult& result) {
   }
   const Caption c = gain_caption(plan.design, plan.models.front());
   return gain_plot(c.title, c.subtitle, plan.design.antenna.inputs.fmin, plan.analyses.low_angle,
-                   patterns);
+                   plan.design.site.ground.kind != GroundKind::free_space, patterns);
 }
 
 constexpr std::array<OutputRow, 6> outputs{{

@@ -12,9 +12,12 @@ namespace varnolt::sim {
 
 // The command line that simulates the outcome's design as the program
 // builds it: the tube is the one chosen again without --radius, or the one
-// the builder gave; the line's impedance, the clearance rules (as typed,
-// quoted for a shell where they hold more than letters, digits and ".+-")
-// and the units as options gave them.
+// the builder gave, by the option and the value typed ("--tube 6mm",
+// "--wire 12awg"); the line's impedance, the clearance rules (as typed,
+// quoted for a shell where they hold more than letters, digits and "./+-")
+// and the units as options gave them. Each figure is the shortest that
+// reads back as the same double; Cmin, in inches, is written with "in"
+// under --units metric, where a bare length is refused.
 std::string proposed_command(const RawOptions& options, const TrialOutcome& o);
 
 }  // namespace varnolt::sim

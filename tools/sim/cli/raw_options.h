@@ -52,6 +52,11 @@ struct RawOptions {
   // ("12 AWG"); never with --radius.
   std::optional<double> radius;
   std::string wire_gauge;
+  // The option that gave the wire (--radius, --tube or --wire) and its value
+  // as typed ("--tube", "6mm"), for the lines that show the wire and the
+  // command lines a run proposes; empty when the wire is to be chosen.
+  std::string wire_option;
+  std::string wire_typed;
   double from = 0.0;  // MHz; default 0.8 Fmin
   double to = 0.0;    // MHz; default 10 Fmin; never below from
   // MHz; default Fmin / 20; at most 100000 frequencies from from to to, and

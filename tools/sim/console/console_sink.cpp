@@ -20,13 +20,18 @@
 namespace varnolt::sim {
 namespace {
 
-// The bar of width characters, the frequencies solved and the time left.
+// The bar of width characters, the frequencies solved (a design run's, its
+// tables' rows) and the time left.
 std::string progress_text(const RunProgress& p, int width) {
   std::size_t solved = 0;
   std::size_t total = 0;
   for (const JobProgress& j : p.jobs) {
     solved += j.solved;
     total += j.frequencies;
+  }
+  if (p.rows > 0) {
+    solved = p.rows_settled ? p.rows : rows_done(p.jobs, p.rows);
+    total = p.rows;
   }
   return progress_bar_text(solved, total, seconds_left(p.jobs, p.slots, p.seconds), width);
 }
@@ -79,10 +84,14 @@ std::string summary_text_of(const DesignPlan& plan, const DesignSummary& s) {
   if (s.convergence) {
     checks += convergence_text(*s.convergence, decimals);
   }
+  const FeedSide& feed = plan.design.feed;
+  const VswrEnd end = feed.at_radio ? VswrEnd::radio : VswrEnd::antenna;
   std::string text = s.ranges && s.denser_summary
-                         ? summary_range_text(s.summary, *s.denser_summary, decimals)
-                         : summary_text(s.summary, decimals);
-  text += bands_summary_text(s.points, plan.design.bands, decimals);
+                         ? summary_range_text(s.summary, *s.denser_summary, decimals, end)
+                         : summary_text(s.summary, decimals, end);
+  text += feed.at_radio
+              ? bands_at_radio_text(s.points, *feed.line, feed.z0, plan.design.bands, decimals)
+              : bands_summary_text(s.points, plan.design.bands, decimals);
   if (s.measured) {
     text += comparison_text(*s.measured, s.compared_summary, plan.measured_name, decimals);
   }
@@ -167,7 +176,9 @@ void ConsoleSink::heading(const DesignHeading& h) {
   heading_ = design_heading_text(plan_->design, h.model, h.description, h.design, h.designs);
   table_started_ = false;
   if (h.design == 0) {
-    wire_ = wire_line(h.model, units) + design_line(h.model, units);
+    wire_ = wire_line(h.model, units);
+    wire_ = (wire_.empty() ? given_wire_line(plan_->design.antenna, units) : wire_) +
+            design_line(h.model, units);
     if (!csv_) {
       write(std::exchange(wire_, "") + std::exchange(heading_, ""), false);
     }
@@ -184,8 +195,10 @@ void ConsoleSink::row(const DesignRow& r) {
     more = csv_ ? MoreColumns{pattern_csv_heading() + raw_gains_csv_heading(),
                               {pattern_csv_row(*r.pattern, a.low_angle) +
                                raw_gains_csv_row(*r.raw_pattern)}}
-                : MoreColumns{pattern_heading(a.low_angle) + raw_gains_heading(a.low_angle),
-                              {pattern_row(*r.pattern) + raw_gains_row(*r.raw_pattern)}};
+                : MoreColumns{pattern_heading(a.low_angle) + low_lobe_heading(*r.pattern) +
+                                  raw_gains_heading(a.low_angle),
+                              {pattern_row(*r.pattern) + low_lobe_row(*r.pattern) +
+                               raw_gains_row(*r.raw_pattern)}};
   }
   if (r.radio) {
     append_columns(more, feed_line_columns(r, csv_));
@@ -195,6 +208,10 @@ void ConsoleSink::row(const DesignRow& r) {
   }
   if (csv_ && may_estimate_[r.design]) {
     append_columns(more, {",solved", {r.estimated ? ",no" : ",yes"}});
+  }
+  if (csv_ && a.pattern_columns) {
+    // Last, after the columns a reader of older tables knows.
+    append_columns(more, {low_lobe_csv_heading(*r.pattern), {low_lobe_csv_row(*r.pattern)}});
   }
   const std::vector<SweepPoint> point{r.point};
   if (csv_) {

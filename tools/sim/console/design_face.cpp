@@ -17,6 +17,7 @@
 #include "engine/process_pool.h"
 #include "engine/stop_signals.h"
 #include "io/input_file.h"
+#include "report/run_text.h"
 #include "report/svg/design_drawing.h"
 #include "report/tolerance_report.h"
 #include "report/touchstone.h"
@@ -70,7 +71,8 @@ int write_drawing(const RawOptions& options, const Design& design, bool warn) {
       status != 0) {
     return status;
   }
-  const std::string written = "Drawing written to " + options.drawing + "\n";
+  const std::string written = given_wire_line(design.antenna, design.units) +
+                              "Drawing written to " + options.drawing + "\n";
   if (options.deck) {
     std::cerr << written;
     return 0;
@@ -115,7 +117,7 @@ int print_decks_and_drawing(const RawOptions& options, const Design& design,
     say(made.refusal);
     return cannot_model;
   }
-  const Sweep sweep = sweep_of(design.sweep);
+  const Sweep sweep = sweep_of(design);
   if (!options.drawing.empty()) {
     if (const int status = write_drawing(options, design, false); status != 0) {
       return status;

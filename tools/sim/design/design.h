@@ -36,6 +36,10 @@ struct Antenna {
   // the wire by (--wire: "12 AWG") sets it to half the gauge's diameter.
   std::optional<double> radius;
   std::string wire_gauge;
+  // The option that gave radius, as typed ("--tube 6mm", "--wire 12awg"),
+  // so that what is said of the wire names what the builder gave; empty
+  // for a wire chosen from the design.
+  std::string wire_given;
   ClearanceRules clearances;
 };
 

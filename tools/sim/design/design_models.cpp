@@ -26,8 +26,20 @@ std::vector<DesignInputs> designs_of(const Design& design) {
   return designs;
 }
 
-Sweep sweep_of(const SweepPlan& plan) {
-  return with_frequencies(make_sweep(plan.from, plan.to, plan.step), plan.at);
+Sweep sweep_of(const Design& design) {
+  const SweepPlan& plan = design.sweep;
+  std::vector<double> extra = plan.at;
+  for (const CoverBand& b : design.bands) {
+    const Sweep grid = band_grid(b.low_mhz, b.high_mhz, design.antenna.inputs.fmin);
+    for (const double f : grid.frequencies) {
+      // The sweep's models are cut for its top: a band beyond it is judged
+      // where the sweep reaches.
+      if (f >= plan.from * (1.0 - 1e-9) && f <= plan.to * (1.0 + 1e-9)) {
+        extra.push_back(f);
+      }
+    }
+  }
+  return with_frequencies(make_sweep(plan.from, plan.to, plan.step), extra);
 }
 
 DesignModels models_of(const Design& design, bool pattern) {

@@ -21,8 +21,11 @@ namespace varnolt::sim {
 // --compare, if any, with the same Fmin and Cmin.
 std::vector<DesignInputs> designs_of(const Design& design);
 
-// The sweep of the design: its steps, with its frequencies of at added.
-Sweep sweep_of(const SweepPlan& plan);
+// The sweep of the design: its steps, with its frequencies of at added and
+// the full grid of each of its bands (band_grid, for the design's Fmin)
+// where it lies inside the steps' from and to, so that each band is judged
+// at its edges and a dozen points or more between, whatever the step.
+Sweep sweep_of(const Design& design);
 
 // The models of the design's designs (designs_of), segmented for the top of
 // the sweep, placed over the site's ground, with its mast, and asking for

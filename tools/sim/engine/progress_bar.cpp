@@ -42,6 +42,22 @@ std::optional<double> seconds_left(const std::vector<JobProgress>& jobs, unsigne
   return *std::max_element(free_at.begin(), free_at.end()) - now;
 }
 
+std::size_t rows_done(const std::vector<JobProgress>& jobs, std::size_t rows) {
+  double asked = 0.0;
+  double solved = 0.0;
+  for (const JobProgress& j : jobs) {
+    asked += static_cast<double>(j.frequencies) * j.cost;
+    solved += static_cast<double>(std::min(j.solved, j.frequencies)) * j.cost;
+  }
+  if (!(asked > 0.0) || solved >= asked) {
+    return rows;
+  }
+  const auto share =
+      static_cast<std::size_t>(std::floor(solved / asked * static_cast<double>(rows)));
+  // Short of the whole while some job is, whatever the rounding.
+  return rows == 0 ? 0 : std::min(share, rows - 1);
+}
+
 std::string progress_bar_text(std::size_t solved, std::size_t total,
                               std::optional<double> seconds_left, int width) {
   const std::size_t shown = std::min(solved, total);

@@ -31,6 +31,13 @@ struct JobProgress {
 std::optional<double> seconds_left(const std::vector<JobProgress>& jobs, unsigned processes,
                                    double now);
 
+// How many of rows (a design run's tables') to show as done while jobs
+// solve them and more besides (the twice-density check's, the tolerance
+// builds'): the jobs' share done, weighted by cost, of rows, rounded down,
+// so that the count never passes rows and reaches it only once every job
+// has solved all it was asked. rows for jobs with nothing to solve.
+std::size_t rows_done(const std::vector<JobProgress>& jobs, std::size_t rows);
+
 // One line without line break: a bar of width characters, "solved/total
 // frequencies" and the time left, whole seconds, "1 min 5 s left", or
 // "estimating time left" while it is unknown.

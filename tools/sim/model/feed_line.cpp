@@ -97,6 +97,10 @@ double matched_loss_db_per_100m(const Cable& cable, double mhz) {
   return cable.k1 * std::sqrt(mhz) + cable.k2 * mhz;
 }
 
+double matched_loss_db(const FeedLine& line, double mhz) {
+  return matched_loss_db_per_100m(line.cable, mhz) * line.length_inches * metres_per_inch / 100.0;
+}
+
 RadioEnd at_radio_end(const FeedLine& line, double mhz, double r, double x) {
   const double length = line.length_inches * metres_per_inch;
   const double alpha = matched_loss_db_per_100m(line.cable, mhz) / 100.0 / db_per_neper;

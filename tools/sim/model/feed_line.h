@@ -61,6 +61,10 @@ struct FeedLine {
   double length_inches = 0.0;  // above 0
 };
 
+// The line's matched loss at mhz over its whole length, dB: what it loses
+// into a load of its own Z0.
+double matched_loss_db(const FeedLine& line, double mhz);
+
 // The load's impedance seen at the radio's end of the line, and the
 // line's loss with that load: the power into the line over the power that
 // reaches the load, in dB (the matched loss, and more when the load is

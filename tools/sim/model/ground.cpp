@@ -2,6 +2,7 @@
 #include "model/ground.h"
 
 #include "text/message_figures.h"
+#include "text/words.h"
 
 namespace varnolt::sim {
 namespace {
@@ -28,7 +29,7 @@ const std::vector<Ground>& named_grounds() {
 
 std::optional<Ground> ground_named(std::string_view name) {
   for (const Ground& g : named_grounds()) {
-    if (g.name == name) {
+    if (same_word(name, g.name)) {
       return g;
     }
   }

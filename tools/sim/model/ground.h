@@ -34,7 +34,7 @@ struct Ground {
 // 0.001); no two of them alike.
 const std::vector<Ground>& named_grounds();
 
-// The ground of that name in named_grounds, or none.
+// The ground of that name in named_grounds, in any case ("Average"), or none.
 std::optional<Ground> ground_named(std::string_view name);
 
 // The ground as a builder reads it: "free space", "perfect ground",

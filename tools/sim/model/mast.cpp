@@ -5,6 +5,8 @@
 #include <cassert>
 #include <cmath>
 #include <cstddef>
+#include <iterator>
+#include <optional>
 
 #include "model/geometry.h"
 #include "model/ground.h"
@@ -42,13 +44,65 @@ int segment_holding(const Wire& w, double depth) {
   return std::clamp(static_cast<int>(std::floor(below_top / each)) + 1, 1, w.segments);
 }
 
+// Counts beyond what a model may hold are cut there before they become
+// integers.
+int segment_count(double segments) {
+  return static_cast<int>(std::min(segments, most_segments + 1.0));
+}
+
+// Where a mast of some diameter stands: its radius, its insulator's gap,
+// whether it stands on the ground and the length of it the model holds.
+struct MastLayout {
+  double radius = 0.0;
+  double gap = 0.0;
+  bool grounded = false;
+  double length = 0.0;
+};
+
+// Where a mast of diameter stands over full's ground, if any. A mast whose
+// foot would reach the ground (within a radius) stands on it: the model's
+// mast ends at the ground, where GE 1 joins it.
+MastLayout layout_of(const WireModel& full, const MastRequest& mast, double diameter) {
+  MastLayout l;
+  l.radius = diameter / 2.0;
+  l.gap = mast.insulated ? diameter : 0.0;
+  l.grounded =
+      full.ground.kind != GroundKind::free_space && !(full.height > l.gap + mast.length + l.radius);
+  l.length = l.grounded ? full.height - l.gap : mast.length;
+  return l;
+}
+
+// The thickest of mast_diameters whose segments can be both 2 radii and at
+// most longest; where none can, 1 in, refused as a diameter given would be.
+double default_diameter(const WireModel& full, const MastRequest& mast, double longest) {
+  const auto fits = [&](double diameter) {
+    const MastLayout l = layout_of(full, mast, diameter);
+    return l.length >= diameter && segment_count(std::ceil(l.length / longest)) <=
+                                       segment_count(std::floor(l.length / diameter));
+  };
+  const double* thickest = std::find_if(std::begin(mast_diameters), std::end(mast_diameters), fits);
+  return thickest == std::end(mast_diameters) ? mast_diameters[0] : *thickest;
+}
+
 // The choke's clause comes last: without_choke's words go on from it.
-std::string mast_text(const MastRequest& mast, double cone_height, double choke_depth,
+// grounded: the length of a mast that stands on the ground, as modelled.
+std::string mast_text(const MastRequest& mast, double diameter, double top_mhz,
+                      std::optional<double> grounded, double cone_height, double choke_depth,
                       LengthSystem units) {
   std::string text = given_length_text(mast.length, mast.length_unit) + " mast of " +
-                     message_length_text(mast.diameter, units) + ", " +
-                     (mast.insulated ? "insulated from the cone" : "joined to the cone") +
+                     message_length_text(diameter, units) +
+                     (mast.diameter || diameter == mast_diameters[0]
+                          ? ""
+                          : " (1 in is too thick for its segments at " + figure_text(top_mhz) +
+                                " MHz; --mast-diameter sets another)") +
+                     ", " + (mast.insulated ? "insulated from the cone" : "joined to the cone") +
                      ", the coax's shield down the axis inside the cone";
+  if (grounded) {
+    text += "; grounded, its foot on the ground";
+    if (*grounded != mast.length) {
+      text += ", modelled " + message_length_text(*grounded, units) + " long";
+    }
+  }
   if (mast.choke_ohms) {
     text +=
         "; a " + figure_text(*mast.choke_ohms) + "-ohm choke " +
@@ -64,33 +118,37 @@ std::string mast_text(const MastRequest& mast, double cone_height, double choke_
 MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top_mhz) {
   MastOutcome outcome;
   const LengthSystem units = full.units;
-  const double radius = mast.diameter / 2.0;
   const double h = full.cone_height;
   const double s = full.design.s;
-  const double gap = mast.insulated ? 2.0 * radius : 0.0;
   const double longest = wavelength_inches(top_mhz) / 10.0;
-  // Counts beyond what a model may hold are cut there before they become
-  // integers.
-  const auto count = [](double segments) {
-    return static_cast<int>(std::min(segments, most_segments + 1.0));
-  };
   if (mast.length < shortest_length) {
     outcome.refusal = "a mast of " + given_length_text(mast.length, mast.length_unit) +
                       " (--mast) is shorter than the lengths nec2c can solve " +
                       representable_range_text(units) + "; give a longer --mast";
     return outcome;
   }
-  if (!(mast.length >= 2.0 * radius)) {
+  const double diameter = mast.diameter.value_or(default_diameter(full, mast, longest));
+  const auto [radius, gap, grounded, length] = layout_of(full, mast, diameter);
+  if (grounded && !(length >= 2.0 * radius)) {
+    outcome.refusal = "its mast would stand on the ground " +
+                      message_length_text(full.height, units) +
+                      " below the cone's tips, too near for one segment of at least 2 mast "
+                      "radii (" +
+                      message_length_text(2.0 * radius, units) +
+                      "); give a higher --height or a thinner --mast-diameter";
+    return outcome;
+  }
+  if (!(length >= 2.0 * radius)) {
     outcome.refusal = "a mast of " + given_length_text(mast.length, mast.length_unit) +
                       " (--mast) is shorter than one segment of at least 2 mast radii (" +
                       message_length_text(2.0 * radius, units) +
                       "); give a longer --mast or a thinner --mast-diameter";
     return outcome;
   }
-  const int fewest = count(std::ceil(mast.length / longest));
-  const int most = count(std::floor(mast.length / (2.0 * radius)));
+  const int fewest = segment_count(std::ceil(length / longest));
+  const int most = segment_count(std::floor(length / (2.0 * radius)));
   if (fewest > most) {
-    outcome.refusal = "a mast of " + message_length_text(mast.diameter, units) +
+    outcome.refusal = "a mast of " + message_length_text(diameter, units) +
                       " is too thick for segments of at most a tenth of a wavelength at " +
                       figure_text(top_mhz) + " MHz (" + message_length_text(longest, units) +
                       ") and at least 2 mast radii; give a thinner --mast-diameter or a "
@@ -98,38 +156,29 @@ MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top
     return outcome;
   }
   const int mast_segments =
-      std::clamp(count(std::ceil(mast.length / s)), std::max(fewest, 1), most);
-  const int shield_segments = count(std::ceil(h / s));
+      std::clamp(segment_count(std::ceil(length / s)), std::max(fewest, 1), most);
+  const int shield_segments = segment_count(std::ceil(h / s));
   const double depth = mast.choke_below_apex.value_or(h);
-  if (mast.choke_ohms && depth > h + gap + mast.length) {
+  if (mast.choke_ohms && depth > h + gap + length) {
     outcome.refusal = "a choke " + message_length_text(depth, units) +
                       " below the apex is below the mast's foot (" +
-                      message_length_text(h + gap + mast.length, units) + " below it)";
+                      message_length_text(h + gap + length, units) + " below it)";
     return outcome;
   }
   WireModel m = full;
   m.wires.push_back({WirePart::coax_shield, shield_segments, {0, 0, 0}, {0, 0, -h}, 1.0, 0.0});
-  m.wires.push_back({WirePart::mast,
-                     mast_segments,
-                     {0, 0, -h - gap},
-                     {0, 0, -h - gap - mast.length},
-                     1.0,
-                     radius});
+  // A grounded mast's foot at the plane that GM lifts to z = 0 (ground_lift).
+  const double foot = grounded ? -(full.height + h) : -h - gap - length;
+  m.wires.push_back({WirePart::mast, mast_segments, {0, 0, -h - gap}, {0, 0, foot}, 1.0, radius});
   m.total_segments = segments_of(m.wires);
   if (m.total_segments > most_segments) {
     outcome.refusal = "with the mast it would have more than the " + std::to_string(most_segments) +
                       " segments a run can solve; give a shorter --mast or a lower --to";
     return outcome;
   }
-  if (full.ground.kind != GroundKind::free_space && !(full.height > gap + mast.length + radius)) {
-    outcome.refusal = "its mast's foot, " + message_length_text(gap + mast.length, units) +
-                      " below the cone's tips, would reach the ground " +
-                      message_length_text(full.height, units) +
-                      " below them; give a higher --height";
-    return outcome;
-  }
   MastPlace place;
-  place.text = mast_text(mast, h, depth, units);
+  place.text = mast_text(mast, diameter, top_mhz, grounded ? std::optional(length) : std::nullopt,
+                         h, depth, units);
   if (mast.choke_ohms) {
     place.choke_ohms = *mast.choke_ohms;
     place.choke_below_apex = depth;

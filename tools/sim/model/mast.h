@@ -30,9 +30,15 @@
 
 namespace varnolt::sim {
 
+// The diameters a mast's default is the thickest of that fits the run
+// (inches): 1 in, or where its segments cannot be both 2 radii and a tenth
+// of a wavelength at the sweep's top, the thickest of 3/4, 1/2, 3/8, 1/4,
+// 3/16, 1/8 and 1/16 in whose segments can (1 in, refused, where none can).
+inline constexpr double mast_diameters[] = {1.0, 0.75, 0.5, 0.375, 0.25, 0.1875, 0.125, 0.0625};
+
 struct MastRequest {
-  double length = 0.0;    // inches, above 0
-  double diameter = 1.0;  // inches, above 0
+  double length = 0.0;             // inches, above 0
+  std::optional<double> diameter;  // inches, above 0; none: mast_diameters
   bool insulated = false;
   std::optional<double> choke_ohms;        // above 0
   std::optional<double> choke_below_apex;  // inches; default the cone's tips
@@ -45,15 +51,26 @@ struct MastOutcome {
 };
 
 // full (a full model, one sector) with the mast, the shield and the choke,
-// for frequencies up to top_mhz; refused, naming the figures, when the
-// mast is too short for one segment of 2 mast radii ("a mast of 1e-09 in
-// (--mast) is shorter than one segment of at least 2 mast radii (1 in);
-// give a longer --mast or a thinner --mast-diameter") or than the lengths
-// nec2c can solve, the mast's segments cannot be both 2 radii and a tenth
-// of a wavelength long (it is too thick), the choke lies below the mast's
-// foot, the model would exceed 4000 segments, or over a ground the mast's
-// foot would reach the ground. The refusals and the mast's text write the
-// lengths in full.units (the mast's length as the builder gave it).
+// for frequencies up to top_mhz. Over a ground, a mast whose foot would
+// reach the ground (come within a mast radius of it, or go below it)
+// stands on it: the model's mast ends at the ground (z = 0 once GM has
+// lifted the structure), where the deck's GE 1 joins it to the ground, and
+// its text says so after the shield's clause ("; grounded, its foot on the
+// ground", and ", modelled 60 in long" where that is not the length given).
+// Refused, naming the figures, when the mast is too short for one segment
+// of 2 mast radii ("a mast of 1e-09 in (--mast) is shorter than one segment
+// of at least 2 mast radii (1 in); give a longer --mast or a thinner
+// --mast-diameter"; for a grounded one, "its mast would stand on the ground
+// 0.75 in below the cone's tips, too near for one segment of at least 2
+// mast radii (1 in); give a higher --height or a thinner --mast-diameter")
+// or than the lengths nec2c can solve, the mast's segments cannot be both 2
+// radii and a tenth of a wavelength long (it is too thick: a diameter the
+// builder gave, or none of mast_diameters fits), the choke lies below the
+// mast's foot, or the model would exceed 4000 segments. A default diameter
+// other than 1 in is named in the text ("mast of 0.75 in (1 in is too thick
+// for its segments at 1460 MHz; --mast-diameter sets another)"). The
+// refusals and the mast's text write the lengths in full.units (the mast's
+// length as the builder gave it).
 MastOutcome with_mast(const WireModel& full, const MastRequest& mast, double top_mhz);
 
 // A segment as a deck names it: the NEC2 tag of its wire (the wire's index

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <queue>
 #include <utility>
@@ -37,6 +38,20 @@ int decimals_for(double from, double step) {
   const int start = static_cast<int>(std::ceil(-std::log10(from)));
   return std::clamp(std::max(apart, start), 3, 9);
 }
+
+// Whether a step is a figure of at most four significant digits.
+double four_digits(double step) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.4g", step);
+  return std::strtod(buffer, nullptr);
+}
+
+// The longest step of a band's full grid: Fmin / 20 is a design's default
+// step, a tenth of the band puts ten steps on the narrowest, and 1 MHz
+// keeps a wide band's steps shorter than its design's sharpest bumps.
+constexpr double full_steps_per_fmin = 20.0;
+constexpr double full_steps_per_band = 10.0;
+constexpr double longest_full_step_mhz = 1.0;
 
 }  // namespace
 
@@ -73,6 +88,43 @@ Sweep with_frequencies(Sweep sweep, const std::vector<double>& extra) {
     }
   }
   return sweep;
+}
+
+double equal_step(double span, double longest) {
+  if (span == 0.0) {
+    return longest;
+  }
+  double fewest = std::ceil(span / longest);
+  if (span / fewest > longest) {
+    fewest += 1.0;
+  }
+  // A band's ends are decimals whose difference a double carries only
+  // nearly (29.7 - 28 is 1.6999999999999993): a four-digit step whose
+  // steps end within a millionth of one of HIGH ends on HIGH itself in the
+  // sweep (make_sweep), and reads 0.17 on the command line, not
+  // 0.16999999999999993.
+  const auto most = static_cast<long long>(2.0 * fewest);
+  for (auto count = static_cast<long long>(fewest); count <= most; ++count) {
+    const auto steps = static_cast<double>(count);
+    const double rounded = four_digits(span / steps);
+    if (std::abs(steps * rounded - span) <= 1e-6 * rounded && rounded <= longest * (1.0 + 1e-9)) {
+      return rounded;
+    }
+  }
+  return span / fewest;
+}
+
+double full_grid_step(double low_mhz, double high_mhz, double fmin) {
+  const double span = high_mhz - low_mhz;
+  double longest = std::min(fmin / full_steps_per_fmin, longest_full_step_mhz);
+  if (span > 0.0) {
+    longest = std::min(longest, span / full_steps_per_band);
+  }
+  return equal_step(span, longest);
+}
+
+Sweep band_grid(double low_mhz, double high_mhz, double fmin) {
+  return make_sweep(low_mhz, high_mhz, full_grid_step(low_mhz, high_mhz, fmin));
 }
 
 std::vector<FrequencyRun> frequency_runs(const Sweep& sweep, std::size_t first, std::size_t count) {

@@ -33,6 +33,25 @@ Sweep make_sweep(double from, double to, double step);
 // 146 MHz is solved at 146 MHz, whatever the grid.
 Sweep with_frequencies(Sweep sweep, const std::vector<double>& extra);
 
+// The step of a grid over span MHz (0 or more) in equal steps no longer
+// than longest (above 0): the fewest such steps, or, where up to twice as
+// many make a step of at most four significant digits whose steps end
+// within a millionth of one on span (5.92 MHz rather than 6.727...), the
+// fewest of those; longest itself for a span of 0.
+double equal_step(double span, double longest);
+
+// The steps of a band's full grid for a design of Fmin over LOW to HIGH:
+// equal_step's no longer than Fmin / 20 (the design's default step), a
+// tenth of the band and 1 MHz, so that a narrow band is met at a dozen
+// points, not two, and a wide one more finely than its design's sharpest
+// bumps. A single frequency (LOW = HIGH) gets the shorter of Fmin / 20 and
+// 1 MHz.
+double full_grid_step(double low_mhz, double high_mhz, double fmin);
+
+// The band's full grid: LOW to HIGH in full_grid_step's steps, both ends
+// included.
+Sweep band_grid(double low_mhz, double high_mhz, double fmin);
+
 // Frequencies that one NEC2 FR card solves: count of them from first_mhz in
 // steps of step_mhz (0 for a single frequency).
 struct FrequencyRun {

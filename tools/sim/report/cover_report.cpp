@@ -10,6 +10,7 @@
 #include "model/vswr.h"
 #include "report/design_text.h"
 #include "report/model_check.h"
+#include "report/run_text.h"
 #include "report/sweep_text.h"
 #include "report/vswr_table.h"
 #include "text/length_units.h"
@@ -190,12 +191,12 @@ std::string search_text(const CoverReportInput& in, const SearchResult& result, 
     choices_list += (choices_list.empty() ? "" : ", ") + radial_choice_text(c);
   }
   const std::vector<CoverBand> bands = bands_of(request);
-  std::string text;
+  std::string text = given_wire_line(antenna, units);
   if (bands.size() == 1) {
-    text = "Band: " + mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) +
-           " MHz, VSWR below " + limit_text(bands.front().max_vswr);
+    text += "Band: " + mhz_text(request.low_mhz) + " to " + mhz_text(request.high_mhz) +
+            " MHz, VSWR below " + limit_text(bands.front().max_vswr);
   } else {
-    text = "Bands:";
+    text += "Bands:";
     for (const CoverBand& b : bands) {
       text += (&b == &bands.front() ? " " : ", ") + mhz_text(b.low_mhz) + " to " +
               mhz_text(b.high_mhz) + " MHz below " + limit_text(b.max_vswr);

@@ -51,14 +51,14 @@ std::string mhz_range(double a, double b, int decimals) {
 }
 
 std::string stays_range(const std::optional<double>& a, const std::optional<double>& b,
-                        const char* ratio, int decimals) {
-  const std::string head = std::string("VSWR stays below ") + ratio;
+                        const char* ratio, int decimals, VswrEnd end) {
+  const std::string head = vswr_words(end) + " stays below " + ratio;
   if (a && b) {
     return head + " from " + mhz_range(*a, *b, decimals) +
            " MHz to the end of the sweep (the model and at twice the segment density)\n";
   }
   if (!a && !b) {
-    return std::string("VSWR never stays below ") + ratio +
+    return vswr_words(end) + " never stays below " + ratio +
            " to the end of the sweep (the model nor at twice the segment density)\n";
   }
   return head + " from " + mhz_text(a ? *a : *b, decimals) + " MHz to the end of the sweep " +
@@ -193,18 +193,18 @@ std::string convergence_text(const ConvergenceCheck& c, int decimals) {
          " (at " + mhz_text(c.at_mhz, decimals) + " MHz)\n";
 }
 
-std::string summary_range_text(const SweepSummary& model, const SweepSummary& denser,
-                               int decimals) {
+std::string summary_range_text(const SweepSummary& model, const SweepSummary& denser, int decimals,
+                               VswrEnd end) {
   const SweepSummary& a = model;
   const SweepSummary& b = denser;
-  std::string text = stays_range(a.stays_below_2_from, b.stays_below_2_from, "2:1", decimals) +
-                     stays_range(a.stays_below_3_from, b.stays_below_3_from, "3:1", decimals);
+  std::string text = stays_range(a.stays_below_2_from, b.stays_below_2_from, "2:1", decimals, end) +
+                     stays_range(a.stays_below_3_from, b.stays_below_3_from, "3:1", decimals, end);
   for (const auto& [ratio, runs_a, runs_b] :
        {std::tuple{"2:1", &a.below_2, &b.below_2}, std::tuple{"3:1", &a.below_3, &b.below_3}}) {
-    text += std::string("VSWR below ") + ratio + ": " + runs_text(*runs_a, decimals) +
+    text += vswr_words(end) + " below " + ratio + ": " + runs_text(*runs_a, decimals) +
             "; at twice the segment density " + runs_text(*runs_b, decimals) + "\n";
   }
-  text += "Worst VSWR inside the band: " + worst_text(a, decimals) +
+  text += "Worst " + vswr_words(end) + " inside the band: " + worst_text(a, decimals) +
           "; at twice the segment density " + worst_text(b, decimals) + "\n";
   return text;
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/vswr.h"
+#include "report/vswr_table.h"
 
 namespace varnolt::sim {
 
@@ -94,7 +95,8 @@ inline constexpr double converged_percent = 5.0;
 //   VSWR stays below 3:1 from 102 to 106 MHz to the end of the sweep (the model and at twice the
 //   segment density) VSWR below 3:1: 102 to 1000 MHz; at twice the segment density 106 to 1000 MHz
 //   Worst VSWR inside the band: 2.31 at 580 MHz; at twice the segment density 2.40 at 585 MHz
+// At the radio each line says so after its "VSWR", as summary_text's do.
 std::string summary_range_text(const SweepSummary& model, const SweepSummary& denser,
-                               int decimals = 3);
+                               int decimals = 3, VswrEnd end = VswrEnd::antenna);
 
 }  // namespace varnolt::sim

@@ -94,6 +94,53 @@ std::string from_fmin_line(const std::vector<PatternAt>& points, std::size_t fir
          "\n";
 }
 
+// "0.9 to 2.8", or "2.8" for a span of one figure.
+std::string span_text(double low, double high, int decimals) {
+  const std::string from = fixed(low, decimals);
+  const std::string to = fixed(high, decimals);
+  return from == to ? from : from + " to " + to;
+}
+
+// The summary's lines on the lowest lobe, every point's there: its span over
+// the sweep, and where it stands at points[first], if any.
+std::string low_lobe_lines(const std::vector<PatternAt>& points, std::size_t first, double fmin,
+                           int decimals) {
+  const auto [lowest, highest] =
+      std::minmax_element(points.begin(), points.end(), [](const PatternAt& a, const PatternAt& b) {
+        return a.pattern.low_lobe->elevation < b.pattern.low_lobe->elevation;
+      });
+  const auto [weakest, strongest] =
+      std::minmax_element(points.begin(), points.end(), [](const PatternAt& a, const PatternAt& b) {
+        return a.pattern.low_lobe->dbi < b.pattern.low_lobe->dbi;
+      });
+  std::string text =
+      "Lowest lobe over the sweep: " +
+      span_text(lowest->pattern.low_lobe->elevation, highest->pattern.low_lobe->elevation, 1) +
+      " degrees, " +
+      span_text(weakest->pattern.low_lobe->dbi, strongest->pattern.low_lobe->dbi, 2) + " dBi\n";
+  if (first == points.size()) {
+    return text;
+  }
+  const PatternAt& at = points[first];
+  const Lobe& lobe = *at.pattern.low_lobe;
+  const std::string from =
+      at.mhz == fmin ? std::string("Fmin")
+                     : mhz_text(at.mhz, decimals) + " MHz (" + multiple_text(at.mhz, fmin) + ")";
+  const std::string peak_gain = fixed(at.pattern.peak_dbi, 2);
+  const std::string peak_elevation = fixed(at.pattern.peak_elevation, 1);
+  const std::string gain = fixed(lobe.dbi, 2);
+  const std::string elevation = fixed(lobe.elevation, 1);
+  text += "At " + from + ", the lowest lobe is " + gain + " dBi at " + elevation + " degrees, ";
+  if (gain == peak_gain && elevation == peak_elevation) {
+    return text + "the peak\n";
+  }
+  // Two lobes' parabolas may put the lower one's vertex a hair above the
+  // peak's, whose grid point is the higher.
+  const std::string below = fixed(at.pattern.peak_dbi - lobe.dbi, 2);
+  return text + (below.starts_with('-') || below == "0.00" ? "as high as" : below + " dB below") +
+         " the peak (" + peak_gain + " dBi at " + peak_elevation + " degrees)\n";
+}
+
 }  // namespace
 
 PatternSummary summarize_pattern(const std::vector<PatternPoint>& points, double low_angle) {
@@ -108,20 +155,10 @@ PatternSummary summarize_pattern(const std::vector<PatternPoint>& points, double
       best = i;
     }
   }
-  s.peak_dbi = gain_of(points[best]);
-  s.peak_elevation = elevation_of(points[best]);
-  if (best > 0 && best + 1 < points.size()) {
-    const double before = gain_of(points[best - 1]);
-    const double after = gain_of(points[best + 1]);
-    const double curvature = before - 2.0 * s.peak_dbi + after;
-    if (std::isfinite(before) && std::isfinite(after) && curvature < 0.0) {
-      // The vertex of the parabola through the three, in steps from the peak.
-      const double shift = 0.5 * (before - after) / curvature;
-      s.peak_dbi -= 0.25 * (before - after) * shift;
-      s.peak_elevation =
-          90.0 - (points[best].theta + shift * (points[best + 1].theta - points[best].theta));
-    }
-  }
+  const Lobe peak = lobe_top(points, best);
+  s.peak_dbi = peak.dbi;
+  s.peak_elevation = peak.elevation;
+  s.low_lobe = lowest_lobe(points);
 
   // The two directions around the low angle; theta rises through the grid.
   const double theta = 90.0 - low_angle;
@@ -157,6 +194,34 @@ std::string pattern_row(const PatternSummary& pattern) {
          right_aligned(fixed(pattern.low_angle_dbi, 2), 16);
 }
 
+std::string low_lobe_heading(const PatternSummary& pattern) {
+  return pattern.low_lobe ? right_aligned("Low lobe dBi", 14) + right_aligned("Lobe at deg", 13)
+                          : std::string();
+}
+
+std::string low_lobe_row(const PatternSummary& pattern) {
+  if (!pattern.low_lobe) {
+    return {};
+  }
+  return right_aligned(fixed(pattern.low_lobe->dbi, 2), 14) +
+         right_aligned(fixed(pattern.low_lobe->elevation, 1), 13);
+}
+
+std::string low_lobe_csv_heading(const PatternSummary& pattern) {
+  return pattern.low_lobe ? ",low_lobe_dbi,low_lobe_elevation_deg" : "";
+}
+
+std::string low_lobe_csv_row(const PatternSummary& pattern) {
+  if (!pattern.low_lobe) {
+    return {};
+  }
+  std::string row(1, ',');
+  row += fixed(pattern.low_lobe->dbi, 2);
+  row += ',';
+  row += fixed(pattern.low_lobe->elevation, 1);
+  return row;
+}
+
 std::string pattern_csv_heading() {
   return ",peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi";
 }
@@ -181,6 +246,9 @@ PatternSummary adjusted_pattern(const PatternSummary& raw, double agt_db) {
   PatternSummary adjusted = raw;
   adjusted.peak_dbi -= agt_db;
   adjusted.low_angle_dbi -= agt_db;
+  if (adjusted.low_lobe) {
+    adjusted.low_lobe->dbi -= agt_db;
+  }
   return adjusted;
 }
 
@@ -241,6 +309,10 @@ std::string pattern_summary_text(const std::vector<PatternAt>& points, double fm
     text += from_fmin_line(points, first, fmin, strong_low_angle,
                            "the gain at " + low + " stays " + above,
                            "the gain at " + low + " is not " + above, decimals);
+  }
+  if (std::all_of(points.begin(), points.end(),
+                  [](const PatternAt& p) { return p.pattern.low_lobe.has_value(); })) {
+    text += low_lobe_lines(points, first, fmin, decimals);
   }
   text += "The report gives a low radiation angle up to four times Fmin (" +
           mhz_text(4.0 * fmin, decimals) + " MHz)\n";

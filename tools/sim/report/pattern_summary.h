@@ -17,6 +17,7 @@
 
 #include "model/pattern_grid.h"
 #include "nec/nec_output.h"
+#include "report/pattern_lobes.h"
 
 namespace varnolt::sim {
 
@@ -32,6 +33,8 @@ struct PatternSummary {
   // -infinity where nec2c found no radiation at all (it prints -999.99), as
   // over a real ground at the horizon.
   double low_angle_dbi = 0.0;
+  // Over a ground, the lowest lobe (lowest_lobe); none in free space.
+  std::optional<Lobe> low_lobe{};
 };
 
 // points: a pattern of pattern_grid's directions (at least two), gains as nec2c
@@ -45,13 +48,24 @@ PatternSummary summarize_pattern(const std::vector<PatternPoint>& points, double
 std::string pattern_heading(double low_angle);
 std::string pattern_row(const PatternSummary& pattern);
 
+// The lowest lobe's columns, right-aligned, after the pattern's: a heading
+// ("  Low lobe dBi  Lobe at deg") and a row, its gain (2 decimals, "-inf")
+// and elevation (1 decimal); for the CSV, after a comma each:
+// ",low_lobe_dbi,low_lobe_elevation_deg" and a row. All four empty for a
+// pattern without one (free space's).
+std::string low_lobe_heading(const PatternSummary& pattern);
+std::string low_lobe_row(const PatternSummary& pattern);
+std::string low_lobe_csv_heading(const PatternSummary& pattern);
+std::string low_lobe_csv_row(const PatternSummary& pattern);
+
 // The CSV columns, each after a comma: heading
 // ",peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi", and a row.
 std::string pattern_csv_heading();
 std::string pattern_csv_row(const PatternSummary& pattern, double low_angle);
 
 // The gains of a cut as NEC modellers adjust them for the model's average
-// gain (agt_db, dB, from the model check): the raw gains less it, where
+// gain (agt_db, dB, from the model check): the raw gains (the lowest
+// lobe's too) less it, where
 // agt_db adjusts gains at all (report/model_check's adjusts_gains: within
 // 0.5 dB), else the raw gains as they are; the elevation as it is.
 PatternSummary adjusted_pattern(const PatternSummary& raw, double agt_db);
@@ -98,7 +112,16 @@ struct PatternAt {
 // the sweep's last frequency reads "up to the end of the sweep, 1000 MHz
 // (10 Fmin)", one that fails there "At Fmin, the peak is not within 15
 // degrees of the horizon". With no frequency at or above Fmin the two
-// "From" lines are left out.
+// "From" lines are left out. Over a ground (every point with a lowest lobe)
+// two lines on it follow them, its span over the sweep (one figure where
+// it has one) and where it stands at that first frequency, named the same
+// way, and against the peak ("the peak" where it is the peak, its gain and
+// elevation the same; "as high as the peak" where another lobe's figures
+// are within 0.005 dB of it or above):
+//   Lowest lobe over the sweep: 0.9 to 2.8 degrees, 3.41 to 6.75 dBi
+//   At Fmin, the lowest lobe is 4.10 dBi at 3.5 degrees, 1.90 dB below the peak (6.00 dBi at
+//   25.0 degrees)
+// (the second on one line).
 std::string pattern_summary_text(const std::vector<PatternAt>& points, double fmin,
                                  double low_angle, int decimals = 3);
 

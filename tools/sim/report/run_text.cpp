@@ -20,6 +20,12 @@ std::string where_line(const Site& site) {
          given_length_text(site.height, site.height_unit) + " above it\n";
 }
 
+// The wire of a gauge named.
+std::string gauge_line(const std::string& gauge, double radius, LengthSystem system) {
+  return "Wire: " + gauge + " (" + message_length_text(2.0 * radius, system) + " across, radius " +
+         message_length_text(radius, system) + "), as --wire gives it\n";
+}
+
 }  // namespace
 
 std::string radials_label(const WireModel& m) {
@@ -34,14 +40,27 @@ std::string feed_line_text(const FeedSide& feed) {
 
 std::string wire_line(const WireModel& m, LengthSystem system) {
   if (!m.wire_gauge.empty()) {
-    return "Wire: " + m.wire_gauge + " (" + message_length_text(2.0 * m.radius, system) +
-           " across, radius " + message_length_text(m.radius, system) + "), as --wire gives it\n";
+    return gauge_line(m.wire_gauge, m.radius, system);
   }
   if (m.wire_size.empty()) {
     return {};
   }
   return "Wire: " + m.wire_size + " tube or rod (radius " + message_length_text(m.radius, system) +
          "), " + m.wire_reason + "; --radius sets another\n";
+}
+
+std::string given_wire_line(const Antenna& a, LengthSystem system) {
+  if (!a.radius) {
+    return {};
+  }
+  if (!a.wire_gauge.empty()) {
+    return gauge_line(a.wire_gauge, *a.radius, system);
+  }
+  if (a.wire_given.empty()) {
+    return {};  // a radius no option of the builder's gave
+  }
+  return "Wire: " + message_length_text(2.0 * *a.radius, system) + " across, radius " +
+         message_length_text(*a.radius, system) + ", as " + a.wire_given + " gives it\n";
 }
 
 std::string design_line(const WireModel& m, LengthSystem system) {

@@ -24,6 +24,13 @@ std::string feed_line_text(const FeedSide& feed);
 // system, the size's name as it is sold; with its line break.
 std::string wire_line(const WireModel& m, LengthSystem system);
 
+// The wire the builder gave, for every run that takes one: the gauge's
+// line as wire_line writes it, or the option as typed with the wire's
+// figures in system ("Wire: 0.2362 in across, radius 0.1181 in, as --tube
+// 6mm gives it"); empty for a wire chosen from the design, or a radius
+// without the option that gave it (wire_given). With its line break.
+std::string given_wire_line(const Antenna& a, LengthSystem system);
+
 // The design's lengths, when the builder gave any of them: "Design: Ls 30
 // in (given), Cmax 31.909 in, ..." and a line break; else empty.
 std::string design_line(const WireModel& m, LengthSystem system);

@@ -60,6 +60,14 @@ std::vector<std::string_view> words_of(std::string_view line, bool commas) {
   return words;
 }
 
+// Why a CSV whose columns are parted by semicolons, as analysers set up for
+// decimal commas write it, is not read: its figures would be misread, or
+// refused one by one for what the separator does. Told by two semicolons
+// or more on a line, so that a header's field may hold one ("Freq (GHz);x").
+constexpr std::string_view semicolons =
+    "the file uses \";\" between its columns; save it with commas (\",\") between them and "
+    "points (\".\") in its figures";
+
 // A CSV line's fields, white space around each dropped; empty ones kept, so
 // that "100,,0.1" is short of a figure.
 std::vector<std::string_view> fields_of(std::string_view line) {
@@ -499,6 +507,9 @@ MeasuredS11 read_measured_csv(std::string_view name, std::string_view text) {
     line = trimmed(line);
     if (line.empty()) {
       return {};
+    }
+    if (std::ranges::count(line, ';') >= 2) {
+      return std::string(semicolons);
     }
     const std::vector<std::string_view> fields = fields_of(line);
     if (std::exchange(first, false) && !figure(fields.front())) {

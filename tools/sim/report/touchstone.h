@@ -86,7 +86,9 @@ MeasuredS11 read_touchstone(std::string_view name, std::string_view text);
 // ("Z", "R", "X", "ohm", ...), a loss (return loss, written with either
 // sign), another S parameter ("S21"), or more than one figure ("dB/phase");
 // and a pair that is none of the three (a dB beside a real part, a dB
-// beside a field that names nothing).
+// beside a field that names nothing). A line with two ";" or more is refused
+// as one of a file whose columns semicolons part (its figures likely with
+// decimal commas), saying so.
 MeasuredS11 read_measured_csv(std::string_view name, std::string_view text);
 
 // read_touchstone for a name ending in .s1p (any case), read_measured_csv

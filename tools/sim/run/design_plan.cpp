@@ -76,7 +76,7 @@ PlannedRun plan_design_run(const Design& design, const Analyses& analyses, RunSi
   if (made.models.empty()) {
     return {std::nullopt, made.refusal};
   }
-  DesignPlan plan{design, analyses, std::move(made.models), sweep_of(design.sweep), {}, {}, {}, {}};
+  DesignPlan plan{design, analyses, std::move(made.models), sweep_of(design), {}, {}, {}, {}};
   plan.sweep_models = sweep_models_of(design, plan.models, plan.sweep);
   for (std::size_t i = 0; i < plan.models.size(); ++i) {
     if (const std::string why = solved_size_refusal(plan.sweep_models[i]); !why.empty()) {

@@ -23,7 +23,7 @@ struct DesignPlan {
   Design design;
   Analyses analyses;
   std::vector<WireModel> models;         // the design's, then --compare's
-  Sweep sweep;                           // sweep_of(design.sweep)
+  Sweep sweep;                           // sweep_of(design)
   std::vector<SweepModel> sweep_models;  // each model's bands over the sweep
   std::optional<TolerancePlan> tolerance;
   // The measured S11 and the name it was given by, once take_measured has

@@ -15,6 +15,7 @@
 #include "run/design_sampling.h"
 #include "run/design_stream.h"
 #include "run/sampled_run.h"
+#include "run/table_progress.h"
 #include "run/tolerance_run.h"
 
 namespace varnolt::sim {
@@ -142,7 +143,7 @@ SamplingRequest pool_sampling(const DesignPlan& plan, std::size_t pool, bool den
   const std::size_t designs = plan.sweep_models.size();
   const std::size_t builds_from = designs * (denser ? 3 : 2);
   const bool designs_sampled = !solves_every_frequency(d, plan.analyses);
-  const std::vector<std::size_t> at = at_frequencies(d, plan.sweep);
+  const std::vector<std::size_t> at = always_solved(d, plan.sweep);
   request.sampled.assign(pool, true);
   request.always.assign(pool, at);
   request.follows.assign(pool, std::nullopt);
@@ -249,7 +250,7 @@ SamplingRequest denser_sampling_of(const DesignPlan& plan, const SimulationResul
     return denser_sampling;
   }
   denser_sampling.sampled.assign(designs, true);
-  denser_sampling.always.assign(designs, at_frequencies(plan.design, plan.sweep));
+  denser_sampling.always.assign(designs, always_solved(plan.design, plan.sweep));
   for (std::size_t i = 0; i < designs; ++i) {
     for (std::size_t k = 0; k < plan.sweep.frequencies.size(); ++k) {
       const bool estimated = i < solved.estimated.size() && !solved.estimated[i].empty() &&
@@ -315,8 +316,9 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
     return stopped_run(plan, *stopped, stream, limits, sink);
   }
   const std::size_t own = run_models.size();
+  TableProgressSink table(sink, designs * plan.sweep.frequencies.size());
   const SimulationResult all =
-      simulate_sampled(engine, pool, plan.sweep, engine_limits, sink, "", sampling,
+      simulate_sampled(engine, pool, plan.sweep, engine_limits, table, "", sampling,
                        [&stream, own](const SimulationResult& so_far) {
                          stream_solved(stream, own_part(so_far, own));
                        });
@@ -334,7 +336,7 @@ DesignRunResult run_design(const DesignPlan& plan, const Engine& engine, const R
     const SamplingRequest denser_sampling = denser_sampling_of(plan, result.solved);
     result.solved = with_denser(
         std::move(result.solved),
-        simulate_sampled(engine, denser, plan.sweep, engine_limits, sink, "", denser_sampling));
+        simulate_sampled(engine, denser, plan.sweep, engine_limits, table, "", denser_sampling));
   }
   finish_stream(stream, result.solved);
   tell_failures(sink, plan, result.solved, limits.timeout_seconds);

@@ -90,7 +90,7 @@ bool may_estimate(const Design& design, const Analyses& analyses, const SweepMod
   SamplingPlan plan;
   plan.mhz = sweep.frequencies;
   plan.bands = sampled_bands(model);
-  plan.always = at_frequencies(design, sweep);
+  plan.always = always_solved(design, sweep);
   return first_frequencies(plan).size() < sweep.frequencies.size();
 }
 
@@ -107,6 +107,22 @@ std::vector<std::size_t> at_frequencies(const Design& design, const Sweep& sweep
   std::sort(at.begin(), at.end());
   at.erase(std::unique(at.begin(), at.end()), at.end());
   return at;
+}
+
+std::vector<std::size_t> always_solved(const Design& design, const Sweep& sweep) {
+  std::vector<std::size_t> always = at_frequencies(design, sweep);
+  for (const CoverBand& b : design.bands) {
+    for (const double edge : {b.low_mhz, b.high_mhz}) {
+      for (std::size_t k = 0; k < sweep.frequencies.size(); ++k) {
+        if (std::abs(sweep.frequencies[k] - edge) <= 1e-9 * edge) {
+          always.push_back(k);
+          break;
+        }
+      }
+    }
+  }
+  sort_unique(always);
+  return always;
 }
 
 std::vector<std::size_t> worst_frequencies(const Design& design,

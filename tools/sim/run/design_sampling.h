@@ -33,6 +33,12 @@ bool may_estimate(const Design& design, const Analyses& analyses, const SweepMod
 // in it).
 std::vector<std::size_t> at_frequencies(const Design& design, const Sweep& sweep);
 
+// The indices in sweep of the frequencies a design's sampled sweeps solve
+// whatever their curves: its --at frequencies, and the edges of each of its
+// bands that lie inside the sweep (sweep_of put them in it), where a
+// builder reads a band's match against its limit. Rising, none twice.
+std::vector<std::size_t> always_solved(const Design& design, const Sweep& sweep);
+
 // The frequencies whose figures a design's summary gives as worst cases,
 // from its impedances at the sweep's frequencies, solved or estimated (none
 // where neither): the worst VSWR of the summary, the highest of each of its

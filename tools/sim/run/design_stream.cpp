@@ -186,14 +186,15 @@ bool tell_summary(DesignStream& s, const SimulationResult& r, bool final) {
   if (untrusted && !summary.denser && !has_denser(s, r) && !final) {
     return false;
   }
-  summary.summary = summarize(summary.points);
+  const FeedSide& feed = plan.design.feed;
+  summary.summary = summarize(compared_points(feed, summary.points));
   if (const SampledCount c = sampled_count(r, s.design); c.solved < c.frequencies) {
     summary.sampled = c;
   }
   if (summary.denser) {
     summary.convergence = check_convergence(summary.points, *summary.denser);
     summary.ranges = untrusted || summary.convergence->largest_percent > converged_percent;
-    summary.denser_summary = summarize(*summary.denser);
+    summary.denser_summary = summarize(compared_points(feed, *summary.denser));
   }
   if (plan.measured && s.design == 0) {
     summary.compared = compared_points(plan.design.feed, summary.points);

@@ -35,6 +35,13 @@ struct RunProgress {
   std::vector<JobProgress> jobs;
   unsigned slots = 1;
   double seconds = 0.0;
+  // For a design run's own sweep (run/table_progress): the rows of its
+  // tables, which its line counts instead of the jobs' frequencies
+  // (rows_done of them), all of them once settled, the engines then solving
+  // beyond the rows (a later round of the sampling, the twice-density
+  // sweep); 0 for any other run.
+  std::size_t rows = 0;
+  bool rows_settled = false;
 };
 
 enum class MessageKind {
@@ -88,7 +95,9 @@ struct DesignRow {
 struct DesignSummary {
   std::size_t design = 0;
   std::vector<SweepPoint> points;  // every frequency of the sweep, at the feed
-  SweepSummary summary;            // of points
+  // Of points as the outputs compare them (compared_points): at the radio's
+  // end with --at-radio, as the plot draws them; denser_summary likewise.
+  SweepSummary summary;
   // Where some of points were estimated, not solved: how many were solved,
   // and the estimates' largest likely error.
   std::optional<SampledCount> sampled;

@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "model/geometry.h"
 
@@ -69,14 +67,6 @@ bool within_margin(const TrialOutcome& o, const std::vector<WorstPoint>& worst,
   return true;
 }
 
-// Whether a step is a figure of at most four significant digits.
-// step to four significant digits.
-double four_digits(double step) {
-  char buffer[32];
-  std::snprintf(buffer, sizeof buffer, "%.4g", step);
-  return std::strtod(buffer, nullptr);
-}
-
 // The choice to confirm next among the candidates: the highest Fmin, or
 // one within 1 % of it with fewer radials.
 std::size_t first_ranked(const std::vector<std::size_t>& candidates,
@@ -104,45 +94,13 @@ std::size_t first_ranked(const std::vector<std::size_t>& candidates,
   return *first;
 }
 
-// The fewest equal steps over span no longer than longest, or, where up to
-// twice as many make a step of at most four significant digits, that many.
-double step_over(double span, double longest) {
-  if (span == 0.0) {
-    return longest;
-  }
-  double fewest = std::ceil(span / longest);
-  if (span / fewest > longest) {
-    fewest += 1.0;
-  }
-  // A band's ends are decimals whose difference a double carries only
-  // nearly (29.7 - 28 is 1.6999999999999993): a four-digit step whose
-  // steps end within a millionth of one of HIGH ends on HIGH itself in the
-  // sweep (make_sweep), and reads 0.17 on the command line, not
-  // 0.16999999999999993.
-  const auto most = static_cast<long long>(2.0 * fewest);
-  for (auto count = static_cast<long long>(fewest); count <= most; ++count) {
-    const auto steps = static_cast<double>(count);
-    const double rounded = four_digits(span / steps);
-    if (std::abs(steps * rounded - span) <= 1e-6 * rounded && rounded <= longest * (1.0 + 1e-9)) {
-      return rounded;
-    }
-  }
-  return span / fewest;
-}
-
-// The longest step of a band's full grid: a tenth of the band puts ten
-// steps on the narrowest, and 1 MHz keeps a wide band's steps shorter than
-// its design's sharpest bumps.
-constexpr double full_steps_per_band = 10.0;
-constexpr double longest_full_step_mhz = 1.0;
-
 std::vector<Sweep> coarse_grids(const std::vector<CoverBand>& bands, double lowest_fmin) {
   std::vector<Sweep> grids;
   grids.reserve(bands.size());
   for (const CoverBand& b : bands) {
     grids.push_back(
         make_sweep(b.low_mhz, b.high_mhz,
-                   step_over(b.high_mhz - b.low_mhz, lowest_fmin / coarse_steps_per_fmin)));
+                   equal_step(b.high_mhz - b.low_mhz, lowest_fmin / coarse_steps_per_fmin)));
   }
   return grids;
 }
@@ -237,8 +195,7 @@ bool bisect(const CoverRequest& request, const Evaluate& evaluate, SearchResult&
 void set_full_grids(const std::vector<CoverBand>& bands, double fmin, SearchResult& result) {
   result.full.clear();
   for (const CoverBand& b : bands) {
-    result.full.push_back(
-        make_sweep(b.low_mhz, b.high_mhz, full_grid_step(b.low_mhz, b.high_mhz, fmin)));
+    result.full.push_back(band_grid(b.low_mhz, b.high_mhz, fmin));
   }
   const double step = fmin / full_steps_per_fmin;
   const double top = std::max(design_per_mhz().ten_fmin * fmin, bands.back().high_mhz);
@@ -330,15 +287,6 @@ double roundest_between(double lo, double hi) {
     }
   }
   return lo;
-}
-
-double full_grid_step(double low_mhz, double high_mhz, double fmin) {
-  const double span = high_mhz - low_mhz;
-  double longest = std::min(fmin / full_steps_per_fmin, longest_full_step_mhz);
-  if (span > 0.0) {
-    longest = std::min(longest, span / full_steps_per_band);
-  }
-  return step_over(span, longest);
 }
 
 std::vector<std::size_t> grid_starts(const std::vector<Sweep>& grids) {

@@ -245,12 +245,8 @@ SearchResult search_designs(const CoverRequest& request, const Evaluate& evaluat
 // hi), the lowest of them: 120 for 117.5 to 131.6, 137.5 for 137.41 to 137.58.
 double roundest_between(double lo, double hi);
 
-// The steps of the full grid for Fmin over LOW to HIGH: the fewest equal
-// steps no longer than Fmin / 20, a tenth of the band and 1 MHz, or, where a
-// few more make a step of at most four significant digits (5.92 MHz rather
-// than 6.727...), the fewest such, up to twice as many. A single frequency
-// (LOW = HIGH) gets the shorter of Fmin / 20 and 1 MHz.
-double full_grid_step(double low_mhz, double high_mhz, double fmin);
+// A band's full grid is model/sweep's full_grid_step, which a design's
+// --bands are solved on too.
 
 // Where each grid's points start among an outcome's points, the grids one
 // after another.

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "text/message_figures.h"
+#include "text/words.h"
 
 namespace varnolt::sim {
 namespace {
@@ -30,7 +31,7 @@ constexpr std::array<LengthUnit, 7> units{{
 
 const LengthUnit* unit_named(std::string_view unit) {
   for (const LengthUnit& u : units) {
-    if (u.name == unit) {
+    if (same_word(unit, u.name)) {
       return &u;
     }
   }

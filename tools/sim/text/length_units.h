@@ -12,9 +12,9 @@ namespace varnolt::sim {
 // The units, as a message lists them.
 inline constexpr std::string_view length_units_list = "in, \", mm, cm, m, ft or '";
 
-// What a length's unit multiplies it by to make inches: no unit, "in" or
-// "\"" 1; "mm" 1 / 25.4; "cm" 1 / 2.54; "m" 1 / 0.0254; "ft" or "'" 12; none
-// for any other unit.
+// What a length's unit (in any case: "MM", "Ft") multiplies it by to make
+// inches: no unit, "in" or "\"" 1; "mm" 1 / 25.4; "cm" 1 / 2.54; "m" 1 /
+// 0.0254; "ft" or "'" 12; none for any other unit.
 std::optional<double> inches_per(std::string_view unit);
 
 // A length as a builder gave it, with its inches when that was another

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "report/svg/frequency_labels.h"
 #include "report/svg/svg_text.h"
 #include "text/message_figures.h"
 
@@ -36,20 +37,28 @@ struct Axes {
     const double shown = std::isfinite(dbi) ? std::clamp(dbi, gain_low, gain_high) : gain_low;
     return gain_bottom - (shown - gain_low) / (gain_high - gain_low) * (gain_bottom - gain_top);
   }
-  static double elevation_y(double degrees) {
-    return elevation_bottom - (degrees + 90.0) / 180.0 * (elevation_bottom - elevation_top);
+  // Over a ground nothing is radiated below the horizon: the panel shows
+  // the upper half.
+  double elevation_low = -90.0;
+
+  double elevation_y(double degrees) const {
+    const double shown = std::clamp(degrees, elevation_low, 90.0);
+    return elevation_bottom -
+           (shown - elevation_low) / (90.0 - elevation_low) * (elevation_bottom - elevation_top);
   }
 };
 
 // The gain axis: whole multiples of 5 dB around every finite gain.
-Axes axes_of(const std::vector<PatternAt>& patterns) {
+Axes axes_of(const std::vector<PatternAt>& patterns, bool over_ground) {
   Axes axes;
+  axes.elevation_low = over_ground ? 0.0 : -90.0;
   axes.log_low = std::log10(patterns.front().mhz);
   axes.log_high = std::log10(patterns.back().mhz);
   double low = patterns.front().pattern.peak_dbi;
   double high = low;
   for (const PatternAt& p : patterns) {
-    for (const double g : {p.pattern.peak_dbi, p.pattern.low_angle_dbi}) {
+    const double lobe = p.pattern.low_lobe ? p.pattern.low_lobe->dbi : p.pattern.peak_dbi;
+    for (const double g : {p.pattern.peak_dbi, p.pattern.low_angle_dbi, lobe}) {
       if (std::isfinite(g)) {
         low = std::min(low, g);
         high = std::max(high, g);
@@ -62,24 +71,19 @@ Axes axes_of(const std::vector<PatternAt>& patterns) {
 }
 
 // The frequency grid of both panels, labelled under the lower one.
-std::string frequency_grid(const Axes& axes, double low_mhz, double high_mhz) {
-  std::string svg = svg_text(left, elevation_bottom + 16, "middle", mhz_text(low_mhz));
-  for (int decade = static_cast<int>(std::floor(axes.log_low));
-       decade <= static_cast<int>(std::ceil(axes.log_high)); ++decade) {
-    for (int mantissa = 1; mantissa <= 9; ++mantissa) {
-      const double mhz = mantissa * std::pow(10.0, decade);
-      if (mhz < low_mhz * (1 - 1e-9) || mhz > high_mhz * (1 + 1e-9)) {
-        continue;
-      }
-      const double x = axes.x(mhz);
-      const bool labelled = mantissa == 1 || mantissa == 2 || mantissa == 5;
-      const char* style = labelled ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"";
-      svg += svg_line(x, gain_top, x, gain_bottom, style);
-      svg += svg_line(x, elevation_top, x, elevation_bottom, style);
-      if (labelled && std::abs(x - left) > 40) {
-        svg += svg_text(x, elevation_bottom + 16, "middle", mhz_text(mhz));
-      }
-    }
+std::string frequency_lines(const Axes& axes, double low_mhz, double high_mhz) {
+  const LogAxis axis{low_mhz, high_mhz, left, right, plot_width};
+  const std::vector<FrequencyLabel> labels = frequency_labels(axis, {});
+  std::string svg;
+  for (const GridLine& g : frequency_grid(axis, labels)) {
+    const double x = axes.x(g.mhz);
+    const char* style = g.major ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"";
+    svg += svg_line(x, gain_top, x, gain_bottom, style);
+    svg += svg_line(x, elevation_top, x, elevation_bottom, style);
+  }
+  for (const FrequencyLabel& l : labels) {
+    // Low enough that the start's figure clears the elevation axis's foot.
+    svg += svg_text(l.x, elevation_bottom + 17, "middle", l.text);
   }
   return svg;
 }
@@ -93,8 +97,11 @@ std::string value_grids(const Axes& axes) {
     svg += svg_line(left, y, right, y, "stroke=\"#cccccc\"");
     svg += svg_text(left - 6, y + 4, "end", figure_text(g + 0.0, 3));
   }
-  for (int e = -90; e <= 90; e += 30) {
-    const double y = Axes::elevation_y(e);
+  // Over a ground the half range, gridded twice as finely, keeps the
+  // free-space panel's spacing.
+  const int elevation_step = axes.elevation_low == 0.0 ? 15 : 30;
+  for (auto e = static_cast<int>(axes.elevation_low); e <= 90; e += elevation_step) {
+    const double y = axes.elevation_y(e);
     svg += svg_line(left, y, right, y, e == 0 ? "stroke=\"#888888\"" : "stroke=\"#cccccc\"");
     svg += svg_text(left - 6, y + 4, "end", std::to_string(e));
   }
@@ -132,19 +139,21 @@ std::string curve(const std::vector<PatternAt>& patterns, const Axes& axes, Y y,
          dash + " points=\"" + points + "\"/>\n";
 }
 
-std::string legend_entry(double x, double y, const char* colour, const std::string& label) {
+std::string legend_entry(double x, double y, const char* colour, const std::string& label,
+                         const char* dash = "") {
   return svg_line(x, y - 4, x + 28, y - 4,
-                  std::string("stroke=\"") + colour + "\" stroke-width=\"2\"") +
+                  std::string("stroke=\"") + colour + "\" stroke-width=\"2\"" + dash) +
          svg_text(x + 34, y, "start", label);
 }
 
 }  // namespace
 
 std::string gain_plot(const std::string& title, const std::string& subtitle, double fmin,
-                      double low_angle, const std::vector<PatternAt>& patterns) {
-  const Axes axes = axes_of(patterns);
-  std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
-  svg += frequency_grid(axes, patterns.front().mhz, patterns.back().mhz);
+                      double low_angle, bool over_ground, const std::vector<PatternAt>& patterns) {
+  const Axes axes = axes_of(patterns, over_ground);
+  const PlotStart start = svg_plot_start(plot_width, plot_height, title, subtitle);
+  std::string svg = start.svg;
+  svg += frequency_lines(axes, patterns.front().mhz, patterns.back().mhz);
   svg += value_grids(axes);
   const double f0 = patterns.front().mhz;
   const double f1 = patterns.back().mhz;
@@ -163,14 +172,29 @@ std::string gain_plot(const std::string& title, const std::string& subtitle, dou
       low_colour, "");
   svg += curve(
       patterns, axes,
-      [](const PatternAt& p) { return Axes::elevation_y(p.pattern.peak_elevation); },
+      [&](const PatternAt& p) { return axes.elevation_y(p.pattern.peak_elevation); },
       elevation_colour, "");
   const std::string low =
       low_angle == 0.0 ? std::string("at the horizon") : "at " + exact_text(low_angle) + " deg";
   svg += legend_entry(left, gain_top - 12, peak_colour, "peak gain");
   svg += legend_entry(left + 200, gain_top - 12, low_colour, "gain " + low);
   svg += legend_entry(left, elevation_top - 12, elevation_colour, "elevation of the peak");
-  svg += "</svg>\n";
+  if (std::all_of(patterns.begin(), patterns.end(),
+                  [](const PatternAt& p) { return p.pattern.low_lobe.has_value(); })) {
+    // The lowest lobe in the colour of the figure beside it, dashed.
+    constexpr const char* dashed = " stroke-dasharray=\"6 4\"";
+    svg += curve(
+        patterns, axes, [&](const PatternAt& p) { return axes.gain_y(p.pattern.low_lobe->dbi); },
+        peak_colour, dashed);
+    svg += curve(
+        patterns, axes,
+        [&](const PatternAt& p) { return axes.elevation_y(p.pattern.low_lobe->elevation); },
+        elevation_colour, dashed);
+    svg += legend_entry(left + 420, gain_top - 12, peak_colour, "gain of the lowest lobe", dashed);
+    svg += legend_entry(left + 220, elevation_top - 12, elevation_colour,
+                        "elevation of the lowest lobe", dashed);
+  }
+  svg += start.end;
   return svg;
 }
 

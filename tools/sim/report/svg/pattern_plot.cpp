@@ -170,7 +170,8 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
   const Polar polar =
       over_ground ? Polar{width / 2, 440.0, std::min(340.0, 440.0 - legend_bottom - 24.0), outer_db}
                   : Polar{width / 2, 370.0, 230.0, outer_db};
-  std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
+  const PlotStart start = svg_plot_start(plot_width, plot_height, title, subtitle);
+  std::string svg = start.svg;
   if (over_ground) {
     svg += "<rect x=\"20\" y=\"" + svg_number(polar.cy) + "\" width=\"760\" height=\"" +
            svg_number(height - polar.cy - 40) + "\" fill=\"#e8dcc8\"/>\n";
@@ -184,7 +185,7 @@ std::string pattern_plot(const std::string& title, const std::string& subtitle, 
   svg += svg_text(width - 24, height - 14, "end",
                   "total gain, dBi; rings every 10 dB; elevation in degrees above the horizon",
                   " fill=\"#444444\"");
-  svg += "</svg>\n";
+  svg += start.end;
   return svg;
 }
 

@@ -15,7 +15,8 @@ struct PatternCurve {
   std::vector<PatternPoint> points;  // a slice of elevation, theta rising (pattern_grid)
 };
 
-// 800 x 640 user units. The pattern is drawn on the right of the axis and its
+// 800 x 660 user units, 520 over a ground (taller by 13 a subtitle line
+// beyond two). The pattern is drawn on the right of the axis and its
 // mirror on the left, since the antenna is round: in free space a whole
 // circle, elevation from -90 (down) to +90 (up); over a ground the upper
 // half, with the ground drawn below the horizon. Gain in dBi on a linear

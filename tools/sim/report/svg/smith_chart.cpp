@@ -148,7 +148,8 @@ std::string marks(const std::vector<SweepPoint>& points, double fmin, double z0)
 
 std::string smith_chart(const std::string& title, const std::string& subtitle, double fmin,
                         double z0, const std::vector<SweepPoint>& points) {
-  std::string svg = svg_plot_start(chart_width, chart_height, title, subtitle);
+  const PlotStart start = svg_plot_start(chart_width, chart_height, title, subtitle);
+  std::string svg = start.svg;
   svg += svg_text(centre_x, 62, "middle",
                   "Impedance normalised to " + figure_text(z0, 6) + " ohms, from " +
                       mhz_text(points.front().mhz) + " to " + mhz_text(points.back().mhz) + " MHz",
@@ -169,7 +170,7 @@ std::string smith_chart(const std::string& title, const std::string& subtitle, d
   svg += std::string("<polyline fill=\"none\" stroke=\"") + curve_colour +
          "\" stroke-width=\"2\" points=\"" + line + "\"/>\n";
   svg += marks(points, fmin, z0);
-  svg += "</svg>\n";
+  svg += start.end;
   return svg;
 }
 

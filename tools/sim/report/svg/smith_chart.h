@@ -10,15 +10,16 @@
 
 namespace varnolt::sim {
 
-// 640 x 700 user units: the chart of the reflection coefficient of each
-// point's impedance normalised to z0, G = (z - 1) / (z + 1), z = (r + jx) /
-// z0, inside the unit circle (a point outside, r < 0, on its edge); circles
-// of constant resistance 0, 0.2, 0.5, 1, 2 and 5 and arcs of constant
-// reactance +-0.2, 0.5, 1, 2 and 5, labelled; dashed circles of VSWR 2 and 3
-// (|G| = 1/3 and 1/2); the curve through the points in order; a dot at the
-// points nearest Fmin, 2, 4 and 10 Fmin that lie in the sweep, labelled
-// "Fmin", "2 Fmin" and so on, and at the sweep's ends, labelled with their
-// frequencies. points rising, at least one; every text escaped for XML.
+// 640 x 700 user units (taller by 13 a subtitle line beyond two): the
+// chart of the reflection coefficient of each point's impedance normalised
+// to z0, G = (z - 1) / (z + 1), z = (r + jx) / z0, inside the unit circle (a
+// point outside, r < 0, on its edge); circles of constant resistance 0, 0.2,
+// 0.5, 1, 2 and 5 and arcs of constant reactance +-0.2, 0.5, 1, 2 and 5,
+// labelled; dashed circles of VSWR 2 and 3 (|G| = 1/3 and 1/2); the curve
+// through the points in order; a dot at the points nearest Fmin, 2, 4 and 10
+// Fmin that lie in the sweep, labelled "Fmin", "2 Fmin" and so on, and at
+// the sweep's ends, labelled with their frequencies. points rising, at least
+// one; every text escaped for XML.
 std::string smith_chart(const std::string& title, const std::string& subtitle, double fmin,
                         double z0, const std::vector<SweepPoint>& points);
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "report/svg/frequency_labels.h"
 #include "report/svg/svg_text.h"
 #include "text/message_figures.h"
 
@@ -43,13 +44,8 @@ struct Axes {
 };
 
 // About the width of text in the plot's 12-unit sans-serif: wide enough for
-// digits, which are all the axis labels hold.
+// digits and the Fmin marker's label.
 double text_width(const std::string& text) { return 7.0 * static_cast<double>(text.size()); }
-
-// Whether two labels centred at xa and xb would touch.
-bool overlap(double xa, const std::string& a, double xb, const std::string& b) {
-  return std::abs(xa - xb) < (text_width(a) + text_width(b)) / 2 + 6;
-}
 
 // The span of every series: its lowest and highest frequency and its
 // highest VSWR (an infinite one counts as the axis's top); any is false when
@@ -82,82 +78,35 @@ constexpr double plot_top = top;
 constexpr double plot_bottom = height - bottom;
 
 // The rows of labels under the frame: the axis's figures on the first,
-// band edges that would touch one there on the second.
-constexpr double first_row = plot_bottom + 16;
-constexpr double second_row = plot_bottom + 31;
+// band edges that would touch one there on the second. The first is low
+// enough that the start's figure, always labelled, clears the VSWR axis's
+// "1" beside it.
+constexpr double first_row = plot_bottom + 17;
+constexpr double second_row = plot_bottom + 32;
 
-// A label under the frame, centred at x, and the row it stands on.
-struct AxisLabel {
-  double x = 0.0;
-  double row = first_row;
-  std::string text;
-  bool band_edge = false;
-};
-
-bool touches(const AxisLabel& a, const AxisLabel& b) {
-  return a.row == b.row && overlap(a.x, a.text, b.x, b.text);
-}
-
-// Where a new label goes among those placed: the first row where it touches
-// none, the second only for a band's edge; false when neither has room.
-bool place(AxisLabel label, std::vector<AxisLabel>& placed) {
-  for (const double row : {first_row, second_row}) {
-    if (row == second_row && !label.band_edge) {
-      break;
-    }
-    label.row = row;
-    if (std::none_of(placed.begin(), placed.end(),
-                     [&label](const AxisLabel& p) { return touches(label, p); }) &&
-        label.x - text_width(label.text) / 2 >= 0.0 &&
-        label.x + text_width(label.text) / 2 <= width) {
-      placed.push_back(label);
-      return true;
-    }
-  }
-  return false;
-}
-
-// Frequency grid: a light line at 1 to 9 times each power of ten inside the
-// span (and a short tick under the frame), a darker one at 1, 2 and 5
-// times, labelled; each band's edges are labelled first, so that 146 and
-// 435 MHz read off the axis, and a 1-2-5 figure that would touch one is
-// left out.
+// Frequency grid: frequency_grid's lines, each with a short tick under the
+// frame, and frequency_labels' figures, each band's edges among them, so
+// that 146 and 435 MHz read off the axis.
 std::string frequency_axis(const Axes& axes, const Span& span, const std::vector<PlotBand>& bands) {
-  std::vector<AxisLabel> labels;
+  std::vector<double> edges;
   for (const PlotBand& band : bands) {
-    for (const double edge : {band.low_mhz, band.high_mhz}) {
-      if (span.holds(edge) && (edge == band.low_mhz || band.high_mhz != band.low_mhz)) {
-        place({axes.x(edge), first_row, mhz_text(edge), true}, labels);
-      }
+    edges.push_back(band.low_mhz);
+    if (band.high_mhz != band.low_mhz) {
+      edges.push_back(band.high_mhz);
     }
   }
+  const LogAxis axis{span.low, span.high, plot_left, plot_right, width};
+  const std::vector<FrequencyLabel> labels = frequency_labels(axis, edges);
   std::string svg;
-  const int first_decade = static_cast<int>(std::floor(axes.log_low));
-  const int last_decade = static_cast<int>(std::ceil(axes.log_high));
-  for (int decade = first_decade; decade <= last_decade; ++decade) {
-    for (int mantissa = 1; mantissa <= 9; ++mantissa) {
-      const double mhz = mantissa * std::pow(10.0, decade);
-      if (!span.holds(mhz)) {
-        continue;
-      }
-      const double x = axes.x(mhz);
-      const bool major = mantissa == 1 || mantissa == 2 || mantissa == 5;
-      svg += svg_line(x, plot_top, x, plot_bottom,
-                      major ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"");
-      svg += svg_line(x, plot_bottom, x, plot_bottom + (major ? 5 : 3), "stroke=\"#999999\"");
-      if (major) {
-        place({x, first_row, mhz_text(mhz), false}, labels);
-      }
-    }
+  for (const GridLine& g : frequency_grid(axis, labels)) {
+    const double x = axes.x(g.mhz);
+    svg += svg_line(x, plot_top, x, plot_bottom,
+                    g.major ? "stroke=\"#cccccc\"" : "stroke=\"#eeeeee\"");
+    svg += svg_line(x, plot_bottom, x, plot_bottom + (g.major ? 5 : 3), "stroke=\"#999999\"");
   }
-  // A span with fewer than two figures on its axis (140 to 150 MHz) has its
-  // ends labelled too, so that a reader can tell its scale.
-  if (labels.size() < 2) {
-    place({axes.x(span.low), first_row, mhz_text(span.low), false}, labels);
-    place({axes.x(span.high), first_row, mhz_text(span.high), false}, labels);
-  }
-  for (const AxisLabel& l : labels) {
-    svg += svg_text(l.x, l.row, "middle", l.text, l.band_edge ? " fill=\"#006d50\"" : "");
+  for (const FrequencyLabel& l : labels) {
+    svg += svg_text(l.x, l.second_row ? second_row : first_row, "middle", l.text,
+                    l.band_edge ? " fill=\"#006d50\"" : "");
   }
   return svg;
 }
@@ -290,7 +239,8 @@ std::string svg_plot_bands(const std::string& title, const std::string& subtitle
   }
   axes.vswr_high = std::clamp(std::ceil(span.worst), 4.0, highest_axis_vswr);
 
-  std::string svg = svg_plot_start(plot_width, plot_height, title, subtitle);
+  const PlotStart start = svg_plot_start(plot_width, plot_height, title, subtitle);
+  std::string svg = start.svg;
   if (span.any) {
     svg += frequency_axis(axes, span, bands);
   }
@@ -309,7 +259,7 @@ std::string svg_plot_bands(const std::string& title, const std::string& subtitle
     svg += svg_text(plot_right, plot_top - 24, "end", "VSWR above 10 drawn on the top edge",
                     " fill=\"#444444\"");
   }
-  svg += "</svg>\n";
+  svg += start.end;
   return svg;
 }
 

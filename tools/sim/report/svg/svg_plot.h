@@ -18,11 +18,12 @@ struct PlotSeries {
   bool dashed = false;
 };
 
-// 800 x 500 user units. Frequency on a logarithmic axis over the span of all
-// series, gridded at 1 to 9 times each power of ten and labelled at 1, 2 and
-// 5 times and at the span's start (a 1-2-5 label that would overlap the
-// start's is left out); a dotted marker labelled "Fmin 100 MHz" stands at
-// fmin when it lies inside the span. VSWR on a linear axis from 1 to the
+// 800 x 500 user units (taller by 13 a subtitle line beyond two,
+// svg_plot_start). Frequency on a logarithmic axis over the span of all
+// series, gridded and labelled as frequency_labels has it: its two ends, 1,
+// 2 and 5 times each power of ten, or over a short span a step that gives
+// four figures; a dotted marker labelled "Fmin 100 MHz" stands at fmin when
+// it lies inside the span. VSWR on a linear axis from 1 to the
 // smallest whole number at or above the highest VSWR, at least 4 and at most
 // 10, with points beyond 10 (or infinite) drawn on the top edge. Dashed lines
 // mark 2:1 and 3:1. Both title lines are shown above the plot; every text is

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <random>
 #include <span>
 #include <sstream>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "cli/design_of.h"
 #include "cli/option_table.h"
+#include "cli/option_values.h"
 #include "design/design_models.h"
 
 namespace varnolt::sim {
@@ -172,7 +175,7 @@ TEST(Options, ToleranceIsALengthOfEitherRun) {
   };
   const std::string_view units_refusal =
       "--tolerance takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, m, "
-      "ft or ' (such as 1mm, 0.04 or 1/16in as 0.0625), not ";
+      "ft or ' (such as 1mm, 0.04 or 1/16in), not ";
   const Case cases[] = {
       {{"--fmin", "100", "--tolerance", "1mm"}, 1.0 / 25.4, "mm", "", "millimetres"},
       {{"--fmin", "100", "--tolerance", "0.04"}, 0.04, "", "", "inches without a unit"},
@@ -729,6 +732,264 @@ TEST(Options, LinesAndCablesOutsideWhatIsBuiltAreRefused) {
     EXPECT_EQ(p.options.feed_line->cable.z0, t.cable_z0);
     EXPECT_DOUBLE_EQ(p.options.feed_line->length_inches, t.inches);
   }
+}
+
+// Under --units metric a bare figure could be metres or millimetres as well
+// as the inches it stands for: every length option refuses one, wherever
+// --units stands, naming the option, the figure and the two units it may
+// have meant. A bare 0 reads the same in every unit; a unit, or imperial
+// (given or by default), leaves the figure as it is.
+TEST(Options, ABareLengthUnderMetricUnitsIsAskedAbout) {
+  const auto asked = [](std::string_view option, std::string_view value, std::string_view mm,
+                        std::string_view in) {
+    return std::string(option) + " " + std::string(value) +
+           " has no unit, and --units metric is given: give a unit: " + std::string(mm) + " or " +
+           std::string(in);
+  };
+  struct Case {
+    std::vector<std::string_view> args;
+    std::string want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--units", "metric", "--ground", "average", "--height", "10"},
+       asked("--height", "10", "10m", "10ft"),
+       "a site's length, metres or feet"},
+      {{"--fmin", "100", "--ground", "average", "--height", "10", "--units", "metric"},
+       asked("--height", "10", "10m", "10ft"),
+       "--units after the length"},
+      {{"--fmin", "100", "--feedline", "RG-58:15", "--units", "metric"},
+       asked("--feedline", "RG-58:15", "RG-58:15m", "RG-58:15ft"),
+       "the feed line's length, echoed with its type"},
+      {{"--fmin", "100", "--units", "metric", "--mast", "2"},
+       asked("--mast", "2", "2m", "2ft"),
+       "the mast"},
+      {{"--fmin", "400", "--units", "metric", "--mast", "2m", "--choke", "500", "--choke-at", "1"},
+       asked("--choke-at", "1", "1m", "1ft"),
+       "the choke's place"},
+      {{"--fmin", "400", "--units", "metric", "--mast", "2m", "--mast-diameter", "25"},
+       asked("--mast-diameter", "25", "25mm", "25in"),
+       "a diameter, millimetres or inches"},
+      {{"--fmin", "100", "--units", "metric", "--ls", "810"},
+       asked("--ls", "810", "810mm", "810in"),
+       "--ls"},
+      {{"--fmin", "100", "--units", "metric", "--cmax", "810"},
+       asked("--cmax", "810", "810mm", "810in"),
+       "--cmax"},
+      {{"--fmin", "100", "--units", "metric", "--d", "560"},
+       asked("--d", "560", "560mm", "560in"),
+       "--d"},
+      {{"--fmin", "100", "--units", "metric", "--cmin", "36"},
+       asked("--cmin", "36", "36mm", "36in"),
+       "--cmin"},
+      {{"--fmin", "100", "--units", "metric", "--s", "11"},
+       asked("--s", "11", "11mm", "11in"),
+       "--s"},
+      {{"--fmin", "100", "--units", "metric", "--disc-hub", "20"},
+       asked("--disc-hub", "20", "20mm", "20in"),
+       "--disc-hub"},
+      {{"--fmin", "100", "--tube", "6", "--units", "metric"},
+       asked("--tube", "6", "6mm", "6in"),
+       "--tube"},
+      {{"--fmin", "100", "--radius", "0.125", "--units", "metric"},
+       asked("--radius", "0.125", "0.125mm", "0.125in"),
+       "--radius"},
+      {{"--fmin", "100", "--tolerance", "1", "--units", "metric"},
+       asked("--tolerance", "1", "1mm", "1in"),
+       "--tolerance of a design run"},
+      {{"--cover", "2m", "--tolerance", "1", "--units", "metric"},
+       asked("--tolerance", "1", "1mm", "1in"),
+       "--tolerance of a search"},
+      {{"--cover", "2m", "--min-gap", "2", "--units", "metric"},
+       asked("--min-gap", "2", "2mm", "2in"),
+       "--min-gap"},
+      {{"--fmin", "100", "--min-clearance", "1", "--units", "metric"},
+       asked("--min-clearance", "1", "1mm", "1in"),
+       "--min-clearance"},
+      {{"--fmin", "100", "--ls", "23-5/8", "--units", "metric"},
+       asked("--ls", "23-5/8", "23-5/8mm", "23-5/8in"),
+       "a bare fraction, as typed"},
+      {{"--fmin", "100", "--s", " 11 ", "--units", "metric"},
+       asked("--s", "11", "11mm", "11in"),
+       "the figure without the spaces around it"},
+      {{"--fmin", "100", "--ls", "810", "--s", "11", "--units", "metric"},
+       asked("--ls", "810", "810mm", "810in"),
+       "the first of several, in the line's order"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse(c.args);
+    EXPECT_EQ(p.request, Request::usage_error);
+    EXPECT_EQ(p.error, c.want);
+  }
+  EXPECT_EQ(refusal_text(cases[0].want),
+            "varnolt-sim: --height 10 has no unit, and --units metric is given: give a unit: 10m "
+            "or 10ft; see varnolt-sim --help\n");
+
+  struct Taken {
+    std::vector<std::string_view> args;
+    std::string_view why;
+  };
+  const Taken taken[] = {
+      {{"--fmin", "100", "--units", "metric", "--cmin", "0", "--min-gap", "0", "--min-clearance",
+        "0"},
+       "a bare 0 is 0 in every unit"},
+      {{"--fmin", "100", "--units", "metric", "--ground", "average", "--height", "10m", "--tube",
+        "6mm", "--feedline", "RG-58:15m", "--ls", "31in"},
+       "each with its unit"},
+      {{"--fmin", "100", "--units", "imperial", "--height", "120", "--ground", "average"},
+       "inches under imperial units"},
+      {{"--fmin", "100", "--height", "120", "--ground", "average", "--feedline", "RG-58:15"},
+       "inches by default"},
+      {{"--cover", "2m", "--units", "metric", "--max-vswr", "2", "--z0", "75"},
+       "figures that are not lengths"},
+  };
+  for (const Taken& t : taken) {
+    SCOPED_TRACE(t.why);
+    const ParsedCommandLine p = parse(t.args);
+    EXPECT_EQ(p.request, Request::run) << p.error;
+  }
+}
+
+// Fractions as builders and the program's own tables write them, read as
+// one division so that each is the double nearest its value, in any unit
+// or bare for inches; anything else with a slash is refused as a length
+// the options do not read.
+TEST(Options, LengthsAsFractions) {
+  struct Case {
+    std::vector<std::string_view> args;
+    double ls;
+    double radius;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--ls", "23-5/8in"}, 23.625, 0.0, "a whole number, a hyphen, a fraction"},
+      {{"--ls", "23 5/8in"}, 23.625, 0.0, "the same with a space"},
+      {{"--ls", "23-5/8"}, 23.625, 0.0, "bare, in inches"},
+      {{"--ls", "23-5/8 \""}, 23.625, 0.0, "the inch's symbol"},
+      {{"--ls", "1-2/3"}, 5.0 / 3.0, 0.0, "one rounding: 1 + 2.0 / 3 ends one bit lower"},
+      {{"--ls", "5/4ft"}, 15.0, 0.0, "a fraction above 1, alone, in feet"},
+      {{"--tube", "1/4in"}, 0.0, 0.125, "the tube's diameter"},
+      {{"--tube", "1/16 in"}, 0.0, 1.0 / 32.0, "as the tables print a size: \"1/16 in tube\""},
+      {{"--radius", "3/32in"}, 0.0, 0.09375, "a radius"},
+      {{"--radius", "+1/4\""}, 0.0, 0.25, "a plus, as numbers take one"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string_view> args{"--fmin", "100"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ParsedCommandLine p = parse(args);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    if (c.ls != 0.0) {
+      EXPECT_EQ(p.options.given.ls->inches, c.ls) << std::hexfloat << p.options.given.ls->inches;
+    } else {
+      EXPECT_EQ(p.options.radius.value_or(0.0), c.radius) << std::hexfloat << *p.options.radius;
+    }
+  }
+  EXPECT_NE(5.0 / 3.0, 1.0 + 2.0 / 3.0) << "the row above tells the two ways apart";
+
+  const auto refused = [](std::string_view option, std::string_view typed,
+                          std::string_view such_as) {
+    return std::string(option) +
+           " takes a length above 0 in inches, or with its unit, one of in, \", mm, cm, m, ft or ' "
+           "(such as " +
+           std::string(such_as) + "), not \"" + std::string(typed) + "\"";
+  };
+  struct Nonsense {
+    std::vector<std::string_view> args;
+    std::string want;
+    std::string_view why;
+  };
+  const Nonsense nonsense[] = {
+      {{"--fmin", "100", "--tube", "1/0in"},
+       refused("--tube", "1/0in", "6mm or 0.25in"),
+       "a zero denominator"},
+      {{"--fmin", "100", "--tube", "1//4in"},
+       refused("--tube", "1//4in", "6mm or 0.25in"),
+       "two slashes"},
+      {{"--fmin", "100", "--tube", "-1/4in"},
+       refused("--tube", "-1/4in", "6mm or 0.25in"),
+       "a negative fraction"},
+      {{"--fmin", "100", "--tube", "1/-4in"},
+       refused("--tube", "1/-4in", "6mm or 0.25in"),
+       "a sign in the denominator"},
+      {{"--fmin", "100", "--tube", "1/4/8in"},
+       refused("--tube", "1/4/8in", "6mm or 0.25in"),
+       "a fraction of a fraction"},
+      {{"--fmin", "100", "--ls", "23-9/8in"},
+       refused("--ls", "23-9/8in", "30, 30in or 76.2cm"),
+       "a whole number before a fraction above 1"},
+      {{"--fmin", "100", "--ls", "23.5-1/2in"},
+       refused("--ls", "23.5-1/2in", "30, 30in or 76.2cm"),
+       "a decimal before a fraction"},
+      {{"--fmin", "100", "--ls", "0/4"},
+       refused("--ls", "0/4", "30, 30in or 76.2cm"),
+       "a fraction of nothing"},
+      {{"--fmin", "100", "--ls", "9007199254740992/2"},
+       refused("--ls", "9007199254740992/2", "30, 30in or 76.2cm"),
+       "a numerator of 2^53, where the division would round twice"},
+      {{"--fmin", "100", "--tolerance", "1/0"},
+       refused("--tolerance", "1/0", "1mm, 0.04 or 1/16in"),
+       "the tolerance names a fraction among its examples"},
+  };
+  for (const Nonsense& c : nonsense) {
+    SCOPED_TRACE(c.why);
+    const ParsedCommandLine p = parse(c.args);
+    EXPECT_EQ(p.request, Request::usage_error);
+    EXPECT_EQ(p.error, c.want);
+  }
+  EXPECT_EQ(parse({"--fmin", "100", "--cmin", "0/8in"}).options.given.cmin->inches, 0.0)
+      << "a fraction of 0 is the point apex 0 is";
+}
+
+// Each fraction is the double nearest its value, whatever its figures: by
+// an independent test of nearness, the exact remainder v * D - (W * D + N)
+// (one fma, exact here) no larger than either neighbour's of v. A failure
+// names the fraction and the seed.
+TEST(Options, AFractionIsTheNearestDouble) {
+  constexpr unsigned seed = 20270103;
+  std::mt19937_64 random(seed);
+  for (int i = 0; i < 20000; ++i) {
+    const std::uint64_t denominator = 2 + random() % (i % 2 == 0 ? 64 : 1000000);
+    const std::uint64_t numerator = 1 + random() % (denominator - 1);
+    const std::uint64_t whole = random() % (i % 3 == 0 ? 100 : 1000000000);
+    const std::string text =
+        std::to_string(whole) + "-" + std::to_string(numerator) + "/" + std::to_string(denominator);
+    SCOPED_TRACE(text + ", seed " + std::to_string(seed));
+    const NumberRead read = read_length_number(text);
+    ASSERT_EQ(read.reading, Reading::number);
+    const auto d = static_cast<double>(denominator);
+    const auto top = static_cast<double>(whole * denominator + numerator);
+    const auto off = [&](double v) { return std::abs(std::fma(v, d, -top)); };
+    const double v = read.value;
+    EXPECT_LE(off(v), off(std::nextafter(v, 0.0))) << std::hexfloat << v;
+    EXPECT_LE(off(v), off(std::nextafter(v, INFINITY))) << std::hexfloat << v;
+  }
+}
+
+// Words are the program's own in any case a builder types them: the lists'
+// names, the choices, the units and the gauges; messages keep their spelling.
+TEST(Options, WordsInAnyCase) {
+  const ParsedCommandLine p =
+      parse({"--fmin", "100", "--ground", "Average", "--height", "10FT", "--units", "Metric",
+             "--model", "FULL", "--segments", "Equal", "--tube", "6MM", "--feedline", "rg-58:20M"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  EXPECT_EQ(p.options.ground.name, "average");
+  EXPECT_EQ(p.options.height, 120.0);
+  EXPECT_EQ(p.options.units, LengthSystem::metric);
+  EXPECT_EQ(p.options.model, ModelRequest::full);
+  EXPECT_EQ(p.options.segments, Segmentation::equal);
+  EXPECT_EQ(p.options.radius, parse({"--fmin", "100", "--tube", "6mm"}).options.radius);
+  EXPECT_EQ(p.options.feed_line->cable.name, "RG-58");
+  EXPECT_EQ(p.options.feed_line->length_inches,
+            parse({"--fmin", "100", "--feedline", "RG-58:20m"}).options.feed_line->length_inches);
+  const ParsedCommandLine gauge =
+      parse({"--fmin", "100", "--wire", "12AWG", "--units", "IMPERIAL"});
+  ASSERT_EQ(gauge.request, Request::run) << gauge.error;
+  EXPECT_EQ(gauge.options.wire_gauge, "12 AWG");
+  EXPECT_EQ(gauge.options.units, LengthSystem::imperial);
+  EXPECT_EQ(parse({"--fmin", "100", "--units", "Metrics"}).error,
+            "--units takes metric or imperial, not \"Metrics\"");
 }
 
 TEST(Options, ARefusalIsOneLineThatPointsToTheHelp) {

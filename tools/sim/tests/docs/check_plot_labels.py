@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 # SPDX-License-Identifier: MIT
-# The plots of varnolt-sim read: no label is crossed by a drawn line (a
-# line, a polyline's segment or a stroked rectangle's edge) nor overlaps
-# another label. A label's box is estimated from its font size and its
+# The plots of varnolt-sim read: no label reaches past the plot's edges, is
+# crossed by a drawn line (a line, a polyline's segment or a stroked
+# rectangle's edge) or overlaps another label; a group's translate moves
+# what it holds. A label's box is estimated from its font size and its
 # characters: 0.58 of the size a character wide (7 units at 12), from 0.8
 # of the size above its baseline to 0.25 below; a rotated label is left out.
 #   check_plot_labels.py PLOT.svg ...
@@ -23,65 +24,88 @@ def font_size(element, inherited):
     return float(size) if size is not None else inherited
 
 
+def placed(root):
+    """Each element with the offset of the groups around it: a group's
+    translate(X Y) moves what it holds (the plots' only transform on a
+    group)."""
+    found = []
+
+    def walk(element, dx, dy):
+        found.append((element, dx, dy))
+        if element.tag == SVG + "g":
+            move = re.fullmatch(r"translate\(\s*(-?[0-9.]+)[ ,]+(-?[0-9.]+)\s*\)",
+                                element.get("transform", "translate(0 0)"))
+            if move:
+                dx, dy = dx + float(move.group(1)), dy + float(move.group(2))
+        for child in element:
+            walk(child, dx, dy)
+
+    walk(root, 0.0, 0.0)
+    return found
+
+
 def label_boxes(root):
     boxes = []
     base = font_size(root, 12.0)
-    for text in root.iter(SVG + "text"):
-        if text.get("transform"):
+    for text, dx, dy in placed(root):
+        if text.tag != SVG + "text" or text.get("transform"):
             continue
         content = "".join(text.itertext())
         size = font_size(text, base)
         width = 0.58 * size * len(content)
-        x = number(text, "x")
+        x = number(text, "x") + dx
         anchor = text.get("text-anchor", "start")
         left = x - width / 2 if anchor == "middle" else x - width if anchor == "end" else x
-        y = number(text, "y")
+        y = number(text, "y") + dy
         boxes.append((content, left, y - 0.8 * size, left + width, y + 0.25 * size))
     return boxes
 
 
 def segments(root):
     found = []
-    for line in root.iter(SVG + "line"):
-        found.append(((number(line, "x1"), number(line, "y1")),
-                      (number(line, "x2"), number(line, "y2")), "line"))
-    for poly in list(root.iter(SVG + "polyline")) + list(root.iter(SVG + "polygon")):
-        points = [tuple(float(v) for v in p.split(","))
-                  for p in poly.get("points", "").split()]
-        closed = poly.tag == SVG + "polygon"
-        for a, b in zip(points, points[1:] + (points[:1] if closed else [])):
-            found.append((a, b, poly.tag[len(SVG):]))
-    for path in root.iter(SVG + "path"):
-        # Straight pieces of M/L paths, which is all the plots draw.
-        words = re.findall(r"[MLZ]|-?[0-9.]+", path.get("d", ""))
-        pen, start, k = None, None, 0
-        while k < len(words):
-            w = words[k]
-            if w in "ML":
-                p = (float(words[k + 1]), float(words[k + 2]))
-                if w == "L" and pen is not None:
-                    found.append((pen, p, "path"))
-                pen, start = p, start if w == "L" else p
-                k += 3
-            elif w == "Z":
-                if pen is not None and start is not None:
-                    found.append((pen, start, "path"))
-                k += 1
-            else:
-                k += 1
-    for rect in root.iter(SVG + "rect"):
-        if rect.get("stroke") in (None, "none"):
-            continue
-        x, y = number(rect, "x"), number(rect, "y")
-        w, h = number(rect, "width"), number(rect, "height")
-        corners = [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
-        for a, b in zip(corners, corners[1:] + corners[:1]):
-            found.append((a, b, "rect"))
-    for circle in root.iter(SVG + "circle"):
-        if circle.get("stroke") in (None, "none"):
-            continue
-        found.append(("circle", (number(circle, "cx"), number(circle, "cy")),
-                      number(circle, "r")))
+    for element, dx, dy in placed(root):
+        tag = element.tag[len(SVG):]
+        if tag == "line":
+            found.append(((number(element, "x1") + dx, number(element, "y1") + dy),
+                          (number(element, "x2") + dx, number(element, "y2") + dy), "line"))
+        elif tag in ("polyline", "polygon"):
+            points = [tuple(float(v) for v in p.split(","))
+                      for p in element.get("points", "").split()]
+            points = [(x + dx, y + dy) for x, y in points]
+            closed = tag == "polygon"
+            for a, b in zip(points, points[1:] + (points[:1] if closed else [])):
+                found.append((a, b, tag))
+        elif tag == "path":
+            # Straight pieces of M/L paths, which is all the plots draw.
+            words = re.findall(r"[MLZ]|-?[0-9.]+", element.get("d", ""))
+            pen, start, k = None, None, 0
+            while k < len(words):
+                w = words[k]
+                if w in "ML":
+                    p = (float(words[k + 1]) + dx, float(words[k + 2]) + dy)
+                    if w == "L" and pen is not None:
+                        found.append((pen, p, "path"))
+                    pen, start = p, start if w == "L" else p
+                    k += 3
+                elif w == "Z":
+                    if pen is not None and start is not None:
+                        found.append((pen, start, "path"))
+                    k += 1
+                else:
+                    k += 1
+        elif tag == "rect":
+            if element.get("stroke") in (None, "none"):
+                continue
+            x, y = number(element, "x") + dx, number(element, "y") + dy
+            w, h = number(element, "width"), number(element, "height")
+            corners = [(x, y), (x + w, y), (x + w, y + h), (x, y + h)]
+            for a, b in zip(corners, corners[1:] + corners[:1]):
+                found.append((a, b, "rect"))
+        elif tag == "circle":
+            if element.get("stroke") in (None, "none"):
+                continue
+            found.append(("circle", (number(element, "cx") + dx, number(element, "cy") + dy),
+                          number(element, "r")))
     return found
 
 
@@ -116,6 +140,10 @@ def faults(path):
     root = ET.parse(path).getroot()
     boxes = label_boxes(root)
     found = []
+    width, height = number(root, "width"), number(root, "height")
+    for box in boxes:
+        if box[1] < 0 or box[3] > width or box[2] < 0 or box[4] > height:
+            found.append(f"{box[0]!r} reaches past the plot's edge")
     for seg in segments(root):
         for box in boxes:
             if seg[0] == "circle":

@@ -4,6 +4,8 @@
 # table of options: each has an entry of its own under OPTIONS with the same
 # tag ("--jobs N", "--help, -h"), and each entry there is one of them, so
 # that no option is in the program and not the page, or the other way round.
+# The SYNOPSIS names every option that has an entry under OPTIONS, and none
+# other, so that a builder reading only the synopsis misses none.
 # Every command in EXAMPLES is one the program accepts (run in a scratch
 # folder, with --deck added unless it draws, so that no engine starts; a
 # redirection ends the command).
@@ -51,6 +53,7 @@ set(section "")
 set(after_tp OFF)
 set(entries "")
 set(examples "")
+set(synopsis "")
 set(in_example OFF)
 foreach(line IN LISTS lines)
   string(REPLACE "\\-" "-" line "${line}")
@@ -59,6 +62,9 @@ foreach(line IN LISTS lines)
   elseif(line MATCHES "^\\.TP")
     set(after_tp ON)
     continue()
+  elseif(section STREQUAL "SYNOPSIS")
+    string(REGEX MATCHALL "--[a-z][a-z0-9-]*" named "${line}")
+    list(APPEND synopsis ${named})
   elseif(after_tp AND section STREQUAL "OPTIONS")
     tag_of("${line}" tag)
     string(REGEX REPLACE "[ ,].*" "" name "${tag}")
@@ -85,6 +91,17 @@ endforeach()
 foreach(entry IN LISTS entries)
   if(NOT entry IN_LIST options)
     string(APPEND faults "  the entry \"${entry_${entry}}\" under OPTIONS is no option of --help\n")
+  endif()
+endforeach()
+foreach(entry IN LISTS entries)
+  if(NOT entry IN_LIST synopsis)
+    string(APPEND faults "  ${entry} has an entry under OPTIONS but is not in the SYNOPSIS\n")
+  endif()
+endforeach()
+list(REMOVE_DUPLICATES synopsis)
+foreach(name IN LISTS synopsis)
+  if(NOT name IN_LIST entries)
+    string(APPEND faults "  ${name} is in the SYNOPSIS but has no entry under OPTIONS\n")
   endif()
 endforeach()
 if(NOT examples)
@@ -114,4 +131,4 @@ endif()
 list(LENGTH options option_count)
 list(LENGTH examples example_count)
 message("${PAGE}: an entry for each of the ${option_count} options of --help, with its tag, "
-        "none other, and its ${example_count} examples accepted")
+        "none other, each in the synopsis, and its ${example_count} examples accepted")

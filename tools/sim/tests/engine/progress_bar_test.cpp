@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,38 @@ JobProgress job(std::size_t frequencies, std::size_t solved, double cost,
   return {frequencies, solved, cost, started, last_solved, ended};
 }
 
+// A design run's line counts its table's rows, the jobs' solves beyond
+// them (the twice-density check's, at twice the cost) folded into the share.
+TEST(ProgressBar, RowsDone) {
+  struct Case {
+    std::vector<JobProgress> jobs;
+    std::size_t rows;
+    std::size_t want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{job(97, 0, 1.0, 0.0, 0.0), job(97, 0, 2.0, std::nullopt, 0.0)}, 97, 0, "nothing solved"},
+      {{job(97, 97, 1.0, 0.0, 5.0, true), job(97, 0, 2.0, 5.0, 5.0)},
+       97,
+       32,
+       "the design's sweep solved, its check's, twice as costly, not: a third"},
+      {{job(97, 97, 1.0, 0.0, 5.0, true), job(10, 9, 1.0, 0.0, 5.0)},
+       97,
+       96,
+       "one solve of 107 left: one row short, not rounded up to all"},
+      {{job(97, 97, 1.0, 0.0, 5.0, true), job(10, 10, 1.0, 0.0, 5.0, true)},
+       97,
+       97,
+       "every solve done: every row, not 107"},
+      {{job(4, 6, 1.0, 0.0, 5.0)}, 4, 4, "more tables than asked count as the asked"},
+      {{}, 97, 97, "nothing to solve"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(rows_done(c.jobs, c.rows), c.want);
+  }
+}
+
 // Jobs whose frequencies each take the same time per unit of cost, seen
 // part of the way through: the estimate is the time they still take.
 TEST(ProgressBar, TimeLeft) {
@@ -48,6 +81,7 @@ TEST(ProgressBar, TimeLeft) {
   // process has solved one, 57.5 s are left. Counting frequencies alone
   // gives 7.5 / 15 * 170 = 85 s.
   std::vector<JobProgress> fifteen;
+  fifteen.reserve(15);
   for (int i = 0; i < 15; ++i) {
     fifteen.push_back(job(i < 5 ? 13 : 12, 1, 1.0, 0.0, 5.0));
   }

@@ -36,6 +36,10 @@
 # EXTRA_TABLES=N makes it write N tables more than the deck asks for (after
 # the last FR card's);
 # PATTERN_LESS=N, N directions fewer than the RP card asks for.
+# LOW_LOBE_DB=G (unset by default) makes the pattern over a ground's: below
+# 6 degrees of elevation a lobe of G - (E - 3)^2 dBi topping out at 3 degrees,
+# above it 2 - (E - 30)^2 / 50 dBi, the peak at 30 degrees (not in the average
+# gain test's pattern).
 #   nec2c -i DECK -o OUTPUT
 if [ "$1" != -i ] || [ "$3" != -o ] || [ $# -ne 4 ]; then
   echo "usage: nec2c -i DECK -o OUTPUT" >&2
@@ -49,7 +53,8 @@ for name in "$2" "$4"; do
 done
 awk -v extra="${EXTRA_TABLES:-0}" -v less="${PATTERN_LESS:-0}" -v average_db="${AVERAGE_DB:-0}" \
   -v denser_r="${DENSER_R:-1}" -v top_ohms="${TOP_OHMS:-0}" \
-  -v ripple_ohms="${RIPPLE_OHMS:-0}" -v ripple_mhz="${RIPPLE_MHZ:-20}" -v full_r="${FULL_R:-1}" '
+  -v ripple_ohms="${RIPPLE_OHMS:-0}" -v ripple_mhz="${RIPPLE_MHZ:-20}" -v full_r="${FULL_R:-1}" \
+  -v low_lobe_db="${LOW_LOBE_DB-}" '
 $1 == "GW" {
   if ($6 > top) top = $6
   if ($9 > top) top = $9
@@ -141,6 +146,10 @@ END {
         phi = phi0[r] + a * dphi[r]
         e = 90 - theta - (10 - mhz / 10)
         gain = 2 - e * e / 50
+        if (low_lobe_db != "" && xnda[r] % 10 != 1) {
+          e = 90 - theta
+          gain = e < 6 ? low_lobe_db - (e - 3) * (e - 3) : 2 - (e - 30) * (e - 30) / 50
+        }
         printf "%8.2f  %8.2f  %8.2f  -999.99  %8.2f      0.0000      0.00 LINEAR  1.0000E-01      0.00  0.0000E+00      0.00\n", theta, phi, gain, gain
       }
       printf "\n"

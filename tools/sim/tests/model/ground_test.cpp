@@ -34,7 +34,11 @@ TEST(Mounting, GroundsByName) {
     ASSERT_TRUE(ground);
     EXPECT_EQ(ground_text(*ground), c.text);
   }
-  EXPECT_FALSE(ground_named("Average")) << "names are the builder's, as typed";
+  const auto capital = ground_named("Average");
+  ASSERT_TRUE(capital) << "a name in any case, as a builder may type it";
+  EXPECT_EQ(ground_text(*capital), "average ground (permittivity 13, conductivity 0.005 S/m)")
+      << "written in the list's own spelling";
+  EXPECT_FALSE(ground_named("averagex"));
   EXPECT_FALSE(ground_named(""));
   const Ground own{GroundKind::real, "", 10.0, 0.0125};
   EXPECT_EQ(ground_text(own), "a ground of permittivity 10 and conductivity 0.0125 S/m");

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 #include <string_view>
 
 #include "model/ground.h"
@@ -182,12 +183,108 @@ TEST(Mast, AMastTheModelCannotHoldIsRefused) {
     EXPECT_FALSE(out.model);
     EXPECT_EQ(out.refusal, c.refusal);
   }
-  PlacedOutcome placed = place_over_ground(bare, named_grounds()[3], 60);
+  PlacedOutcome placed = place_over_ground(bare, named_grounds()[3], 0.75);
   MastRequest tall;
   tall.length = 78.74;
+  tall.diameter = 1.0;
   EXPECT_EQ(with_mast(*placed.model, tall, 400).refusal,
-            "its mast's foot, 78.74 in below the cone's tips, would reach the ground 60 in below "
-            "them; give a higher --height");
+            "its mast would stand on the ground 0.75 in below the cone's tips, too near for one "
+            "segment of at least 2 mast radii (1 in); give a higher --height or a thinner "
+            "--mast-diameter");
+}
+
+// Over a ground a mast whose foot would reach it stands on it: the model's
+// mast ends at the ground (z = 0 once GM lifts the structure by the tips'
+// height and the cone's), where GE 1 joins it, and its text says it is
+// grounded, with the length modelled where it is not the one given.
+TEST(Mast, AMastThatReachesTheGroundStandsOnIt) {
+  const WireModel bare = design_100();
+  struct Case {
+    double height;
+    double length;
+    bool insulated;
+    double top_z;
+    std::string_view grounded;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {78.74, 78.74, false, 0.0, "; grounded, its foot on the ground",
+       "--height 2m --mast 2m: its foot at the ground"},
+      {60.0, 78.74, false, 0.0, "; grounded, its foot on the ground, modelled 60 in long",
+       "longer than the tips' height: cut at the ground"},
+      {60.0, 78.74, true, -1.0, "; grounded, its foot on the ground, modelled 59 in long",
+       "insulated: what is below its insulator's 2 radii"},
+      {79.2, 78.74, false, 0.0, "; grounded, its foot on the ground, modelled 79.2 in long",
+       "a foot within a radius of the ground: lengthened to it"},
+      {79.3, 78.74, false, 0.0, "", "a foot a radius and more above the ground: as given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const PlacedOutcome placed = place_over_ground(bare, named_grounds()[3], c.height);
+    ASSERT_TRUE(placed.model);
+    MastRequest request;
+    request.length = c.length;
+    request.insulated = c.insulated;
+    const MastOutcome out = with_mast(*placed.model, request, 400);
+    ASSERT_TRUE(out.model) << out.refusal;
+    const Wire& mast = out.model->wires.back();
+    ASSERT_EQ(mast.part, WirePart::mast);
+    EXPECT_EQ(mast.start.z, -bare.cone_height + c.top_z);
+    EXPECT_EQ(mast.end.z + ground_lift(*out.model), c.grounded.empty() ? c.height - c.length : 0.0);
+    EXPECT_GE(-(mast.end.z - mast.start.z) / mast.segments, 2 * mast.radius);
+    EXPECT_EQ(
+        out.model->mast->text,
+        "78.74 in mast of 1 in, " + std::string(c.insulated ? "insulated from" : "joined to") +
+            " the cone, the coax's shield down the axis inside the cone" + std::string(c.grounded));
+  }
+}
+
+// The default diameter fits the run: 1 in where its segments can be both 2
+// radii and a tenth of a wavelength at the sweep's top, else the thickest
+// of the usual sizes that can, named in the mast's text; a diameter the
+// builder gives is refused as before where it cannot.
+TEST(Mast, TheDefaultDiameterFitsTheSweepsTop) {
+  DesignInputs inputs;
+  inputs.fmin = 146;
+  const WireModel bare = build_wire_models({inputs}, std::nullopt, 1460).models.front();
+  struct Case {
+    double top_mhz;
+    double length;
+    double radius;
+    std::string_view diameter;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {1000, 78.74, 0.5, "1 in", "1000 MHz: 1 in fits, as before"},
+      {1460, 78.74, 0.375,
+       "0.75 in (1 in is too thick for its segments at 1460 MHz; --mast-diameter sets another)",
+       "the default sweep's top for 146 MHz: 3/4 in"},
+      {4000, 78.74, 0.125,
+       "0.25 in (1 in is too thick for its segments at 4000 MHz; --mast-diameter sets another)",
+       "a tenth of a wavelength of 0.295 in: 1/4 in"},
+      {1460, 0.6, 0.25,
+       "0.5 in (1 in is too thick for its segments at 1460 MHz; --mast-diameter sets another)",
+       "a mast shorter than 1 in: the thickest of which it is a segment"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    MastRequest request;
+    request.length = c.length;
+    const MastOutcome out = with_mast(bare, request, c.top_mhz);
+    ASSERT_TRUE(out.model) << out.refusal;
+    EXPECT_EQ(out.model->wires.back().radius, c.radius);
+    const std::string& text = out.model->mast->text;
+    EXPECT_EQ(
+        text.substr(0, text.find(", joined")),
+        (c.length == 0.6 ? "0.6 in mast of " : "78.74 in mast of ") + std::string(c.diameter));
+  }
+  MastRequest given;
+  given.length = 78.74;
+  given.diameter = 1.0;
+  EXPECT_EQ(with_mast(bare, given, 1460).refusal,
+            "a mast of 1 in is too thick for segments of at most a tenth of a wavelength at 1460 "
+            "MHz (0.8084 in) and at least 2 mast radii; give a thinner --mast-diameter or a lower "
+            "--to");
 }
 
 // A model whose lengths are written in millimetres (--units metric) writes
@@ -213,9 +310,12 @@ TEST(Mast, TheMastsLengthsAreInTheModelsUnits) {
             "1000 MHz (29.98 mm) and at least 2 mast radii; give a thinner --mast-diameter or a "
             "lower --to");
   PlacedOutcome placed = place_over_ground(bare, named_grounds()[3], 60);
-  EXPECT_EQ(with_mast(*placed.model, choked, 400).refusal,
-            "its mast's foot, 2000 mm below the cone's tips, would reach the ground 1524 mm below "
-            "them; give a higher --height");
+  const MastOutcome grounded = with_mast(*placed.model, choked, 400);
+  ASSERT_TRUE(grounded.model) << grounded.refusal;
+  EXPECT_EQ(grounded.model->mast->text,
+            "2 m (78.7402 in) mast of 25.4 mm, joined to the cone, the coax's shield down the "
+            "axis inside the cone; grounded, its foot on the ground, modelled 1524 mm long; a "
+            "500-ohm choke at the cone's tips (712.2 mm below the apex)");
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "design/design_models.h"
+
 namespace varnolt::sim {
 namespace {
 
@@ -159,6 +161,61 @@ TEST(Sweep, FrequenciesAddedAndTheRunsThatSolveThem) {
   EXPECT_EQ(middle[0].first_mhz, 105);
   EXPECT_EQ(middle[1].first_mhz, 110);
   EXPECT_EQ(middle[1].count, 2U);
+}
+
+// A design's bands join its sweep on their full grids, their edges
+// included, where the steps' range reaches: a band is judged at a dozen
+// points or more, whatever the step.
+TEST(Sweep, EachBandJoinsTheSweepOnItsFullGrid) {
+  struct Case {
+    double fmin;
+    std::vector<CoverBand> bands;
+    std::vector<double> at;
+    std::vector<double> frequencies;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {100,
+       {{114, 116.5, 3}},
+       {},
+       {100, 110, 114, 114.25, 114.5, 114.75, 115, 115.25, 115.5, 115.75, 116, 116.25, 116.5, 120,
+        130},
+       "a band between two steps: its edges and ten steps of it, a tenth of the band"},
+      {100,
+       {{118, 130, 3}},
+       {},
+       {100, 110, 118, 119, 120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130},
+       "1 MHz at most; the steps it shares with the sweep are not repeated"},
+      {10,
+       {{120, 126, 3}},
+       {},
+       {100, 110, 120, 120.5, 121, 121.5, 122, 122.5, 123, 123.5, 124, 124.5, 125, 125.5, 126, 130},
+       "Fmin / 20 at most, the design's default step"},
+      {100,
+       {{125, 135, 3}},
+       {},
+       {100, 110, 120, 125, 126, 127, 128, 129, 130},
+       "a band past the sweep's top is judged where the sweep reaches"},
+      {100,
+       {{95, 105, 3}, {140, 150, 3}},
+       {},
+       {100, 101, 102, 103, 104, 105, 110, 120, 130},
+       "below the sweep's start likewise, and a band beyond it adds nothing"},
+      {100,
+       {{114, 116.5, 3}},
+       {115, 105},
+       {100, 105, 110, 114, 114.25, 114.5, 114.75, 115, 115.25, 115.5, 115.75, 116, 116.25, 116.5,
+        120, 130},
+       "--at's frequencies join as well, once"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Design design;
+    design.antenna.inputs.fmin = c.fmin;
+    design.sweep = {100, 130, 10, c.at, false};
+    design.bands = c.bands;
+    EXPECT_EQ(sweep_of(design).frequencies, c.frequencies);
+  }
 }
 
 }  // namespace

@@ -14,6 +14,7 @@ using namespace varnolt_sim_test;
 TEST(Program, CoverReportsTheProposalAndEveryChoice) {
   const EngineOnPath engine("tables.sh");
   const std::string search =
+      "Wire: 0.125 in across, radius 0.0625 in, as --radius 0.0625 gives it\n"
       "Band: 144 to 150 MHz, VSWR below {limit}:1 on a 50-ohm line\n"
       "Searched: Fmin from 96 MHz up to 162.1 MHz (where 144 MHz is the cutoff), radials 8/8, "
       "4/8, wire radius 0.0625 in\n"

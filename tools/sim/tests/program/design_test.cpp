@@ -298,12 +298,15 @@ TEST(Program, TheDrawingAndTheCutListSayWhatCannotBeBuilt) {
     std::string err;
     std::string_view why;
   };
+  const std::string written =
+      "Wire: 0.25 in across, radius 0.125 in, as --tube 0.25in gives it\n"
+      "Drawing written to " +
+      drawing + "\n";
   const Case cases[] = {
-      {with({"--drawing", drawing}), "Drawing written to " + drawing + "\n", crowded_warnings,
+      {with({"--drawing", drawing}), written, crowded_warnings,
        "tubes that touch are drawn, and said to touch"},
       {with({"--cut-list"}), crowded_list, crowded_warnings, "the cut list warns as the drawing"},
-      {with({"--drawing", drawing, "--cut-list"}),
-       "Drawing written to " + drawing + "\n" + crowded_list, crowded_warnings,
+      {with({"--drawing", drawing, "--cut-list"}), written + crowded_list, crowded_warnings,
        "both, the warnings once"},
       {{"--fmin", "146", "--cut-list", "--units", "metric"},
        "What to cut: 4 disc and 8 cone radials of tube 1.6 mm across\n"
@@ -471,6 +474,69 @@ TEST(Program, TheLengthsGivenAreSaidBeforeTheTable) {
       << "S follows a given Cmin, as varnolt's rule makes it, and the wire S: S / 9 at most";
 }
 
+// A wire the builder gave is said first by every run that takes one, as it
+// was given: a design run, with --check or --tolerance, a drawing and a
+// search, in the run's units; a search proposes it by the same option.
+TEST(Program, EveryRunSaysTheWireGiven) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const std::string drawing = tmp.path + "/design.svg";
+  const std::vector<std::string> one_frequency{"--from", "126", "--to", "126", "--jobs", "2"};
+  struct Case {
+    std::vector<std::string> args;
+    std::string_view first;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--tube", "6mm"},
+       "Wire: 0.2362 in across, radius 0.1181 in, as --tube 6mm gives it\n",
+       "a tube"},
+      {{"--fmin", "100", "--radius", "3/32in", "--check"},
+       "Wire: 0.1875 in across, radius 0.09375 in, as --radius 3/32in gives it\n",
+       "a radius, with --check"},
+      {{"--fmin", "100", "--tube", "6mm", "--tolerance", "1mm", "--units", "metric"},
+       "Wire: 6 mm across, radius 3 mm, as --tube 6mm gives it\n",
+       "with --tolerance, in millimetres"},
+      {{"--fmin", "100", "--wire", "12AWG", "--tolerance", "1mm"},
+       "Wire: 12 AWG (0.08081 in across, radius 0.0404 in), as --wire gives it\n",
+       "a gauge"},
+      {{"--fmin", "100", "--tube", "6mm", "--drawing", drawing},
+       "Wire: 0.2362 in across, radius 0.1181 in, as --tube 6mm gives it\nDrawing written to ",
+       "a drawing"},
+      {{"--fmin", "100", "--wire", "12awg", "--drawing", drawing},
+       "Wire: 12 AWG (0.08081 in across, radius 0.0404 in), as --wire gives it\nDrawing "
+       "written to ",
+       "a drawing of a gauge"},
+      {{"--cover", "144-150", "--radials", "4/8", "--tube", "3mm"},
+       "Wire: 0.1181 in across, radius 0.05906 in, as --tube 3mm gives it\nBand: 144 to 150 "
+       "MHz",
+       "a search"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args = c.args;
+    if (args.front() == "--fmin" && c.why.find("drawing") == std::string_view::npos) {
+      args.insert(args.end(), one_frequency.begin(), one_frequency.end());
+    }
+    const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out.substr(0, c.first.size()), c.first) << r.out;
+  }
+  const ProgramRun search =
+      run({{"--cover", "144-150", "--radials", "4/8", "--tube", "3mm", "--jobs", "2"},
+           engine.path(),
+           tmp.path,
+           {}});
+  EXPECT_NE(search.out.find("  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --tube "
+                            "3mm\n"),
+            std::string::npos)
+      << search.out;
+  const ProgramRun chosen =
+      run({{"--fmin", "100", "--drawing", drawing}, engine.path(), tmp.path, {}});
+  EXPECT_EQ(chosen.out, "Drawing written to " + drawing + "\n")
+      << "a wire chosen is the drawing's own";
+}
+
 // --units metric writes the design's lengths in millimetres: the wire's
 // figures (its size keeps the name it is sold by), the lengths calculated,
 // and the deck's comments (its GW cards stay in inches); the lengths given
@@ -491,7 +557,7 @@ TEST(Program, TheMetricSystemWritesTheDesignInMillimetres) {
             "Design: Ls = Cmax 810.5 mm, D 2 ft (given, 24 in), Cmin 30 mm (given, 1.1811 in), S "
             "9.0 mm\n");
   const ProgramRun gauged =
-      run({{"--fmin", "100", "--ls", "30", "--cmin", "0", "--wire", "12awg", "--units", "metric",
+      run({{"--fmin", "100", "--ls", "30in", "--cmin", "0", "--wire", "12awg", "--units", "metric",
             "--jobs", "2", "--from", "126", "--to", "126"},
            engine.path(),
            tmp.path,
@@ -587,7 +653,7 @@ TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
     std::string_view why;
   };
   const Case cases[] = {
-      {{"--fmin", "100", "--radius", "0.25", "--deck"},
+      {{"--fmin", "100", "--radius", "0.25in", "--deck"},
        2,
        "the disc-to-cone space S (0.4332 in) is not larger than the wire diameter (0.5 in): the "
        "disc and cone wires would intersect. Use a wire radius of at most 0.2165 in (--radius) "
@@ -596,7 +662,7 @@ TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
        "disc and cone wires would intersect. Use a wire radius of at most 5.501 mm (--radius) "
        "or a larger Cmin (--cmin).\n",
        "a wire too thick, and the thickest that fits"},
-      {{"--fmin", "100", "--radius", "0.2165752", "--deck"},
+      {{"--fmin", "100", "--radius", "0.2165752in", "--deck"},
        2,
        "the disc-to-cone space S (0.4331503 in) is not larger than the wire diameter (0.4331504 "
        "in): the disc and cone wires would intersect. Use a wire radius of at most 0.2165 in "
@@ -612,14 +678,14 @@ TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
        "no common tube or rod size fits: the thinnest, 1 mm, is thicker than this design holds. "
        "Use a wire radius of at most 0.275 mm (--radius).\n",
        "0.2748 mm is 0.01082 in, but 0.275 mm still fits"},
-      {{"--fmin", "100", "--ls", "10", "--deck"},
+      {{"--fmin", "100", "--ls", "10in", "--deck"},
        2,
        "Ls (10 in) is shorter than the cone's rim, (Cmax - Cmin) / 2 (15.23 in): its radials "
        "cannot reach down from the apex to Cmax. Give a longer --ls or a smaller --cmax.\n",
        "Ls (254 mm) is shorter than the cone's rim, (Cmax - Cmin) / 2 (386.9 mm): its radials "
        "cannot reach down from the apex to Cmax. Give a longer --ls or a smaller --cmax.\n",
        "the geometry's refusals"},
-      {{"--fmin", "1e-290", "--cmin", "1e300", "--deck"},
+      {{"--fmin", "1e-290", "--cmin", "1e300in", "--deck"},
        2,
        "its slant height Ls (3.191e+293 in) is outside the lengths nec2c can solve (1e-12 to "
        "1e+100 in).\n",
@@ -636,20 +702,20 @@ TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
        "are 1.31 mm apart, not more than the tube's diameter (1.59 mm). A larger disc hub "
        "(--disc-hub), fewer disc radials or a thinner tube parts them.\n",
        "the hub's refusal as the clearance warnings write it"},
-      {{"--fmin", "100", "--ground", "perfect", "--height", "0.0468", "--deck"},
+      {{"--fmin", "100", "--ground", "perfect", "--height", "0.0468in", "--deck"},
        2,
        "its cone's tips at a height of 0.0468 in would touch the ground: the wire's radius is "
        "0.04688 in. Give a --height above it.\n",
        "its cone's tips at a height of 1.189 mm would touch the ground: the wire's radius is "
        "1.191 mm. Give a --height above it.\n",
        "over a ground"},
-      {{"--fmin", "400", "--to", "1000", "--mast", "10", "--choke", "500", "--choke-at", "50",
+      {{"--fmin", "400", "--to", "1000", "--mast", "10in", "--choke", "500", "--choke-at", "50in",
         "--deck"},
        2,
        "a choke 50 in below the apex is below the mast's foot (17.01 in below it)\n",
        "a choke 1270 mm below the apex is below the mast's foot (432 mm below it)\n",
        "the mast's refusals"},
-      {{"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125", "--verbose"},
+      {{"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125in", "--verbose"},
        0,
        "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
        "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
@@ -660,7 +726,7 @@ TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
        "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 11 mm apart (3.47 radii). A thinner "
        "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n",
        "the rules' warnings"},
-      {{"--cover", "144-150", "--radials", "8/8", "--radius", "0.3", "--deck"},
+      {{"--cover", "144-150", "--radials", "8/8", "--radius", "0.3in", "--deck"},
        0,
        "varnolt-sim: cannot model 8/8 radials at Fmin 96: the disc-to-cone space S (0.4512 in) "
        "is not larger than the wire diameter (0.6 in): the disc and cone wires would intersect. "

@@ -197,6 +197,102 @@ TEST_F(RealNec2c, TheAverageGainTestLeavesTheChokeOut) {
   EXPECT_TRUE(empty_folder(tmp.path));
 }
 
+// The wire card of a deck's mast, the last GW card, split into its fields.
+std::vector<std::string> mast_card(const std::string& deck) {
+  const std::size_t gm = deck.find("\nGM ");
+  const std::size_t at = deck.rfind("\nGW ", gm) + 1;
+  std::istringstream card(deck.substr(at, deck.find('\n', at) - at));
+  std::vector<std::string> fields;
+  for (std::string f; card >> f;) {
+    fields.push_back(f);
+  }
+  return fields;
+}
+
+// Every 146 MHz design on a mast was refused at the default sweep's top
+// ("a mast of 1 in is too thick ... at 1460 MHz"): the default diameter is
+// now the thickest that fits, and a mast that reaches the ground stands on
+// it (it was refused: "its mast's foot ... would reach the ground").
+TEST(MastOptions, TheDefaultMastFitsTheRunAndMayStandOnTheGround) {
+  const ProgramRun fits = run({"--fmin", "146", "--mast", "2m", "--deck"});
+  ASSERT_EQ(fits.status, 0) << fits.err;
+  EXPECT_NE(fits.out.find("CM with a 2 m (78.7402 in) mast of 0.75 in (1 in is too thick for its "
+                          "segments at 1460 MHz; --mast-diameter sets another),\n"),
+            std::string::npos)
+      << fits.out;
+  EXPECT_EQ(mast_card(fits.out).back(), "0.375");
+
+  const ProgramRun given = run({"--fmin", "146", "--mast", "2m", "--mast-diameter", "1in"});
+  EXPECT_EQ(given.status, 2);
+  EXPECT_EQ(given.err,
+            "varnolt-sim: cannot model 4 disc / 8 cone radials: a mast of 1 in is too thick for "
+            "segments of at most a tenth of a wavelength at 1460 MHz (0.8084 in) and at least 2 "
+            "mast radii; give a thinner --mast-diameter or a lower --to\n")
+      << "a diameter given is refused as before";
+
+  const ProgramRun grounded = run({"--fmin", "146", "--to", "440", "--ground", "average",
+                                   "--height", "2m", "--mast", "3m", "--deck"});
+  ASSERT_EQ(grounded.status, 0) << grounded.err;
+  const std::vector<std::string> card = mast_card(grounded.out);
+  ASSERT_EQ(card.size(), 10U) << grounded.out;
+  const std::string gm_card = "\nGM 0 0 0 0 0 0 0 ";
+  const std::size_t gm = grounded.out.find(gm_card) + gm_card.size();
+  ASSERT_NE(gm, std::string::npos + gm_card.size());
+  const std::string lift = grounded.out.substr(gm, grounded.out.find('\n', gm) - gm);
+  EXPECT_EQ(card[8], "-" + lift) << "the mast's foot where GM lifts it to the ground";
+  EXPECT_NE(grounded.out.find("\nGE 1\n"), std::string::npos) << "which joins it there";
+  EXPECT_NE(grounded.out.find("inside the cone; grounded,\nCM its foot on the ground, modelled "
+                              "78.74 in long\n"),
+            std::string::npos)
+      << grounded.out;
+}
+
+// A grounded mast as nec2c solves it, at three frequencies: the deck's
+// mast ends on the ground, which nec2c joins it to (the segment's own
+// number after it in the segmentation data), and the run's Mast line says
+// it stands there.
+TEST_F(RealNec2c, AMastStandsOnTheGround) {
+  const char* path = std::getenv("PATH");
+  const Folder tmp;
+  const std::vector<std::string> args{"--fmin", "146", "--from",   "140",     "--to",     "440",
+                                      "--step", "150", "--ground", "average", "--height", "2m",
+                                      "--mast", "2m",  "--jobs",   "2"};
+  const ProgramRun r = run({args, path, tmp.path, {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("Mast: 2 m (78.7402 in) mast of 1 in, joined to the cone, the coax's "
+                       "shield down the axis inside the cone; grounded, its foot on the ground; "
+                       "Icoax/Ifeed is the coax's common-mode current below the cone over the "
+                       "feed's\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("failed"), std::string::npos) << r.out;
+
+  std::vector<std::string> deck_args = args;
+  deck_args.emplace_back("--deck");
+  const ProgramRun deck = run({deck_args, path, tmp.path, {}});
+  ASSERT_EQ(deck.status, 0) << deck.err;
+  const std::string solved = nec2c_output_of(deck.out.substr(0, deck.out.find("EN\n") + 3));
+  const std::vector<std::string> card = mast_card(deck.out);
+  ASSERT_EQ(card.size(), 10U);
+  // The mast's last segment's row: its number, centre, length, angles and
+  // radius, then I- I I+ and its tag.
+  const std::string& tag = card[1];
+  std::istringstream lines(solved.substr(solved.find("SEGMENTATION DATA")));
+  std::vector<std::string> last;
+  for (std::string line; std::getline(lines, line) && line.find("- - -") == std::string::npos;) {
+    std::istringstream row(line);
+    std::vector<std::string> fields;
+    for (std::string f; row >> f;) {
+      fields.push_back(f);
+    }
+    if (fields.size() == 12 && fields.back() == tag) {
+      last = fields;
+    }
+  }
+  ASSERT_EQ(last.size(), 12U) << solved;
+  EXPECT_EQ(last[10], last[0]) << "the foot's segment joined to the ground";
+}
+
 // An engine that prints no current for the coax's segment has not solved
 // what was asked: the frequency fails, as one without its pattern does.
 TEST(MastOptions, AnOutputWithoutTheCoaxsCurrentIsRefused) {

@@ -112,6 +112,22 @@ TEST(Measured, AFileThatCannotBeReadIsRefusedBeforeTheRun) {
   }
 }
 
+// A CSV as an analyser set up for decimal commas saves it, its columns
+// parted by semicolons, is refused before the run by what it is.
+TEST(Measured, ACsvOfSemicolonsIsRefusedByItsSeparator) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const std::string measured = std::string(VARNOLT_SIM_FIXTURES) + "/measured-semicolons.csv";
+  std::vector<std::string> args{"--fmin", "100", "--measured", measured};
+  args.insert(args.end(), at_126_and_131.begin(), at_126_and_131.end());
+  const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "varnolt-sim: --measured " + measured +
+                       " line 1: the file uses \";\" between its columns; save it with commas "
+                       "(\",\") between them and points (\".\") in its figures\n");
+  EXPECT_EQ(r.out, "");
+}
+
 // The points of AMeasuredS11IsComparedWithTheSimulation in the other forms
 // an analyser writes them: the same summary from each. 131 and 140 MHz,
 // matched there, are -180 dB here (|S11| 1e-9), which no VSWR to two

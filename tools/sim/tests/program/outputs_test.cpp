@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: MIT
 // varnolt-sim as a builder runs it. The table, the plots and the labels: written whole or the run
 // fails.
+#include <regex>
+
 #include "program/program_harness.h"
 
 namespace {
@@ -279,6 +281,41 @@ TEST(Program, TheBarLeavesTheScreenToTheTable) {
   EXPECT_NE(written.find("frequencies"), std::string::npos) << "the bar was shown";
   // The geometry checks' warnings come first, before the run starts.
   EXPECT_EQ(screen_lines(written), screen_lines(in_file.rule_warnings + in_file.out)) << written;
+}
+
+// The bar of a design run counts its tables' rows, whatever more the run
+// solves beside them at once: the twice-density check, the tolerance's
+// builds, a second design. A stage's own line ("Worst corners: ") counts
+// its own frequencies.
+TEST(Program, TheBarCountsTheTablesRows) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const std::vector<std::string> sweep{"--fmin", "100",    "--from", "126",    "--to",
+                                       "141",    "--step", "5",      "--jobs", "2"};
+  const struct {
+    std::vector<std::string> more;
+    std::string rows;
+    const char* why;
+  } cases[] = {
+      {{"--check"}, "4", "the twice-density sweep solved beside the design's"},
+      {{"--tolerance", "1mm"}, "4", "the builds with a cut wrong solved beside it"},
+      {{"--compare", "16/16", "--check"}, "8", "two designs' tables, each checked"},
+  };
+  const std::regex frame("\r\\[[#.]+\\] ([0-9]+)/([0-9]+) frequencies, ");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args = sweep;
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const TerminalRun r = run_on_terminal(args, engine.path(), tmp.path, false);
+    ASSERT_TRUE(WIFEXITED(r.status) && WEXITSTATUS(r.status) == 0) << r.screen;
+    std::size_t frames = 0;
+    for (auto f = std::sregex_iterator(r.screen.begin(), r.screen.end(), frame);
+         f != std::sregex_iterator(); ++f, ++frames) {
+      EXPECT_EQ((*f)[2], c.rows) << (*f)[0];
+      EXPECT_LE(std::stoul((*f)[1]), std::stoul(c.rows)) << (*f)[0];
+    }
+    EXPECT_GT(frames, 0U) << "the bar was shown: " << r.screen;
+  }
 }
 
 // Outputs that cannot be written are refused before any engine starts, in

@@ -59,19 +59,22 @@ TEST(Program, ThePatternsColumnsAndSummary) {
   ASSERT_EQ(ground.status, 0) << ground.err;
   EXPECT_EQ(ground.out,
             "mhz,r_ohms,x_ohms,vswr,peak_dbi,peak_elevation_deg,low_angle_deg,low_angle_dbi,raw_"
-            "peak_dbi,raw_low_angle_dbi\n"
-            "100,60,-4,1.2169,2.01,0.0,5,1.51,2.00,1.50\n"
-            "200,70,-3,1.4052,0.02,0.0,5,-2.48,0.00,-2.50\n"
-            "290,79,-2.1,1.5819,-5.19,0.0,5,-9.49,-5.22,-9.52\n"
-            "300,80,-2,1.6016,-5.97,0.0,5,-10.47,-6.00,-10.50\n")
+            "peak_dbi,raw_low_angle_dbi,low_lobe_dbi,low_lobe_elevation_deg\n"
+            "100,60,-4,1.2169,2.01,0.0,5,1.51,2.00,1.50,2.01,0.0\n"
+            "200,70,-3,1.4052,0.02,0.0,5,-2.48,0.00,-2.50,0.02,0.0\n"
+            "290,79,-2.1,1.5819,-5.19,0.0,5,-9.49,-5.22,-9.52,-5.19,0.0\n"
+            "300,80,-2,1.6016,-5.97,0.0,5,-10.47,-6.00,-10.50,-5.97,0.0\n")
       << "over a ground the cut ends at the horizon, the peak's highest there, 5 degrees is the "
-         "low angle; --at 290 joins the sweep, its row in order";
+         "low angle, the lowest lobe the peak (its gain adjusted as the peak's), in columns after "
+         "the older ones; --at 290 joins the sweep, its row in order";
   EXPECT_NE(ground.err.find("; over average ground (permittivity 13, conductivity 0.005 S/m), "
                             "its cone's tips 3 m (118.11 in) above it\n"),
             std::string::npos)
       << ground.err;
   const std::string plot = read_file(svg);
-  EXPECT_NE(plot.find(">290 MHz (2.9 Fmin): peak -5.2 dBi at 0.0 deg<"), std::string::npos)
+  EXPECT_NE(plot.find(">290 MHz (2.9 Fmin): peak -5.2 dBi at 0.0 deg; lowest lobe -5.2 dBi at "
+                      "0.0 deg<"),
+            std::string::npos)
       << "--at 290, off the sweep, solved at its exact frequency, not the nearest (300 MHz)";
   EXPECT_EQ(plot.find(">300 MHz"), std::string::npos);
   EXPECT_NE(plot.find("tips 3 m (118.11 in) above average ground"), std::string::npos);
@@ -89,6 +92,51 @@ TEST(Program, ThePatternsColumnsAndSummary) {
             "181\n"
             "varnolt-sim: not solved: 100 to 300 MHz\n");
   EXPECT_EQ(read_file(svg), plot) << "a failed run leaves the older plot";
+}
+
+// Over a ground whose lobes put the peak at 30 degrees and a lobe 1.5 dB
+// below it at 3 (the stand-in's LOW_LOBE_DB), the lowest lobe stands beside
+// the peak in the table, the summary and both plots: where the peak alone
+// says that the pattern is high, the lowest lobe says what a builder who
+// works DX gets.
+TEST(Program, TheLowestLobeBesideAHighPeak) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const Folder plots;
+  const std::string pattern_svg = plots.path + "/pattern.svg";
+  const std::string gain_svg = plots.path + "/gain.svg";
+  const std::vector<std::string> args{
+      "--fmin",   "100",     "--disc",   "16",       "--cone",        "16",        "--jobs",
+      "2",        "--from",  "100",      "--to",     "200",           "--step",    "100",
+      "--ground", "average", "--height", "3m",       "--pattern-svg", pattern_svg, "--gain-svg",
+      gain_svg,   "--at",    "100",      "--pattern"};
+  const ProgramRun r = run({args, engine.path(), tmp.path, {"LOW_LOBE_DB=0.5"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string table = r.out.substr(r.out.find("       MHz"));
+  EXPECT_EQ(table.substr(0, table.find("\n\n")),
+            "       MHz         R ohms         X ohms      VSWR  Peak dBi  Peak at deg    At 5 deg "
+            "dBi  Low lobe dBi  Lobe at deg      Raw peak    Raw at 5 deg\n"
+            "   100.000          60.00          -4.00      1.22      2.01         29.8           "
+            "-3.49          0.51          3.0          2.00           -3.50\n"
+            "   200.000          70.00          -3.00      1.41      2.02         29.8           "
+            "-3.48          0.52          3.0          2.00           -3.50");
+  EXPECT_NE(r.out.find("At Fmin, the gain at 5 degrees is not above -3 dBi\n"
+                       "Lowest lobe over the sweep: 3.0 degrees, 0.51 to 0.52 dBi\n"
+                       "At Fmin, the lowest lobe is 0.51 dBi at 3.0 degrees, 1.50 dB below the "
+                       "peak (2.01 dBi at 29.8 degrees)\n"
+                       "The report gives a low radiation angle up to four times Fmin (400 MHz)\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(read_file(pattern_svg)
+                .find(">100 MHz (1 Fmin): peak 2.0 dBi at 29.8 deg; lowest lobe 0.5 dBi at 3.0 "
+                      "deg<"),
+            std::string::npos);
+  const std::string gains = read_file(gain_svg);
+  for (const char* drawn : {">gain of the lowest lobe<", ">elevation of the lowest lobe<",
+                            "<polyline fill=\"none\" stroke=\"#009e73\" stroke-width=\"2\" "
+                            "stroke-dasharray=\"6 4\" points=\"70.0,554.0 780.0,554.0\"/>"}) {
+    EXPECT_NE(gains.find(drawn), std::string::npos) << drawn;
+  }
 }
 
 // An engine's average gain of 1e-30 (-300 dB) is no correction to make: the

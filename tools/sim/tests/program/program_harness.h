@@ -427,21 +427,27 @@ inline std::vector<std::pair<double, double>> csv_vswr(const std::string& csv) {
 
 // The pattern's figures from a run's CSV: MHz, peak dBi, its elevation, the
 // gain at the low angle (the gains adjusted for the model's average gain;
-// the raw ones follow them).
+// the raw ones follow them), and over a ground the lowest lobe's gain and
+// elevation, in the last two of its 12 columns (10 in free space).
 inline std::vector<std::vector<double>> csv_pattern(const std::string& csv) {
   std::vector<std::vector<double>> rows;
   std::istringstream lines(csv);
   std::string line;
   std::getline(lines, line);
+  const bool lobe = line.ends_with(",low_lobe_dbi,low_lobe_elevation_deg");
+  const std::size_t columns = lobe ? 12 : 10;
   while (std::getline(lines, line)) {
     std::istringstream fields(line);
     std::vector<double> cells;
     for (std::string f; std::getline(fields, f, ',');) {
       cells.push_back(std::stod(f));
     }
-    EXPECT_EQ(cells.size(), 10U) << line;
-    if (cells.size() == 10) {
+    EXPECT_EQ(cells.size(), columns) << line;
+    if (cells.size() == columns) {
       rows.push_back({cells[0], cells[4], cells[5], cells[7]});
+      if (lobe) {
+        rows.back().insert(rows.back().end(), {cells[10], cells[11]});
+      }
     }
   }
   return rows;

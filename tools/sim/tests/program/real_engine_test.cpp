@@ -488,7 +488,7 @@ TEST_F(RealNec2c, TheTestOnTheBandsDecksIsTheSeparateTests) {
     const Design design = design_of(p.options);
     const DesignModels made = models_of(design, false);
     ASSERT_EQ(made.models.size(), 1U) << made.refusal;
-    const Sweep sweep = sweep_of(design.sweep);
+    const Sweep sweep = sweep_of(design);
     const SweepModel model = sweep_model(made.models.front(), sweep, design.model, design.segments);
     ASSERT_EQ(model.bands.size(), c.bands);
     const AverageGainPlan plan = with_average_gain(model);

@@ -117,8 +117,12 @@ TEST(Program, ToleranceSaysWhichBuildsTheEngineFailedOn) {
   const ProgramRun r = run({args, engine.path(), tmp.path, {"FAIL_ABOVE=0.45"}});
   EXPECT_EQ(r.status, 1);
   std::string want;
-  for (const char* mhz : {"100", "200", "300"}) {
-    // Each frequency is a band of its own deck, in a process of its own.
+  // The band's full grid, 100 to 300 MHz in 1 MHz steps, is in the sweep:
+  // the build fails at each frequency of its first round, each process's
+  // named.
+  for (const char* mhz :
+       {"100, 102, 105, 107, 110", "111, 126, 140, 155, 170", "171, 177, 183, 190, 196",
+        "197, 213, 228, 244, 260", "261, 271, 280, 290, 300"}) {
     want += std::string("varnolt-sim: nec2c failed at ") + mhz +
             " MHz (Ls as designed, the disc radial as designed, Cmin as designed, S +0.03937 "
             "in): it ended with status 8\n  nec2c: segment data error\n";
@@ -145,8 +149,15 @@ TEST(Program, ToleranceStoppedByTheTimeoutIsPartial) {
   const ProgramRun r =
       run({args, engine.path(), tmp.path, {"FAIL_ABOVE=0.45", "HANG=1", "ENGINE_PIDS=" + pids}});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.err, "varnolt-sim: stopped: the run took longer than --timeout 2 s\n");
-  EXPECT_NE(r.out.find("   300.000 "), std::string::npos) << "the design's own table is whole";
+  // The builds' first round never ends, and the design's rounds after its
+  // first wait for it: the rest of the band's grid is not solved, and none
+  // of it estimated.
+  EXPECT_EQ(r.err,
+            "varnolt-sim: stopped: the run took longer than --timeout 2 s\n"
+            "varnolt-sim: not solved: 101, 103, 104, 106, 108, 109, 112 to 125, 127 to 139, 141 "
+            "to 154, 156 to 169, 172 to 176, 178 to 182, 184 to 189, 191 to 195, 198 to 212, 214 "
+            "to 227, 229 to 243, 245 to 259, 262 to 270, 272 to 279, 281 to 289, 291 to 299 MHz\n");
+  EXPECT_NE(r.out.find("   300.000 "), std::string::npos) << "the design's first round is there";
   EXPECT_NE(r.out.find("Tolerance figures partial: not every build was solved at 100 to 300 "
                        "MHz\nTolerance: each cut off by up to +-0.03937 in (1 mm; Ls, the disc "
                        "radial, Cmin, S): 8 builds and 0 worst corners solved\n"),

@@ -159,3 +159,36 @@ TEST(ModelCheck, SectorsOffAreUsableAtBest) {
 
 }  // namespace
 }  // namespace varnolt::sim
+
+namespace varnolt::sim {
+namespace {
+
+// The band edges from both models, at the radio's end: every line says so,
+// whichever of its forms it takes.
+TEST(ModelCheck, RangesAtTheRadioSaySo) {
+  const auto summary = [](const std::vector<double>& vswr) {
+    std::vector<SweepPoint> points;
+    for (std::size_t i = 0; i < vswr.size(); ++i) {
+      points.push_back({100.0 + 10.0 * static_cast<double>(i), 50, 0, vswr[i]});
+    }
+    return summarize(points);
+  };
+  EXPECT_EQ(
+      summary_range_text(summary({3.5, 2.5, 1.9}), summary({3.5, 2.9, 2.1}), 3, VswrEnd::radio),
+      "VSWR at the radio stays below 2:1 from 120 MHz to the end of the sweep (the model; "
+      "never at twice the segment density)\n"
+      "VSWR at the radio stays below 3:1 from 110 MHz to the end of the sweep (the model "
+      "and at twice the segment density)\n"
+      "VSWR at the radio below 2:1: 120 MHz; at twice the segment density nowhere\n"
+      "VSWR at the radio below 3:1: 110 to 120 MHz; at twice the segment density 110 to 120 "
+      "MHz\n"
+      "Worst VSWR at the radio inside the band: 2.50 at 110 MHz; at twice the segment "
+      "density 2.90 at 110 MHz\n");
+  const std::string never = summary_range_text(summary({3.5}), summary({3.6}), 3, VswrEnd::radio);
+  EXPECT_EQ(never.substr(0, never.find('\n') + 1),
+            "VSWR at the radio never stays below 2:1 to the end of the sweep (the model nor at "
+            "twice the segment density)\n");
+}
+
+}  // namespace
+}  // namespace varnolt::sim

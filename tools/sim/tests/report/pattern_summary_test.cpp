@@ -246,3 +246,67 @@ TEST(RadiationPattern, TheSummaryOfASweep) {
 
 }  // namespace
 }  // namespace varnolt::sim
+
+namespace varnolt::sim {
+namespace {
+
+// Over a ground the lowest lobe stands beside the peak: its columns (after
+// the older ones in the CSV), its gain adjusted as the peak's, and two lines
+// of the summary; in free space, where there is none, nothing of it.
+TEST(RadiationPattern, TheLowestLobeBesideThePeak) {
+  PatternSummary high{6.004, 29.76, -3.5, Lobe{4.104, 3.04}};
+  EXPECT_EQ(low_lobe_heading(high), "  Low lobe dBi  Lobe at deg");
+  EXPECT_EQ(low_lobe_row(high), "          4.10          3.0");
+  EXPECT_EQ(low_lobe_csv_heading(high), ",low_lobe_dbi,low_lobe_elevation_deg");
+  EXPECT_EQ(low_lobe_csv_row(high), ",4.10,3.0");
+  EXPECT_EQ(low_lobe_row(adjusted_pattern(high, -0.25)), "          4.35          3.0");
+  EXPECT_EQ(low_lobe_csv_row(adjusted_pattern(high, -0.6)), ",4.10,3.0") << "untrusted: raw";
+  const PatternSummary none{2.0, -10.0, 1.0, std::nullopt};
+  EXPECT_EQ(low_lobe_heading(none) + low_lobe_row(none) + low_lobe_csv_heading(none) +
+                low_lobe_csv_row(none),
+            "");
+
+  const PatternSummary peak{6.49, 2.3, 1.0, Lobe{6.49, 2.3}};
+  const PatternSummary other{3.41, 0.9, 0.2, Lobe{3.41, 0.9}};
+  struct Case {
+    std::vector<PatternAt> points;
+    double fmin;
+    std::string_view lines;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{{140, peak}, {170, high}, {440, other}},
+       146,
+       "Lowest lobe over the sweep: 0.9 to 3.0 degrees, 3.41 to 6.49 dBi\n"
+       "At 170 MHz (1.16 Fmin), the lowest lobe is 4.10 dBi at 3.0 degrees, 1.90 dB below the "
+       "peak (6.00 dBi at 29.8 degrees)\n",
+       "a peak high, the lowest lobe within 2 dB of it, from the first frequency above Fmin"},
+      {{{146, peak}},
+       146,
+       "Lowest lobe over the sweep: 2.3 degrees, 6.49 dBi\n"
+       "At Fmin, the lowest lobe is 6.49 dBi at 2.3 degrees, the peak\n",
+       "one frequency: one figure of each; the lowest lobe the peak"},
+      {{{100, high}},
+       146,
+       "Lowest lobe over the sweep: 3.0 degrees, 4.10 dBi\n",
+       "below Fmin: no line at it"},
+      {{{146, {6.0, 29.8, 0.0, Lobe{6.003, 3.0}}}},
+       146,
+       "Lowest lobe over the sweep: 3.0 degrees, 6.00 dBi\n"
+       "At Fmin, the lowest lobe is 6.00 dBi at 3.0 degrees, as high as the peak (6.00 dBi at "
+       "29.8 degrees)\n",
+       "another lobe's parabola a hair above the peak's: not -0.00 dB below it"},
+      {{{146, peak}, {170, none}}, 146, "", "a frequency without one (free space): no lines"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string text = pattern_summary_text(c.points, c.fmin, 5.0);
+    const std::string last = "The report gives a low radiation angle";
+    const std::size_t from = text.find("Lowest lobe");
+    EXPECT_EQ(from == std::string::npos ? "" : text.substr(from, text.find(last) - from), c.lines)
+        << text;
+  }
+}
+
+}  // namespace
+}  // namespace varnolt::sim

@@ -190,6 +190,19 @@ struct Bad {
   std::string_view why;
 };
 const Bad bad[] = {
+    {"d.csv", "Frequency (Hz);S11 Re;S11 Im\n126000000;0,1;0,2\n",
+     "d.csv line 1: the file uses \";\" between its columns; save it with commas (\",\") between "
+     "them and points (\".\") in its figures",
+     "semicolons and decimal commas, as European analysers write them: once a figure \"0,1\" "
+     "refused"},
+    {"d.csv", "100;0.1;0.2\n101;0.1;0.2\n",
+     "d.csv line 1: the file uses \";\" between its columns; save it with commas (\",\") between "
+     "them and points (\".\") in its figures",
+     "semicolons without a header: once taken for a header, then no points"},
+    {"d.csv", "Freq,Re,Im\n100,0.1,0.2\n101;0.1;0.2\n",
+     "d.csv line 3: the file uses \";\" between its columns; save it with commas (\",\") between "
+     "them and points (\".\") in its figures",
+     "by the line that has them"},
     {"discone.s1p", "! S11\n# MHz S RI R 50\n100 0.1 0.2\n\n101 0.1\n",
      "discone.s1p line 5: 3 figures expected, 2 found", "a figure missing, counted in lines"},
     {"d.s1p", "# MHz S RI R 50\n100 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8\n",

@@ -109,6 +109,27 @@ TEST(VswrTable, SummaryOfASweep) {
   }
 }
 
+// The text with each line's first "VSWR" followed by " at the radio".
+std::string said_at_the_radio(std::string_view text) {
+  std::string said;
+  for (std::size_t at = 0; at < text.size();) {
+    const std::size_t end = text.find('\n', at) + 1;
+    std::string line(text.substr(at, end - at));
+    line.insert(line.find("VSWR") + 4, " at the radio");
+    said += line;
+    at = end;
+  }
+  return said;
+}
+
+TEST(VswrTable, SummaryAtTheRadioSaysSoOnEachLine) {
+  for (const SummaryCase& c : summary_cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(summary_text(summarize(table(c.points)), 3, VswrEnd::radio),
+              said_at_the_radio(c.want));
+  }
+}
+
 TEST(VswrTable, FrequencyFigures) {
   struct Case {
     double mhz;
@@ -168,6 +189,29 @@ TEST(VswrTable, BandsSummary) {
             "Band 139 to 141 MHz: worst VSWR 3.50 at 140 MHz over 1 point, not below 3:1, not "
             "below 2:1\n");
   EXPECT_EQ(bands_summary_text(points, {}, 3), "");
+}
+
+// At the radio, each band's worst over its points as the line turns them,
+// the line's losses at that point beside it. On 20 m of a cable of 5 dB/100
+// m at 100 MHz (0.5 sqrt(f)), a load whose reflection is |G| at the antenna
+// is |G| 10^(-A / 10) at the radio, A the matched loss in dB, whatever the
+// line's phase; the loss is 10 log10((1 - |G_radio|^2) / (10^(-A / 10) (1 -
+// |G|^2))): 1.68:1 and 1.43 dB for 100 ohms at 146 MHz (A = 1.208 dB).
+TEST(VswrTable, BandsSummaryAtTheRadio) {
+  const FeedLine line{custom_cable(50, 0.66, 5), 20 / 0.0254};
+  const std::vector<SweepPoint> points{{140, 300, 0, 6.0}, {144, 50, 0, 1.0},  {146, 100, 0, 2.0},
+                                       {148, 75, 0, 1.5},  {430, 150, 0, 3.0}, {438, 500, 0, 10.0},
+                                       {440, 50, 0, 1.0}};
+  EXPECT_EQ(bands_at_radio_text(points, line, 50, {{144, 148, 3}, {430, 440, 3}, {600, 700, 3}}),
+            "Band 144 to 148 MHz: worst VSWR at the radio 1.68 at 146 MHz over 3 points, below "
+            "3:1, below 2:1; the line loses 1.43 dB there, 1.21 dB of it matched\n"
+            "Band 430 to 440 MHz: worst VSWR at the radio 3.04 at 438 MHz over 3 points, not "
+            "below 3:1, not below 2:1; the line loses 5.62 dB there, 2.09 dB of it matched\n"
+            "Band 600 to 700 MHz: no frequency of the sweep inside it\n");
+  EXPECT_EQ(bands_at_radio_text({{144, 50, 0, 1.0}}, line, 50, {{144, 144, 3}}),
+            "Band 144 to 144 MHz: worst VSWR at the radio 1.00 at 144 MHz over 1 point, below 3:1, "
+            "below 2:1; the line loses 1.20 dB there, 1.20 dB of it matched\n")
+      << "a load of the line's Z0 loses the matched loss alone";
 }
 
 }  // namespace

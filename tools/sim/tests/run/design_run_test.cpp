@@ -41,8 +41,8 @@ TEST(DesignRun, EachDesignStreamsWholeBeforeTheNext) {
       {{"--fmin", "100", "--from", "126", "--to", "131", "--step", "5"},
        "0.8",
        {"heading 0", "row 0 0", "row 0 1",
-        "note the average gain is beyond 0.5 dB: solving the sweep again at twice the "
-        "segment density, to give the band edges from both models",
+        std::string("note the average gain is beyond 0.5 dB: solving the sweep again at twice "
+                    "the segment density, to give the band edges from both models"),
         "summary 0"},
        "an untrusted average gain holds the summary back until the twice-density sweep is "
        "solved"},
@@ -79,6 +79,70 @@ TEST(DesignRun, TheSummaryGivesTheModelsFiguresAndTheRangesOfAnUntrustedOne) {
   ASSERT_TRUE(s.denser && s.convergence && s.denser_summary);
   EXPECT_TRUE(s.ranges) << "untrusted: the band edges from both models";
   EXPECT_GT(s.convergence->largest_percent, 1.0) << "R is 1.2 times as large at twice the density";
+}
+
+// Every frame of the design's own sweep carries its tables' rows, which the
+// line counts; the first engine run's reach all of them only at its end,
+// and what is solved after it (the twice-density sweep) keeps them all.
+// The tolerance's worst corners, a stage of their own, count their own.
+TEST(DesignRun, TheProgressCountsTheTablesRows) {
+  struct Case {
+    std::vector<std::string_view> args;
+    const char* average_db;
+    std::size_t rows;
+    bool settles;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {{"--fmin", "100", "--from", "126", "--to", "131", "--step", "5", "--check"},
+       "0",
+       2,
+       false,
+       "the check's sweep solved with the design's"},
+      {{"--fmin", "100", "--from", "126", "--to", "131", "--step", "5", "--compare", "16/16"},
+       "0",
+       4,
+       false,
+       "two designs: both tables"},
+      {{"--fmin", "100", "--from", "126", "--to", "131", "--step", "5", "--tolerance", "1mm"},
+       "0",
+       2,
+       false,
+       "the builds solved with the design"},
+      {{"--fmin", "100", "--from", "126", "--to", "131", "--step", "5"},
+       "0.8",
+       2,
+       true,
+       "an untrusted average gain: the twice-density sweep after the design's"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const Setting average("AVERAGE_DB", c.average_db);
+    RecordingSink sink;
+    const DesignPlan plan = planned(c.args, sink);
+    const DesignRunResult result = run_design(plan, stand_in, {2, std::nullopt}, sink);
+    ASSERT_EQ(result.solved.end, SimulationEnd::solved);
+    std::size_t unsettled = 0;
+    std::size_t settled = 0;
+    const RunProgress* last_unsettled = nullptr;
+    for (const RunProgress& p : sink.progresses) {
+      if (!p.stage.empty()) {
+        EXPECT_EQ(p.rows, 0U) << p.stage;
+        continue;
+      }
+      EXPECT_EQ(p.rows, c.rows);
+      if (p.rows_settled) {
+        ++settled;
+      } else {
+        EXPECT_EQ(settled, 0U) << "settled for the rest of the run";
+        ++unsettled;
+        last_unsettled = &p;
+      }
+    }
+    ASSERT_NE(last_unsettled, nullptr);
+    EXPECT_EQ(rows_done(last_unsettled->jobs, c.rows), c.rows) << "all at the first run's end";
+    EXPECT_EQ(settled > 0, c.settles);
+  }
 }
 
 // A runner that starts only the first of the engine processes and then

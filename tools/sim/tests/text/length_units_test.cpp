@@ -13,8 +13,8 @@
 namespace varnolt::sim {
 namespace {
 
-// Each unit a builder may type, by its exact definition (1 in = 25.4 mm),
-// and how a length given in it is written back.
+// Each unit a builder may type, in any case, by its exact definition (1 in =
+// 25.4 mm), and how a length given in it is written back, in its own spelling.
 TEST(LengthUnits, EachUnitAndHowALengthInItIsWritten) {
   struct Case {
     std::string_view unit;
@@ -32,8 +32,10 @@ TEST(LengthUnits, EachUnitAndHowALengthInItIsWritten) {
       {"ft", 12.0, 120.0, "10 ft (120 in)"},
       {"'", 12.0, 120.0, "10 ft (120 in)"},
       {"yd", std::nullopt, 36.0, "36 in"},
-      {"FT", std::nullopt, 12.0, "12 in"},
-      {"Mm", std::nullopt, 1.0, "1 in"},
+      {"FT", 12.0, 12.0, "1 ft (12 in)"},
+      {"Mm", 1.0 / 25.4, 1.0, "25.4 mm (1 in)"},
+      {"IN", 1.0, 2.0, "2 in"},
+      {"mmm", std::nullopt, 1.0, "1 in"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.unit);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -56,7 +57,7 @@ TEST(SmithChart, APointOutsideTheChartStandsOnItsRim) {
 // The gain panel is 90 to 330 high, the elevation panel 380 to 560.
 TEST(GainPlot, TheGainsAndTheElevationHaveAPanelEach) {
   const std::vector<PatternAt> patterns{{100, {2.0, 0.0, 2.0}}, {1000, {8.0, -90.0, -HUGE_VAL}}};
-  const std::string svg = gain_plot("t", "s", 100, 0, patterns);
+  const std::string svg = gain_plot("t", "s", 100, 0, false, patterns);
   // Gains from 0 to 10 dB: 2 dBi at 282, 8 dBi at 138; the low angle's
   // -infinity on the axis's foot.
   EXPECT_NE(svg.find("stroke=\"#0072b2\" stroke-width=\"2\" points=\"70.0,282.0 780.0,138.0\""),
@@ -67,7 +68,54 @@ TEST(GainPlot, TheGainsAndTheElevationHaveAPanelEach) {
   EXPECT_NE(svg.find("stroke=\"#009e73\" stroke-width=\"2\" points=\"70.0,470.0 780.0,560.0\""),
             std::string::npos);
   EXPECT_NE(svg.find(">gain at the horizon</text>"), std::string::npos);
-  EXPECT_NE(gain_plot("t", "s", 100, 5, patterns).find(">gain at 5 deg</text>"), std::string::npos);
+  EXPECT_NE(gain_plot("t", "s", 100, 5, false, patterns).find(">gain at 5 deg</text>"),
+            std::string::npos);
+}
+
+// The texts of svg at y, as written, in order.
+std::string texts_at(const std::string& svg, const std::string& y) {
+  std::string out;
+  for (std::size_t at = svg.find("<text"); at != std::string::npos;
+       at = svg.find("<text", at + 1)) {
+    const std::string text = svg.substr(at, svg.find('\n', at) - at + 1);
+    if (text.find(" y=\"" + y + "\"") != std::string::npos) {
+      out += text;
+    }
+  }
+  return out;
+}
+
+// Under a decade the frequency axis has its ends and steps of 200 MHz, not
+// 200 alone: the lower panel's foot is at 560, its labels at 577.
+TEST(GainPlot, TheFrequencyAxisReadsUnderADecade) {
+  const std::vector<PatternAt> patterns{{140, {2.0, 0.0, 2.0}}, {460, {3.0, 10.0, 1.0}}};
+  EXPECT_EQ(texts_at(gain_plot("t", "s", 146, 5, true, patterns), "577.0"),
+            "<text x=\"70.0\" y=\"577.0\" text-anchor=\"middle\">140</text>\n"
+            "<text x=\"780.0\" y=\"577.0\" text-anchor=\"middle\">460</text>\n"
+            "<text x=\"282.9\" y=\"577.0\" text-anchor=\"middle\">200</text>\n"
+            "<text x=\"696.6\" y=\"577.0\" text-anchor=\"middle\">400</text>\n");
+}
+
+// Over a ground the elevation panel (380 to 560) is the upper half, 0 to 90
+// degrees every 15; in free space -90 to 90 every 30.
+TEST(GainPlot, OverAGroundTheElevationIsAboveTheHorizon) {
+  const std::vector<PatternAt> patterns{{100, {2.0, 0.0, 2.0}}, {1000, {8.0, 45.0, 1.0}}};
+  const std::string ground = gain_plot("t", "s", 100, 5, true, patterns);
+  EXPECT_NE(ground.find("stroke=\"#009e73\" stroke-width=\"2\" points=\"70.0,560.0 780.0,470.0\""),
+            std::string::npos)
+      << ground;
+  for (const std::string_view e : {"0", "15", "30", "45", "60", "75", "90"}) {
+    EXPECT_NE(ground.find("text-anchor=\"end\">" + std::string(e) + "</text>"), std::string::npos)
+        << e;
+  }
+  EXPECT_EQ(ground.find("text-anchor=\"end\">-30</text>"), std::string::npos);
+  EXPECT_EQ(ground.find("text-anchor=\"end\">-90</text>"), std::string::npos);
+
+  const std::string free = gain_plot("t", "s", 100, 5, false, patterns);
+  EXPECT_NE(free.find("stroke=\"#009e73\" stroke-width=\"2\" points=\"70.0,470.0 780.0,425.0\""),
+            std::string::npos);
+  EXPECT_NE(free.find("text-anchor=\"end\">-90</text>"), std::string::npos);
+  EXPECT_EQ(free.find("text-anchor=\"end\">15</text>"), std::string::npos);
 }
 
 }  // namespace
