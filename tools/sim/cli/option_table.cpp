@@ -696,6 +696,9 @@ std::span<const OptionRow> rows_made() {
     {"--check", "", "", Runs::design, false, set_flag<&RawOptions::check>,
      "solve the sweep again at twice the segment density and give the largest VSWR difference "
      "from the model's"},
+    {"--verbose", "", "", Runs::design, false, set_flag<&RawOptions::verbose>,
+     "with each warning of how the model errs, the rules it breaks as a modeller reads them: "
+     "their NEC tags and segments"},
     {"--solve-every", "", "", Runs::both, false, set_flag<&RawOptions::solve_every>,
      "solve every frequency of the sweep, estimating none from the solved ones around it"},
     {"--csv", "", "", Runs::design, false, set_flag<&RawOptions::csv>,
@@ -708,6 +711,9 @@ std::span<const OptionRow> rows_made() {
     {"--drawing", "", "FILE", Runs::design, false,
      [](V n, V v, L& l) { return file(n, v, l.options.drawing); },
      "draw the design with every length to FILE (a name ending in .svg), and run nothing"},
+    {"--cut-list", "", "", Runs::design, false, set_flag<&RawOptions::cut_list>,
+     "print what to cut, rounded as a builder measures it, and run nothing unless an output "
+     "of a run is asked for too; with --tolerance, how exact each cut must be"},
     {"--ground", "", "KIND", Runs::both, false, read_ground, ground_help()},
     {"--height", "", "LENGTH", Runs::both, false, read_height,
      "the cone's tips above the ground, in inches or with a unit: 120, 10ft, 3m (needed with a "

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "design/design_models.h"
+#include "model/geometry_rules.h"
 #include "model/ground.h"
 #include "nec/deck.h"
 #include "report/captions.h"
@@ -135,8 +136,9 @@ std::string s1p_file(const DesignPlan& plan, const DesignRunResult& result) {
 // the axial feed, the structure whole, so that any NEC2 program solves it
 // as it stands.
 std::string nec_file(const DesignPlan& plan, const DesignRunResult& /*result*/) {
-  return nec_deck(plan.models.front(),
-                  frequency_runs(plan.sweep, 0, plan.sweep.frequencies.size()));
+  return with_rule_comments(
+      nec_deck(plan.models.front(), frequency_runs(plan.sweep, 0, plan.sweep.frequencies.size())),
+      broken_rules(plan.models.front()));
 }
 
 // The first design's impedance on a Smith chart.

@@ -89,6 +89,11 @@ struct RawOptions {
   // --solve-every: every frequency of every sweep solved by the engine, none
   // estimated from solved neighbours.
   bool solve_every = false;
+  // --verbose: the geometry rules' own lines, tags and segments, after the
+  // builder's warnings.
+  bool verbose = false;
+  // --cut-list: what to cut, on standard output.
+  bool cut_list = false;
   // The outputs, each a file whose name ends in .svg (in any case), no two
   // of them one file; empty for none. svg: the plot of the VSWR; drawing:
   // the design drawn, running no simulation.

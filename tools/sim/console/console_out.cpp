@@ -12,6 +12,7 @@
 #include "engine/process_pool.h"
 #include "engine/progress_bar.h"
 #include "io/output_file.h"
+#include "model/geometry_rules.h"
 #include "nec/deck.h"
 
 namespace varnolt::sim {
@@ -76,7 +77,8 @@ int print_decks(const std::vector<SweepModel>& models, const Sweep& sweep) {
   StandardOutput out{"the decks"};
   for (const SweepModel& m : models) {
     for (const ModelBand& band : m.bands) {
-      write_out(out, band_deck(band, sweep, band.first, band.count));
+      write_out(out, with_rule_comments(band_deck(band, sweep, band.first, band.count),
+                                        broken_rules(band.model)));
     }
   }
   return output_status(out);

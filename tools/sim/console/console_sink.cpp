@@ -151,10 +151,13 @@ void ConsoleSink::progress(const RunProgress& progress) {
 void ConsoleSink::progress_ended() { erase(line_); }
 
 void ConsoleSink::message(const RunMessage& message) {
+  if (message.kind == MessageKind::detail && !details_shown_) {
+    return;
+  }
   const std::string frame = line_.frame;
   erase(line_);
   std::string text = "varnolt-sim: ";
-  if (message.kind == MessageKind::warning) {
+  if (message.kind == MessageKind::warning || message.kind == MessageKind::detail) {
     text += "warning: ";
   }
   text += message.text + "\n";

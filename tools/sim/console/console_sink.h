@@ -41,6 +41,10 @@ class ConsoleSink final : public RunSink {
   // the progress line erased while it is written.
   void write_report(const std::string& text, bool to_stderr);
 
+  // Whether the messages of kind detail are shown (--verbose), as warnings;
+  // by default they are not.
+  void show_details(bool shown) { details_shown_ = shown; }
+
   // 0, or run_failed after saying why standard output (or, for the report's
   // lines, standard error) could not be written; each failure is said once,
   // the first time it is found.
@@ -57,6 +61,7 @@ class ConsoleSink final : public RunSink {
   void write(const std::string& text, bool to_stderr);
 
   ProgressLine line_;
+  bool details_shown_ = false;
   StandardOutput out_{"the table"};
   StandardOutput err_{"the summary", 2};
   const DesignPlan* plan_ = nullptr;

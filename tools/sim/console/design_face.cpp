@@ -8,8 +8,10 @@
 
 #include "cli/design_of.h"
 #include "cli/output_table.h"
+#include "cli/run_asked.h"
 #include "console/console_out.h"
 #include "console/console_sink.h"
+#include "console/cut_list_face.h"
 #include "console/exit_status.h"
 #include "design/design_models.h"
 #include "engine/process_pool.h"
@@ -51,15 +53,19 @@ bool take_measured_file(const RawOptions& options, DesignPlan& plan, RunSink& si
 }
 
 // The design drawn to options.drawing, and a line naming the file (on
-// standard error when standard output carries the deck); no engine is
-// needed.
-int write_drawing(const RawOptions& options, const Design& design) {
+// standard error when standard output carries the deck), after a warning
+// for each clearance its metal breaks when warn is set (the decks' warnings
+// hold them); no engine is needed.
+int write_drawing(const RawOptions& options, const Design& design, bool warn) {
   const Drawing drawing =
       design_drawing(designs_of(design).front(), drawn_tube_diameter(design), design.antenna.given,
-                     design.units, design.antenna.clearances);
+                     design.units, design.antenna.clearances, !design.antenna.wire_gauge.empty());
   if (drawing.svg.empty()) {
     say("cannot draw the design: " + drawing.refusal);
     return cannot_model;
+  }
+  for (const std::string& breach : warn ? drawing.breaches : std::vector<std::string>{}) {
+    say("warning: " + breach);
   }
   if (const int status = write_output_file(options.drawing, "the drawing", drawing.svg);
       status != 0) {
@@ -76,8 +82,34 @@ int write_drawing(const RawOptions& options, const Design& design) {
   return output_status(out);
 }
 
-// The decks alone, and with --drawing the drawing: nothing is written
-// when a model cannot be made.
+// The cut list of --cut-list, after the clearances its metal breaks when
+// warn is set (the drawing warns of them too), on standard output or with
+// to_stderr standard error.
+int list_cuts(const Design& design, bool warn, bool to_stderr) {
+  const std::optional<CutList> list = design_cut_list(design);
+  if (!list) {
+    return cannot_model;
+  }
+  if (warn) {
+    warn_of_breaches(*list);
+  }
+  return print_cut_list(*list, design, to_stderr);
+}
+
+// The drawing of --drawing and the cut list of --cut-list, whichever are
+// asked for, in that order; no engine is needed.
+int draw_and_list(const RawOptions& options, const Design& design) {
+  if (!options.drawing.empty()) {
+    if (const int status = write_drawing(options, design, true); status != 0) {
+      return status;
+    }
+  }
+  return options.cut_list ? list_cuts(design, options.drawing.empty(), false) : 0;
+}
+
+// The decks alone, and with --drawing the drawing, with --cut-list the cut
+// list on standard error after the model's warnings (the clearances among
+// them): nothing is written when a model cannot be made.
 int print_decks_and_drawing(const RawOptions& options, const Design& design,
                             const Analyses& analyses) {
   const DesignModels made = models_of(design, analyses.pattern);
@@ -87,7 +119,7 @@ int print_decks_and_drawing(const RawOptions& options, const Design& design,
   }
   const Sweep sweep = sweep_of(design);
   if (!options.drawing.empty()) {
-    if (const int status = write_drawing(options, design); status != 0) {
+    if (const int status = write_drawing(options, design, false); status != 0) {
       return status;
     }
   }
@@ -103,7 +135,13 @@ int print_decks_and_drawing(const RawOptions& options, const Design& design,
     }
   }
   ConsoleSink sink;
+  sink.show_details(options.verbose);
   tell_model_warnings(sink, made.models, sweep_models, design.units);
+  if (options.cut_list) {
+    if (const int status = list_cuts(design, false, true); status != 0) {
+      return status;
+    }
+  }
   return print_decks(sweep_models, sweep);
 }
 
@@ -133,6 +171,24 @@ int report_tolerance(const DesignPlan& plan, const ToleranceOutcome& t, bool csv
   return status == 0 && !t.figures.unsolved.empty() ? run_failed : status;
 }
 
+// The cut list of --cut-list in a run, after the tables and the
+// tolerance's report (on standard error with --csv), each cut judged by
+// the tolerance's figures where the run has them.
+int list_cuts_of_run(const DesignPlan& plan, const DesignRunResult& result, bool csv) {
+  const std::optional<CutList> list = design_cut_list(plan.design);
+  if (!list) {
+    return cannot_model;
+  }
+  if (!result.tolerance) {
+    return print_cut_list(*list, plan.design, csv);
+  }
+  const ToleranceOutcome& t = *result.tolerance;
+  const std::vector<CutSensitivity> ranked =
+      reported_sensitivities(t.figures, plan.sweep, !plan.design.bands.empty(), t.nominal);
+  return print_cut_list(judged_cuts(*list, t.figures.cuts, ranked, t.figures.tolerance),
+                        plan.design, csv);
+}
+
 }  // namespace
 
 int run_design_face(const RawOptions& options) {
@@ -141,10 +197,11 @@ int run_design_face(const RawOptions& options) {
   if (options.deck) {
     return print_decks_and_drawing(options, design, analyses);
   }
-  if (!options.drawing.empty()) {
-    return write_drawing(options, design);
+  if (!options.drawing.empty() || (options.cut_list && !run_asked(options))) {
+    return draw_and_list(options, design);
   }
   ConsoleSink sink;
+  sink.show_details(options.verbose);
   PlannedRun planned = plan_design_run(design, analyses, sink);
   if (!planned.plan) {
     say(planned.refusal);
@@ -169,13 +226,14 @@ int run_design_face(const RawOptions& options) {
   const int failed = status_of(end_of(result.solved));
   const int tolerance =
       result.tolerance ? report_tolerance(plan, *result.tolerance, options.csv, sink) : 0;
+  const int cuts = options.cut_list ? list_cuts_of_run(plan, result, options.csv) : 0;
   if (failed != 0) {
     return failed;
   }
   const int files = write_outputs(options, plan, result);
   // The tolerance's lines went after the table, through the same streams.
   const int written = result.tolerance && table == 0 ? sink.status() : 0;
-  for (const int status : {table, written, tolerance, files}) {
+  for (const int status : {table, written, tolerance, cuts, files}) {
     if (status != 0) {
       return status;
     }

@@ -30,6 +30,11 @@ struct PlaceWords {
 PlaceWords place_words(const TubeGap& gap, const BuiltMetal& metal, LengthSystem system) {
   switch (gap.place) {
     case TubePlace::disc_over_apex_ring:
+      // A point apex has no ring, and no Cmin to make larger.
+      if (metal.design->cmin == 0.0) {
+        return {"under the disc, above the cone's point",
+                "A larger S (--s) or a thinner tube (--tube) widens it."};
+      }
       return {"under the disc, above the apex ring",
               "A larger S (--s, --cmin) or a thinner tube (--tube) widens it."};
     case TubePlace::disc_radials_at_hub:
@@ -146,7 +151,9 @@ std::string clearance_text(const TubeGap& gap, const BuiltMetal& metal, LengthSy
   const std::string least = rule + clearance_length_text(gap.least, system, digits);
   const std::string clear = clearance_length_text(gap.clear, system, digits);
   if (gap.clear <= 0.0) {
-    return (under_disc ? "the disc's tubes touch the apex ring's" : words.where + " touch") +
+    return (under_disc ? metal.design->cmin == 0.0 ? "the disc's tubes touch the cone's point"
+                                                   : "the disc's tubes touch the apex ring's"
+                       : words.where + " touch") +
            ": their centre lines are " + clearance_length_text(gap.centres, system) +
            " apart, not more than the tube's diameter (" +
            clearance_length_text(metal.tube_diameter, system) + "). " + words.mend;

@@ -186,6 +186,37 @@ struct Hit {
   double figure = 0.0;
 };
 
+// A rule's finding: its line, empty when the model keeps the rule, and its
+// effects.
+struct Found {
+  std::string text;
+  std::vector<RuleEffect> effects;
+};
+
+bool mast_or_coax(WirePart part) { return part == WirePart::mast || part == WirePart::coax_shield; }
+
+// effect on part added to effects, its parts joined with those of the same
+// effect already there.
+void add_effect(std::vector<RuleEffect>& effects, MetalEffect effect, WirePart part) {
+  auto same = std::find_if(effects.begin(), effects.end(),
+                           [effect](const RuleEffect& e) { return e.effect == effect; });
+  if (same == effects.end()) {
+    effects.push_back({effect, {}, 0.0});
+    same = effects.end() - 1;
+  }
+  same->parts.insert(part);
+}
+
+// The effect of segments that break a rule on the antenna's own metal
+// (antenna), or on the mast's and the coax's.
+void add_hit_effects(std::vector<RuleEffect>& effects, const Structure& s,
+                     const std::vector<Hit>& hits, MetalEffect antenna) {
+  for (const Hit& h : hits) {
+    const WirePart part = s.segments[h.segment].part;
+    add_effect(effects, mast_or_coax(part) ? MetalEffect::mast_thick : antenna, part);
+  }
+}
+
 const char* part_singular(WirePart part) {
   switch (part) {
     case WirePart::feed:
@@ -329,7 +360,7 @@ std::string places_text(const Structure& s, const std::vector<Hit>& hits, bool g
 
 std::string radii_text(double radii) { return figure_text(radii, 3) + " radii"; }
 
-std::string wavelength_rule(const WireModel& m, const Structure& s) {
+Found wavelength_rule(const WireModel& m, const Structure& s) {
   const double wavelength = wavelength_inches(m.top_mhz);
   std::vector<Hit> hits;
   for (std::size_t i = 0; i < s.segments.size(); ++i) {
@@ -341,10 +372,16 @@ std::string wavelength_rule(const WireModel& m, const Structure& s) {
   if (hits.empty()) {
     return {};
   }
-  return "segments longer than a tenth of a wavelength at " + mhz_text(m.top_mhz) +
-         " MHz, NEC2's limit: " +
-         places_text(s, hits, true, [](double f) { return figure_text(f, 3) + " wavelength"; }) +
-         ". A lower --to shortens them.";
+  std::vector<RuleEffect> effects{{MetalEffect::coarse_at_top, {}, m.top_mhz}};
+  for (const Hit& h : hits) {
+    effects.front().parts.insert(s.segments[h.segment].part);
+  }
+  return {
+      "segments longer than a tenth of a wavelength at " + mhz_text(m.top_mhz) +
+          " MHz, NEC2's limit: " +
+          places_text(s, hits, true, [](double f) { return figure_text(f, 3) + " wavelength"; }) +
+          ". A lower --to shortens them.",
+      std::move(effects)};
 }
 
 // Whether the segment's wire is cut as measured: the antenna's own wires
@@ -357,7 +394,7 @@ bool cut_as_measured(const WireModel& m, WirePart part) {
   return antenna && m.radius * passing_gap_in_radii <= m.design.s * (1.0 + 1e-9);
 }
 
-std::string radius_rule(const WireModel& m, const Structure& s) {
+Found radius_rule(const WireModel& m, const Structure& s) {
   std::vector<Hit> hits;
   for (std::size_t i = 0; i < s.segments.size(); ++i) {
     const double radii = length_of(s.segments[i]) / s.segments[i].radius;
@@ -368,20 +405,24 @@ std::string radius_rule(const WireModel& m, const Structure& s) {
   if (hits.empty()) {
     return {};
   }
-  return "segments shorter than 8 wire radii, where the thin-wire kernel errs by more than 1 %: " +
-         places_text(s, hits, false, radii_text) +
-         ". A thinner wire (--radius) or a larger S (--s, --cmin) lengthens them in radii" +
-         (std::any_of(hits.begin(), hits.end(),
-                      [&s](const Hit& h) { return s.segments[h.segment].part == WirePart::mast; })
-              ? "; the mast's, a thinner --mast-diameter"
-              : "") +
-         ".";
+  std::vector<RuleEffect> effects;
+  add_hit_effects(effects, s, hits, MetalEffect::thick_for_segments);
+  return {
+      "segments shorter than 8 wire radii, where the thin-wire kernel errs by more than 1 %: " +
+          places_text(s, hits, false, radii_text) +
+          ". A thinner wire (--radius) or a larger S (--s, --cmin) lengthens them in radii" +
+          (std::any_of(hits.begin(), hits.end(),
+                       [&s](const Hit& h) { return s.segments[h.segment].part == WirePart::mast; })
+               ? "; the mast's, a thinner --mast-diameter"
+               : "") +
+          ".",
+      std::move(effects)};
 }
 
 // Whether the ends of two segments touch: closer than a wire radius.
 bool touch(const Point& a, const Point& b, double radius) { return norm(a - b) < radius; }
 
-std::string neighbours_rule(const Structure& s, LengthSystem units) {
+Found neighbours_rule(const Structure& s, LengthSystem units) {
   std::vector<Hit> shorter;
   std::vector<Hit> longer;
   std::vector<Hit> other_radius;  // as long as the source, within the tolerance
@@ -427,11 +468,17 @@ std::string neighbours_rule(const Structure& s, LengthSystem units) {
     add(places_text(s, other_radius, true,
                     [units](double r) { return "of radius " + message_length_text(r, units); }));
   }
-  return "segments beside the source unlike it (NEC2 wants them of its length and radius): the "
-         "source is " +
-         message_length_text(length_of(*first_source), units) + " long, of radius " +
-         message_length_text(first_source->radius, units) + "; beside it " + places +
-         ". The feed impedance is the less exact for it.";
+  std::vector<RuleEffect> effects;
+  for (const std::vector<Hit>* hits : {&shorter, &longer, &other_radius}) {
+    add_hit_effects(effects, s, *hits, MetalEffect::feed_cut);
+  }
+  return {
+      "segments beside the source unlike it (NEC2 wants them of its length and radius): the "
+      "source is " +
+          message_length_text(length_of(*first_source), units) + " long, of radius " +
+          message_length_text(first_source->radius, units) + "; beside it " + places +
+          ". The feed impedance is the less exact for it.",
+      std::move(effects)};
 }
 
 }  // namespace
@@ -527,7 +574,7 @@ std::vector<SideBySide> side_by_side_pairs(const Structure& s, const Junctions& 
   return pairs;
 }
 
-std::string parallel_rule(const Structure& s, const Junctions& j, LengthSystem units) {
+Found parallel_rule(const Structure& s, const Junctions& j, LengthSystem units) {
   // The pairs by the parts they are of, the first wire's part first.
   std::map<std::pair<WirePart, WirePart>, std::vector<SideBySide>> by_parts;
   for (SideBySide pair : side_by_side_pairs(s, j)) {
@@ -541,9 +588,18 @@ std::string parallel_rule(const Structure& s, const Junctions& j, LengthSystem u
   }
   const auto none = [](double) { return std::string(); };
   std::string places;
+  std::vector<RuleEffect> effects;
   for (const auto& [parts, pairs] : by_parts) {
     // Wires of one part beside one another are said once, both sides.
     const bool alike = parts.first == parts.second;
+    // Apart from the mast's, wires of two parts that do not meet stand
+    // either side of the gap S (the disc's beside the cone's).
+    const MetalEffect effect = mast_or_coax(parts.first) || mast_or_coax(parts.second)
+                                   ? MetalEffect::mast_thick
+                               : alike ? MetalEffect::radials_crowd
+                                       : MetalEffect::thick_for_gap;
+    add_effect(effects, effect, parts.first);
+    add_effect(effects, effect, parts.second);
     std::vector<Hit> first;
     std::vector<Hit> second;
     double closest = HUGE_VAL;
@@ -560,30 +616,37 @@ std::string parallel_rule(const Structure& s, const Junctions& j, LengthSystem u
               ", " + std::to_string(pairs.size()) + (pairs.size() == 1 ? " pair " : " pairs ") +
               message_length_text(closest, units) + " apart (" + radii_text(radii) + ")";
   }
-  return "parallel wires closer than 4 radii, whose currents the thin-wire kernel misplaces: " +
-         places +
-         ". A thinner wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.";
+  return {"parallel wires closer than 4 radii, whose currents the thin-wire kernel misplaces: " +
+              places +
+              ". A thinner wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.",
+          std::move(effects)};
 }
 
-// What meets at a junction, as the builder knows the place.
-std::string junction_name(const std::set<WirePart>& parts) {
+// A junction as the builder knows the place, and what an overlap there
+// means to the metal: at the hubs and the point, sized by S, the tube is
+// thick for the gap; at the apex ring or a joint the tubes crowd.
+struct JunctionPlace {
+  const char* name;
+  MetalEffect effect;
+};
+JunctionPlace junction_place(const std::set<WirePart>& parts) {
   const bool feed = parts.count(WirePart::feed) != 0;
   if (feed && parts.count(WirePart::disc_radial) != 0) {
-    return "the disc's hub";
+    return {"the disc's hub", MetalEffect::thick_for_gap};
   }
   if (feed && parts.count(WirePart::cone_spoke) != 0) {
-    return "the cone's hub";
+    return {"the cone's hub", MetalEffect::thick_for_gap};
   }
   if (feed && parts.count(WirePart::cone_slant) != 0) {
-    return "the cone's point";
+    return {"the cone's point", MetalEffect::thick_for_gap};
   }
   if (parts.count(WirePart::cone_spoke) != 0 && parts.count(WirePart::cone_slant) != 0) {
-    return "the apex ring";
+    return {"the apex ring", MetalEffect::radials_crowd};
   }
   if (parts.count(WirePart::coax_shield) != 0 || parts.count(WirePart::mast) != 0) {
-    return "the coax's end on the mast";
+    return {"the coax's end on the mast", MetalEffect::mast_thick};
   }
-  return "a joint along a wire";
+  return {"a joint along a wire", MetalEffect::radials_crowd};
 }
 
 // The end segments of wires at junction k whose centres, where NEC2
@@ -620,10 +683,12 @@ std::vector<Hit> overlaps_at(const Structure& s, const Junctions& j, int k) {
   return hits;
 }
 
-std::string junction_rule(const WireModel& m, const Structure& s, const Junctions& j) {
+Found junction_rule(const WireModel& m, const Structure& s, const Junctions& j) {
   std::string places;
   bool feeds = false;
   std::vector<std::pair<std::string, std::vector<Hit>>> by_place;
+  std::map<std::string, std::set<WirePart>> met;  // the parts that meet at each place
+  std::map<std::string, MetalEffect> effect_at;
   std::set<std::size_t> said;  // a wire of one segment overlaps at both ends: said once
   for (int k = 0; k < j.count; ++k) {
     std::vector<Hit> hits;
@@ -641,7 +706,10 @@ std::string junction_rule(const WireModel& m, const Structure& s, const Junction
         parts.insert(s.wires[i].part);
       }
     }
-    const std::string name = junction_name(parts);
+    const JunctionPlace place = junction_place(parts);
+    const std::string name = place.name;
+    met[name].insert(parts.begin(), parts.end());
+    effect_at[name] = place.effect;
     auto same = std::find_if(by_place.begin(), by_place.end(),
                              [&name](const auto& p) { return p.first == name; });
     if (same == by_place.end()) {
@@ -656,19 +724,34 @@ std::string junction_rule(const WireModel& m, const Structure& s, const Junction
   if (by_place.empty()) {
     return {};
   }
+  std::vector<RuleEffect> effects;
+  for (const auto& [name, hits] : by_place) {
+    // Tubes that crowd a place crowd all that meet there; elsewhere the
+    // effect falls on the wires that overlap.
+    const MetalEffect effect = effect_at[name];
+    for (const Hit& h : hits) {
+      add_effect(effects, effect, s.segments[h.segment].part);
+    }
+    for (const WirePart part :
+         effect == MetalEffect::radials_crowd ? met[name] : std::set<WirePart>{}) {
+      add_effect(effects, effect, part);
+    }
+  }
   for (const auto& [name, hits] : by_place) {
     places += (places.empty() ? "at " : "; at ") + name + ", " +
               places_text(s, hits, false, [&m](double d) {
                 return message_length_text(d, m.units) + " from another's axis";
               });
   }
-  return "wires that overlap where they meet, an end segment's centre closer to another's "
-         "axis than that wire's radius: " +
-         places +
-         ". A thinner wire (--radius), fewer radials or a larger S (--s, --cmin) parts them" +
-         (feeds && s.symmetric ? "; the sectors' feeds overlap by design (--model full has one)"
-                               : "") +
-         ".";
+  return {
+      "wires that overlap where they meet, an end segment's centre closer to another's "
+      "axis than that wire's radius: " +
+          places +
+          ". A thinner wire (--radius), fewer radials or a larger S (--s, --cmin) parts them" +
+          (feeds && s.symmetric ? "; the sectors' feeds overlap by design (--model full has one)"
+                                : "") +
+          ".",
+      std::move(effects)};
 }
 
 }  // namespace
@@ -676,7 +759,7 @@ std::string junction_rule(const WireModel& m, const Structure& s, const Junction
 std::vector<RuleBreak> broken_rules(const WireModel& model) {
   const Structure s = structure_of(model);
   const Junctions j = junctions_of(s);
-  const std::pair<GeometryRule, std::string> checked[] = {
+  std::pair<GeometryRule, Found> checked[] = {
       {GeometryRule::segment_against_wavelength, wavelength_rule(model, s)},
       {GeometryRule::segment_against_radius, radius_rule(model, s)},
       {GeometryRule::source_neighbours, neighbours_rule(s, model.units)},
@@ -684,9 +767,11 @@ std::vector<RuleBreak> broken_rules(const WireModel& model) {
       {GeometryRule::junction_overlap, junction_rule(model, s, j)},
   };
   std::vector<RuleBreak> broken;
-  for (const auto& [rule, text] : checked) {
-    if (!text.empty()) {
-      broken.push_back({rule, text});
+  for (auto& [rule, found] : checked) {
+    if (!found.text.empty()) {
+      std::sort(found.effects.begin(), found.effects.end(),
+                [](const RuleEffect& a, const RuleEffect& b) { return a.effect < b.effect; });
+      broken.push_back({rule, std::move(found.text), std::move(found.effects)});
     }
   }
   return broken;

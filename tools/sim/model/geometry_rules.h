@@ -27,6 +27,7 @@
 // solved; the builder is told which and where.
 #pragma once
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -50,14 +51,35 @@ inline constexpr double source_neighbour_tolerance = 0.05;
 inline constexpr double closest_wires_in_radii = 4.0;
 inline constexpr double side_by_side_degrees = 20.0;
 
+// What a broken rule means to the builder, by the metal it falls on
+// (model/builder_warnings words each):
+enum class MetalEffect {
+  coarse_at_top,       // segments long for the wavelength at the top frequency
+  thick_for_gap,       // tubes near the feed closer than their thickness allows: across S, at a hub
+  thick_for_segments,  // the antenna's segments short for its tube's radius
+  radials_crowd,       // tubes of one part beside one another, or at the apex ring
+  feed_cut,            // the source's neighbours cut unlike it
+  mast_thick,          // the mast's or the coax's segments, or their neighbours
+};
+
+// One effect of a broken rule: the parts of the antenna it falls on, and for
+// coarse_at_top the frequency (MHz) it is judged at.
+struct RuleEffect {
+  MetalEffect effect = MetalEffect::coarse_at_top;
+  std::set<WirePart> parts;
+  double mhz = 0.0;
+};
+
 // A rule the model breaks, and where, as one line without its break: the
 // rule, each place with its wire (what it is and its tag: "segment 1 of
 // every disc radial (tags 2 to 17)", "the feed (tag 1)"), the figure that
 // breaks it, and what would mend it. Places the rule finds alike on many
-// wires are said once for all of them.
+// wires are said once for all of them. Its effects, at least one, each
+// once, in the order of MetalEffect.
 struct RuleBreak {
   GeometryRule rule = GeometryRule::segment_against_wavelength;
   std::string text;
+  std::vector<RuleEffect> effects;
 };
 
 // The rules model breaks, solved up to model.top_mhz, in the order of

@@ -240,6 +240,18 @@ std::string deck_of(const WireModel& m, const std::vector<DeckRun>& runs) {
 
 }  // namespace
 
+std::string with_rule_comments(std::string deck, const std::vector<RuleBreak>& broken) {
+  std::string cards;
+  for (const RuleBreak& b : broken) {
+    cards += comment_cards("warning: " + b.text);
+  }
+  // Every deck's comments end with its CE card.
+  const std::size_t ce = deck.starts_with("CE\n") ? 0 : deck.find("\nCE\n");
+  assert(ce != std::string::npos);
+  deck.insert(ce == 0 ? 0 : ce + 1, cards);
+  return deck;
+}
+
 std::string nec_deck(const WireModel& m, const std::vector<FrequencyRun>& runs) {
   std::vector<DeckRun> plain;
   plain.reserve(runs.size());

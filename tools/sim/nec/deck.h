@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "model/geometry_rules.h"
 #include "model/ground.h"
 #include "model/pattern_grid.h"
 #include "model/sweep.h"
@@ -34,6 +35,12 @@ namespace varnolt::sim {
 // their frequencies and steps, so that nec2c solves exactly the frequencies
 // asked for.
 std::string nec_deck(const WireModel& model, const std::vector<FrequencyRun>& runs);
+
+// deck with a comment card for each rule of broken (geometry_rules) after
+// its own comments, before its CE card: "CM warning: " and the rule's line,
+// tags and segments and all, split as the other comments are. A deck the
+// builder is given (--nec, --deck) carries them; the engine's need not.
+std::string with_rule_comments(std::string deck, const std::vector<RuleBreak>& broken);
 
 // The deck of one run: count frequencies from first_mhz in steps of step_mhz.
 std::string nec_deck(const WireModel& model, double first_mhz, double step_mhz, std::size_t count);

@@ -122,26 +122,42 @@ std::string sensitivity_lines(const ToleranceFigures& f, const Sweep& sweep,
   return text;
 }
 
+// The sensitivities over the frequencies the report ranks them over, and
+// where those are.
+struct RankedWhere {
+  std::vector<CutSensitivity> ranked;
+  std::string where;
+};
+RankedWhere ranked_where(const ToleranceFigures& f, const Sweep& sweep, bool bands,
+                         const std::vector<SweepPoint>& nominal) {
+  const std::size_t last = sweep.frequencies.size() - 1;
+  if (bands) {
+    return {sensitivities_between(f, sweep, 0, last), "over the bands"};
+  }
+  if (nominal.size() == sweep.frequencies.size()) {
+    if (const std::optional<BandStart> start = band_start(nominal); start && start->past_fall) {
+      return {sensitivities_between(f, sweep, *start->past_fall, last),
+              "inside the band past its fall"};
+    }
+  }
+  return {sensitivities_between(f, sweep, 0, last), "over the sweep"};
+}
+
 // The sensitivities' lines over the bands, or the band past the fall, or
 // the sweep.
 std::string sensitivity_part(const ToleranceFigures& f, const Sweep& sweep, bool bands,
                              const std::vector<SweepPoint>& nominal, LengthSystem units) {
-  const std::size_t last = sweep.frequencies.size() - 1;
-  if (bands) {
-    return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, 0, last), "over the bands",
-                             units);
-  }
-  if (nominal.size() == sweep.frequencies.size()) {
-    if (const std::optional<BandStart> start = band_start(nominal); start && start->past_fall) {
-      return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, *start->past_fall, last),
-                               "inside the band past its fall", units);
-    }
-  }
-  return sensitivity_lines(f, sweep, sensitivities_between(f, sweep, 0, last), "over the sweep",
-                           units);
+  const RankedWhere r = ranked_where(f, sweep, bands, nominal);
+  return sensitivity_lines(f, sweep, r.ranked, r.where, units);
 }
 
 }  // namespace
+
+std::vector<CutSensitivity> reported_sensitivities(const ToleranceFigures& figures,
+                                                   const Sweep& sweep, bool bands,
+                                                   const std::vector<SweepPoint>& nominal) {
+  return ranked_where(figures, sweep, bands, nominal).ranked;
+}
 
 std::string signs_text(const std::vector<Cut>& cuts, const Signs& signs, double tolerance,
                        LengthSystem units) {

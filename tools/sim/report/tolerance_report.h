@@ -44,6 +44,13 @@ std::string tolerance_text(const ToleranceFigures& figures, const Sweep& sweep,
                            const std::vector<CoverBand>& bands,
                            const std::vector<SweepPoint>& nominal, LengthSystem units);
 
+// The cuts' sensitivities as the report ranks them (above): over the
+// bands when bands holds, else inside the band past its fall where nominal
+// has one, else over the sweep.
+std::vector<CutSensitivity> reported_sensitivities(const ToleranceFigures& figures,
+                                                   const Sweep& sweep, bool bands,
+                                                   const std::vector<SweepPoint>& nominal);
+
 // "Ls +1 mm, the disc radial -1 mm, Cmin as designed, S +1 mm", L in
 // units (message_length_text); "every cut as designed" for none off.
 std::string signs_text(const std::vector<Cut>& cuts, const Signs& signs, double tolerance,

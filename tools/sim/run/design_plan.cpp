@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "design/design_models.h"
+#include "model/builder_warnings.h"
 #include "model/geometry_rules.h"
 #include "model/radial_sag.h"
 #include "report/measured_report.h"
@@ -66,8 +67,12 @@ void tell_model_warnings(RunSink& sink, const std::vector<WireModel>& models,
     return models.size() > 1 ? radials_label(m) + ": " : std::string();
   };
   for (std::size_t i = 0; i < models.size(); ++i) {
-    for (const RuleBreak& broken : broken_rules(sweep_models[i])) {
-      tell(sink, MessageKind::warning, whose(models[i]) + broken.text);
+    const std::vector<RuleBreak> broken = broken_rules(sweep_models[i]);
+    for (const std::string& line : builder_warnings(broken, models[i])) {
+      tell(sink, MessageKind::warning, whose(models[i]) + line);
+    }
+    for (const RuleBreak& b : broken) {
+      tell(sink, MessageKind::detail, whose(models[i]) + b.text);
     }
   }
   for (const WireModel& m : models) {

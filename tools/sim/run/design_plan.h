@@ -41,7 +41,8 @@ std::vector<SweepModel> sweep_models_of(const Design& design, const std::vector<
 // metal breaks and, in a tube the builder gave, its radials' sag past the
 // limit (model/radial_sag), a warning each ("4 disc / 8 cone radials: "
 // before it when there are several models): a model that breaks one is
-// still solved.
+// still solved. The rules are told as the builder reads them
+// (builder_warnings), and each rule's own line after them as a detail.
 void tell_model_warnings(RunSink& sink, const std::vector<WireModel>& models,
                          const std::vector<SweepModel>& sweep_models, LengthSystem units);
 

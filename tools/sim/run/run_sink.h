@@ -48,6 +48,7 @@ enum class MessageKind {
   note,     // what the run does and why ("solving the sweep again at twice ...")
   warning,  // a rule the model breaks, a clearance, a model not to be believed as it is
   failure,  // an engine process that failed, a run that stopped, what was not solved
+  detail,   // a warning's figures as a modeller reads them (a rule's tags and segments)
 };
 
 // One line to the builder, without "varnolt-sim: " or "warning: " before it,

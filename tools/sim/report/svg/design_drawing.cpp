@@ -15,6 +15,7 @@
 #include "model/geometry.h"
 #include "model/radial_sag.h"
 #include "model/vswr.h"
+#include "report/cut_list.h"
 #include "report/design_text.h"
 #include "report/svg/svg_text.h"
 #include "text/length_units.h"
@@ -224,6 +225,7 @@ struct Drawn {
   LengthSystem system = LengthSystem::imperial;  // the first unit of every length
   double disc_hub = 0.0;                         // its diameter
   ClearanceRules rules;
+  CutList cuts;  // what to cut, as the console's --cut-list gives it
 };
 
 // The most characters of a 14-unit line that the page holds beside its
@@ -272,8 +274,6 @@ std::vector<std::string> wrapped(const std::string& text, std::size_t width) {
   return lines;
 }
 
-BuiltMetal metal_of(const Drawn& m) { return {&m.d, m.disc, m.cone, m.tube_diameter, m.disc_hub}; }
-
 std::string dashed() {
   return "fill=\"none\" " + stroke("#555555", 1.2, " stroke-dasharray=\"6 4\"");
 }
@@ -282,8 +282,8 @@ void heading(Svg& svg, const Drawn& m, double fmin) {
   svg.text(20, 32, "Disc-cone for Fmin " + mhz_text(fmin) + " MHz",
            {20, "start", true, metal, false});
   svg.text(20, 54,
-           std::to_string(m.disc) + " disc and " + std::to_string(m.cone) +
-               " cone radials of tube " + both_units_text(m.system, m.tube_diameter) + " across",
+           std::to_string(m.disc) + " disc and " + std::to_string(m.cone) + " cone radials of " +
+               m.cuts.stock + " " + both_units_text(m.system, m.tube_diameter) + " across",
            {15, "start", false, metal, false});
   svg.text(20, 74,
            m.system == LengthSystem::metric
@@ -621,7 +621,8 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
 // The radials' sag past the rules' limit, after y; returns where it ends
 // (y when within it).
 double sag_warning(Svg& svg, const Drawn& m, double y) {
-  const RadialSag sag = radial_sag_of(metal_of(m), m.rules);
+  const BuiltMetal metal{&m.d, m.disc, m.cone, m.tube_diameter, m.disc_hub};
+  const RadialSag sag = radial_sag_of(metal, m.rules);
   if (!sags_too_far(sag, m.rules.sag)) {
     return y;
   }
@@ -648,37 +649,40 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
              "Lengths you gave, in the place of the calculator's: " + given_names(m.given) + ".",
              {14, "start", true, dimension, false});
   }
-  const double disc_cut = (d.d - m.disc_hub) / 2;
-  svg.text(
-      20, y += 24,
-      "- a disc hub " + both_units_text(m.system, m.disc_hub) + " across, a plate or ring for " +
-          (m.disc == 1 ? "the disc radial" : "the " + std::to_string(m.disc) + " disc radials") +
-          " around its rim" + (m.given.disc_hub ? " (given)" : ""),
-      line_style);
-  svg.text(20, y += 21,
-           "- " + std::to_string(m.disc) + " disc radials, each (D - hub) / 2 = " +
-               both_units_text(m.system, disc_cut) + " from the hub's rim to its tip",
+  const CutList& cuts = m.cuts;
+  svg.text(20, y += 24,
+           "- a disc hub " + both_units_text(m.system, cuts.disc_hub.inches) +
+               " across, a plate or ring for " +
+               (cuts.disc_radial.count == 1
+                    ? "the disc radial"
+                    : "the " + std::to_string(cuts.disc_radial.count) + " disc radials") +
+               " around its rim" + (cuts.disc_hub.given ? " (given)" : ""),
            line_style);
   svg.text(20, y += 21,
-           "- " + std::to_string(m.cone) +
-               " cone radials, each Ls = " + both_units_text(m.system, d.ls) +
-               (d.cmin == 0.0 ? " from the point where they meet to its tip"
-                              : " from the apex ring to its tip"),
+           "- " + std::to_string(cuts.disc_radial.count) + " disc radials, each (D - hub) / 2 = " +
+               both_units_text(m.system, cuts.disc_radial.inches) +
+               " from the hub's rim to its tip",
            line_style);
   svg.text(20, y += 21,
-           "- in all " + total_text(m.system, m.disc * disc_cut + m.cone * d.ls) +
-               " of tube for the radials, plus what goes into their fixings",
+           "- " + std::to_string(cuts.cone_radial.count) +
+               " cone radials, each Ls = " + both_units_text(m.system, cuts.cone_radial.inches) +
+               (cuts.point ? " from the point where they meet to its tip"
+                           : " from the apex ring to its tip"),
            line_style);
   svg.text(20, y += 21,
-           "Built so, the cone stands " + both_units_text(m.system, m.cone_height) +
-               " from the apex ring down to the plane of its tips;",
+           "- in all " + total_text(m.system, cuts.total) + " of " + cuts.stock +
+               " for the radials, plus what goes into their fixings",
+           line_style);
+  svg.text(20, y += 21,
+           "Built so, the cone stands " + both_units_text(m.system, cuts.cone_height) +
+               (cuts.point ? " from its point" : " from the apex ring") +
+               " down to the plane of its tips;",
            line_style);
   svg.text(20, y += 19, "Lv is a quarter wave at Fmin, not a length to cut or to build to.",
            line_style);
 
-  const std::vector<TubeGap> breaks = clearance_breaks(metal_of(m), m.rules);
   y += 14;
-  if (breaks.empty()) {
+  if (cuts.breaches.empty()) {
     for (const std::string& line :
          wrapped("The metal leaves its clearances: " +
                      clearance_length_text(m.rules.min_gap, m.system) +
@@ -691,9 +695,8 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
   } else {
     svg.text(20, y += 21,
              "Closer than a builder can keep apart:", {14, "start", true, warning, false});
-    for (const TubeGap& g : breaks) {
-      const std::vector<std::string> lines =
-          wrapped(clearance_text(g, metal_of(m), m.system), line_chars - 2);
+    for (const std::string& breach : cuts.breaches) {
+      const std::vector<std::string> lines = wrapped(breach, line_chars - 2);
       for (std::size_t i = 0; i < lines.size(); ++i) {
         svg.text(i == 0 ? 20 : 32, y += i == 0 ? 20 : 18, (i == 0 ? "- " : "") + lines[i],
                  {14, "start", false, warning, false});
@@ -715,16 +718,41 @@ double cut_list(Svg& svg, const Drawn& m, double top) {
   return y;
 }
 
+// The report's line with its label (before label_width) as label.
+std::string relabelled(const std::string& line, std::string_view label) {
+  assert(label.size() <= label_width && line.size() > label_width);
+  return std::string(label) + std::string(label_width - label.size(), ' ') +
+         line.substr(label_width);
+}
+
+// The report's lines as the drawing shows them: a point apex's Cmin as
+// the point it is, and its S as what it is, given or the calculated
+// design's, where the calculator would say 0.3 * Cmin.
+std::vector<std::string> shown_length_lines(const Drawn& m) {
+  std::vector<std::string> lines = report_length_lines(m.d);
+  if (!point_apex(m.given)) {
+    return lines;
+  }
+  for (std::string& line : lines) {
+    if (line.starts_with("Cmin (")) {
+      line = relabelled(line, "Cmin 0 (a point)");
+    } else if (line.starts_with("S (")) {
+      line = relabelled(line, m.given.s ? "S (Disc-To-Cone Space = Your Specification)"
+                                        : "S (Disc-To-Cone Space = the calculated design's)");
+    }
+  }
+  return lines;
+}
+
 // The report's lines from top; returns where they end.
 double report_lines(Svg& svg, const Drawn& m, double top) {
-  const DesignResult& d = m.d;
   // The report's own lines for every length.
   double y = top;
   svg.text(20, y,
            any_given(m.given) ? "The lengths as varnolt's report would print them, yours among them"
                               : "The report's lengths, as varnolt prints them",
            {17, "start", true, metal, false});
-  for (const std::string& report_line : report_length_lines(d)) {
+  for (const std::string& report_line : shown_length_lines(m)) {
     y += 19;
     svg.text(20, y, report_line, {12, "start", false, metal, true});
     const std::string_view f = std::string_view(report_line).substr(label_width + 3);
@@ -786,25 +814,16 @@ std::string millimetres(std::string_view figure) {
 }
 
 Drawing design_drawing(const DesignInputs& inputs, double tube_diameter, const GivenLengths& given,
-                       LengthSystem system, const ClearanceRules& rules) {
+                       LengthSystem system, const ClearanceRules& rules, bool wire) {
   assert(inputs.disc_radials >= 1 && inputs.cone_radials >= 1 && tube_diameter > 0);
   Drawing drawing;
-  const GeometryOutcome built = design_geometry(inputs, given, system);
-  if (!built.geometry) {
-    drawing.refusal = built.refusal;
+  CutListOutcome built = cut_list_of(inputs, tube_diameter, given, system, rules, wire);
+  if (!built.list) {
+    drawing.refusal = std::move(built.refusal);
     return drawing;
   }
-  if (std::string refusal = radius_refusal(tube_diameter / 2.0, system); !refusal.empty()) {
-    drawing.refusal = std::move(refusal);
-    return drawing;
-  }
-  const double disc_hub =
-      disc_hub_diameter(given.disc_hub, inputs.disc_radials, tube_diameter, rules);
-  if (std::string too_wide = hub_width_refusal(disc_hub, built.geometry->design.d, system);
-      !too_wide.empty()) {
-    drawing.refusal = std::move(too_wide);
-    return drawing;
-  }
+  const double disc_hub = built.list->disc_hub.inches;
+  drawing.breaches = built.list->breaches;
   const Drawn m{built.geometry->design,
                 given,
                 inputs.disc_radials,
@@ -814,7 +833,8 @@ Drawing design_drawing(const DesignInputs& inputs, double tube_diameter, const G
                 built.geometry->cone_height,
                 system,
                 disc_hub,
-                rules};
+                rules,
+                std::move(*built.list)};
 
   Svg svg;
   heading(svg, m, inputs.fmin);

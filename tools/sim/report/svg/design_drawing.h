@@ -47,6 +47,9 @@ std::string millimetres(std::string_view figure);
 struct Drawing {
   std::string svg;      // empty when refused
   std::string refusal;  // why the design cannot be drawn, when svg is empty
+  // The places where the metal drawn breaks the clearance rules, a line each
+  // as the drawing says them (the cut list's breaches).
+  std::vector<std::string> breaches;
 };
 
 // The drawing of the design for inputs (compute_design's, radial counts from
@@ -62,8 +65,10 @@ struct Drawing {
 // else the smallest for the tube under rules; a hub not smaller than D is
 // refused. The lengths are written first in system (the report's lines at
 // the foot stay as the report prints them), the refusals' in system.
+// What to cut is cut_list_of's (report/cut_list), the radials cut from wire
+// where wire is set (a gauge named it), else from tube.
 Drawing design_drawing(const DesignInputs& inputs, double tube_diameter,
                        const GivenLengths& given = {}, LengthSystem system = LengthSystem::imperial,
-                       const ClearanceRules& rules = {});
+                       const ClearanceRules& rules = {}, bool wire = false);
 
 }  // namespace varnolt::sim

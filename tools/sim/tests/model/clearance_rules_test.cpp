@@ -122,5 +122,36 @@ TEST(ClearanceRules, TheWarningSaysWhereHowMuchAndWhatMendsIt) {
             "tube parts them.");
 }
 
+// A point apex (Cmin 0) has no apex ring: the disc stands S above the
+// cone's point, and a larger Cmin would be no point at all.
+TEST(ClearanceRules, ThePointApexIsNoRing) {
+  DesignResult uhf = design_of(430, 4, 8);
+  uhf.cmin = 0.0;
+  struct Case {
+    double tube;
+    std::string_view want;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {mm,
+       "1.56 mm of clear space under the disc, above the cone's point, less than --min-gap 2 mm: "
+       "too little to insulate and keep dry. A larger S (--s) or a thinner tube (--tube) widens "
+       "it.",
+       "too little clear space"},
+      {uhf.s,
+       "the disc's tubes touch the cone's point: their centre lines are 2.56 mm apart, not more "
+       "than the tube's diameter (2.56 mm). A larger S (--s) or a thinner tube (--tube) widens "
+       "it.",
+       "none at all"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const BuiltMetal point{&uhf, 4, 8, c.tube, smallest_disc_hub(4, c.tube, mm)};
+    const std::vector<TubeGap> gap = clearance_breaks(point, {});
+    ASSERT_FALSE(gap.empty());
+    EXPECT_EQ(clearance_text(gap[0], point, LengthSystem::metric), c.want);
+  }
+}
+
 }  // namespace
 }  // namespace varnolt::sim

@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "model/builder_warnings.h"
+
 namespace varnolt::sim {
 namespace {
 
@@ -204,6 +206,103 @@ TEST(GeometryRules, TheLengthsAreInTheModelsUnits) {
     }
     EXPECT_EQ(got, c.want);
   }
+}
+
+// The broken rules as the builder reads them: one line for each thing they
+// mean to the metal, whichever rules say it, naming the parts and never a
+// tag or a segment.
+TEST(GeometryRules, TheBuilderReadsWhatTheRulesMeanToTheMetal) {
+  struct Case {
+    Fixture fixture;
+    std::string_view gauge;
+    std::vector<std::string_view> want;
+    std::string_view why;
+  };
+  Fixture long_segments;
+  long_segments.top_mhz = 3000.0;
+  Fixture thick;
+  thick.radius = 0.1;
+  Fixture short_spokes;
+  short_spokes.radius = 0.05;
+  short_spokes.ring = 0.3;
+  Fixture close_cone;
+  close_cone.cone_azimuths[1] = 4.0;
+  Fixture close_disc;
+  close_disc.disc_azimuths[1] = 1.0;
+  const Case cases[] = {
+      {{}, "", {}, "a model that keeps every rule has nothing to say"},
+      {long_segments,
+       "",
+       {"the model is cut coarsely for 3000 MHz, the top of the sweep: its figures there are "
+        "the less exact; a lower --to mends it."},
+       "the wavelength's rule is the sweep's, not the metal's"},
+      {thick,
+       "",
+       {"the tube is thick for the short lengths the model cuts the feed, the disc radials, the "
+        "apex ring and the cone radials into: the model there errs by more than 1 %; a thinner "
+        "tube or a larger S (--s) mends it."},
+       "every part's segments short in radii, said once with all of its parts"},
+      {thick,
+       "12 AWG",
+       {"the wire is thick for the short lengths the model cuts the feed, the disc radials, the "
+        "apex ring and the cone radials into: the model there errs by more than 1 %; a thinner "
+        "wire or a larger S (--s) mends it."},
+       "a wire named by its gauge is a wire, not a tube"},
+      {short_spokes,
+       "",
+       {"the tube is thick for the short lengths the model cuts the apex ring into: the model "
+        "there errs by more than 1 %; a thinner tube or a larger S (--s) mends it.",
+        "the model's feed is cut unlike the apex ring beside it: the feed impedance is the less "
+        "exact for it."},
+       "two rules, two effects, the feed not named beside itself"},
+      {close_cone,
+       "",
+       {"the tubes crowd one another where the cone radials meet: the model there errs by a few "
+        "per cent; fewer radials or a thinner tube mends it."},
+       "neighbours of one part side by side crowd one another"},
+      {close_disc,
+       "",
+       {"the tube is thick for the gap S: the model near the feed errs by a few per cent; the "
+        "model check (--check) says how much."},
+       "an overlap at the disc's hub, which S sizes"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    WireModel m = model_of(c.fixture);
+    m.wire_gauge = c.gauge;
+    const std::vector<std::string> got = builder_warnings(broken_rules(m), m);
+    EXPECT_EQ(got, std::vector<std::string>(c.want.begin(), c.want.end()));
+  }
+}
+
+// Rules that mean one thing to the metal are one line: the gap S said once
+// for a parallel pair across it and an overlap at a hub, the parts of a
+// thick tube's short segments joined from each deck.
+TEST(GeometryRules, RulesOfOneMeaningAreOneLine) {
+  RuleBreak parallel{GeometryRule::parallel_wires,
+                     "parallel",
+                     {{MetalEffect::thick_for_gap, {WirePart::disc_radial, WirePart::cone_spoke}}}};
+  RuleBreak overlap{GeometryRule::junction_overlap,
+                    "overlap",
+                    {{MetalEffect::thick_for_gap, {WirePart::feed}},
+                     {MetalEffect::radials_crowd, {WirePart::cone_spoke, WirePart::cone_slant}}}};
+  RuleBreak radius{GeometryRule::segment_against_radius,
+                   "radius",
+                   {{MetalEffect::thick_for_segments, {WirePart::cone_slant}},
+                    {MetalEffect::mast_thick, {WirePart::mast, WirePart::coax_shield}}}};
+  const std::vector<std::string> got = builder_warnings({parallel, overlap, radius}, WireModel{});
+  EXPECT_EQ(got, (std::vector<std::string>{
+                     "the tube is thick for the gap S: the model near the feed errs by a few per "
+                     "cent; the model check (--check) says how much.",
+                     "the tube is thick for the short lengths the model cuts the cone radials "
+                     "into: the model there errs by more than 1 %; a thinner tube or a larger S "
+                     "(--s) mends it.",
+                     "the tubes crowd one another where the apex ring and the cone radials meet: "
+                     "the model there errs by a few per cent; fewer radials or a thinner tube "
+                     "mends it.",
+                     "the mast is thick for the model's cut of the coax: the model there errs by "
+                     "more than 1 %; a thinner --mast-diameter mends it.",
+                 }));
 }
 
 // A symmetric model is checked as the deck builds it, every sector turned

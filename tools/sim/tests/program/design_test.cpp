@@ -261,6 +261,114 @@ TEST(Program, TheDrawingNeedsNoEngine) {
   EXPECT_NE(read_file(drawing).find(">Disc-cone for Fmin 100 MHz<"), std::string::npos);
 }
 
+// A drawing of metal that breaks the clearances says so on the console, a
+// warning each, as the drawing does; the cut list is the drawing's, rounded
+// for the workshop. Neither runs an engine (none is on the PATH), and the
+// warnings are said once whichever of them is asked for.
+TEST(Program, TheDrawingAndTheCutListSayWhatCannotBeBuilt) {
+  const Folder tmp;
+  const Folder nothing;
+  const Folder out;
+  const std::string drawing = out.path + "/d.svg";
+  const std::string crowded_warnings =
+      "varnolt-sim: warning: 0.0467 in (1.19 mm) of clear space under the disc, above the apex "
+      "ring, less than --min-gap 0.0787 in (2 mm): too little to insulate and keep dry. A larger "
+      "S (--s, --cmin) or a thinner tube (--tube) widens it.\n"
+      "varnolt-sim: warning: the 16 cone radials at the apex ring touch: their centre lines are "
+      "0.193 in (4.9 mm) apart, not more than the tube's diameter (0.25 in (6.35 mm)). A larger "
+      "Cmin (--cmin), fewer cone radials or a thinner tube parts them.\n";
+  const std::string crowded_list =
+      "What to cut: 16 disc and 16 cone radials of tube 0.250 in across\n"
+      "  1 disc hub       1-1/2 in across, a plate or ring for the 16 disc radials around its "
+      "rim\n"
+      "  16 disc radials  6-15/16 in each, from the hub's rim to the tip\n"
+      "  16 cone radials  21-7/8 in each, from the apex ring to the tip\n"
+      "  tube in all      38 ft 5 in (461 in) for the radials, plus what goes into their "
+      "fixings\n"
+      "Built so, the cone stands 19-3/16 in from the apex ring down to the plane of its tips.\n";
+  const std::vector<std::string> crowded{"--fmin", "146", "--disc", "16",
+                                         "--cone", "16",  "--tube", "0.25in"};
+  const auto with = [&crowded](std::vector<std::string> more) {
+    more.insert(more.begin(), crowded.begin(), crowded.end());
+    return more;
+  };
+  struct Case {
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;
+    std::string_view why;
+  };
+  const std::string written =
+      "Wire: 0.25 in across, radius 0.125 in, as --tube 0.25in gives it\n"
+      "Drawing written to " +
+      drawing + "\n";
+  const Case cases[] = {
+      {with({"--drawing", drawing}), written, crowded_warnings,
+       "tubes that touch are drawn, and said to touch"},
+      {with({"--cut-list"}), crowded_list, crowded_warnings, "the cut list warns as the drawing"},
+      {with({"--drawing", drawing, "--cut-list"}), written + crowded_list, crowded_warnings,
+       "both, the warnings once"},
+      {{"--fmin", "146", "--cut-list", "--units", "metric"},
+       "What to cut: 4 disc and 8 cone radials of tube 1.6 mm across\n"
+       "  1 disc hub      4 mm across, a plate or ring for the 4 disc radials around its rim\n"
+       "  4 disc radials  192 mm each, from the hub's rim to the tip\n"
+       "  8 cone radials  555 mm each, from the apex ring to the tip\n"
+       "  tube in all     5.208 m for the radials, plus what goes into their fixings\n"
+       "Built so, the cone stands 488 mm from the apex ring down to the plane of its tips.\n",
+       "",
+       "metal that keeps its clearances, cut to the millimetre"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const ProgramRun r = run({c.args, nothing.path, tmp.path, {}});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, c.err);
+  }
+  // With --deck the decks hold standard output: the cut list goes to
+  // standard error, after the model's warnings (none here).
+  const ProgramRun deck = run(
+      {{"--fmin", "146", "--cut-list", "--deck", "--units", "metric"}, nothing.path, tmp.path, {}});
+  EXPECT_EQ(deck.status, 0) << deck.err;
+  EXPECT_EQ(deck.out.rfind("CM varnolt-sim: disc-cone for Fmin 146.000 MHz", 0), 0U);
+  EXPECT_EQ(deck.err, cases[3].out);
+}
+
+// Beside an output of a run, --cut-list runs it and changes none of it:
+// the list follows the run's report, on standard error where --csv holds
+// standard output.
+TEST(Program, ACutListBesideARunFollowsIt) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const std::string list =
+      "What to cut: 4 disc and 8 cone radials of tube 0.063 in across\n"
+      "  1 disc hub      1/8 in across, a plate or ring for the 4 disc radials around its rim\n"
+      "  4 disc radials  7-9/16 in each, from the hub's rim to the tip\n"
+      "  8 cone radials  21-7/8 in each, from the apex ring to the tip\n"
+      "  tube in all     17 ft 1-1/4 in (205-1/4 in) for the radials, plus what goes into their "
+      "fixings\n"
+      "Built so, the cone stands 19-3/16 in from the apex ring down to the plane of its tips.\n";
+  const std::vector<std::string> sweep{"--fmin", "146", "--from", "146",
+                                       "--to",   "150", "--step", "4"};
+  const Folder out;
+  for (const bool csv : {false, true}) {
+    SCOPED_TRACE(csv ? "--csv" : "the table, with the plot that asks for the run");
+    std::vector<std::string> args = sweep;
+    if (csv) {
+      args.emplace_back("--csv");
+    } else {
+      args.insert(args.end(), {"--svg", out.path + "/v.svg"});
+    }
+    const ProgramRun plain = run({args, engine.path(), tmp.path, {}});
+    args.emplace_back("--cut-list");
+    const ProgramRun listed = run({args, engine.path(), tmp.path, {}});
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    EXPECT_EQ(listed.status, 0) << listed.err;
+    EXPECT_EQ(listed.out, csv ? plain.out : plain.out + list);
+    EXPECT_EQ(listed.err, csv ? plain.err + list : plain.err);
+  }
+}
+
 // A design the model cannot represent is not drawn either, for the model's
 // own reason: the older drawing stays, and nothing reads "nan".
 TEST(Program, AFailedDrawingLeavesTheOlderOne) {
@@ -661,7 +769,7 @@ TEST(Program, RefusalsAndWarningsAreInTheBuildersUnits) {
        "a choke 50 in below the apex is below the mast's foot (17.01 in below it)\n",
        "a choke 1270 mm below the apex is below the mast's foot (432 mm below it)\n",
        "the mast's refusals"},
-      {{"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125in"},
+      {{"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125in", "--verbose"},
        0,
        "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
        "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
@@ -749,38 +857,75 @@ TEST(Program, GivenLengthsThatMakeNoAntennaAreRefused) {
 
 // A design in a wire too thick for the cut that passes NEC's tests breaks
 // the rules NEC modellers check, and the builder is told so before the run,
-// one line a rule: the 100 MHz 4/8 design in 1/4-inch tube, its S 3.5 tube
-// radii, in its full model. In its default wire it breaks none.
+// one line for each thing they mean to the metal; with --verbose, one line a
+// rule after them, tags and segments and all, as the deck's comments carry
+// them: the 100 MHz 4/8 design in 1/4-inch tube, its S 3.5 tube radii, in
+// its full model. In its default wire it breaks none.
 TEST(Program, TheRulesAModelBreaksAreSaidFirst) {
-  const ProgramRun r = run({"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125"});
+  constexpr std::string_view in_words =
+      "varnolt-sim: warning: the tube is thick for the gap S: the model near the feed errs by a "
+      "few per cent; the model check (--check) says how much.\n"
+      "varnolt-sim: warning: the tube is thick for the short lengths the model cuts the feed, the "
+      "disc radials, the apex ring and the cone radials into: the model there errs by more than "
+      "1 %; a thinner tube or a larger S (--s) mends it.\n";
+  const ProgramRun plain = run({"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125"});
+  ASSERT_EQ(plain.status, 0) << plain.err;
+  EXPECT_EQ(plain.err, "");
+  EXPECT_EQ(plain.rule_warnings, in_words);
+  for (const std::string_view card :
+       {"\nCM warning: segments shorter than 8 wire radii, where the thin-wire kernel errs by more "
+        "than 1 %: the feed (tag 1, ",
+        "\nCM warning: parallel wires closer than 4 radii, ",
+        "\nCM warning: wires that overlap where they meet, "}) {
+    EXPECT_NE(plain.out.find(card), std::string::npos) << "the deck's comments keep " << card;
+  }
+  for (std::size_t at = 0; at < plain.out.size();) {
+    const std::size_t end = std::min(plain.out.find('\n', at), plain.out.size());
+    EXPECT_LE(end - at, 132U) << "past what nec2c reads: " << plain.out.substr(at, end - at);
+    at = end + 1;
+  }
+  const ProgramRun r =
+      run({"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125", "--verbose"});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
+  EXPECT_EQ(r.out, plain.out) << "--verbose changes no deck";
   EXPECT_EQ(
       r.rule_warnings,
-      "varnolt-sim: warning: segments shorter than 8 wire radii, where the thin-wire kernel errs "
-      "by more than 1 %: the feed (tag 1, 1.16 radii), segments 1 to 8 of every disc radial "
-      "(tags 2 to 5, 1.2 radii), every cone spoke (tags 6, 9, ..., 27, 0.933 radii), segments 1 "
-      "to 4 of every cone slant wire (tags 7, 10, ..., 28, 2.87 radii). A thinner wire "
-      "(--radius) or a larger S (--s, --cmin) lengthens them in radii.\n"
-      "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
-      "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
-      "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 0.4332 in apart (3.47 radii). A thinner "
-      "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n"
-      "varnolt-sim: warning: wires that overlap where they meet, an end segment's centre closer "
-      "to another's axis than that wire's radius: at the cone's hub, segment 1 of the feed (tag "
-      "1, 0.07219 in from another's axis), segment 1 of every cone spoke (tags 6, 9, ..., 27, "
-      "0.04125 in from another's axis); at the disc's hub, segment 3 of the feed (tag 1, 0.07219 "
-      "in from another's axis), segment 1 of every disc radial (tags 2 to 5, 0.07513 in from "
-      "another's axis). A thinner wire (--radius), fewer radials or a larger S (--s, --cmin) "
-      "parts them.\n");
+      std::string(in_words) +
+          "varnolt-sim: warning: segments shorter than 8 wire radii, where the thin-wire kernel "
+          "errs "
+          "by more than 1 %: the feed (tag 1, 1.16 radii), segments 1 to 8 of every disc radial "
+          "(tags 2 to 5, 1.2 radii), every cone spoke (tags 6, 9, ..., 27, 0.933 radii), segments "
+          "1 "
+          "to 4 of every cone slant wire (tags 7, 10, ..., 28, 2.87 radii). A thinner wire "
+          "(--radius) or a larger S (--s, --cmin) lengthens them in radii.\n"
+          "varnolt-sim: warning: parallel wires closer than 4 radii, whose currents the thin-wire "
+          "kernel misplaces: segment 1 of every disc radial (tags 2 to 5) beside segment 1 of 4 of "
+          "the 8 cone spokes (tags 6, 12, ..., 24), 4 pairs 0.4332 in apart (3.47 radii). A "
+          "thinner "
+          "wire (--radius), fewer radials or a larger Cmin (--cmin) parts them.\n"
+          "varnolt-sim: warning: wires that overlap where they meet, an end segment's centre "
+          "closer "
+          "to another's axis than that wire's radius: at the cone's hub, segment 1 of the feed "
+          "(tag "
+          "1, 0.07219 in from another's axis), segment 1 of every cone spoke (tags 6, 9, ..., 27, "
+          "0.04125 in from another's axis); at the disc's hub, segment 3 of the feed (tag 1, "
+          "0.07219 "
+          "in from another's axis), segment 1 of every disc radial (tags 2 to 5, 0.07513 in from "
+          "another's axis). A thinner wire (--radius), fewer radials or a larger S (--s, --cmin) "
+          "parts them.\n");
   const ProgramRun by_default = run({"--fmin", "100", "--model", "full", "--deck"});
   EXPECT_EQ(by_default.rule_warnings, "") << "the default wire is cut as measured";
-  const ProgramRun compare = run(
-      {"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125", "--compare", "16/16"});
+  const ProgramRun compare = run({"--fmin", "100", "--model", "full", "--deck", "--radius", "0.125",
+                                  "--compare", "16/16", "--verbose"});
   EXPECT_NE(compare.rule_warnings.find("\nvarnolt-sim: warning: 16 disc / 16 cone radials: "
                                        "wires that overlap where they meet"),
             std::string::npos)
       << "each design's named: " << compare.rule_warnings;
+  EXPECT_NE(compare.rule_warnings.find("\nvarnolt-sim: warning: 16 disc / 16 cone radials: the "
+                                       "tubes crowd one another where the cone radials meet: "),
+            std::string::npos)
+      << "in the builder's words too: " << compare.rule_warnings;
 }
 
 }  // namespace

@@ -118,4 +118,27 @@ TEST(NecDeck, TheWholeDeckSolvesTheRunsFrequencies) {
   EXPECT_EQ(frequencies, "FR 0 1 0 0 100 10\nFR 0 1 0 0 105 0\nFR 0 1 0 0 110 10\n");
 }
 
+// The deck written for another NEC2 program keeps, in its comments, the
+// rules its model breaks with their tags and segments, which the console
+// says only in the builder's words (without --verbose).
+TEST(NecDeck, TheFileKeepsTheRulesItsModelBreaks) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const Folder files;
+  const std::string nec = files.path + "/thick.nec";
+  const ProgramRun r =
+      run({{"--fmin", "100", "--radius", "0.125", "--from", "100", "--to", "100", "--nec", nec},
+           engine.path(),
+           tmp.path,
+           {}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string deck = read_file(nec);
+  const std::size_t rule = deck.find("\nCM warning: segments shorter than 8 wire radii, ");
+  EXPECT_NE(rule, std::string::npos) << deck.substr(0, 2000);
+  EXPECT_LT(rule, deck.find("\nCE\n")) << "among the comments";
+  EXPECT_EQ(r.rule_warnings.find("tags"), std::string::npos) << r.rule_warnings;
+  EXPECT_NE(r.rule_warnings.find("varnolt-sim: warning: the tube is thick for "), std::string::npos)
+      << r.rule_warnings;
+}
+
 }  // namespace

@@ -115,6 +115,15 @@ inline bool rule_warning(std::string_view line) {
       return true;
     }
   }
+  // The same rules as the builder reads them (model/builder_warnings.h).
+  for (const std::string_view effect :
+       {"the model is cut coarsely for ", "the tube is thick for ", "the wire is thick for ",
+        "the tubes crowd one another where ", "the wires crowd one another where ",
+        "the model's feed is cut unlike ", "the mast is thick for the model's cut of "}) {
+    if (line.starts_with(effect)) {
+      return true;
+    }
+  }
   return false;
 }
 

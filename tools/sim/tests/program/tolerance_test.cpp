@@ -85,6 +85,29 @@ TEST(Program, ToleranceFindsTheCutThatMatters) {
   }
 }
 
+// --cut-list with --tolerance runs the tolerance's builds and gives each
+// cut how exact it must be, after the tolerance's report: here no cut of
+// the list is resolved (S alone moves the impedance), so each keeps L.
+TEST(Program, TheCutListWithToleranceSaysHowExactEachCut) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  std::vector<std::string> args = design;
+  args.insert(args.end(), {"1mm", "--cut-list", "--units", "metric"});
+  const ProgramRun r = run({args, engine.path(), tmp.path, {"TOP_OHMS=100"}});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string list =
+      "What to cut: 4 disc and 8 cone radials of tube 2.4 mm across\n"
+      "  1 disc hub      5 mm across, a plate or ring for the 4 disc radials around its rim; cut "
+      "to +- 1 mm\n"
+      "  4 disc radials  281 mm each, from the hub's rim to the tip; cut to +- 1 mm\n"
+      "  8 cone radials  810 mm each, from the apex ring to the tip; cut to +- 1 mm\n"
+      "  tube in all     7.604 m for the radials, plus what goes into their fixings\n"
+      "Built so, the cone stands 712 mm from the apex ring down to the plane of its tips.\n";
+  ASSERT_GE(r.out.size(), list.size());
+  EXPECT_EQ(r.out.substr(r.out.size() - list.size()), list);
+  EXPECT_LT(r.out.find("Tolerance: "), r.out.find("What to cut: ")) << r.out;
+}
+
 TEST(Program, ToleranceSaysWhichBuildsTheEngineFailedOn) {
   // The disc of S cut 1 mm long stands at 0.4726 in.
   const EngineOnPath engine("disc-above.sh");

@@ -37,7 +37,7 @@ class RecordingSink final : public RunSink {
   void progress(const RunProgress& p) override { progresses.push_back(p); }
   void progress_ended() override {}
   void message(const RunMessage& m) override {
-    static constexpr const char* kinds[] = {"note", "warning", "failure"};
+    static constexpr const char* kinds[] = {"note", "warning", "failure", "detail"};
     events.push_back(std::string(kinds[static_cast<int>(m.kind)]) + " " + m.text);
     messages.push_back(m);
   }

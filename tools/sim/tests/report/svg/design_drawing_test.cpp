@@ -313,6 +313,75 @@ TEST(DesignDrawing, GivenLengthsAndAPointApex) {
   EXPECT_EQ(occurrences(plain.svg, "No apex ring"), 0U);
 }
 
+// A point apex is one thing everywhere on the page: the report's table
+// calls its Cmin a point and its S what it is (given, or the calculated
+// design's), never 0.3 * Cmin; the cut list cuts the cone radials from the
+// point and stands the cone from it; a wire named by its gauge is cut as
+// wire, not tube.
+TEST(DesignDrawing, ThePointApexAndTheWireAreSaidAsTheyAre) {
+  struct Case {
+    bool given_s;
+    bool wire;
+    std::vector<std::string> want;
+    std::vector<std::string> not_there;
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {false,
+       false,
+       {">Cmin 0 (a point)                                     :  0.000 inches<",
+        ">S (Disc-To-Cone Space = the calculated design's)     :  0.297 inches<",
+        ">Built so, the cone stands 18.927 in (480.7 mm) from its point down to the plane of its "
+        "tips;<",
+        " of tube for the radials, plus what goes into their fixings<"},
+       {"Your Specification", "0.3 * Cmin", "from the apex ring", "of wire"},
+       "S by default is the calculated design's"},
+      {true,
+       false,
+       {">S (Disc-To-Cone Space = Your Specification)          :  0.500 inches<"},
+       {"0.3 * Cmin", "the calculated design's"},
+       "S given is the builder's"},
+      {false,
+       true,
+       {">4 disc and 8 cone radials of wire 0.064 in (1.6 mm) across<",
+        " of wire for the radials, plus what goes into their fixings<"},
+       {"of tube"},
+       "--wire cuts wire"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    GivenLengths given;
+    given.cmin = GivenLength{0.0, ""};
+    if (c.given_s) {
+      given.s = GivenLength{0.5, "in"};
+    }
+    const Drawing d = design_drawing(inputs(146), 0.064, given, LengthSystem::imperial, {}, c.wire);
+    ASSERT_EQ(d.refusal, "");
+    for (const std::string& part : c.want) {
+      EXPECT_EQ(occurrences(d.svg, part), 1U) << part;
+    }
+    for (const std::string& part : c.not_there) {
+      EXPECT_EQ(occurrences(d.svg, part), 0U) << part;
+    }
+  }
+  EXPECT_EQ(occurrences(drawing_of(inputs(146)),
+                        ">S (Disc-To-Cone Space = 0.3 * Cmin)                  :  0.297 inches<"),
+            1U)
+      << "an apex ring's S is the calculator's, as its report says";
+}
+
+// The places where the metal breaks the clearances are the drawing's
+// record as well as its text, so that the console says what the page does.
+TEST(DesignDrawing, TheBreachesAreTheCutListsToo) {
+  const Drawing crowded = design_drawing(inputs(146, 16, 16), 0.25);
+  ASSERT_EQ(crowded.breaches.size(), 2U);
+  EXPECT_EQ(crowded.breaches[1],
+            "the 16 cone radials at the apex ring touch: their centre lines are 0.193 in (4.9 mm) "
+            "apart, not more than the tube's diameter (0.25 in (6.35 mm)). A larger Cmin (--cmin), "
+            "fewer cone radials or a thinner tube parts them.");
+  EXPECT_TRUE(design_drawing(inputs(100), 0.25).breaches.empty());
+}
+
 TEST(DesignDrawing, RadialsAtTheirCount) {
   struct Case {
     int disc;
