@@ -56,10 +56,11 @@ CoverDesign trial_design(const DesignInputs& inputs, const Design& design,
     return {"ruled out: " + clearance_finding(breaks.front(), metal, design.units),
             std::move(built.models.front())};
   }
-  // Only metal the builder chose is ruled out for its sag: a tube the model
-  // chose is one to model with, and the proposal says how far it sags.
+  // Only tube the builder chose is ruled out for its sag: a tube the model
+  // chose is one to model with, and the proposal says how far it sags; wire
+  // of a gauge is strung, held by its ends.
   if (const RadialSag sag = radial_sag_of(metal, rules);
-      antenna.radius && sags_too_far(sag, rules.sag)) {
+      antenna.radius && antenna.wire_gauge.empty() && sags_too_far(sag, rules.sag)) {
     const std::string tube = tube_name_text(metal.tube_diameter, antenna.wire_gauge, design.units);
     return {"ruled out: " + sag_finding(sag, tube, rules.sag, design.units), {}};
   }
@@ -155,7 +156,7 @@ CoverDesign cover_design(const Trial& trial, const Design& design, double top_mh
 
 double least_fmin_within_sag(const Antenna& antenna, const std::vector<RadialChoice>& choices,
                              double lowest, double highest) {
-  if (!antenna.radius) {
+  if (!antenna.radius || !antenna.wire_gauge.empty()) {
     return 0.0;
   }
   const ClearanceRules& rules = antenna.clearances;

@@ -71,7 +71,8 @@ CoverDesign cover_design(const Trial& trial, const Design& design, double top_mh
 // (model/radial_sag; the sag falls as Fmin rises), to a part in a million
 // above it; lowest when it holds there, highest when it does not hold even
 // there, and 0 when the antenna has no tube given: a tube the model chooses
-// is not ruled out for its sag.
+// is not ruled out for its sag, nor wire of a gauge (--wire), which is
+// strung.
 double least_fmin_within_sag(const Antenna& antenna, const std::vector<RadialChoice>& choices,
                              double lowest, double highest);
 

@@ -135,6 +135,13 @@ std::string sag_text(const RadialSag& sag, std::string_view tube, const SagRule&
   return sag_finding(sag, tube, rule, system) + ": use a thicker tube (--tube)";
 }
 
+std::string strung_wire_sag_text(const RadialSag& sag, std::string_view wire, const SagRule& rule,
+                                 LengthSystem system) {
+  return sag_finding(sag, wire, rule, system) +
+         ": wire to string, its tips held by cord, or a thicker tube (--tube) for radials that "
+         "stand on their own";
+}
+
 std::string chosen_wire_sag_text(const RadialSag& sag, const SagRule& rule, LengthSystem system) {
   std::string text = "As " + stock_text(sag, rule, system) + ", its " +
                      clearance_length_text(sag.length, system) + " " + radials_text(sag.kind) +

@@ -117,6 +117,13 @@ std::string tube_name_text(double diameter, std::string_view named, LengthSystem
 std::string sag_text(const RadialSag& sag, std::string_view tube, const SagRule& rule,
                      LengthSystem system);
 
+// The same for wire of a gauge (--wire), which a builder strings rather than
+// stands on its own, as wire disc-cones are built: "...: wire to string, its
+// tips held by cord, or a thicker tube (--tube) for radials that stand on
+// their own".
+std::string strung_wire_sag_text(const RadialSag& sag, std::string_view wire, const SagRule& rule,
+                                 LengthSystem system);
+
 // What a tube the model chose means for strength, for the Wire: line: "As
 // aluminium rod, its 617 mm cone radials sag about 44 mm under their own
 // weight", and past the limit ", more than --max-sag 5 mm: use it as a

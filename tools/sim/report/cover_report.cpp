@@ -413,15 +413,22 @@ std::string clearances_line(const CoverReportInput& in, const TrialOutcome& o,
   return text + "\n";
 }
 
-// A tube the model chose whose radials sag past the limit, warned of rather
-// than ruled out: "  Strength: the 502 mm cone radials of 1/16 in ...";
-// else empty.
+// A tube the model chose, or wire of a gauge, whose radials sag past the
+// limit, warned of rather than ruled out: "  Strength: the 502 mm cone
+// radials of 1/16 in ..."; else empty. Wire is strung, its tips held by
+// cord, as wire disc-cones are built, so the search does not rule it out.
 std::string strength_line(const CoverReportInput& in, const TrialOutcome& o,
                           const DesignResult& d) {
-  const SagRule& rule = in.design->antenna.clearances.sag;
+  const Antenna& antenna = in.design->antenna;
+  const SagRule& rule = antenna.clearances.sag;
   const RadialSag sag = worst_radial_sag(d, o.disc_hub, 2.0 * o.radius, rule);
-  if (o.wire_size.empty() || !sags_too_far(sag, rule)) {
+  const bool gauge = !antenna.wire_gauge.empty();
+  if ((o.wire_size.empty() && !gauge) || !sags_too_far(sag, rule)) {
     return {};
+  }
+  if (gauge) {
+    return "  Strength: " + strung_wire_sag_text(sag, antenna.wire_gauge, rule, in.design->units) +
+           ", which the search then keeps to\n";
   }
   return "  Strength: " + sag_finding(sag, o.wire_size, rule, in.design->units) +
          ": a tube to model with; give the tube you will build with (--tube) and the search keeps "
@@ -456,10 +463,11 @@ std::string proposal_text(const CoverReportInput& in, const SearchResult& result
   text += "  " + margin_text(c, bands_of(*in.request), decimals);
   text += "  To cut: " + lengths_text(o, units) + "; a disc hub " +
           cut_length_text(o.disc_hub, units) + " across, each disc radial " +
-          cut_length_text((d.d - o.disc_hub) / 2.0, units) +
-          " from its rim, each cone radial Ls from the apex ring, all of " +
-          (o.wire_size.empty() ? "wire of radius " + message_length_text(o.radius, units)
-                               : o.wire_size + " tube or rod") +
+          cut_length_text((d.d - o.disc_hub) / 2.0, units) + " from its rim, each cone radial Ls " +
+          (d.cmin == 0.0 ? "from the point where they meet" : "from the apex ring") + ", all of " +
+          (!in.design->antenna.wire_gauge.empty() ? in.design->antenna.wire_gauge + " wire"
+           : o.wire_size.empty() ? "wire of radius " + message_length_text(o.radius, units)
+                                 : o.wire_size + " tube or rod") +
           "\n";
   text += clearances_line(in, o, d) + strength_line(in, o, d) + ratio_line(d) +
           lobes_text(lobes, decimals) + "\n";

@@ -45,7 +45,9 @@ void tell_sag_warning(RunSink& sink, const WireModel& m, const std::string& whos
   const RadialSag sag = radial_sag_of(built_metal(m), m.clearances);
   if (m.wire_size.empty() && sags_too_far(sag, m.clearances.sag)) {
     const std::string tube = tube_name_text(2.0 * m.radius, m.wire_gauge, units);
-    tell(sink, MessageKind::warning, whose + sag_text(sag, tube, m.clearances.sag, units));
+    tell(sink, MessageKind::warning,
+         whose + (m.wire_gauge.empty() ? sag_text(sag, tube, m.clearances.sag, units)
+                                       : strung_wire_sag_text(sag, tube, m.clearances.sag, units)));
   }
 }
 

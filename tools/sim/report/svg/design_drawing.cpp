@@ -629,7 +629,10 @@ double sag_warning(Svg& svg, const Drawn& m, double y) {
   const std::string tube = tube_name_text(m.tube_diameter, "", m.system);
   svg.text(20, y += 21, "Too weak to hold its shape:", {14, "start", true, warning, false});
   const std::vector<std::string> lines =
-      wrapped(sag_text(sag, tube, m.rules.sag, m.system) + ".", line_chars - 2);
+      wrapped((m.cuts.stock == "wire" ? strung_wire_sag_text(sag, tube, m.rules.sag, m.system)
+                                      : sag_text(sag, tube, m.rules.sag, m.system)) +
+                  ".",
+              line_chars - 2);
   for (std::size_t i = 0; i < lines.size(); ++i) {
     svg.text(i == 0 ? 20 : 32, y += i == 0 ? 20 : 18, (i == 0 ? "- " : "") + lines[i],
              {14, "start", false, warning, false});

@@ -423,6 +423,7 @@ TEST(Program, CoverHoldsTheApexGiven) {
            "  Simulate it: varnolt-sim --fmin 161.5 --disc 4 --cone 8 --radius 0.0625 --max-sag "
            "20mm --cmin 0\n",
            "  To cut: Ls = Cmax 19.758 in, D 13.830 in, Cmin 0.000 in, S 0.268 in; ",
+           "each cone radial Ls from the point where they meet, all of wire of radius 0.0625 in\n",
        },
        "the point apex, whose S stays the calculated one's"},
       {{"--cmin", "25mm", "--s", "0.5"},
@@ -485,6 +486,13 @@ TEST(Program, CoverKeepsToRadialsThatHoldTheirShape) {
         "to model with; give the tube you will build with (--tube) and the search keeps to designs "
         "that hold their shape\n"},
        "the model's own tube: searched all through, its sag warned of"},
+      {{"--wire", "20awg"},
+       {"Searched: Fmin from 96 MHz up to 162.1 MHz",
+        "  Strength: the 19.8 in (502 mm) cone radials of 20 AWG aluminium rod sag about 1.4 in "
+        "(35 mm) at their tips under their own weight, more than --max-sag 0.197 in (5 mm): wire "
+        "to string, its tips held by cord, or a thicker tube (--tube) for radials that stand on "
+        "their own, which the search then keeps to\n"},
+       "wire of a gauge is strung, as wire disc-cones are built: warned of, never ruled out"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -492,10 +492,12 @@ TEST(Program, TheLengthsGivenAreSaidBeforeTheTable) {
             "0.433 in\n"
             "Model: full, since its cone's radials meet at a point (--cmin 0), a hub the "
             "sectors' feeds, each off the axis, have not been measured against\n");
-  EXPECT_EQ(r.err,
-            "varnolt-sim: warning: the 30 in (762 mm) cone radials of 12 AWG aluminium rod sag "
-            "about 1.3 in (33 mm) at their tips under their own weight, more than --max-sag 0.197 "
-            "in (5 mm): use a thicker tube (--tube)\n")
+  EXPECT_EQ(
+      r.err,
+      "varnolt-sim: warning: the 30 in (762 mm) cone radials of 12 AWG aluminium rod sag "
+      "about 1.3 in (33 mm) at their tips under their own weight, more than --max-sag 0.197 "
+      "in (5 mm): wire to string, its tips held by cord, or a thicker tube (--tube) for radials "
+      "that stand on their own\n")
       << "the gauge is the builder's, and sags";
   EXPECT_EQ(r.rule_warnings, "") << "a wire disc-cone of 12 AWG keeps every rule";
   std::vector<std::string> plotted = args;
