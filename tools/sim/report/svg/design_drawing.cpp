@@ -621,8 +621,8 @@ double axis_views(Svg& svg, const Drawn& m, double top) {
 // The radials' sag past the rules' limit, after y; returns where it ends
 // (y when within it).
 double sag_warning(Svg& svg, const Drawn& m, double y) {
-  const BuiltMetal metal{&m.d, m.disc, m.cone, m.tube_diameter, m.disc_hub};
-  const RadialSag sag = radial_sag_of(metal, m.rules);
+  const BuiltMetal built{&m.d, m.disc, m.cone, m.tube_diameter, m.disc_hub};
+  const RadialSag sag = radial_sag_of(built, m.rules);
   if (!sags_too_far(sag, m.rules.sag)) {
     return y;
   }

@@ -48,7 +48,7 @@ TEST(ApexRing, TheSmallestRingThatHoldsTheTubesAndAFewAbove) {
        1,
        0.3,
        false,
-       {0.06, 0.0},
+       {0.06, 0.0, {}},
        {1.2, 1.26, 1.32, 1.44, 1.56},
        "0.36 / 0.3, a hair above 1.2 as a double, stays 1.2"},
   };
