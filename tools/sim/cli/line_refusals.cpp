@@ -224,6 +224,21 @@ std::string compare_refusal(const RawOptions& o) {
          " is the design itself: it would simulate the same radials twice";
 }
 
+// The mast's options without --mast, a choke's place without the choke;
+// else the mast, when given, taken into the options.
+std::string mast_refusal(CommandLine& line) {
+  if (!line.mast_extra.empty() && !line.mast_given) {
+    return line.mast_extra + " describes the mast: give --mast LENGTH as well";
+  }
+  if (line.mast.choke_below_apex && !line.mast.choke_ohms) {
+    return "--choke-at places the choke: give --choke OHMS as well";
+  }
+  if (line.mast_given) {
+    line.options.mast = line.mast;
+  }
+  return {};
+}
+
 }  // namespace
 
 std::string tolerance_refusal(const RawOptions& o) {
@@ -258,14 +273,8 @@ std::string cover_site_refusal(CommandLine& line) {
   if (over_ground) {
     o.low_angle = 5.0;
   }
-  if (!line.mast_extra.empty() && !line.mast_given) {
-    return line.mast_extra + " describes the mast: give --mast LENGTH as well";
-  }
-  if (line.mast.choke_below_apex && !line.mast.choke_ohms) {
-    return "--choke-at places the choke: give --choke OHMS as well";
-  }
-  if (line.mast_given) {
-    o.mast = line.mast;
+  if (std::string error = mast_refusal(line); !error.empty()) {
+    return error;
   }
   if (o.at_radio && !o.feed_line) {
     return "--at-radio refers the VSWR searched to the radio's end of the feed line: give "
@@ -297,14 +306,8 @@ std::string design_line_refusal(CommandLine& line) {
       return error;
     }
   }
-  if (!line.mast_extra.empty() && !line.mast_given) {
-    return line.mast_extra + " describes the mast: give --mast LENGTH as well";
-  }
-  if (line.mast.choke_below_apex && !line.mast.choke_ohms) {
-    return "--choke-at places the choke: give --choke OHMS as well";
-  }
-  if (line.mast_given) {
-    o.mast = line.mast;
+  if (std::string error = mast_refusal(line); !error.empty()) {
+    return error;
   }
   if (o.at_radio && !o.feed_line) {
     return "--at-radio refers the outputs to the radio's end of the feed line: give --feedline "
