@@ -96,8 +96,8 @@ std::string summary_text_of(const DesignPlan& plan, const DesignSummary& s) {
     text += comparison_text(*s.measured, s.compared_summary, plan.measured_name, decimals);
     text += measured_bands_text(*s.measured, s.compared, plan.design.bands, decimals);
     for (std::size_t i = 0; i < s.later_measured.size(); ++i) {
-      text += comparison_text(s.later_measured[i], s.compared_summary,
-                              plan.later_measured[i].name, decimals) +
+      text += comparison_text(s.later_measured[i], s.compared_summary, plan.later_measured[i].name,
+                              decimals) +
               measured_bands_text(s.later_measured[i], s.compared, plan.design.bands, decimals);
     }
   }

@@ -43,8 +43,7 @@ bool take_measured_file(const std::string& name, DesignPlan& plan, RunSink& sink
     say("--measured " + measured.error);
     return false;
   }
-  if (const std::string why = take_measured(plan, std::move(measured), name, sink);
-      !why.empty()) {
+  if (const std::string why = take_measured(plan, std::move(measured), name, sink); !why.empty()) {
     say(why);
     return false;
   }
