@@ -5,6 +5,7 @@
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <initializer_list>
 
 #include "report/vswr_table.h"
 #include "text/message_figures.h"
@@ -108,15 +109,22 @@ std::string offset_text(const FrequencyOffset& o) {
          (o.at_search_edge ? ", if it is the same antenna at all" : "") + "\n";
 }
 
-std::string ranges_text(const std::vector<FrequencyRange>& ranges, int decimals) {
+// ranges joined, each frequency to decimals, but for those in exact:
+// measured frequencies, to measured_decimals.
+std::string ranges_text(const std::vector<FrequencyRange>& ranges, int decimals,
+                        std::initializer_list<double> exact = {}) {
   if (ranges.empty()) {
     return "nowhere";
   }
+  const auto figure = [&](double mhz) {
+    const bool measured = std::find(exact.begin(), exact.end(), mhz) != exact.end();
+    return mhz_text(mhz, measured ? measured_decimals : decimals);
+  };
   std::string text;
   for (const FrequencyRange& r : ranges) {
-    text += (text.empty() ? "" : ", ") + mhz_text(r.from_mhz, decimals);
+    text += (text.empty() ? "" : ", ") + figure(r.from_mhz);
     if (r.to_mhz != r.from_mhz) {
-      text += " to " + mhz_text(r.to_mhz, decimals);
+      text += " to " + figure(r.to_mhz);
     }
     text += " MHz";
   }
@@ -208,7 +216,8 @@ std::string comparison_text(const MeasuredComparison& c, const SweepSummary& sim
                                           mhz_text(c.to_mhz, measured_decimals) + " MHz: "
                                     : "simulated: ";
   const auto simulated_text = [&](const std::vector<FrequencyRange>& ranges) {
-    return narrower ? ranges_text(clipped(ranges, c.from_mhz, c.to_mhz), measured_decimals)
+    return narrower ? ranges_text(clipped(ranges, c.from_mhz, c.to_mhz), decimals,
+                                  {c.from_mhz, c.to_mhz})
                     : ranges_text(ranges, decimals);
   };
   text += "  VSWR below 2:1: " + ranges_text(measured.below_2, measured_decimals) + " (" + over +
