@@ -244,7 +244,11 @@ std::string curves_and_legend(const Axes& axes, const std::vector<PlotSeries>& s
     if (series[i].mark_edges) {
       svg += edge_marks(axes, series[i], colour);
     }
-    const double legend_x = plot_left + 230 * static_cast<double>(i);
+    // Three entries fit the row 230 apart; more (several measured files)
+    // share it evenly.
+    const double spacing =
+        series.size() > 3 ? (plot_right - plot_left) / static_cast<double>(series.size()) : 230;
+    const double legend_x = plot_left + spacing * static_cast<double>(i);
     const double legend_y = plot_top - 24;
     svg +=
         svg_line(legend_x, legend_y - 4, legend_x + 28, legend_y - 4,

@@ -130,6 +130,23 @@ TEST(SvgPlot, MarksWhereAMeasuredCurveCrossesTwoAndThree) {
   EXPECT_NEAR(std::stod(svg.substr(cy)), limit_line_y(svg, "2:1"), 0.051);
 }
 
+// Before and after a trim, with and without the mast: the legend's row
+// holds every entry inside the plot's width.
+TEST(SvgPlot, ALegendOfManySeriesStaysOnThePage) {
+  std::vector<PlotSeries> series;
+  for (const char* label : {"model", "a.s1p", "b.s1p", "c.s1p", "d.s1p"}) {
+    series.push_back({label, {{100, 0, 0, 2.0}, {200, 0, 0, 1.5}}, true});
+  }
+  const std::string svg = svg_plot("t", "s", 100, series);
+  double last = 0;
+  for (const char* label : {"model", "a.s1p", "b.s1p", "c.s1p", "d.s1p"}) {
+    const double x = label_x(svg, label);
+    EXPECT_GT(x, last) << label;
+    last = x;
+  }
+  EXPECT_LE(last + 7.0 * 5, 800) << "the last entry's text ends inside the page";
+}
+
 TEST(SvgPlot, LabelsTheStartAndMarksFmin) {
   struct Case {
     double from;
