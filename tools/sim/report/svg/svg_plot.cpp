@@ -220,7 +220,9 @@ std::string edge_marks(const Axes& axes, const PlotSeries& series, const char* c
       svg += "<circle cx=\"" + svg_number(x) + "\" cy=\"" + svg_number(y) +
              "\" r=\"4\" fill=\"white\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
       svg += svg_text(x, limit == 3.0 ? y - 8 : y + 16, "middle", mhz_text(mhz, 1),
-                      std::string(" fill=\"") + colour + "\" font-size=\"10\"");
+                      std::string(" fill=\"") + colour +
+                          "\" font-size=\"10\" stroke=\"white\" stroke-width=\"3\" "
+                          "paint-order=\"stroke\"");
     }
   }
   return svg;

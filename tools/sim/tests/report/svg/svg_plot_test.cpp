@@ -119,9 +119,19 @@ TEST(SvgPlot, MarksWhereAMeasuredCurveCrossesTwoAndThree) {
   const std::string svg = svg_plot("t", "s", 100, {simulated, measured});
   EXPECT_EQ(occurrences(svg, "r=\"4\" fill=\"white\" stroke=\"#d55e00\""), 4U)
       << "3:1 falling at 106.7, 2:1 at 115, both rising to the open at 130 at 120 MHz";
-  EXPECT_EQ(occurrences(svg, "fill=\"#d55e00\" font-size=\"10\">106.7</text>"), 1U) << svg;
-  EXPECT_EQ(occurrences(svg, "fill=\"#d55e00\" font-size=\"10\">115</text>"), 1U);
-  EXPECT_EQ(occurrences(svg, "fill=\"#d55e00\" font-size=\"10\">120</text>"), 2U);
+  EXPECT_EQ(occurrences(svg,
+                        "fill=\"#d55e00\" font-size=\"10\" stroke=\"white\" stroke-width=\"3\" "
+                        "paint-order=\"stroke\">106.7</text>"),
+            1U)
+      << svg;
+  EXPECT_EQ(occurrences(svg,
+                        "fill=\"#d55e00\" font-size=\"10\" stroke=\"white\" stroke-width=\"3\" "
+                        "paint-order=\"stroke\">115</text>"),
+            1U);
+  EXPECT_EQ(occurrences(svg,
+                        "fill=\"#d55e00\" font-size=\"10\" stroke=\"white\" stroke-width=\"3\" "
+                        "paint-order=\"stroke\">120</text>"),
+            2U);
   // The 2:1 ring at 115 MHz stands where the model's point at 115 MHz does
   // across, and on the 2:1 line.
   const auto cx = svg.rfind("<circle cx=\"", svg.find(">115</text>")) + 12;
