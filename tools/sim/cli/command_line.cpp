@@ -170,7 +170,7 @@ std::string read_arguments(const std::vector<std::string_view>& args, CommandLin
         return "option " + std::string(name) + " needs a value";
       }
       value = inline_value ? *inline_value : args[next++];
-      if (const Given* before = given_before(given, row)) {
+      if (const Given* before = row->repeats ? nullptr : given_before(given, row)) {
         return std::string(row->name) + " is given twice (" + quoted(before->value) + ", then " +
                quoted(value) + "): give it once";
       }

@@ -168,6 +168,9 @@ std::vector<NamedFile> files_of(const RawOptions& o) {
   }
   files.push_back({"--drawing", &o.drawing});
   files.push_back({"--measured", &o.measured});
+  for (const std::string& later : o.later_measured) {
+    files.push_back({"--measured", &later});
+  }
   return files;
 }
 

@@ -750,11 +750,17 @@ std::span<const OptionRow> rows_made() {
      "in .nec): the full model, one source on the feed, the sweep's FR card"},
     {"--measured", "", "FILE", Runs::design, false,
      [](V n, V v, L& l) {
-       return file_ending(n, v, l.options.measured, ".s1p .csv",
+       if (l.options.measured.empty()) {
+         return file_ending(n, v, l.options.measured, ".s1p .csv",
+                            ".s1p (Touchstone) or .csv (frequency, real, imaginary)");
+       }
+       return file_ending(n, v, l.options.later_measured.emplace_back(), ".s1p .csv",
                           ".s1p (Touchstone) or .csv (frequency, real, imaginary)");
      },
      "compare with a measured S11 (Touchstone .s1p, or CSV of frequency, real, imaginary): "
-     "its VSWR on the plot and its band in the summary"},
+     "its VSWR on the plot and its band in the summary; given again, each file is compared "
+     "beside the others",
+     true},
     {"--feedline", "", "TYPE:LENGTH", Runs::both, false, read_feed_line, feed_line_help()},
     {"--at-radio", "", "", Runs::both, false, set_flag<&RawOptions::at_radio>,
      "refer --s1p, --measured, the plot and the summary (with --cover, the VSWR searched) to "

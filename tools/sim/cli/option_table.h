@@ -66,6 +66,9 @@ struct OptionRow {
   bool required = false;
   OptionReader read = nullptr;  // null for --help and --version
   std::string_view help;        // one paragraph, wrapped by the usage text
+  // It may be given more than once, each value read in turn; otherwise a
+  // second is refused.
+  bool repeats = false;
 };
 
 // The rows in the order of the usage.

@@ -34,8 +34,28 @@ std::vector<SweepPoint> compared_of(const DesignPlan& plan, const DesignRunResul
                                                          plan.sweep, plan.design.feed.z0));
 }
 
+// Each measured S11's points inside the sweep of compared, labelled
+// "measured" when there is one, by their files' names when there are
+// several.
+std::vector<SmithTrace> measured_traces(const DesignPlan& plan,
+                                        const std::vector<SweepPoint>& compared) {
+  std::vector<SmithTrace> traces;
+  if (!plan.measured) {
+    return traces;
+  }
+  const double z0 = plan.design.feed.z0;
+  const bool several = !plan.later_measured.empty();
+  traces.push_back({several ? plan.measured_name : "measured",
+                    compare_measured(*plan.measured, compared, z0).inside});
+  for (const DesignPlan::NamedMeasured& m : plan.later_measured) {
+    traces.push_back({m.name, compare_measured(m.s11, compared, z0).inside});
+  }
+  return traces;
+}
+
 // What each model's sweep gave: its solved frequencies, with their VSWR;
-// then the measured points inside the sweep, dashed, when there are any.
+// then the measured points inside the sweep, dashed, their own band edges
+// marked, when there are any.
 std::string vswr_plot(const DesignPlan& plan, const DesignRunResult& result) {
   const double z0 = plan.design.feed.z0;
   std::vector<PlotSeries> series;
@@ -44,9 +64,8 @@ std::string vswr_plot(const DesignPlan& plan, const DesignRunResult& result) {
                       compared_points(plan.design.feed,
                                       solved_points(result.solved.impedances[i], plan.sweep, z0))});
   }
-  if (plan.measured) {
-    series.push_back(
-        {"measured", compare_measured(*plan.measured, series.front().points, z0).inside, true});
+  for (const SmithTrace& m : measured_traces(plan, series.front().points)) {
+    series.push_back({m.label, m.points, true, true});
   }
   std::vector<PlotBand> bands;
   for (const CoverBand& b : plan.design.bands) {
@@ -144,8 +163,9 @@ std::string nec_file(const DesignPlan& plan, const DesignRunResult& /*result*/) 
 // The first design's impedance on a Smith chart.
 std::string smith_svg(const DesignPlan& plan, const DesignRunResult& result) {
   const Caption c = smith_caption(plan.design, plan.models.front());
+  const std::vector<SweepPoint> compared = compared_of(plan, result);
   return smith_chart(c.title, c.subtitle, plan.design.antenna.inputs.fmin, plan.design.feed.z0,
-                     compared_of(plan, result));
+                     compared, measured_traces(plan, compared));
 }
 
 // The first design's pattern figures against frequency.

@@ -104,6 +104,9 @@ struct RawOptions {
   // Touchstone .s1p or a CSV file, read before the run); empty for none.
   std::string s1p;
   std::string measured;
+  // --measured given again: each later file, in the order given, compared
+  // beside the first.
+  std::vector<std::string> later_measured;
   // The whole structure as one NEC2 deck for other programs (--nec, a name
   // ending in .nec): the full model, one source, the sweep's FR card.
   std::string nec;

@@ -94,6 +94,12 @@ std::string summary_text_of(const DesignPlan& plan, const DesignSummary& s) {
               : bands_summary_text(s.points, plan.design.bands, decimals);
   if (s.measured) {
     text += comparison_text(*s.measured, s.compared_summary, plan.measured_name, decimals);
+    text += measured_bands_text(*s.measured, s.compared, plan.design.bands, decimals);
+    for (std::size_t i = 0; i < s.later_measured.size(); ++i) {
+      text += comparison_text(s.later_measured[i], s.compared_summary, plan.later_measured[i].name,
+                              decimals) +
+              measured_bands_text(s.later_measured[i], s.compared, plan.design.bands, decimals);
+    }
   }
   text += checks;
   if (s.sampled) {

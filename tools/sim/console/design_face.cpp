@@ -29,23 +29,21 @@ namespace {
 
 // The measured S11 of --measured, read and taken into plan; false after
 // saying why it cannot be used.
-bool take_measured_file(const RawOptions& options, DesignPlan& plan, RunSink& sink) {
+bool take_measured_file(const std::string& name, DesignPlan& plan, RunSink& sink) {
   // A stop signal ends the read; the program then ends as stopped.
   const InputRead file =
-      read_input_file(options.measured, most_measured_bytes, [] { return stop_signal() == 0; });
+      read_input_file(name, most_measured_bytes, [] { return stop_signal() == 0; });
   if (file.end != InputEnd::read) {
-    say(file.end == InputEnd::stopped
-            ? file.why
-            : "cannot read --measured " + options.measured + ": " + file.why);
+    say(file.end == InputEnd::stopped ? file.why
+                                      : "cannot read --measured " + name + ": " + file.why);
     return false;
   }
-  MeasuredS11 measured = read_measured(options.measured, file.text);
+  MeasuredS11 measured = read_measured(name, file.text);
   if (!measured.error.empty()) {
     say("--measured " + measured.error);
     return false;
   }
-  if (const std::string why = take_measured(plan, std::move(measured), options.measured, sink);
-      !why.empty()) {
+  if (const std::string why = take_measured(plan, std::move(measured), name, sink); !why.empty()) {
     say(why);
     return false;
   }
@@ -208,8 +206,13 @@ int run_design_face(const RawOptions& options) {
     return cannot_model;
   }
   DesignPlan& plan = *planned.plan;
-  if (!options.measured.empty() && !take_measured_file(options, plan, sink)) {
+  if (!options.measured.empty() && !take_measured_file(options.measured, plan, sink)) {
     return cannot_model;
+  }
+  for (const std::string& later : options.later_measured) {
+    if (!take_measured_file(later, plan, sink)) {
+      return cannot_model;
+    }
   }
   const std::string engine = engine_or_explain();
   if (engine.empty()) {

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: MIT
 #include "report/measured_report.h"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <initializer_list>
 
 #include "report/vswr_table.h"
 #include "text/message_figures.h"
@@ -49,15 +51,80 @@ double difference(double measured, double simulated) {
   return std::abs(measured - simulated);
 }
 
-std::string ranges_text(const std::vector<FrequencyRange>& ranges, int decimals) {
+// ranges cut to from..to, those outside it dropped.
+std::vector<FrequencyRange> clipped(const std::vector<FrequencyRange>& ranges, double from,
+                                    double to) {
+  std::vector<FrequencyRange> kept;
+  for (const FrequencyRange& r : ranges) {
+    if (r.to_mhz >= from && r.from_mhz <= to) {
+      kept.push_back({std::max(r.from_mhz, from), std::min(r.to_mhz, to)});
+    }
+  }
+  return kept;
+}
+
+// The measured S11 p on a line of z0: (Z - z0) / (Z + z0) for the Z that S
+// stands for against reference, without forming Z (an open stays 1).
+ReflectionPoint against_z0(const ReflectionPoint& p, double reference, double z0) {
+  const std::complex<double> s(p.re, p.im);
+  const std::complex<double> t =
+      ((reference - z0) + (reference + z0) * s) / ((reference + z0) + (reference - z0) * s);
+  return {p.mhz, t.real(), t.imag()};
+}
+
+std::optional<FrequencyOffset> offset_of(const MeasuredS11& measured,
+                                         const std::vector<SweepPoint>& simulated, double z0) {
+  std::vector<ReflectionPoint> m;
+  for (const ReflectionPoint& p : measured.points) {
+    if (inside(p.mhz, simulated.front().mhz, simulated.back().mhz)) {
+      m.push_back(against_z0(p, measured.reference_ohms, z0));
+    }
+  }
+  std::vector<ReflectionPoint> s;
+  for (const SweepPoint& p : simulated) {
+    if (std::isfinite(p.r) && std::isfinite(p.x)) {
+      s.push_back(reflection_of(p, z0));
+    }
+  }
+  return frequency_offset(m, s);
+}
+
+std::string percent_text(double percent) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%.1f", percent);
+  return buffer;
+}
+
+std::string offset_text(const FrequencyOffset& o) {
+  const double frequency = 100.0 * (1.0 - 1.0 / o.k);
+  const double lengths = 100.0 * (o.k - 1.0);
+  if (std::abs(frequency) < 0.05 && std::abs(lengths) < 0.05) {
+    return "  Frequency offset: none; the measured curve lies where the model's does\n";
+  }
+  const std::string least = o.at_search_edge ? "at least " : "";
+  return "  Frequency offset: the measured curve lies " + least +
+         percent_text(std::abs(frequency)) + " % " + (o.k > 1.0 ? "lower" : "higher") +
+         " in frequency than the model's: the antenna behaves as if every length were " + least +
+         percent_text(std::abs(lengths)) + " % " + (o.k > 1.0 ? "longer" : "shorter") +
+         (o.at_search_edge ? ", if it is the same antenna at all" : "") + "\n";
+}
+
+// ranges joined, each frequency to decimals, but for those in exact:
+// measured frequencies, to measured_decimals.
+std::string ranges_text(const std::vector<FrequencyRange>& ranges, int decimals,
+                        std::initializer_list<double> exact = {}) {
   if (ranges.empty()) {
     return "nowhere";
   }
+  const auto figure = [&](double mhz) {
+    const bool measured = std::find(exact.begin(), exact.end(), mhz) != exact.end();
+    return mhz_text(mhz, measured ? measured_decimals : decimals);
+  };
   std::string text;
   for (const FrequencyRange& r : ranges) {
-    text += (text.empty() ? "" : ", ") + mhz_text(r.from_mhz, decimals);
+    text += (text.empty() ? "" : ", ") + figure(r.from_mhz);
     if (r.to_mhz != r.from_mhz) {
-      text += " to " + mhz_text(r.to_mhz, decimals);
+      text += " to " + figure(r.to_mhz);
     }
     text += " MHz";
   }
@@ -72,22 +139,46 @@ MeasuredComparison compare_measured(const MeasuredS11& measured,
   c.total = measured.points.size();
   const double from = simulated.front().mhz;
   const double to = simulated.back().mhz;
+  c.sweep_from_mhz = from;
+  c.sweep_to_mhz = to;
+  std::vector<double> sims;
   for (const ReflectionPoint& p : measured.points) {
     if (!inside(p.mhz, from, to)) {
       ++c.outside;
       continue;
     }
-    const SweepPoint point = point_of(p, measured.reference_ohms, z0);
-    const double sim = simulated_at(simulated, p.mhz, z0);
-    const double apart = difference(point.vswr, sim);
-    if (c.inside.empty() || apart > c.largest_difference) {
-      c.largest_difference = apart;
-      c.largest_at_mhz = p.mhz;
-      c.measured_vswr = point.vswr;
-      c.simulated_vswr = sim;
-    }
-    c.inside.push_back(point);
+    c.inside.push_back(point_of(p, measured.reference_ohms, z0));
+    sims.push_back(simulated_at(simulated, p.mhz, z0));
   }
+  if (c.inside.empty()) {
+    return c;
+  }
+  c.from_mhz = c.inside.front().mhz;
+  c.to_mhz = c.inside.back().mhz;
+  // The largest over [first, last), the lowest frequency winning a tie.
+  const auto largest = [&](std::size_t first, std::size_t last) {
+    std::size_t at = first;
+    for (std::size_t i = first; i < last; ++i) {
+      if (difference(c.inside[i].vswr, sims[i]) > difference(c.inside[at].vswr, sims[at])) {
+        at = i;
+      }
+    }
+    return at;
+  };
+  const std::size_t n = c.inside.size();
+  std::size_t at = largest(0, n);
+  if (n >= 3 && (at == 0 || at == n - 1)) {
+    const std::size_t between = largest(1, n - 1);
+    const double end = difference(c.inside[at].vswr, sims[at]);
+    if (!(end > end_point_margin * difference(c.inside[between].vswr, sims[between]))) {
+      at = between;
+    }
+  }
+  c.largest_difference = difference(c.inside[at].vswr, sims[at]);
+  c.largest_at_mhz = c.inside[at].mhz;
+  c.measured_vswr = c.inside[at].vswr;
+  c.simulated_vswr = sims[at];
+  c.offset = offset_of(measured, simulated, z0);
   return c;
 }
 
@@ -118,13 +209,69 @@ std::string comparison_text(const MeasuredComparison& c, const SweepSummary& sim
   const std::size_t count = c.inside.size();
   std::string text = "Measured (" + std::string(name) + ", " + std::to_string(count) +
                      (count == 1 ? " point" : " points") + " in the sweep):\n";
-  text += "  VSWR below 2:1: " + ranges_text(measured.below_2, measured_decimals) +
-          " (simulated: " + ranges_text(simulated.below_2, decimals) + ")\n";
-  text += "  VSWR below 3:1: " + ranges_text(measured.below_3, measured_decimals) +
-          " (simulated: " + ranges_text(simulated.below_3, decimals) + ")\n";
+  const bool narrower = !inside(c.sweep_from_mhz, c.from_mhz, c.to_mhz) ||
+                        !inside(c.sweep_to_mhz, c.from_mhz, c.to_mhz);
+  const std::string over = narrower ? "simulated, over the measured " +
+                                          mhz_text(c.from_mhz, measured_decimals) + " to " +
+                                          mhz_text(c.to_mhz, measured_decimals) + " MHz: "
+                                    : "simulated: ";
+  const auto simulated_text = [&](const std::vector<FrequencyRange>& ranges) {
+    return narrower ? ranges_text(clipped(ranges, c.from_mhz, c.to_mhz), decimals,
+                                  {c.from_mhz, c.to_mhz})
+                    : ranges_text(ranges, decimals);
+  };
+  text += "  VSWR below 2:1: " + ranges_text(measured.below_2, measured_decimals) + " (" + over +
+          simulated_text(simulated.below_2) + ")\n";
+  text += "  VSWR below 3:1: " + ranges_text(measured.below_3, measured_decimals) + " (" + over +
+          simulated_text(simulated.below_3) + ")\n";
   text += "  Largest difference in VSWR: " + vswr_figure(c.largest_difference) + " at " +
           mhz_text(c.largest_at_mhz, measured_decimals) + " MHz (measured " +
           vswr_figure(c.measured_vswr) + ", simulated " + vswr_figure(c.simulated_vswr) + ")\n";
+  if (c.offset) {
+    text += offset_text(*c.offset);
+  }
+  return text;
+}
+
+std::string measured_bands_text(const MeasuredComparison& c,
+                                const std::vector<SweepPoint>& simulated,
+                                const std::vector<CoverBand>& bands, int decimals) {
+  std::string text;
+  for (const CoverBand& b : bands) {
+    text += "  Band " + mhz_text(b.low_mhz) + " to " + mhz_text(b.high_mhz) + " MHz: ";
+    const double low = std::max(b.low_mhz, c.from_mhz);
+    const double high = std::min(b.high_mhz, c.to_mhz);
+    if (c.inside.empty() || low > high) {
+      text += "not measured (the file covers " + mhz_text(c.from_mhz, measured_decimals) + " to " +
+              mhz_text(c.to_mhz, measured_decimals) + " MHz)\n";
+      continue;
+    }
+    const auto worst = [low, high](const std::vector<SweepPoint>& points) {
+      const SweepPoint* w = nullptr;
+      for (const SweepPoint& p : points) {
+        if (p.mhz >= low && p.mhz <= high && (w == nullptr || p.vswr > w->vswr)) {
+          w = &p;
+        }
+      }
+      return w;
+    };
+    const SweepPoint* m = worst(c.inside);
+    if (m == nullptr) {
+      text += "no measured point inside it\n";
+      continue;
+    }
+    text += "worst VSWR measured " + vswr_figure(m->vswr) + " at " +
+            mhz_text(m->mhz, measured_decimals) + " MHz, ";
+    const SweepPoint* s = worst(simulated);
+    text += s == nullptr ? std::string("simulated at no frequency of the sweep there")
+                         : "simulated " + vswr_figure(s->vswr) + " at " +
+                               mhz_text(s->mhz, decimals) + " MHz";
+    if (low > b.low_mhz || high < b.high_mhz) {
+      text += " (measured from " + mhz_text(low, measured_decimals) + " to " +
+              mhz_text(high, measured_decimals) + " MHz only)";
+    }
+    text += "\n";
+  }
   return text;
 }
 

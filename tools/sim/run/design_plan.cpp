@@ -91,7 +91,7 @@ PlannedRun plan_design_run(const Design& design, const Analyses& analyses, RunSi
   if (made.models.empty()) {
     return {std::nullopt, made.refusal};
   }
-  DesignPlan plan{design, analyses, std::move(made.models), sweep_of(design), {}, {}, {}, {}};
+  DesignPlan plan{design, analyses, std::move(made.models), sweep_of(design), {}, {}, {}, {}, {}};
   plan.sweep_models = sweep_models_of(design, plan.models, plan.sweep);
   for (std::size_t i = 0; i < plan.models.size(); ++i) {
     if (const std::string why = solved_size_refusal(plan.sweep_models[i]); !why.empty()) {
@@ -126,6 +126,10 @@ std::string take_measured(DesignPlan& plan, MeasuredS11 measured, const std::str
   if (counted.outside != 0) {
     tell(sink, MessageKind::note,
          name + ": " + outside_text(counted, from, to, sweep.label_decimals));
+  }
+  if (plan.measured) {
+    plan.later_measured.push_back({std::move(measured), name});
+    return {};
   }
   plan.measured = std::move(measured);
   plan.measured_name = name;

@@ -30,6 +30,12 @@ struct DesignPlan {
   // taken it.
   std::optional<MeasuredS11> measured;
   std::string measured_name;
+  // Those taken after the first, in the order taken, each with its name.
+  struct NamedMeasured {
+    MeasuredS11 s11;
+    std::string name;
+  };
+  std::vector<NamedMeasured> later_measured;
 };
 
 // Each model's bands over sweep, as the design asks them solved (its model
@@ -56,7 +62,8 @@ struct PlannedRun {
 };
 PlannedRun plan_design_run(const Design& design, const Analyses& analyses, RunSink& sink);
 
-// measured (read from the file named name) taken into plan, its points
+// measured (read from the file named name) taken into plan (as its
+// measured, or after it as one of later_measured), its points
 // outside the sweep told ("NAME: 2 of 5 measured points lie outside the
 // sweep ..."); or why not, when none lies inside it ("--measured NAME: none
 // of its 5 points lies inside the sweep (126 to 131 MHz); give --from and

@@ -200,6 +200,10 @@ bool tell_summary(DesignStream& s, const SimulationResult& r, bool final) {
     summary.compared = compared_points(plan.design.feed, summary.points);
     summary.compared_summary = summarize(summary.compared);
     summary.measured = compare_measured(*plan.measured, summary.compared, plan.design.feed.z0);
+    for (const DesignPlan::NamedMeasured& m : plan.later_measured) {
+      summary.later_measured.push_back(
+          compare_measured(m.s11, summary.compared, plan.design.feed.z0));
+    }
   }
   if (plan.analyses.pattern_columns) {
     summary.gains_adjusted = summary.model_check.has_value();

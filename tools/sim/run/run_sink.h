@@ -115,6 +115,7 @@ struct DesignSummary {
   std::vector<SweepPoint> compared;
   SweepSummary compared_summary;
   std::optional<MeasuredComparison> measured;
+  std::vector<MeasuredComparison> later_measured;  // of plan.later_measured, in its order
   // With the pattern's columns: each frequency's pattern as shown, and the
   // average gain (dB) of its band that adjusts its gains (adjusted_pattern),
   // none where that was not solved.

@@ -20,6 +20,8 @@ constexpr double centre_y = 380.0;
 constexpr double unit = 280.0;  // the unit circle's radius
 constexpr const char* curve_colour = "#0072b2";
 constexpr const char* mark_colour = "#d55e00";
+// The measured traces' colours, apart from the curve's and the marks'.
+constexpr const char* trace_colours[] = {"#009e73", "#cc79a7", "#e69f00", "#56b4e9"};
 
 double to_x(double re) { return centre_x + unit * re; }
 double to_y(double im) { return centre_y - unit * im; }
@@ -144,18 +146,8 @@ std::string marks(const std::vector<SweepPoint>& points, double fmin, double z0)
   return svg;
 }
 
-}  // namespace
-
-std::string smith_chart(const std::string& title, const std::string& subtitle, double fmin,
-                        double z0, const std::vector<SweepPoint>& points) {
-  const PlotStart start = svg_plot_start(chart_width, chart_height, title, subtitle);
-  std::string svg = start.svg;
-  svg += svg_text(centre_x, 62, "middle",
-                  "Impedance normalised to " + figure_text(z0, 6) + " ohms, from " +
-                      mhz_text(points.front().mhz) + " to " + mhz_text(points.back().mhz) + " MHz",
-                  " fill=\"#444444\"");
-  svg += grid();
-  svg += vswr_circles();
+// The polyline's points through points' reflections.
+std::string polyline_points(const std::vector<SweepPoint>& points, double z0) {
   std::string line;
   for (const SweepPoint& p : points) {
     const std::complex<double> g = reflection(p, z0);
@@ -167,8 +159,51 @@ std::string smith_chart(const std::string& title, const std::string& subtitle, d
     line += ',';
     line += svg_number(to_y(g.imag()));
   }
+  return line;
+}
+
+// A legend entry at the top left, row from 0: a short line in colour
+// (dashed for a measured trace) and its label.
+std::string legend_entry(std::size_t row, const char* colour, bool dashed,
+                         const std::string& label) {
+  const double y = 92 + 16 * static_cast<double>(row);
+  std::string svg = svg_line(16, y - 4, 44, y - 4,
+                             std::string("stroke=\"") + colour + "\" stroke-width=\"2\"" +
+                                 (dashed ? " stroke-dasharray=\"8 4\"" : ""));
+  svg += svg_text(50, y, "start", label, " font-size=\"11\"");
+  return svg;
+}
+
+}  // namespace
+
+std::string smith_chart(const std::string& title, const std::string& subtitle, double fmin,
+                        double z0, const std::vector<SweepPoint>& points) {
+  return smith_chart(title, subtitle, fmin, z0, points, {});
+}
+
+std::string smith_chart(const std::string& title, const std::string& subtitle, double fmin,
+                        double z0, const std::vector<SweepPoint>& points,
+                        const std::vector<SmithTrace>& measured) {
+  const PlotStart start = svg_plot_start(chart_width, chart_height, title, subtitle);
+  std::string svg = start.svg;
+  svg += svg_text(centre_x, 62, "middle",
+                  "Impedance normalised to " + figure_text(z0, 6) + " ohms, from " +
+                      mhz_text(points.front().mhz) + " to " + mhz_text(points.back().mhz) + " MHz",
+                  " fill=\"#444444\"");
+  svg += grid();
+  svg += vswr_circles();
   svg += std::string("<polyline fill=\"none\" stroke=\"") + curve_colour +
-         "\" stroke-width=\"2\" points=\"" + line + "\"/>\n";
+         "\" stroke-width=\"2\" points=\"" + polyline_points(points, z0) + "\"/>\n";
+  if (!measured.empty()) {
+    svg += legend_entry(0, curve_colour, false, "simulated");
+  }
+  for (std::size_t i = 0; i < measured.size(); ++i) {
+    const char* colour = trace_colours[i % std::size(trace_colours)];
+    svg += std::string("<polyline fill=\"none\" stroke=\"") + colour +
+           "\" stroke-width=\"1.5\" stroke-dasharray=\"8 4\" points=\"" +
+           polyline_points(measured[i].points, z0) + "\"/>\n";
+    svg += legend_entry(i + 1, colour, true, measured[i].label);
+  }
   svg += marks(points, fmin, z0);
   svg += start.end;
   return svg;

@@ -23,4 +23,19 @@ namespace varnolt::sim {
 std::string smith_chart(const std::string& title, const std::string& subtitle, double fmin,
                         double z0, const std::vector<SweepPoint>& points);
 
+// A measured curve drawn beside the simulated one: its points (rising, at
+// least one) and the name its legend gives it.
+struct SmithTrace {
+  std::string label;
+  std::vector<SweepPoint> points;
+};
+
+// As above, with each of measured drawn dashed through its points in a
+// colour of its own, and a legend at the top left naming the simulated
+// curve "simulated" and each trace by its label; without traces, the chart
+// above byte for byte.
+std::string smith_chart(const std::string& title, const std::string& subtitle, double fmin,
+                        double z0, const std::vector<SweepPoint>& points,
+                        const std::vector<SmithTrace>& measured);
+
 }  // namespace varnolt::sim

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include "report/svg/frequency_labels.h"
 #include "report/svg/svg_text.h"
@@ -187,6 +188,46 @@ std::string dash_of(const PlotSeries& series) {
   return series.dashed ? " stroke-dasharray=\"8 4\"" : "";
 }
 
+// Where points cross limit, rising: between two points either side of it,
+// the frequency linear in VSWR between them.
+std::vector<double> crossings(const std::vector<SweepPoint>& points, double limit) {
+  std::vector<double> at;
+  for (std::size_t i = 1; i < points.size(); ++i) {
+    const SweepPoint& a = points[i - 1];
+    const SweepPoint& b = points[i];
+    if ((a.vswr < limit) == (b.vswr < limit)) {
+      continue;
+    }
+    if (std::isinf(a.vswr) || std::isinf(b.vswr)) {
+      at.push_back(std::isinf(a.vswr) ? b.mhz : a.mhz);
+    } else {
+      at.push_back(a.mhz + (limit - a.vswr) / (b.vswr - a.vswr) * (b.mhz - a.mhz));
+    }
+  }
+  return at;
+}
+
+// A series' own band edges (PlotSeries::mark_edges).
+std::string edge_marks(const Axes& axes, const PlotSeries& series, const char* colour) {
+  std::string svg;
+  for (const double limit : {2.0, 3.0}) {
+    if (limit > axes.vswr_high) {
+      continue;
+    }
+    const double y = axes.y(limit);
+    for (const double mhz : crossings(series.points, limit)) {
+      const double x = axes.x(mhz);
+      svg += "<circle cx=\"" + svg_number(x) + "\" cy=\"" + svg_number(y) +
+             "\" r=\"4\" fill=\"white\" stroke=\"" + colour + "\" stroke-width=\"1.5\"/>\n";
+      svg += svg_text(x, limit == 3.0 ? y - 8 : y + 16, "middle", mhz_text(mhz, 1),
+                      std::string(" fill=\"") + colour +
+                          "\" font-size=\"10\" stroke=\"white\" stroke-width=\"3\" "
+                          "paint-order=\"stroke\"");
+    }
+  }
+  return svg;
+}
+
 // Each series' curve, and its entry in the legend, in a row above the plot
 // where no curve can hide it.
 std::string curves_and_legend(const Axes& axes, const std::vector<PlotSeries>& series) {
@@ -202,7 +243,14 @@ std::string curves_and_legend(const Axes& axes, const std::vector<PlotSeries>& s
     }
     svg += "<polyline fill=\"none\" stroke=\"" + std::string(colour) + "\" stroke-width=\"2\"" +
            dash_of(series[i]) + " points=\"" + points + "\"/>\n";
-    const double legend_x = plot_left + 230 * static_cast<double>(i);
+    if (series[i].mark_edges) {
+      svg += edge_marks(axes, series[i], colour);
+    }
+    // Three entries fit the row 230 apart; more (several measured files)
+    // share it evenly.
+    const double spacing =
+        series.size() > 3 ? (plot_right - plot_left) / static_cast<double>(series.size()) : 230;
+    const double legend_x = plot_left + spacing * static_cast<double>(i);
     const double legend_y = plot_top - 24;
     svg +=
         svg_line(legend_x, legend_y - 4, legend_x + 28, legend_y - 4,

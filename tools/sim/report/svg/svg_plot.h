@@ -16,6 +16,11 @@ struct PlotSeries {
   std::vector<SweepPoint> points;  // rising frequency
   // Drawn dashed: a measured curve beside the simulated ones.
   bool dashed = false;
+  // Its own band edges marked: a ring in its colour wherever its VSWR
+  // crosses 2:1 or 3:1 (between two points, at the frequency linear in VSWR
+  // between them; an infinite VSWR crosses at the finite point), labelled
+  // with that frequency above the ring for 3:1 and below it for 2:1.
+  bool mark_edges = false;
 };
 
 // 800 x 500 user units (taller by 13 a subtitle line beyond two,

@@ -1143,6 +1143,26 @@ TEST(Options, AnOptionWithAValueIsGivenOnce) {
   EXPECT_EQ(flags.request, Request::run) << "a flag twice asks for the same thing" << flags.error;
 }
 
+// Before and after a trim: --measured given again adds a file to compare,
+// each named as the first is.
+TEST(Options, MeasuredMayBeGivenAgain) {
+  const ParsedCommandLine p = parse({"--fmin", "100", "--measured", "before.s1p", "--measured",
+                                     "after.csv", "--measured=mast.S1P"});
+  ASSERT_EQ(p.request, Request::run) << p.error;
+  EXPECT_EQ(p.options.measured, "before.s1p");
+  EXPECT_EQ(p.options.later_measured, (std::vector<std::string>{"after.csv", "mast.S1P"}));
+  const Refusal cases[] = {
+      {{"--fmin", "100", "--measured", "a.s1p", "--measured", "b.txt"},
+       "--measured takes a file name that ends in .s1p (Touchstone) or .csv (frequency, real, "
+       "imaginary), not \"b.txt\"",
+       "a later file is held to the same endings"},
+      {{"--fmin", "100", "--measured", "a.s1p", "--s1p", "sim.s1p", "--measured", "sim.s1p"},
+       "--s1p sim.s1p and --measured sim.s1p name one file; give each output its own",
+       "a later file is never written over"},
+  };
+  expect_refused(cases);
+}
+
 // Whether a message holds a figure of more than 17 significant digits: only
 // binary noise has them.
 bool noisy(std::string_view message) {

@@ -1,6 +1,9 @@
 // SPDX-License-Identifier: MIT
 // varnolt-sim as a builder runs it. The simulated S11 as a Touchstone file,
 // and a measured one beside the simulation.
+#include <complex>
+#include <iomanip>
+
 #include "program/program_harness.h"
 
 namespace {
@@ -75,6 +78,116 @@ TEST(Measured, AMeasuredS11IsComparedWithTheSimulation) {
   const std::string plot = read_file(svg);
   EXPECT_NE(plot.find("stroke-dasharray=\"8 4\" points="), std::string::npos) << plot;
   EXPECT_NE(plot.find(">measured</text>"), std::string::npos);
+}
+
+// The stand-in's own curve, R = 50 + F / 10 and X = F / 100 - 5 ohms, as
+// an antenna built 5 % long measures it: each point's S11 that of the
+// stand-in at 1.05 times its frequency, from 105 to 195 MHz in a sweep of
+// 100 to 200. Every figure is over the span both cover, the simulated
+// ranges cut to it; the difference, which grows with the frequency, is
+// named at 190 MHz, not at the file's last point beside it; the offset
+// found is the 5 %; and each band is compared where it was measured.
+TEST(Measured, TheComparisonIsOverTheSpanBothCover) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const Folder files;
+  const std::string measured = files.path + "/long.s1p";
+  {
+    std::ofstream file(measured);
+    file << std::setprecision(17) << "# MHz S RI R 50\n";
+    for (int f = 105; f <= 195; f += 5) {
+      const std::complex<double> z(50 + 1.05 * f / 10, 1.05 * f / 100 - 5);
+      const std::complex<double> s = (z - 50.0) / (z + 50.0);
+      file << f << " " << s.real() << " " << s.imag() << "\n";
+    }
+  }
+  const ProgramRun r = run({{"--fmin", "100", "--jobs", "1", "--from", "100", "--to", "200",
+                             "--step", "10", "--bands", "2m,190-250,70cm", "--measured", measured},
+                            engine.path(),
+                            tmp.path,
+                            {}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto at = r.out.find("Measured (");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.substr(at, r.out.find("Model check") - at),
+            "Measured (" + measured +
+                ", 19 points in the sweep):\n"
+                "  VSWR below 2:1: 105 to 195 MHz (simulated, over the measured 105 to 195 MHz: "
+                "105 to 195 MHz)\n"
+                "  VSWR below 3:1: 105 to 195 MHz (simulated, over the measured 105 to 195 MHz: "
+                "105 to 195 MHz)\n"
+                "  Largest difference in VSWR: 0.02 at 190 MHz (measured 1.40, simulated 1.39)\n"
+                "  Frequency offset: the measured curve lies 4.8 % lower in frequency than the "
+                "model's: the antenna behaves as if every length were 5.0 % longer\n"
+                "  Band 144 to 146 MHz: worst VSWR measured 1.31 at 145 MHz, simulated 1.30 at "
+                "146 MHz\n"
+                "  Band 190 to 250 MHz: worst VSWR measured 1.41 at 195 MHz, simulated 1.40 at "
+                "195 MHz (measured from 190 to 195 MHz only)\n"
+                "  Band 430 to 440 MHz: not measured (the file covers 105 to 195 MHz)\n");
+}
+
+// The stand-in's curve measured at k times each frequency, from 105 to
+// 195 MHz, into file.
+void write_scaled_measurement(const std::string& file, double k) {
+  std::ofstream out(file);
+  out << std::setprecision(17) << "# MHz S RI R 50\n";
+  for (int f = 105; f <= 195; f += 5) {
+    const std::complex<double> z(50 + k * f / 10, k * f / 100 - 5);
+    const std::complex<double> s = (z - 50.0) / (z + 50.0);
+    out << f << " " << s.real() << " " << s.imag() << "\n";
+  }
+}
+
+// Before and after a trim: each file compared in the summary after the
+// other, in the order given, and drawn on the plot and the Smith chart
+// under its own name; one alone is "measured" there.
+TEST(Measured, SeveralMeasurementsAreEachComparedAndDrawn) {
+  const EngineOnPath engine("tables.sh");
+  const Folder tmp;
+  const Folder files;
+  const std::string before = files.path + "/before.s1p";
+  const std::string after = files.path + "/after.s1p";
+  write_scaled_measurement(before, 1.05);
+  write_scaled_measurement(after, 1.0);
+  const std::string svg = files.path + "/vswr.svg";
+  const std::string smith = files.path + "/smith.svg";
+  const std::vector<std::string> sweep{"--fmin", "100",  "--jobs",  "1",      "--from",
+                                       "100",    "--to", "200",     "--step", "10",
+                                       "--svg",  svg,    "--smith", smith};
+  std::vector<std::string> args = sweep;
+  args.insert(args.end(), {"--measured", before, "--measured", after});
+  const ProgramRun r = run({args, engine.path(), tmp.path, {}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const auto at = r.out.find("Measured (");
+  ASSERT_NE(at, std::string::npos) << r.out;
+  const std::string over = "(simulated, over the measured 105 to 195 MHz: 105 to 195 MHz)\n";
+  EXPECT_EQ(r.out.substr(at, r.out.find("Model check") - at),
+            "Measured (" + before + ", 19 points in the sweep):\n" +
+                "  VSWR below 2:1: 105 to 195 MHz " + over + "  VSWR below 3:1: 105 to 195 MHz " +
+                over +
+                "  Largest difference in VSWR: 0.02 at 190 MHz (measured 1.40, simulated 1.39)\n"
+                "  Frequency offset: the measured curve lies 4.8 % lower in frequency than the "
+                "model's: the antenna behaves as if every length were 5.0 % longer\n"
+                "Measured (" +
+                after + ", 19 points in the sweep):\n" + "  VSWR below 2:1: 105 to 195 MHz " +
+                over + "  VSWR below 3:1: 105 to 195 MHz " + over +
+                "  Largest difference in VSWR: 0.00 at 135 MHz (measured 1.28, simulated 1.28)\n"
+                "  Frequency offset: none; the measured curve lies where the model's does\n");
+  for (const std::string& picture : {svg, smith}) {
+    SCOPED_TRACE(picture);
+    const std::string drawn = read_file(picture);
+    EXPECT_NE(drawn.find(">" + before + "</text>"), std::string::npos) << drawn;
+    EXPECT_NE(drawn.find(">" + after + "</text>"), std::string::npos);
+    EXPECT_EQ(drawn.find(">measured</text>"), std::string::npos);
+  }
+
+  args = sweep;
+  args.insert(args.end(), {"--measured", before});
+  const ProgramRun one = run({args, engine.path(), tmp.path, {}});
+  EXPECT_EQ(one.status, 0) << one.err;
+  const std::string chart = read_file(smith);
+  EXPECT_NE(chart.find(">measured</text>"), std::string::npos) << chart;
+  EXPECT_NE(chart.find("stroke-dasharray=\"8 4\" points="), std::string::npos);
 }
 
 TEST(Measured, AFileThatCannotBeReadIsRefusedBeforeTheRun) {

@@ -46,6 +46,29 @@ TEST(SmithChart, EachImpedanceLandsWhereItsReflectionIs) {
   EXPECT_EQ(count_of(svg, "fill=\"#d55e00\" stroke=\"white\"/>"), 4U) << "one dot a point";
 }
 
+// Measured traces beside the model: each dashed through its own points in
+// a colour of its own, and named in the legend; with none, the chart as
+// before.
+TEST(SmithChart, EachMeasuredTraceIsDrawnDashedAndNamed) {
+  const std::vector<SweepPoint> model{{100, 50, 0, 0}, {200, 150, 0, 0}};
+  EXPECT_EQ(smith_chart("t", "s", 100, 50, model, {}), smith_chart("t", "s", 100, 50, model));
+  const std::string svg = smith_chart("t", "s", 100, 50, model,
+                                      {{"before.s1p", {{100, 150, 0, 0}, {150, 50, 50, 0}}},
+                                       {"after <trim>.csv", {{120, 50, 0, 0}}}});
+  EXPECT_NE(svg.find("stroke=\"#009e73\" stroke-width=\"1.5\" stroke-dasharray=\"8 4\" "
+                     "points=\"460.0,380.0 376.0,268.0\""),
+            std::string::npos)
+      << svg;
+  EXPECT_NE(svg.find("stroke=\"#cc79a7\" stroke-width=\"1.5\" stroke-dasharray=\"8 4\" "
+                     "points=\"320.0,380.0\""),
+            std::string::npos);
+  EXPECT_NE(svg.find(">simulated</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">before.s1p</text>"), std::string::npos);
+  EXPECT_NE(svg.find(">after &lt;trim&gt;.csv</text>"), std::string::npos) << "escaped";
+  EXPECT_EQ(count_of(svg, "fill=\"#d55e00\" stroke=\"white\"/>"), 2U)
+      << "the marks are the model's alone";
+}
+
 TEST(SmithChart, APointOutsideTheChartStandsOnItsRim) {
   // -50 + j50 ohms: G = 1 + j2, drawn at (1 + j2) / sqrt(5) on the rim.
   const std::string svg = smith_chart("t", "s", 100, 50, {{100, -50, 50, 0}});

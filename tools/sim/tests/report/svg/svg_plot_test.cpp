@@ -106,6 +106,57 @@ double marker_x(const std::string& svg) {
   return std::stod(svg.substr(x));
 }
 
+// A measured curve's own band edges: where it crosses 3:1 and 2:1, between
+// its points, ringed and labelled with the frequency.
+TEST(SvgPlot, MarksWhereAMeasuredCurveCrossesTwoAndThree) {
+  const double inf = std::numeric_limits<double>::infinity();
+  PlotSeries measured{
+      "measured", {{100, 0, 0, 4.0}, {110, 0, 0, 2.5}, {120, 0, 0, 1.5}, {130, 0, 0, inf}}, true};
+  const PlotSeries simulated{"model", {{100, 0, 0, 1.0}, {115, 0, 0, 1.0}, {130, 0, 0, 1.0}}};
+  EXPECT_EQ(occurrences(svg_plot("t", "s", 100, {simulated, measured}), "r=\"4\""), 0U)
+      << "not asked";
+  measured.mark_edges = true;
+  const std::string svg = svg_plot("t", "s", 100, {simulated, measured});
+  EXPECT_EQ(occurrences(svg, "r=\"4\" fill=\"white\" stroke=\"#d55e00\""), 4U)
+      << "3:1 falling at 106.7, 2:1 at 115, both rising to the open at 130 at 120 MHz";
+  EXPECT_EQ(occurrences(svg,
+                        "fill=\"#d55e00\" font-size=\"10\" stroke=\"white\" stroke-width=\"3\" "
+                        "paint-order=\"stroke\">106.7</text>"),
+            1U)
+      << svg;
+  EXPECT_EQ(occurrences(svg,
+                        "fill=\"#d55e00\" font-size=\"10\" stroke=\"white\" stroke-width=\"3\" "
+                        "paint-order=\"stroke\">115</text>"),
+            1U);
+  EXPECT_EQ(occurrences(svg,
+                        "fill=\"#d55e00\" font-size=\"10\" stroke=\"white\" stroke-width=\"3\" "
+                        "paint-order=\"stroke\">120</text>"),
+            2U);
+  // The 2:1 ring at 115 MHz stands where the model's point at 115 MHz does
+  // across, and on the 2:1 line.
+  const auto cx = svg.rfind("<circle cx=\"", svg.find(">115</text>")) + 12;
+  EXPECT_NEAR(std::stod(svg.substr(cx)), polyline(svg, 0)[1].first, 0.051);
+  const auto cy = svg.find("cy=\"", cx) + 4;
+  EXPECT_NEAR(std::stod(svg.substr(cy)), limit_line_y(svg, "2:1"), 0.051);
+}
+
+// Before and after a trim, with and without the mast: the legend's row
+// holds every entry inside the plot's width.
+TEST(SvgPlot, ALegendOfManySeriesStaysOnThePage) {
+  std::vector<PlotSeries> series;
+  for (const char* label : {"model", "a.s1p", "b.s1p", "c.s1p", "d.s1p"}) {
+    series.push_back({label, {{100, 0, 0, 2.0}, {200, 0, 0, 1.5}}, true});
+  }
+  const std::string svg = svg_plot("t", "s", 100, series);
+  double last = 0;
+  for (const char* label : {"model", "a.s1p", "b.s1p", "c.s1p", "d.s1p"}) {
+    const double x = label_x(svg, label);
+    EXPECT_GT(x, last) << label;
+    last = x;
+  }
+  EXPECT_LE(last + 7.0 * 5, 800) << "the last entry's text ends inside the page";
+}
+
 TEST(SvgPlot, LabelsTheStartAndMarksFmin) {
   struct Case {
     double from;
