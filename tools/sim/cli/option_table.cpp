@@ -367,6 +367,16 @@ std::string read_tolerance(std::string_view name, std::string_view text, Command
   return {};
 }
 
+// --fit complex|magnitude: the lengths as built fitted to --measured.
+std::string read_fit(std::string_view name, std::string_view text, CommandLine& line) {
+  if (text == "complex" || text == "magnitude") {
+    line.options.fit = text == "complex" ? FitKind::complex : FitKind::magnitude;
+    return {};
+  }
+  return std::string(name) + " takes complex (S11 with its phase) or magnitude (|S11| alone), "
+                             "not " + quoted(text);
+}
+
 // --radius LENGTH, or --tube LENGTH (the diameter, as tube is sold): the
 // wire's radius in inches, given by one of the two.
 std::string read_wire(std::string_view name, std::string_view text, CommandLine& line) {
@@ -755,6 +765,14 @@ std::span<const OptionRow> rows_made() {
      },
      "compare with a measured S11 (Touchstone .s1p, or CSV of frequency, real, imaginary): "
      "its VSWR on the plot and its band in the summary"},
+    {"--fit", "", "complex|magnitude", Runs::design, false, read_fit,
+     "fit S, Ls, the disc radials, Cmin and (with --at-radio) --feedline's length as built to "
+     "--measured's S11 (complex, or magnitude alone for a file whose phase cannot be trusted), "
+     "each with its uncertainty, instead of the sweep's table; a measurement the model cannot "
+     "explain is said to be so"},
+    {"--trim", "", "", Runs::design, false, set_flag<&RawOptions::trim>,
+     "with --fit, the two best single cuts that bring the fitted antenna onto --bands (or Fmin "
+     "up), each checked by solving the trimmed model"},
     {"--feedline", "", "TYPE:LENGTH", Runs::both, false, read_feed_line, feed_line_help()},
     {"--at-radio", "", "", Runs::both, false, set_flag<&RawOptions::at_radio>,
      "refer --s1p, --measured, the plot and the summary (with --cover, the VSWR searched) to "

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/build_fit.h"
 #include "model/clearance_rules.h"
 #include "model/feed_line.h"
 #include "model/geometry.h"
@@ -104,6 +105,11 @@ struct RawOptions {
   // Touchstone .s1p or a CSV file, read before the run); empty for none.
   std::string s1p;
   std::string measured;
+  // The lengths as built fitted to measured (--fit complex|magnitude), and
+  // the cuts that bring the fitted antenna onto the band (--trim, which
+  // needs it); absent and false for none.
+  std::optional<FitKind> fit;
+  bool trim = false;
   // The whole structure as one NEC2 deck for other programs (--nec, a name
   // ending in .nec): the full model, one source, the sweep's FR card.
   std::string nec;

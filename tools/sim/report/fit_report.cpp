@@ -1,0 +1,93 @@
+// SPDX-License-Identifier: MIT
+#include "report/fit_report.h"
+
+#include <cmath>
+
+#include "text/message_figures.h"
+
+namespace varnolt::sim {
+namespace {
+
+// The unit that ends a length's text (" mm", " in", " m"), or empty.
+std::string_view unit_of(std::string_view text) {
+  const std::size_t space = text.rfind(' ');
+  return space == std::string_view::npos ? std::string_view() : text.substr(space);
+}
+
+std::string_view without(std::string_view text, std::string_view unit) {
+  return text.substr(0, text.size() - unit.size());
+}
+
+}  // namespace
+
+bool fit_explains(const LeastSquaresFit& fit, std::size_t frequencies) {
+  if (!fit.evaluated || !(rms_difference(fit.cost, frequencies) <= unexplained_rms)) {
+    return false;
+  }
+  for (const bool held : fit.at_bound) {
+    if (held) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string fitted_length_text(const FitLength& length, double error, double sigma,
+                               LengthSystem units) {
+  const std::string fitted = cut_length_text(length.designed + error, units);
+  const std::string designed = cut_length_text(length.designed, units);
+  const std::string name = fit_length_name(length) + " ";
+  if (!std::isfinite(sigma)) {
+    return name + fitted + ", not determined by the measurement (designed " + designed + ")";
+  }
+  const std::string spread = cut_length_text(sigma, units);
+  const std::string_view unit = unit_of(fitted);
+  if (unit == unit_of(designed) && unit == unit_of(spread)) {
+    return name + std::string(without(fitted, unit)) + " +- " + spread + " (designed " +
+           std::string(without(designed, unit)) + ")";
+  }
+  return name + fitted + " +- " + spread + " (designed " + designed + ")";
+}
+
+std::string fit_text(const std::vector<FitLength>& lengths, const LeastSquaresFit& fit,
+                     const Sweep& sweep, FitKind kind, std::string_view name,
+                     double reference_ohms, std::size_t models, LengthSystem units) {
+  const std::size_t count = sweep.frequencies.size();
+  std::string text = "Fit of the lengths as built to " + std::string(name) + " (" +
+                     (kind == FitKind::complex ? "complex S11" : "|S11| alone") + " at " +
+                     std::to_string(count) + " frequencies, " +
+                     mhz_text(sweep.frequencies.front(), sweep.label_decimals) + " to " +
+                     mhz_text(sweep.frequencies.back(), sweep.label_decimals) + " MHz; " +
+                     std::to_string(models) + " models solved):\n";
+  if (!fit.evaluated) {
+    return text + "  not fitted: the design as designed was not solved\n";
+  }
+  const bool explained = fit_explains(fit, count);
+  for (std::size_t i = 0; explained && i < lengths.size(); ++i) {
+    text += "  " + fitted_length_text(lengths[i], fit.params[i], fit.sigma[i], units) + "\n";
+  }
+  const std::string rms = kind == FitKind::complex ? "RMS |S11 difference|" : "RMS difference of |S11|";
+  const double after = rms_difference(fit.cost, count);
+  text += "  " + rms + ": " + figure_text(rms_difference(fit.start_cost, count)) +
+          " before the fit, " + figure_text(after) + " after\n";
+  if (explained) {
+    return text;
+  }
+  std::string why;
+  if (!(after <= unexplained_rms)) {
+    why = figure_text(after) + " after the fit is above " + figure_text(unexplained_rms);
+  }
+  for (std::size_t i = 0; i < lengths.size(); ++i) {
+    if (fit.at_bound[i]) {
+      why += (why.empty() ? "" : "; ") + fit_length_name(lengths[i]) + " went to the bound of " +
+             (fit.params[i] < 0.0 ? "half" : "one and a half times") + " its design";
+    }
+  }
+  return text + "  The model does not explain this measurement (" + why +
+         "), so no lengths are read from it. Likely causes: common-mode current on the coax "
+         "(try --mast and --choke), a connector or adapter between the analyser and the feed, "
+         "or the wrong reference impedance (the file's is " +
+         figure_text(reference_ohms) + " ohms; --z0 is the line's).\n";
+}
+
+}  // namespace varnolt::sim
