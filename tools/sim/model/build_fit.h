@@ -85,4 +85,9 @@ double rms_difference(double cost, std::size_t frequencies);
 // beyond what a length within the fit's bounds leaves unexplained.
 inline constexpr double unexplained_rms = 0.1;
 
+// The least a measured S11's part is taken to be uncertain by: -80 dB, the
+// noise and calibration floor of a good analyser, and far above the
+// engine's five printed digits.
+inline constexpr double least_measured_noise = 1e-4;
+
 }  // namespace varnolt::sim

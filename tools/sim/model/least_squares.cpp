@@ -163,7 +163,7 @@ std::vector<double> bounded(const std::vector<double>& p, const std::vector<doub
   return q;
 }
 
-std::vector<double> uncertainties(const Linearised& at) {
+std::vector<double> uncertainties(const Linearised& at, double least_variance) {
   const std::size_t n = at.columns.size();
   const std::size_t m = at.r.size();
   std::vector<double> sigma(n, std::numeric_limits<double>::infinity());
@@ -186,7 +186,7 @@ std::vector<double> uncertainties(const Linearised& at) {
       kept[i][j] = a[moving[i]][moving[j]];
     }
   }
-  const double variance = at.cost / static_cast<double>(m - n);
+  const double variance = std::max(at.cost / static_cast<double>(m - n), least_variance);
   for (std::size_t i = 0; i < moving.size(); ++i) {
     std::vector<double> unit(moving.size(), 0.0);
     unit[i] = 1.0;
@@ -221,7 +221,7 @@ LeastSquaresFit levenberg_marquardt(const ResidualBatch& residuals,
         bounded(at->params, damped_step(*at, normal_matrix(*at), lambda), problem);
     // A step well inside what the residuals leave uncertain changes no
     // figure a builder reads, and is not worth a round of engine runs.
-    const std::vector<double> sigma = uncertainties(*at);
+    const std::vector<double> sigma = uncertainties(*at, problem.least_variance);
     bool moves = false;
     for (std::size_t i = 0; i < n; ++i) {
       const double change = std::abs(trial[i] - at->params[i]);
@@ -241,7 +241,7 @@ LeastSquaresFit levenberg_marquardt(const ResidualBatch& residuals,
   fit.params = at->params;
   fit.cost = at->cost;
   fit.residuals = at->r.size();
-  fit.sigma = uncertainties(*at);
+  fit.sigma = uncertainties(*at, problem.least_variance);
   for (std::size_t i = 0; i < n; ++i) {
     fit.at_bound[i] = fit.params[i] - problem.lower[i] < problem.steps[i] ||
                       problem.upper[i] - fit.params[i] < problem.steps[i];

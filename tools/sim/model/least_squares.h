@@ -34,13 +34,17 @@ struct LeastSquaresProblem {
   // the next step would change no parameter by more than a thousandth of
   // its step and a fiftieth of its uncertainty.
   int most_rounds = 4;
+  // The least variance a residual is taken to have, whatever the cost: a
+  // measurement is never better than its instrument, and one made from
+  // the model itself would otherwise claim lengths known to a hair.
+  double least_variance = 0.0;
 };
 
 struct LeastSquaresFit {
   std::vector<double> params;  // the best point evaluated
   // Each parameter's standard uncertainty at params: the square root of the
   // diagonal of (J^T J)^-1 times the residual variance, cost / (m - n) (m
-  // residuals); infinite for a parameter the residuals do not determine
+  // residuals) or least_variance if larger; infinite for a parameter the residuals do not determine
   // (its column of J all but zero, or m <= n).
   std::vector<double> sigma;
   // Whether a parameter lies within its step of a bound: the residuals may

@@ -40,9 +40,10 @@ std::string fitted_length_text(const FitLength& length, double error, double sig
   if (!std::isfinite(sigma)) {
     return name + fitted + ", not determined by the measurement (designed " + designed + ")";
   }
-  const std::string spread = cut_length_text(sigma, units);
   const std::string_view unit = unit_of(fitted);
-  if (unit == unit_of(designed) && unit == unit_of(spread)) {
+  const double per_inch = unit == " mm" ? 25.4 : unit == " m" ? 0.0254 : 1.0;
+  const std::string spread = figure_text(sigma * per_inch, 1) + std::string(unit);
+  if (unit == unit_of(designed)) {
     return name + std::string(without(fitted, unit)) + " +- " + spread + " (designed " +
            std::string(without(designed, unit)) + ")";
   }

@@ -21,9 +21,10 @@ namespace varnolt::sim {
 bool fit_explains(const LeastSquaresFit& fit, std::size_t frequencies);
 
 // "S 9.3 +- 0.4 mm (designed 8.1)": the fitted length (designed plus the
-// error), its uncertainty and the design, as cut_length_text writes them,
-// the unit once when all three share it; "S 9.3 mm, not determined by the
-// measurement (designed 8.1)" for an infinite uncertainty.
+// error) and the design as cut_length_text writes them, the unit once when
+// both share it, and the uncertainty in the fitted length's unit to one
+// significant digit ("+- 0.04 mm"); "S 9.3 mm, not determined by the
+// measurement (designed 8.1 mm)" for an infinite uncertainty.
 std::string fitted_length_text(const FitLength& length, double error, double sigma,
                                LengthSystem units);
 

@@ -144,6 +144,7 @@ FitOutcome run_fit(const DesignPlan& plan, const Engine& engine, const Simulatio
     problem.steps.push_back(length.step);
   }
   problem.most_rounds = request.most_rounds;
+  problem.least_variance = least_measured_noise * least_measured_noise;
   outcome.fit = levenberg_marquardt(batch, problem);
   return outcome;
 }
