@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: MIT
 #include "report/fit_report.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "text/message_figures.h"
 
@@ -12,6 +14,19 @@ namespace {
 std::string_view unit_of(std::string_view text) {
   const std::size_t space = text.rfind(' ');
   return space == std::string_view::npos ? std::string_view() : text.substr(space);
+}
+
+// v (above 0) to one significant digit, never in exponent notation: a
+// builder reads "0.00005", not "5e-05".
+std::string spread_text(double v) {
+  std::string text = figure_text(v, 1);
+  if (text.find('e') == std::string::npos) {
+    return text;
+  }
+  const int decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(v))), 0, 15);
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, v);
+  return buffer;
 }
 
 std::string_view without(std::string_view text, std::string_view unit) {
@@ -42,7 +57,7 @@ std::string fitted_length_text(const FitLength& length, double error, double sig
   }
   const std::string_view unit = unit_of(fitted);
   const double per_inch = unit == " mm" ? 25.4 : unit == " m" ? 0.0254 : 1.0;
-  const std::string spread = figure_text(sigma * per_inch, 1) + std::string(unit);
+  const std::string spread = spread_text(sigma * per_inch) + std::string(unit);
   if (unit == unit_of(designed)) {
     return name + std::string(without(fitted, unit)) + " +- " + spread + " (designed " +
            std::string(without(designed, unit)) + ")";
@@ -84,11 +99,12 @@ std::string fit_text(const std::vector<FitLength>& lengths, const LeastSquaresFi
              (fit.params[i] < 0.0 ? "half" : "one and a half times") + " its design";
     }
   }
-  return text + "  The model does not explain this measurement (" + why +
-         "), so no lengths are read from it. Likely causes: common-mode current on the coax "
-         "(try --mast and --choke), a connector or adapter between the analyser and the feed, "
-         "or the wrong reference impedance (the file's is " +
-         figure_text(reference_ohms) + " ohms; --z0 is the line's).\n";
+  return text + "  The model does not explain this measurement: " + why +
+         ".\n  No lengths are read from it. Likely causes:\n"
+         "    common-mode current on the coax (try --mast and --choke)\n"
+         "    a connector or adapter between the analyser and the feed\n"
+         "    the wrong reference impedance (the file's is " +
+         figure_text(reference_ohms) + " ohms; --z0 is the line's)\n";
 }
 
 }  // namespace varnolt::sim
