@@ -33,7 +33,52 @@ std::string_view without(std::string_view text, std::string_view unit) {
   return text.substr(0, text.size() - unit.size());
 }
 
+std::string vswr_text(double v) {
+  if (!std::isfinite(v)) {
+    return "inf";
+  }
+  char buffer[40];
+  std::snprintf(buffer, sizeof buffer, "%.2f", v);
+  return buffer;
+}
+
 }  // namespace
+
+std::string trim_text(const TrimTarget& target, const std::vector<TrimChoice>& choices,
+                      std::size_t shown, int decimals, LengthSystem units) {
+  // The edge to a thousandth of the band's at least, so that a trim within
+  // a per cent of it reads so.
+  const int places =
+      std::max(1, static_cast<int>(std::ceil(-std::log10(1e-3 * target.low_mhz))));
+  const std::string limit = figure_text(target.max_vswr) + ":1";
+  std::string text = "The cut to make, for " + limit + " from " +
+                     mhz_text(target.low_mhz, decimals) + " MHz:\n";
+  if (choices.empty()) {
+    return text + "  no change of the cone's or the disc's radials solved moves the band's "
+                  "edge there\n";
+  }
+  for (std::size_t i = 0; i < choices.size() && i < shown; ++i) {
+    const TrimChoice& c = choices[i];
+    const std::string radial = c.cut == Cut::ls ? "cone radial" : "disc radial";
+    const std::string by = cut_length_text(std::abs(c.change), units);
+    text += "  " + std::string(c.change <= 0.0 ? "shorten" : "lengthen") + " each " + radial +
+            " by " + by;
+    if (c.change > 0.0) {
+      text += ": tube is not lengthened, so cut new ones " +
+              cut_length_text(c.fitted + c.change, units) + " long";
+    }
+    text += ": " + limit + " from " + (c.edge ? mhz_text(*c.edge, places) + " MHz" : "nowhere");
+    for (std::size_t b = 0; b < target.bands.size(); ++b) {
+      const CoverBand& band = target.bands[b];
+      text += std::string(b == 0 ? ", worst " : ", ") +
+              (c.worst[b] ? vswr_text(*c.worst[b]) : "nowhere") + " in " +
+              mhz_text(band.low_mhz, decimals) + "-" + mhz_text(band.high_mhz, decimals) +
+              " MHz";
+    }
+    text += "\n";
+  }
+  return text;
+}
 
 bool fit_explains(const LeastSquaresFit& fit, std::size_t frequencies) {
   if (!fit.evaluated || !(rms_difference(fit.cost, frequencies) <= unexplained_rms)) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "model/build_fit.h"
+#include "model/build_trim.h"
 #include "model/least_squares.h"
 #include "model/sweep.h"
 #include "text/length_units.h"
@@ -40,5 +41,18 @@ std::string fitted_length_text(const FitLength& length, double error, double sig
 std::string fit_text(const std::vector<FitLength>& lengths, const LeastSquaresFit& fit,
                      const Sweep& sweep, FitKind kind, std::string_view name,
                      double reference_ohms, std::size_t models, LengthSystem units);
+
+// The cut to make, the first shown choices of choices (ranked best first):
+//   The cut to make, for 3:1 from 144 MHz:
+//     shorten each cone radial by 7.0 mm: 3:1 from 144.2 MHz, worst 2.60 in
+//     144-146 MHz, 1.90 in 430-440 MHz
+// (one line a choice), a lengthening saying what to make anew instead
+// ("lengthen each disc radial by 5.0 mm: tube is not lengthened, so cut new
+// ones 287.0 mm long: ..."), "nowhere" for an edge or a worst not found,
+// the bands' frequencies to at most decimals decimals, VSWR to two
+// decimals, the edge to a thousandth of the target's edge (a tenth of a
+// MHz at least); a line saying so when there is no choice.
+std::string trim_text(const TrimTarget& target, const std::vector<TrimChoice>& choices,
+                      std::size_t shown, int decimals, LengthSystem units);
 
 }  // namespace varnolt::sim

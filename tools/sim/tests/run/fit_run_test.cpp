@@ -17,6 +17,7 @@
 #include "report/fit_report.h"
 #include "run/recording_sink.h"
 #include "run/stand_in.h"
+#include "run/trim_run.h"
 
 namespace varnolt::sim {
 namespace {
@@ -125,6 +126,52 @@ TEST(FitRun, FindsTheLengthsOfAMeasurementMadeFromTheModel) {
     }
     EXPECT_LE(fit.models, 25U) << "about 20 sweeps of the fit's frequencies at most";
   }
+}
+
+// A cone 3 % long for a band from 125 MHz: its 3:1 edge lies below the
+// band's, and the cut the trim gives, applied to the antenna as it truly
+// is and solved here at frequencies of the test's own, brings the edge to
+// within 1 % of 125 MHz.
+TEST(FitRun, TheCutForALongAntennaBringsItsEdgeOntoTheBand) {
+  const std::string program = real_engine();
+  if (program.empty()) {
+    GTEST_SKIP() << "nec2c is not on the PATH";
+  }
+  const Engine engine{program, run_jobs};
+  RecordingSink sink;
+  DesignPlan plan = planned({"--fmin", "100", "--disc", "8", "--cone", "8", "--from", "90", "--to",
+                             "300", "--bands", "125-200", "--measured", "m.s1p", "--fit",
+                             "complex", "--trim"},
+                            sink);
+  const std::vector<double> truth{0.0, 0.03 * 31.909, 0.0, 0.0};
+  plan.measured = measured_from_model(plan, engine, truth, 50.0, 0.0);
+  plan.measured_name = "m.s1p";
+  const FitOutcome fit = run_fit(plan, engine, {8, {}, 2.0}, {}, sink);
+  ASSERT_TRUE(fit_explains(fit.fit, fit.sweep.frequencies.size()));
+  const TrimOutcome trim = run_trim(plan, fit, engine, {8, {}, 2.0}, sink);
+  ASSERT_EQ(trim.end.end, SimulationEnd::solved);
+  ASSERT_EQ(trim.choices.size(), 2U);
+  const TrimChoice& best = trim.choices.front();
+  EXPECT_LT(best.change, 0.0) << "a long antenna is shortened";
+  EXPECT_EQ(best.worst.size(), 1U);
+
+  const Sweep around = make_sweep(110.0, 140.0, 0.25);
+  const SweepModel nominal = sweep_models_of(plan.design, {plan.models.front()}, around).front();
+  std::vector<double> trimmed = truth;
+  trimmed[best.cut == Cut::ls ? 1 : 2] += best.change;
+  const CutSweepOutcome built =
+      with_fit_errors(nominal, fit_lengths(plan.models.front(), std::nullopt), trimmed);
+  ASSERT_TRUE(built.model) << built.refusal;
+  const SimulationResult solved = simulate(engine, {*built.model}, around, {8, {}, 2.0}, {});
+  ASSERT_EQ(solved.end, SimulationEnd::solved);
+  std::vector<SweepPoint> points;
+  for (std::size_t k = 0; k < around.frequencies.size(); ++k) {
+    const FeedImpedance& z = *solved.impedances[0][k];
+    points.push_back({around.frequencies[k], z.r, z.x, vswr(z.r, z.x, 50.0)});
+  }
+  const std::optional<double> edge = falls_below(points, 3.0);
+  ASSERT_TRUE(edge);
+  EXPECT_NEAR(*edge, 125.0, 1.25) << "the trim's own figure: " << best.edge.value_or(0.0);
 }
 
 }  // namespace
