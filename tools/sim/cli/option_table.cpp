@@ -768,11 +768,11 @@ std::span<const OptionRow> rows_made() {
     {"--fit", "", "complex|magnitude", Runs::design, false, read_fit,
      "fit S, Ls, the disc radials, Cmin and (with --at-radio) --feedline's length as built to "
      "--measured's S11 (complex, or magnitude alone for a file whose phase cannot be trusted), "
-     "each with its uncertainty, instead of the sweep's table; a measurement the model cannot "
-     "explain is said to be so"},
+     "each with its uncertainty, instead of the sweep's table, and the cut of the cone's or the "
+     "disc's radials that brings the fitted antenna onto --bands (or Fmin up); a measurement "
+     "the model cannot explain is said to be so"},
     {"--trim", "", "", Runs::design, false, set_flag<&RawOptions::trim>,
-     "with --fit, the two best single cuts that bring the fitted antenna onto --bands (or Fmin "
-     "up), each checked by solving the trimmed model"},
+     "with --fit, the two best cuts to make, each with what its trimmed model shows"},
     {"--feedline", "", "TYPE:LENGTH", Runs::both, false, read_feed_line, feed_line_help()},
     {"--at-radio", "", "", Runs::both, false, set_flag<&RawOptions::at_radio>,
      "refer --s1p, --measured, the plot and the summary (with --cover, the VSWR searched) to "

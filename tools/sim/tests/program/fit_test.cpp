@@ -16,7 +16,8 @@ using namespace varnolt_sim_test;
 // made from it with S 0.05 in long (R = 50 + MHz / 10 + 100 (0.433 +
 // 0.05), X = MHz / 100 - 5) is fitted with S found again and the other
 // lengths, which the stand-in's impedance does not see, said to be
-// undetermined.
+// undetermined; its VSWR below 3 from the trim's first frequency whatever
+// the radials, no cut moves the band's edge.
 TEST(Fit, FindsWhatTheMeasurementDeterminesAndSaysWhatItDoesNot) {
   const EngineOnPath engine("tables.sh");
   const Folder tmp;
@@ -46,7 +47,10 @@ TEST(Fit, FindsWhatTheMeasurementDeterminesAndSaysWhatItDoesNot) {
                 "  Ls 31.909 in, not determined by the measurement (designed 31.909 in)\n"
                 "  disc radial 11.168 in, not determined by the measurement (designed 11.168 in)\n"
                 "  Cmin 1.444 in, not determined by the measurement (designed 1.444 in)\n"
-                "  RMS |S11 difference|: 0.01976 before the fit, 3.003e-06 after\n");
+                "  RMS |S11 difference|: 0.01976 before the fit, 3.003e-06 after\n"
+                "The cut to make, for 3:1 from 100 MHz:\n"
+                "  no change of the cone's or the disc's radials solved moves the band's edge "
+                "there\n");
 }
 
 TEST(Fit, RefusesWhatItCannotFit) {
