@@ -51,7 +51,14 @@ struct TrimChoice {
   // each of the target's bands (none where it was not solved).
   std::optional<double> edge;
   std::vector<std::optional<double>> worst;
+  // Whether that edge lies within trim_reach of the target's.
+  bool reaches = false;
 };
+
+// How near the target's edge a trimmed model's must come for its cut to
+// be the one to make: a per cent, a few millimetres of a VHF cone's
+// radials.
+inline constexpr double trim_reach = 0.01;
 
 // The cuts a trim may change, in the order their choices are ranked when
 // equal: the cone's radials, then the disc's.

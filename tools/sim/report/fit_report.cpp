@@ -57,6 +57,11 @@ std::string trim_text(const TrimTarget& target, const std::vector<TrimChoice>& c
     return text + "  no change of the cone's or the disc's radials solved moves the band's "
                   "edge there\n";
   }
+  if (!choices.front().reaches) {
+    text += "  no change of the cone's or the disc's radials alone brings the edge within " +
+            figure_text(100.0 * trim_reach) + " % of " + mhz_text(target.low_mhz, decimals) +
+            " MHz; the nearest solved:\n";
+  }
   for (std::size_t i = 0; i < choices.size() && i < shown; ++i) {
     const TrimChoice& c = choices[i];
     const std::string radial = c.cut == Cut::ls ? "cone radial" : "disc radial";

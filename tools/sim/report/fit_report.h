@@ -51,7 +51,10 @@ std::string fit_text(const std::vector<FitLength>& lengths, const LeastSquaresFi
 // ones 287.0 mm long: ..."), "nowhere" for an edge or a worst not found,
 // the bands' frequencies to at most decimals decimals, VSWR to two
 // decimals, the edge to a thousandth of the target's edge (a tenth of a
-// MHz at least); a line saying so when there is no choice.
+// MHz at least); a line saying so when there is no choice, and before the
+// choices when the best does not reach the target ("no change of the
+// cone's or the disc's radials alone brings the edge within 1 % of 146
+// MHz; the nearest solved:").
 std::string trim_text(const TrimTarget& target, const std::vector<TrimChoice>& choices,
                       std::size_t shown, int decimals, LengthSystem units);
 

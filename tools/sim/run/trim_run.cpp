@@ -205,7 +205,8 @@ TrimOutcome run_trim(const DesignPlan& plan, const FitOutcome& fit, const Engine
     }
     const std::size_t i = length_index(fit.lengths, cuts[c]);
     TrimChoice choice{cuts[c], last_change[c], fit.lengths[i].designed + fit.fit.params[i],
-                      falls_below(*last[c], limit), {}};
+                      falls_below(*last[c], limit), {}, false};
+    choice.reaches = choice.edge && std::abs(*choice.edge - target) <= trim_reach * target;
     for (const CoverBand& band : outcome.target.bands) {
       choice.worst.push_back(worst_between(*last[c], band.low_mhz, band.high_mhz));
     }
@@ -213,6 +214,9 @@ TrimOutcome run_trim(const DesignPlan& plan, const FitOutcome& fit, const Engine
   }
   std::stable_sort(outcome.choices.begin(), outcome.choices.end(),
                    [](const TrimChoice& a, const TrimChoice& b) {
+                     if (a.reaches != b.reaches) {
+                       return a.reaches;
+                     }
                      const bool a_short = a.change <= 0.0;
                      const bool b_short = b.change <= 0.0;
                      if (a_short != b_short) {

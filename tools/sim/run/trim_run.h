@@ -23,8 +23,9 @@ namespace varnolt::sim {
 
 struct TrimOutcome {
   TrimTarget target;
-  // Best first: a shortening before a lengthening (tube is not lengthened),
-  // then the lower worst VSWR over the bands, then trim_cuts' order.
+  // Best first: one that reaches the target before one that does not, a
+  // shortening before a lengthening (tube is not lengthened), then the
+  // lower worst VSWR over the bands, then trim_cuts' order.
   std::vector<TrimChoice> choices;
   std::size_t models = 0;  // solved over the trim's sweep
   RunEnd end;

@@ -77,9 +77,9 @@ TEST(FitReport, AFitAtItsBoundIsNotBelieved) {
 
 TEST(FitReport, TheCutToMakeSaysWhatItsTrimmedModelShows) {
   const TrimTarget target{144.0, 3.0, {{144.0, 146.0, 3.0}, {430.0, 440.0, 3.0}}};
-  const TrimChoice shorter{Cut::ls, -7.0 * mm, 500.0 * mm, 144.213, {2.6, 1.9}};
+  const TrimChoice shorter{Cut::ls, -7.0 * mm, 500.0 * mm, 144.213, {2.6, 1.9}, true};
   const TrimChoice longer{Cut::disc_radial, 5.0 * mm, 282.0 * mm, std::nullopt,
-                          {std::nullopt, 2.049}};
+                          {std::nullopt, 2.049}, false};
   struct Case {
     std::vector<TrimChoice> choices;
     std::size_t shown;
@@ -101,6 +101,14 @@ TEST(FitReport, TheCutToMakeSaysWhatItsTrimmedModelShows) {
        "  lengthen each disc radial by 5.0 mm: tube is not lengthened, so cut new ones 287.0 mm "
        "long: 3:1 from nowhere, worst nowhere in 144-146 MHz, 2.05 in 430-440 MHz\n",
        "a lengthening says what to make anew"},
+      {{longer},
+       1,
+       "The cut to make, for 3:1 from 144 MHz:\n"
+       "  no change of the cone's or the disc's radials alone brings the edge within 1 % of 144 "
+       "MHz; the nearest solved:\n"
+       "  lengthen each disc radial by 5.0 mm: tube is not lengthened, so cut new ones 287.0 mm "
+       "long: 3:1 from nowhere, worst nowhere in 144-146 MHz, 2.05 in 430-440 MHz\n",
+       "a cut that misses is not offered as the one to make"},
       {{},
        2,
        "The cut to make, for 3:1 from 144 MHz:\n"

@@ -153,6 +153,7 @@ TEST(FitRun, TheCutForALongAntennaBringsItsEdgeOntoTheBand) {
   ASSERT_EQ(trim.choices.size(), 2U);
   const TrimChoice& best = trim.choices.front();
   EXPECT_LT(best.change, 0.0) << "a long antenna is shortened";
+  EXPECT_TRUE(best.reaches);
   EXPECT_EQ(best.worst.size(), 1U);
 
   const Sweep around = make_sweep(110.0, 140.0, 0.25);
