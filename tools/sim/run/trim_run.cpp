@@ -18,7 +18,7 @@ constexpr int most_trim_rounds = 3;
 
 // The trim's frequencies: around the edge, and over each band.
 Sweep trim_sweep(const TrimTarget& target) {
-  Sweep sweep = make_sweep(0.7 * target.low_mhz, 1.3 * target.low_mhz, 0.005 * target.low_mhz);
+  Sweep sweep = make_sweep(0.6 * target.low_mhz, 1.6 * target.low_mhz, 0.005 * target.low_mhz);
   std::vector<double> extra;
   for (const CoverBand& band : target.bands) {
     for (int k = 0; k < 12; ++k) {
@@ -36,6 +36,14 @@ std::size_t length_index(const std::vector<FitLength>& lengths, Cut cut) {
     }
   }
   return lengths.size();
+}
+
+// change kept to what leaves the cut's length within the fit's bounds (a
+// trim farther off is another antenna, and no trim).
+double bounded_change(const FitOutcome& fit, std::size_t i, double change) {
+  const FitLength& length = fit.lengths[i];
+  const double error = fit.fit.params[i];
+  return std::clamp(change, 0.999 * length.lower - error, 0.999 * length.upper - error);
 }
 
 // A trial: a cut changed by change from its fitted length.
@@ -170,7 +178,7 @@ TrimOutcome run_trim(const DesignPlan& plan, const FitOutcome& fit, const Engine
     }
     tries[c] = {{0.0, edge0}, {steps[c], *edge}};
     if (const auto change = secant_change(0.0, edge0, steps[c], *edge, target)) {
-      next.push_back({c, *change});
+      next.push_back({c, bounded_change(fit, length_index(fit.lengths, cuts[c]), *change)});
     }
   }
   std::vector<std::optional<std::vector<SweepPoint>>> last(cuts.size());
@@ -194,7 +202,7 @@ TrimOutcome run_trim(const DesignPlan& plan, const FitOutcome& fit, const Engine
       });
       if (const auto change = secant_change(t[0].first, t[0].second, t[1].first, t[1].second,
                                             target)) {
-        again.push_back({c, *change});
+        again.push_back({c, bounded_change(fit, length_index(fit.lengths, cuts[c]), *change)});
       }
     }
     next = std::move(again);

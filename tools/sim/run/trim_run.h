@@ -34,9 +34,10 @@ struct TrimOutcome {
 // The trims of plan's model as fit found it (fit explained the
 // measurement), its VSWR on the design's line (through the fitted feed line
 // when the outputs are at the radio's end), solved with engine within
-// limits, progress told to sink as "Trim: ". The trim's sweep: 121
-// frequencies from 0.7 to 1.3 times the target's edge, and 12 over each
-// band.
+// limits, progress told to sink as "Trim: ". The trim's sweep: 201
+// frequencies from 0.6 to 1.6 times the target's edge, and 12 over each
+// band. A change is kept to what leaves the length within the fit's
+// bounds.
 TrimOutcome run_trim(const DesignPlan& plan, const FitOutcome& fit, const Engine& engine,
                      const SimulationLimits& limits, RunSink& sink);
 
