@@ -290,8 +290,10 @@ std::string fit_refusal(const RawOptions& o) {
              std::string(row.option);
     }
   }
-  for (const auto& [given, name] : {std::pair{o.csv, "--csv"}, {o.pattern, "--pattern"},
-                                    {o.check, "--check"}, {o.cut_list, "--cut-list"}}) {
+  for (const auto& [given, name] : {std::pair{o.csv, "--csv"},
+                                    {o.pattern, "--pattern"},
+                                    {o.check, "--check"},
+                                    {o.cut_list, "--cut-list"}}) {
     if (given) {
       return "--fit gives the fit instead of the sweep's table and files: leave out " +
              std::string(name);

@@ -373,8 +373,10 @@ std::string read_fit(std::string_view name, std::string_view text, CommandLine& 
     line.options.fit = text == "complex" ? FitKind::complex : FitKind::magnitude;
     return {};
   }
-  return std::string(name) + " takes complex (S11 with its phase) or magnitude (|S11| alone), "
-                             "not " + quoted(text);
+  return std::string(name) +
+         " takes complex (S11 with its phase) or magnitude (|S11| alone), "
+         "not " +
+         quoted(text);
 }
 
 // --radius LENGTH, or --tube LENGTH (the diameter, as tube is sold): the

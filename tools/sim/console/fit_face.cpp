@@ -23,10 +23,10 @@ int run_fit_face(const DesignPlan& plan, const Engine& engine, const RunLimits& 
   if (outcome.end.end != SimulationEnd::solved && outcome.end.end != SimulationEnd::engine_failed) {
     return status_of(outcome.end);
   }
-  sink.write_report(fit_text(outcome.lengths, outcome.fit, outcome.sweep, request.kind,
-                             plan.measured_name, plan.measured->reference_ohms, outcome.models,
-                             plan.design.units),
-                    false);
+  sink.write_report(
+      fit_text(outcome.lengths, outcome.fit, outcome.sweep, request.kind, plan.measured_name,
+               plan.measured->reference_ohms, outcome.models, plan.design.units),
+      false);
   RunEnd end = outcome.end;
   if (end.end == SimulationEnd::solved &&
       fit_explains(outcome.fit, outcome.sweep.frequencies.size())) {

@@ -3,10 +3,10 @@
 // design with its measured S11, its report on standard output.
 #pragma once
 
+#include "console/console_sink.h"
 #include "design/design.h"
 #include "engine/simulation.h"
 #include "run/design_plan.h"
-#include "console/console_sink.h"
 
 namespace varnolt::sim {
 

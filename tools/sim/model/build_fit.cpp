@@ -97,8 +97,7 @@ std::complex<double> reflection(std::complex<double> z, double reference) {
 }
 
 std::vector<double> fit_residuals(const std::vector<std::complex<double>>& model,
-                                  const std::vector<std::complex<double>>& measured,
-                                  FitKind kind) {
+                                  const std::vector<std::complex<double>>& measured, FitKind kind) {
   assert(model.size() == measured.size());
   std::vector<double> r;
   for (std::size_t k = 0; k < model.size(); ++k) {

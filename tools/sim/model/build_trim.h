@@ -44,8 +44,8 @@ std::optional<double> secant_change(double ta, double edge_a, double tb, double 
 // A cut a trim makes, as its trimmed model was solved.
 struct TrimChoice {
   Cut cut = Cut::ls;
-  double change = 0.0;   // of the cut's own length, inches: negative shortens
-  double fitted = 0.0;   // the cut's length as fitted, inches
+  double change = 0.0;  // of the cut's own length, inches: negative shortens
+  double fitted = 0.0;  // the cut's length as fitted, inches
   // The trimmed model's: where its VSWR first falls below the target's
   // limit (none when nowhere in the trim's sweep), and its worst VSWR in
   // each of the target's bands (none where it was not solved).

@@ -48,14 +48,14 @@ std::string trim_text(const TrimTarget& target, const std::vector<TrimChoice>& c
                       std::size_t shown, int decimals, LengthSystem units) {
   // The edge to a thousandth of the band's at least, so that a trim within
   // a per cent of it reads so.
-  const int places =
-      std::max(1, static_cast<int>(std::ceil(-std::log10(1e-3 * target.low_mhz))));
+  const int places = std::max(1, static_cast<int>(std::ceil(-std::log10(1e-3 * target.low_mhz))));
   const std::string limit = figure_text(target.max_vswr) + ":1";
-  std::string text = "The cut to make, for " + limit + " from " +
-                     mhz_text(target.low_mhz, decimals) + " MHz:\n";
+  std::string text =
+      "The cut to make, for " + limit + " from " + mhz_text(target.low_mhz, decimals) + " MHz:\n";
   if (choices.empty()) {
-    return text + "  no change of the cone's or the disc's radials solved moves the band's "
-                  "edge there\n";
+    return text +
+           "  no change of the cone's or the disc's radials solved moves the band's "
+           "edge there\n";
   }
   if (!choices.front().reaches) {
     text += "  no change of the cone's or the disc's radials alone brings the edge within " +
@@ -64,10 +64,9 @@ std::string trim_text(const TrimTarget& target, const std::vector<TrimChoice>& c
   }
   for (std::size_t i = 0; i < choices.size() && i < shown; ++i) {
     const TrimChoice& c = choices[i];
-    const std::string radial = c.cut == Cut::ls ? "cone radial" : "disc radial";
-    const std::string by = cut_length_text(std::abs(c.change), units);
-    text += "  " + std::string(c.change <= 0.0 ? "shorten" : "lengthen") + " each " + radial +
-            " by " + by;
+    text += c.change <= 0.0 ? "  shorten" : "  lengthen";
+    text += c.cut == Cut::ls ? " each cone radial by " : " each disc radial by ";
+    text += cut_length_text(std::abs(c.change), units);
     if (c.change > 0.0) {
       text += ": tube is not lengthened, so cut new ones " +
               cut_length_text(c.fitted + c.change, units) + " long";
@@ -77,8 +76,7 @@ std::string trim_text(const TrimTarget& target, const std::vector<TrimChoice>& c
       const CoverBand& band = target.bands[b];
       text += std::string(b == 0 ? ", worst " : ", ") +
               (c.worst[b] ? vswr_text(*c.worst[b]) : "nowhere") + " in " +
-              mhz_text(band.low_mhz, decimals) + "-" + mhz_text(band.high_mhz, decimals) +
-              " MHz";
+              mhz_text(band.low_mhz, decimals) + "-" + mhz_text(band.high_mhz, decimals) + " MHz";
     }
     text += "\n";
   }
@@ -116,8 +114,8 @@ std::string fitted_length_text(const FitLength& length, double error, double sig
 }
 
 std::string fit_text(const std::vector<FitLength>& lengths, const LeastSquaresFit& fit,
-                     const Sweep& sweep, FitKind kind, std::string_view name,
-                     double reference_ohms, std::size_t models, LengthSystem units) {
+                     const Sweep& sweep, FitKind kind, std::string_view name, double reference_ohms,
+                     std::size_t models, LengthSystem units) {
   const std::size_t count = sweep.frequencies.size();
   std::string text = "Fit of the lengths as built to " + std::string(name) + " (" +
                      (kind == FitKind::complex ? "complex S11" : "|S11| alone") + " at " +
@@ -132,7 +130,8 @@ std::string fit_text(const std::vector<FitLength>& lengths, const LeastSquaresFi
   for (std::size_t i = 0; explained && i < lengths.size(); ++i) {
     text += "  " + fitted_length_text(lengths[i], fit.params[i], fit.sigma[i], units) + "\n";
   }
-  const std::string rms = kind == FitKind::complex ? "RMS |S11 difference|" : "RMS difference of |S11|";
+  const std::string rms =
+      kind == FitKind::complex ? "RMS |S11 difference|" : "RMS difference of |S11|";
   const double after = rms_difference(fit.cost, count);
   text += "  " + rms + ": " + figure_text(rms_difference(fit.start_cost, count)) +
           " before the fit, " + figure_text(after) + " after\n";

@@ -39,8 +39,8 @@ std::string fitted_length_text(const FitLength& length, double error, double sig
 // ("RMS difference of |S11|" for a magnitude fit), or, for a fit that does
 // not explain it, the two RMS lines and why not, in place of the lengths.
 std::string fit_text(const std::vector<FitLength>& lengths, const LeastSquaresFit& fit,
-                     const Sweep& sweep, FitKind kind, std::string_view name,
-                     double reference_ohms, std::size_t models, LengthSystem units);
+                     const Sweep& sweep, FitKind kind, std::string_view name, double reference_ohms,
+                     std::size_t models, LengthSystem units);
 
 // The cut to make, the first shown choices of choices (ranked best first):
 //   The cut to make, for 3:1 from 144 MHz:

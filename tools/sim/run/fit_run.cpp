@@ -53,6 +53,45 @@ RoundModels round_models(const SweepModel& nominal, const std::vector<FitLength>
   return round;
 }
 
+FeedLine line_of(FeedLine line, double error) {
+  line.length_inches += error;
+  return line;
+}
+
+// The residuals of a point solved as z over sweep, seen through line when
+// there is one, against wanted; none where a frequency was not solved.
+std::optional<std::vector<double>> point_residuals(
+    const std::vector<std::optional<FeedImpedance>>& z, const Sweep& sweep,
+    const std::optional<FeedLine>& line, double reference,
+    const std::vector<std::complex<double>>& wanted, FitKind kind) {
+  std::vector<std::complex<double>> s11;
+  for (std::size_t k = 0; k < z.size(); ++k) {
+    if (!z[k]) {
+      return std::nullopt;
+    }
+    std::complex<double> at{z[k]->r, z[k]->x};
+    if (line) {
+      const RadioEnd radio = at_radio_end(*line, sweep.frequencies[k], at.real(), at.imag());
+      at = {radio.r, radio.x};
+    }
+    s11.push_back(reflection(at, reference));
+  }
+  return fit_residuals(s11, wanted, kind);
+}
+
+LeastSquaresProblem problem_of(const std::vector<FitLength>& lengths, const FitRequest& request) {
+  LeastSquaresProblem problem;
+  for (const FitLength& length : lengths) {
+    problem.start.push_back(0.0);
+    problem.lower.push_back(length.lower);
+    problem.upper.push_back(length.upper);
+    problem.steps.push_back(length.step);
+  }
+  problem.most_rounds = request.most_rounds;
+  problem.least_variance = least_measured_noise * least_measured_noise;
+  return problem;
+}
+
 }  // namespace
 
 FitOutcome run_fit(const DesignPlan& plan, const Engine& engine, const SimulationLimits& limits,
@@ -79,9 +118,9 @@ FitOutcome run_fit(const DesignPlan& plan, const Engine& engine, const Simulatio
   outcome.sweep = *sweep;
   const FeedSide& feed = plan.design.feed;
   const bool through_line = feed.line && feed.at_radio;
-  outcome.lengths = fit_lengths(
-      plan.models.front(),
-      through_line ? std::optional<double>(feed.line->length_inches) : std::nullopt);
+  outcome.lengths =
+      fit_lengths(plan.models.front(),
+                  through_line ? std::optional<double>(feed.line->length_inches) : std::nullopt);
   const SweepModel nominal = sweep_models_of(plan.design, {plan.models.front()}, *sweep).front();
   const std::vector<std::complex<double>> wanted =
       measured_at(file_mhz, file_s11, sweep->frequencies);
@@ -115,37 +154,17 @@ FitOutcome run_fit(const DesignPlan& plan, const Engine& engine, const Simulatio
       return got;
     }
     for (std::size_t i = 0; i < points.size(); ++i) {
-      if (!models.of[i]) {
-        continue;
-      }
-      const auto& z = solved.impedances[*models.of[i]];
-      std::vector<std::complex<double>> s11;
-      for (std::size_t k = 0; k < z.size() && z[k]; ++k) {
-        std::complex<double> at{z[k]->r, z[k]->x};
-        if (through_line) {
-          FeedLine line = *feed.line;
-          line.length_inches += points[i].back();
-          const RadioEnd radio = at_radio_end(line, sweep->frequencies[k], at.real(), at.imag());
-          at = {radio.r, radio.x};
-        }
-        s11.push_back(reflection(at, measured.reference_ohms));
-      }
-      if (s11.size() == z.size()) {
-        got[i] = fit_residuals(s11, wanted, request.kind);
+      if (models.of[i]) {
+        const std::optional<FeedLine> line =
+            through_line ? std::optional<FeedLine>(line_of(*feed.line, points[i].back()))
+                         : std::nullopt;
+        got[i] = point_residuals(solved.impedances[*models.of[i]], *sweep, line,
+                                 measured.reference_ohms, wanted, request.kind);
       }
     }
     return got;
   };
-  LeastSquaresProblem problem;
-  for (const FitLength& length : outcome.lengths) {
-    problem.start.push_back(0.0);
-    problem.lower.push_back(length.lower);
-    problem.upper.push_back(length.upper);
-    problem.steps.push_back(length.step);
-  }
-  problem.most_rounds = request.most_rounds;
-  problem.least_variance = least_measured_noise * least_measured_noise;
-  outcome.fit = levenberg_marquardt(batch, problem);
+  outcome.fit = levenberg_marquardt(batch, problem_of(outcome.lengths, request));
   return outcome;
 }
 

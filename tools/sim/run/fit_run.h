@@ -31,8 +31,8 @@ struct FitRequest {
 
 struct FitOutcome {
   std::vector<FitLength> lengths;
-  LeastSquaresFit fit;  // its parameters each length's error, inches
-  Sweep sweep;          // the fit's
+  LeastSquaresFit fit;     // its parameters each length's error, inches
+  Sweep sweep;             // the fit's
   std::size_t models = 0;  // solved over the fit's sweep, every round's
   // solved, or how the first engine run that did not solve ended (the fit
   // then of the rounds before it).

@@ -56,7 +56,12 @@ class Trimmer {
  public:
   Trimmer(const DesignPlan& plan, const FitOutcome& fit, const Engine& engine,
           const SimulationLimits& limits, RunSink& sink, TrimOutcome& outcome)
-      : plan_(plan), fit_(fit), engine_(engine), limits_(limits), sink_(sink), outcome_(outcome),
+      : plan_(plan),
+        fit_(fit),
+        engine_(engine),
+        limits_(limits),
+        sink_(sink),
+        outcome_(outcome),
         sweep_(trim_sweep(outcome.target)),
         nominal_(sweep_models_of(plan.design, {plan.models.front()}, sweep_).front()) {}
 
@@ -147,6 +152,30 @@ double worst_of(const TrimChoice& c) {
   return worst;
 }
 
+// A cut's trimmed model as its points over the trim's sweep show it.
+TrimChoice choice_of(Cut cut, double change, double fitted, const std::vector<SweepPoint>& points,
+                     const TrimTarget& target) {
+  TrimChoice choice{cut, change, fitted, falls_below(points, target.max_vswr), {}, false};
+  choice.reaches =
+      choice.edge && std::abs(*choice.edge - target.low_mhz) <= trim_reach * target.low_mhz;
+  for (const CoverBand& band : target.bands) {
+    choice.worst.push_back(worst_between(points, band.low_mhz, band.high_mhz));
+  }
+  return choice;
+}
+
+bool better(const TrimChoice& a, const TrimChoice& b) {
+  if (a.reaches != b.reaches) {
+    return a.reaches;
+  }
+  const bool a_short = a.change <= 0.0;
+  const bool b_short = b.change <= 0.0;
+  if (a_short != b_short) {
+    return a_short;
+  }
+  return worst_of(a) < worst_of(b);
+}
+
 }  // namespace
 
 TrimOutcome run_trim(const DesignPlan& plan, const FitOutcome& fit, const Engine& engine,
@@ -200,8 +229,8 @@ TrimOutcome run_trim(const DesignPlan& plan, const FitOutcome& fit, const Engine
       std::sort(t.begin(), t.end(), [&](const auto& a, const auto& b) {
         return std::abs(a.second - target) < std::abs(b.second - target);
       });
-      if (const auto change = secant_change(t[0].first, t[0].second, t[1].first, t[1].second,
-                                            target)) {
+      if (const auto change =
+              secant_change(t[0].first, t[0].second, t[1].first, t[1].second, target)) {
         again.push_back({c, bounded_change(fit, length_index(fit.lengths, cuts[c]), *change)});
       }
     }
@@ -212,26 +241,11 @@ TrimOutcome run_trim(const DesignPlan& plan, const FitOutcome& fit, const Engine
       continue;
     }
     const std::size_t i = length_index(fit.lengths, cuts[c]);
-    TrimChoice choice{cuts[c], last_change[c], fit.lengths[i].designed + fit.fit.params[i],
-                      falls_below(*last[c], limit), {}, false};
-    choice.reaches = choice.edge && std::abs(*choice.edge - target) <= trim_reach * target;
-    for (const CoverBand& band : outcome.target.bands) {
-      choice.worst.push_back(worst_between(*last[c], band.low_mhz, band.high_mhz));
-    }
-    outcome.choices.push_back(std::move(choice));
+    outcome.choices.push_back(choice_of(cuts[c], last_change[c],
+                                        fit.lengths[i].designed + fit.fit.params[i], *last[c],
+                                        outcome.target));
   }
-  std::stable_sort(outcome.choices.begin(), outcome.choices.end(),
-                   [](const TrimChoice& a, const TrimChoice& b) {
-                     if (a.reaches != b.reaches) {
-                       return a.reaches;
-                     }
-                     const bool a_short = a.change <= 0.0;
-                     const bool b_short = b.change <= 0.0;
-                     if (a_short != b_short) {
-                       return a_short;
-                     }
-                     return worst_of(a) < worst_of(b);
-                   });
+  std::stable_sort(outcome.choices.begin(), outcome.choices.end(), better);
   return outcome;
 }
 

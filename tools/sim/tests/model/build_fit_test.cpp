@@ -59,7 +59,8 @@ TEST(BuildTrim, TheEdgeIsWhereTheVswrFirstFallsBelowTheLimit) {
     std::string_view why;
   };
   const Case cases[] = {
-      {{{100, 0, 0, 5.0}, {110, 0, 0, 2.0}, {120, 0, 0, 4.0}}, 110.0 - 10.0 / 3.0,
+      {{{100, 0, 0, 5.0}, {110, 0, 0, 2.0}, {120, 0, 0, 4.0}},
+       110.0 - 10.0 / 3.0,
        "between the last point above and the first below, linear in VSWR"},
       {{{100, 0, 0, 2.5}, {110, 0, 0, 2.0}}, 100.0, "below from the first point"},
       {{{100, 0, 0, inf}, {110, 0, 0, 2.0}}, 110.0, "no line through an infinite VSWR"},

@@ -18,12 +18,13 @@ using Model = std::function<std::optional<std::vector<double>>(const std::vector
 
 // The batch of a model evaluated point by point, with the sizes of the
 // batches asked for kept.
-ResidualBatch batch_of(Model model, std::vector<std::size_t>* sizes = nullptr) {
+ResidualBatch batch_of(const Model& model, std::vector<std::size_t>* sizes = nullptr) {
   return [model, sizes](const std::vector<std::vector<double>>& points) {
     if (sizes != nullptr) {
       sizes->push_back(points.size());
     }
     std::vector<std::optional<std::vector<double>>> out;
+    out.reserve(points.size());
     for (const auto& p : points) {
       out.push_back(model(p));
     }

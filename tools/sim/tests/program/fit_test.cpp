@@ -60,8 +60,10 @@ TEST(Fit, RefusesWhatItCannotFit) {
     std::string why;
   };
   const Case cases[] = {
-      {{"--trim"}, "--trim gives the cuts that bring a fitted antenna onto the band: give --fit "
-                   "as well", "a trim needs a fit"},
+      {{"--trim"},
+       "--trim gives the cuts that bring a fitted antenna onto the band: give --fit "
+       "as well",
+       "a trim needs a fit"},
       {{"--fit", "complex"},
        "--fit fits the lengths as built to a measured S11: give --measured FILE as well",
        "nothing to fit to"},
@@ -72,9 +74,11 @@ TEST(Fit, RefusesWhatItCannotFit) {
        "--fit moves the cone's wires, not the mast and the coax on the axis: leave out --mast",
        "the builds do not move a mast"},
       {{"--fit", "complex", "--measured", "m.s1p", "--compare", "8/8"},
-       "--fit fits one design: leave out --compare", "one design"},
+       "--fit fits one design: leave out --compare",
+       "one design"},
       {{"--fit", "complex", "--measured", "m.s1p", "--tolerance", "1mm"},
-       "--fit and --tolerance each solve builds of the design: run them apart", "two analyses"},
+       "--fit and --tolerance each solve builds of the design: run them apart",
+       "two analyses"},
       {{"--fit", "magnitude", "--measured", "m.s1p", "--svg", "v.svg"},
        "--fit gives the fit instead of the sweep's table and files: leave out --svg",
        "an output of the sweep that the fit does not make"},
@@ -95,12 +99,11 @@ TEST_F(RealNec2c, AnotherAntennasMeasurementIsNotExplained) {
   const char* path = std::getenv("PATH");
   const Folder tmp;
   const std::string dipole = std::string(VARNOLT_SIM_FIXTURES) + "/measured-dipole.s1p";
-  const ProgramRun r =
-      run({{"--fmin", "100", "--disc", "8", "--cone", "8", "--from", "90", "--to", "300",
-            "--measured", dipole, "--fit", "complex"},
-           path,
-           tmp.path,
-           {}});
+  const ProgramRun r = run({{"--fmin", "100", "--disc", "8", "--cone", "8", "--from", "90", "--to",
+                             "300", "--measured", dipole, "--fit", "complex"},
+                            path,
+                            tmp.path,
+                            {}});
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out.find("\n  S "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(" after the fit is above 0.1.\n"

@@ -58,17 +58,17 @@ TEST(FitReport, AFitAtItsBoundIsNotBelieved) {
   fit.cost = 4 * 0.0001;
   const Sweep sweep = make_sweep(120.0, 150.0, 10.0);
   EXPECT_FALSE(fit_explains(fit, 4));
-  EXPECT_EQ(fit_text(lengths, fit, sweep, FitKind::magnitude, "m.s1p", 75.0, 10,
-                     LengthSystem::imperial),
-            "Fit of the lengths as built to m.s1p (|S11| alone at 4 frequencies, 120 to 150 MHz; "
-            "10 models solved):\n"
-            "  RMS difference of |S11|: 0.2 before the fit, 0.01 after\n"
-            "  The model does not explain this measurement: Ls went to the bound of half its "
-            "design.\n"
-            "  No lengths are read from it. Likely causes:\n"
-            "    common-mode current on the coax (try --mast and --choke)\n"
-            "    a connector or adapter between the analyser and the feed\n"
-            "    the wrong reference impedance (the file's is 75 ohms; --z0 is the line's)\n");
+  EXPECT_EQ(
+      fit_text(lengths, fit, sweep, FitKind::magnitude, "m.s1p", 75.0, 10, LengthSystem::imperial),
+      "Fit of the lengths as built to m.s1p (|S11| alone at 4 frequencies, 120 to 150 MHz; "
+      "10 models solved):\n"
+      "  RMS difference of |S11|: 0.2 before the fit, 0.01 after\n"
+      "  The model does not explain this measurement: Ls went to the bound of half its "
+      "design.\n"
+      "  No lengths are read from it. Likely causes:\n"
+      "    common-mode current on the coax (try --mast and --choke)\n"
+      "    a connector or adapter between the analyser and the feed\n"
+      "    the wrong reference impedance (the file's is 75 ohms; --z0 is the line's)\n");
   fit.at_bound = {false, false};
   EXPECT_TRUE(fit_explains(fit, 4));
   fit.cost = 4 * 0.0101;
@@ -78,7 +78,7 @@ TEST(FitReport, AFitAtItsBoundIsNotBelieved) {
 TEST(FitReport, TheCutToMakeSaysWhatItsTrimmedModelShows) {
   const TrimTarget target{144.0, 3.0, {{144.0, 146.0, 3.0}, {430.0, 440.0, 3.0}}};
   const TrimChoice shorter{Cut::ls, -7.0 * mm, 500.0 * mm, 144.213, {2.6, 1.9}, true};
-  const TrimChoice longer{Cut::disc_radial, 5.0 * mm, 282.0 * mm, std::nullopt,
+  const TrimChoice longer{Cut::disc_radial,      5.0 * mm, 282.0 * mm, std::nullopt,
                           {std::nullopt, 2.049}, false};
   struct Case {
     std::vector<TrimChoice> choices;

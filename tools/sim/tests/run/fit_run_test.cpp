@@ -91,21 +91,33 @@ TEST(FitRun, FindsTheLengthsOfAMeasurementMadeFromTheModel) {
        0.0,
        FitKind::complex,
        "every length 3 % long"},
-      {{0.0, 5.0 * mm, -3.0 * mm, 0.0}, "50", 50.0, 0.01, FitKind::complex,
+      {{0.0, 5.0 * mm, -3.0 * mm, 0.0},
+       "50",
+       50.0,
+       0.01,
+       FitKind::complex,
        "noise at -40 dB: the uncertainties grow to hold it"},
-      {{-1.0 * mm, 4.0 * mm, 0.0, 0.0}, "75", 75.0, 0.0, FitKind::complex,
+      {{-1.0 * mm, 4.0 * mm, 0.0, 0.0},
+       "75",
+       75.0,
+       0.0,
+       FitKind::complex,
        "a file at 75 ohms, on a 75-ohm line: the model's S11 is taken against the file's "
        "reference"},
-      {{0.0, -8.0 * mm, 0.0, 0.0}, "50", 50.0, 0.0, FitKind::magnitude,
+      {{0.0, -8.0 * mm, 0.0, 0.0},
+       "50",
+       50.0,
+       0.0,
+       FitKind::magnitude,
        "|S11| alone still finds a cut 8 mm short"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     RecordingSink sink;
-    DesignPlan plan = planned({"--fmin", "100", "--disc", "8", "--cone", "8", "--from", "90",
-                               "--to", "300", "--z0", c.z0, "--measured", "m.s1p", "--fit",
-                               c.kind == FitKind::complex ? "complex" : "magnitude"},
-                              sink);
+    DesignPlan plan = planned(
+        {"--fmin", "100", "--disc", "8", "--cone", "8", "--from", "90", "--to", "300", "--z0", c.z0,
+         "--measured", "m.s1p", "--fit", c.kind == FitKind::complex ? "complex" : "magnitude"},
+        sink);
     plan.measured = measured_from_model(plan, engine, c.errors, c.reference, c.noise);
     plan.measured_name = "m.s1p";
     FitRequest request;
@@ -139,10 +151,10 @@ TEST(FitRun, TheCutForALongAntennaBringsItsEdgeOntoTheBand) {
   }
   const Engine engine{program, run_jobs};
   RecordingSink sink;
-  DesignPlan plan = planned({"--fmin", "100", "--disc", "8", "--cone", "8", "--from", "90", "--to",
-                             "300", "--bands", "125-200", "--measured", "m.s1p", "--fit",
-                             "complex", "--trim"},
-                            sink);
+  DesignPlan plan =
+      planned({"--fmin", "100", "--disc", "8", "--cone", "8", "--from", "90", "--to", "300",
+               "--bands", "125-200", "--measured", "m.s1p", "--fit", "complex", "--trim"},
+              sink);
   const std::vector<double> truth{0.0, 0.03 * 31.909, 0.0, 0.0};
   plan.measured = measured_from_model(plan, engine, truth, 50.0, 0.0);
   plan.measured_name = "m.s1p";
