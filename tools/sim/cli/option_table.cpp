@@ -767,14 +767,6 @@ std::span<const OptionRow> rows_made() {
      },
      "compare with a measured S11 (Touchstone .s1p, or CSV of frequency, real, imaginary): "
      "its VSWR on the plot and its band in the summary"},
-    {"--fit", "", "complex|magnitude", Runs::design, false, read_fit,
-     "fit S, Ls, the disc radials, Cmin and (with --at-radio) --feedline's length as built to "
-     "--measured's S11 (complex, or magnitude alone for a file whose phase cannot be trusted), "
-     "each with its uncertainty, instead of the sweep's table, and the cut of the cone's or the "
-     "disc's radials that brings the fitted antenna onto --bands (or Fmin up); a measurement "
-     "the model cannot explain is said to be so"},
-    {"--trim", "", "", Runs::design, false, set_flag<&RawOptions::trim>,
-     "with --fit, the two best cuts to make, each with what its trimmed model shows"},
     {"--feedline", "", "TYPE:LENGTH", Runs::both, false, read_feed_line, feed_line_help()},
     {"--at-radio", "", "", Runs::both, false, set_flag<&RawOptions::at_radio>,
      "refer --s1p, --measured, the plot and the summary (with --cover, the VSWR searched) to "
@@ -810,6 +802,14 @@ std::span<const OptionRow> rows_made() {
      "how exact each cut must be: the design (with --cover, its proposal) solved again with Ls, "
      "the disc radials, Cmin and S each cut up to LENGTH long or short (inches, or with a unit: "
      "1mm), and the worst build and each cut's change of VSWR per mm given"},
+    {"--fit", "", "complex|magnitude", Runs::design, false, read_fit,
+     "fit S, Ls, the disc radials, Cmin and (with --at-radio) --feedline's length as built to "
+     "--measured's S11 (complex, or magnitude alone for a file whose phase cannot be trusted), "
+     "each with its uncertainty, instead of the sweep's table, and the cut of the cone's or the "
+     "disc's radials that brings the fitted antenna onto --bands (or Fmin up); a measurement "
+     "the model cannot explain is said to be so"},
+    {"--trim", "", "", Runs::design, false, set_flag<&RawOptions::trim>,
+     "with --fit, the two best cuts to make, each with what its trimmed model shows"},
     {"--region", "", "1|2|3", Runs::both, false, read_region,
      "the ITU region whose edges the bands' names stand for (default 1: 2m is 144-146; 144-148 "
      "in 2 and 3)"},

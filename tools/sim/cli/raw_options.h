@@ -105,11 +105,6 @@ struct RawOptions {
   // Touchstone .s1p or a CSV file, read before the run); empty for none.
   std::string s1p;
   std::string measured;
-  // The lengths as built fitted to measured (--fit complex|magnitude), and
-  // the cuts that bring the fitted antenna onto the band (--trim, which
-  // needs it); absent and false for none.
-  std::optional<FitKind> fit;
-  bool trim = false;
   // The whole structure as one NEC2 deck for other programs (--nec, a name
   // ending in .nec): the full model, one source, the sweep's FR card.
   std::string nec;
@@ -160,6 +155,11 @@ struct RawOptions {
   // none. Never with --compare, --mast, --deck or --drawing.
   std::optional<double> tolerance;
   std::string tolerance_unit;
+  // The lengths as built fitted to measured (--fit complex|magnitude), and
+  // the cuts that bring the fitted antenna onto the band (--trim, which
+  // needs it); absent and false for none.
+  std::optional<FitKind> fit;
+  bool trim = false;
   // --bands LIST on a design run: bands shaded on the plot, each with its
   // worst VSWR in the summary (max_vswr unused); empty for none.
   std::vector<CoverBand> bands;
