@@ -32,7 +32,12 @@ std::vector<FitLength> fit_lengths(const WireModel& model, std::optional<double>
     lengths.push_back(cmin);
   }
   if (line_inches) {
-    lengths.push_back(length_of(std::nullopt, *line_inches));
+    // The line turns S11's phase by a radian every few centimetres at VHF:
+    // a hundredth of a long line would step past where the phase is linear.
+    // Its step costs no engine run, and its figures no engine noise.
+    FitLength line = length_of(std::nullopt, *line_inches);
+    line.step = std::min(line.step, line_step_inches);
+    lengths.push_back(line);
   }
   return lengths;
 }

@@ -33,11 +33,14 @@ struct FitLength {
   // length above half and below one and a half times its design (a build
   // farther off is another antenna), S above the wire's diameter, Ls longer
   // than the cone's rim, Cmin below Cmax; and its Jacobian's step, a
-  // hundredth of the length.
+  // hundredth of the length (a feed line's at most line_step_inches).
   double lower = 0.0;
   double upper = 0.0;
   double step = 0.0;
 };
+
+// The feed line's Jacobian step at most: about a millimetre.
+inline constexpr double line_step_inches = 0.04;
 
 // The lengths a fit of model moves, in order: S, Ls, the disc radial, Cmin
 // (not on a point apex, which has no ring), and, with line_inches, the feed

@@ -148,12 +148,18 @@ std::string fit_text(const std::vector<FitLength>& lengths, const LeastSquaresFi
              (fit.params[i] < 0.0 ? "half" : "one and a half times") + " its design";
     }
   }
-  return text + "  The model does not explain this measurement: " + why +
-         ".\n  No lengths are read from it. Likely causes:\n"
-         "    common-mode current on the coax (try --mast and --choke)\n"
-         "    a connector or adapter between the analyser and the feed\n"
-         "    the wrong reference impedance (the file's is " +
-         figure_text(reference_ohms) + " ohms; --z0 is the line's)\n";
+  text += "  The model does not explain this measurement: " + why +
+          ".\n  No lengths are read from it. Likely causes:\n"
+          "    common-mode current on the coax (try --mast and --choke)\n"
+          "    a connector or adapter between the analyser and the feed\n"
+          "    the wrong reference impedance (the file's is " +
+          figure_text(reference_ohms) + " ohms; --z0 is the line's)\n";
+  if (!lengths.empty() && !lengths.back().cut) {
+    // The line turns the phase so fast that a fit started a wavelength's
+    // share off settles in another minimum.
+    text += "    --feedline's length more than a few centimetres from the line's\n";
+  }
+  return text;
 }
 
 }  // namespace varnolt::sim

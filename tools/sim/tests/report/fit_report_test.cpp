@@ -69,6 +69,13 @@ TEST(FitReport, AFitAtItsBoundIsNotBelieved) {
       "    common-mode current on the coax (try --mast and --choke)\n"
       "    a connector or adapter between the analyser and the feed\n"
       "    the wrong reference impedance (the file's is 75 ohms; --z0 is the line's)\n");
+  // Through a feed line, its length given far from the line's is one
+  // cause more.
+  const std::vector<FitLength> with_line{lengths[0], {std::nullopt, 200.0, -100.0, 100.0, 0.04}};
+  const std::string through =
+      fit_text(with_line, fit, sweep, FitKind::complex, "m.s1p", 50.0, 10, LengthSystem::imperial);
+  EXPECT_EQ(through.substr(through.size() - 68),
+            "    --feedline's length more than a few centimetres from the line's\n");
   fit.at_bound = {false, false};
   EXPECT_TRUE(fit_explains(fit, 4));
   fit.cost = 4 * 0.0101;

@@ -14,6 +14,7 @@
 
 #include "engine/process_pool.h"
 #include "model/build_fit.h"
+#include "model/feed_line.h"
 #include "report/fit_report.h"
 #include "run/recording_sink.h"
 #include "run/stand_in.h"
@@ -138,6 +139,47 @@ TEST(FitRun, FindsTheLengthsOfAMeasurementMadeFromTheModel) {
     }
     EXPECT_LE(fit.models, 25U) << "about 20 sweeps of the fit's frequencies at most";
   }
+}
+
+// Measured at the radio's end of 5 m of RG-58 that is 5 cm longer than
+// given, with the cone's radials 4 mm long: the fit finds the line's length
+// beside the antenna's.
+TEST(FitRun, FindsTheFeedLinesLengthThroughIt) {
+  const std::string program = real_engine();
+  if (program.empty()) {
+    GTEST_SKIP() << "nec2c is not on the PATH";
+  }
+  const Engine engine{program, run_jobs};
+  RecordingSink sink;
+  DesignPlan plan =
+      planned({"--fmin", "100", "--disc", "8", "--cone", "8", "--from", "90", "--to", "300",
+               "--feedline", "RG-58:5m", "--at-radio", "--measured", "m.s1p", "--fit", "complex"},
+              sink);
+  const std::vector<double> truth{0.0, 4.0 * mm, 0.0, 0.0, 0.05 / 0.0254};
+  const std::vector<double> cuts(truth.begin(), truth.end() - 1);
+  MeasuredS11 at_antenna = measured_from_model(plan, engine, cuts, 50.0, 0.0);
+  FeedLine line = *plan.design.feed.line;
+  line.length_inches += truth.back();
+  for (ReflectionPoint& p : at_antenna.points) {
+    const std::complex<double> s{p.re, p.im};
+    const std::complex<double> z = 50.0 * (1.0 + s) / (1.0 - s);
+    const RadioEnd radio = at_radio_end(line, p.mhz, z.real(), z.imag());
+    const std::complex<double> seen = reflection({radio.r, radio.x}, 50.0);
+    p.re = seen.real();
+    p.im = seen.imag();
+  }
+  plan.measured = at_antenna;
+  plan.measured_name = "m.s1p";
+  const FitOutcome fit = run_fit(plan, engine, {8, {}, 2.0}, {}, sink);
+  ASSERT_EQ(fit.lengths.size(), 5U);
+  EXPECT_EQ(fit_length_name(fit.lengths.back()), "feed line");
+  EXPECT_TRUE(fit_explains(fit.fit, fit.sweep.frequencies.size()));
+  for (std::size_t i = 0; i < 5; ++i) {
+    SCOPED_TRACE(fit_length_name(fit.lengths[i]));
+    EXPECT_LE(std::abs(fit.fit.params[i] - truth[i]), 2.0 * fit.fit.sigma[i])
+        << fit.fit.params[i] << " for " << truth[i];
+  }
+  EXPECT_LE(fit.models, 25U) << "a step of the line's length solves no model of its own";
 }
 
 // A cone 3 % long for a band from 125 MHz: its 3:1 edge lies below the
