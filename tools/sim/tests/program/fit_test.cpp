@@ -53,6 +53,22 @@ TEST(Fit, FindsWhatTheMeasurementDeterminesAndSaysWhatItDoesNot) {
                 "there\n");
 }
 
+// A fit cut short by --timeout fitted nothing a builder should read: no
+// report, the run's status.
+TEST(Fit, AFitPastItsTimeoutReportsNothing) {
+  const EngineOnPath engine("slow.sh");
+  const Folder tmp;
+  const std::string measured = std::string(VARNOLT_SIM_FIXTURES) + "/measured-dipole.s1p";
+  const ProgramRun r = run({{"--fmin", "100", "--from", "90", "--to", "300", "--measured", measured,
+                             "--fit", "complex", "--timeout", "0.3"},
+                            engine.path(),
+                            tmp.path,
+                            {}});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "varnolt-sim: stopped: the run took longer than --timeout 0.3 s\n");
+}
+
 TEST(Fit, RefusesWhatItCannotFit) {
   struct Case {
     std::vector<std::string> args;
