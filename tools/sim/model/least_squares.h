@@ -55,8 +55,8 @@ struct LeastSquaresFit {
   std::size_t residuals = 0;
   int rounds = 0;               // batches asked for
   std::size_t evaluations = 0;  // points asked for
-  // false when start could not be evaluated, or no step was: params is
-  // then start and sigma infinite.
+  // false when start could not be evaluated: params is then start and
+  // sigma infinite.
   bool evaluated = false;
 };
 
