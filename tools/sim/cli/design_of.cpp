@@ -38,6 +38,8 @@ Analyses analyses_of(const RawOptions& options) {
   analyses.low_angle = options.low_angle;
   analyses.tolerance = options.tolerance;
   analyses.tolerance_unit = options.tolerance_unit;
+  analyses.fit = options.fit;
+  analyses.trim = options.trim;
   return analyses;
 }
 

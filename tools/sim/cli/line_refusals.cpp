@@ -263,6 +263,48 @@ std::string tolerance_refusal(const RawOptions& o) {
   return {};
 }
 
+std::string fit_refusal(const RawOptions& o) {
+  if (o.trim && !o.fit) {
+    return "--trim gives the cuts that bring a fitted antenna onto the band: give --fit as well";
+  }
+  if (!o.fit) {
+    return {};
+  }
+  if (o.measured.empty()) {
+    return "--fit fits the lengths as built to a measured S11: give --measured FILE as well";
+  }
+  if (o.deck || !o.drawing.empty()) {
+    return std::string(o.deck ? "--deck" : "--drawing") +
+           " runs nothing, and --fit solves the design's builds: ask for them in runs of their "
+           "own";
+  }
+  if (o.mast) {
+    return "--fit moves the cone's wires, not the mast and the coax on the axis: leave out --mast";
+  }
+  if (o.compare_disc_radials) {
+    return "--fit fits one design: leave out --compare";
+  }
+  if (o.tolerance) {
+    return "--fit and --tolerance each solve builds of the design: run them apart";
+  }
+  for (const OutputRow& row : output_table()) {
+    if (!(o.*row.file).empty()) {
+      return "--fit gives the fit instead of the sweep's table and files: leave out " +
+             std::string(row.option);
+    }
+  }
+  for (const auto& [given, name] : {std::pair{o.csv, "--csv"},
+                                    {o.pattern, "--pattern"},
+                                    {o.check, "--check"},
+                                    {o.cut_list, "--cut-list"}}) {
+    if (given) {
+      return "--fit gives the fit instead of the sweep's table and files: leave out " +
+             std::string(name);
+    }
+  }
+  return {};
+}
+
 std::string cover_site_refusal(CommandLine& line) {
   RawOptions& o = line.options;
   const bool over_ground = o.ground.kind != GroundKind::free_space;
@@ -320,6 +362,9 @@ std::string design_line_refusal(CommandLine& line) {
     return error;
   }
   if (std::string error = tolerance_refusal(o); !error.empty()) {
+    return error;
+  }
+  if (std::string error = fit_refusal(o); !error.empty()) {
     return error;
   }
   return outputs_refusal(o);

@@ -36,4 +36,10 @@ std::string cover_site_refusal(CommandLine& line);
 // empty when it can, or when there is no --tolerance.
 std::string tolerance_refusal(const RawOptions& options);
 
+// Why --fit or --trim cannot be as given: --trim without --fit, --fit
+// without --measured, with --deck or --drawing (which run nothing), --mast
+// (whose wires the builds do not move), --compare or --tolerance; empty
+// when it can.
+std::string fit_refusal(const RawOptions& options);
+
 }  // namespace varnolt::sim

@@ -367,6 +367,18 @@ std::string read_tolerance(std::string_view name, std::string_view text, Command
   return {};
 }
 
+// --fit complex|magnitude: the lengths as built fitted to --measured.
+std::string read_fit(std::string_view name, std::string_view text, CommandLine& line) {
+  if (text == "complex" || text == "magnitude") {
+    line.options.fit = text == "complex" ? FitKind::complex : FitKind::magnitude;
+    return {};
+  }
+  return std::string(name) +
+         " takes complex (S11 with its phase) or magnitude (|S11| alone), "
+         "not " +
+         quoted(text);
+}
+
 // --radius LENGTH, or --tube LENGTH (the diameter, as tube is sold): the
 // wire's radius in inches, given by one of the two.
 std::string read_wire(std::string_view name, std::string_view text, CommandLine& line) {
@@ -796,6 +808,14 @@ std::span<const OptionRow> rows_made() {
      "how exact each cut must be: the design (with --cover, its proposal) solved again with Ls, "
      "the disc radials, Cmin and S each cut up to LENGTH long or short (inches, or with a unit: "
      "1mm), and the worst build and each cut's change of VSWR per mm given"},
+    {"--fit", "", "complex|magnitude", Runs::design, false, read_fit,
+     "fit S, Ls, the disc radials, Cmin and (with --at-radio) --feedline's length as built to "
+     "--measured's S11 (complex, or magnitude alone for a file whose phase cannot be trusted), "
+     "each with its uncertainty, instead of the sweep's table, and the cut of the cone's or the "
+     "disc's radials that brings the fitted antenna onto --bands (or Fmin up); a measurement "
+     "the model cannot explain is said to be so"},
+    {"--trim", "", "", Runs::design, false, set_flag<&RawOptions::trim>,
+     "with --fit, the two best cuts to make, each with what its trimmed model shows"},
     {"--region", "", "1|2|3", Runs::both, false, read_region,
      "the ITU region whose edges the bands' names stand for (default 1: 2m is 144-146; 144-148 "
      "in 2 and 3)"},

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/build_fit.h"
 #include "model/clearance_rules.h"
 #include "model/feed_line.h"
 #include "model/geometry.h"
@@ -157,6 +158,11 @@ struct RawOptions {
   // none. Never with --compare, --mast, --deck or --drawing.
   std::optional<double> tolerance;
   std::string tolerance_unit;
+  // The lengths as built fitted to measured (--fit complex|magnitude), and
+  // the cuts that bring the fitted antenna onto the band (--trim, which
+  // needs it); absent and false for none.
+  std::optional<FitKind> fit;
+  bool trim = false;
   // --bands LIST on a design run: bands shaded on the plot, each with its
   // worst VSWR in the summary (max_vswr unused); empty for none.
   std::vector<CoverBand> bands;

@@ -13,6 +13,7 @@
 #include "console/console_sink.h"
 #include "console/cut_list_face.h"
 #include "console/exit_status.h"
+#include "console/fit_face.h"
 #include "design/design_models.h"
 #include "engine/process_pool.h"
 #include "engine/stop_signals.h"
@@ -217,6 +218,9 @@ int run_design_face(const RawOptions& options) {
   const std::string engine = engine_or_explain();
   if (engine.empty()) {
     return no_engine;
+  }
+  if (analyses.fit) {
+    return run_fit_face(plan, {engine, run_jobs}, limits_of(options), sink);
   }
   for (const OutputRow& row : output_table()) {
     if (!output_place_writable(options.*row.file, std::string(row.what))) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dimension_rules.h"
+#include "model/build_fit.h"
 #include "model/clearance_rules.h"
 #include "model/cover_band.h"
 #include "model/feed_line.h"
@@ -108,6 +109,11 @@ struct Analyses {
   // absent for none.
   std::optional<double> tolerance;
   std::string tolerance_unit;
+  // The lengths as built fitted to the measured S11 (--fit), and the two
+  // best cuts to the band given rather than the best (--trim); absent for
+  // none.
+  std::optional<FitKind> fit;
+  bool trim = false;
 };
 
 // How the engines run: at most jobs processes at once (1 or more), and the
