@@ -166,10 +166,13 @@ std::string read_arguments(const std::vector<std::string_view>& args, CommandLin
     }
     std::string_view value;
     if (!row->value.empty()) {
-      if (!inline_value && next == args.size()) {
+      const bool optional = row->value_optional;
+      const bool left_out =
+          !inline_value && (next == args.size() || (optional && args[next].starts_with('-')));
+      if (left_out && !optional) {
         return "option " + std::string(name) + " needs a value";
       }
-      value = inline_value ? *inline_value : args[next++];
+      value = inline_value ? *inline_value : left_out ? std::string_view() : args[next++];
       if (const Given* before = row->repeats ? nullptr : given_before(given, row)) {
         return std::string(row->name) + " is given twice (" + quoted(before->value) + ", then " +
                quoted(value) + "): give it once";

@@ -368,9 +368,11 @@ std::string read_tolerance(std::string_view name, std::string_view text, Command
 }
 
 // --fit complex|magnitude: the lengths as built fitted to --measured.
+// --fit alone fits the complex S11, as a builder whose analyser gives the
+// phase expects.
 std::string read_fit(std::string_view name, std::string_view text, CommandLine& line) {
-  if (text == "complex" || text == "magnitude") {
-    line.options.fit = text == "complex" ? FitKind::complex : FitKind::magnitude;
+  if (text.empty() || text == "complex" || text == "magnitude") {
+    line.options.fit = text == "magnitude" ? FitKind::magnitude : FitKind::complex;
     return {};
   }
   return std::string(name) +
@@ -813,7 +815,8 @@ std::span<const OptionRow> rows_made() {
      "--measured's S11 (complex, or magnitude alone for a file whose phase cannot be trusted), "
      "each with its uncertainty, instead of the sweep's table, and the cut of the cone's or the "
      "disc's radials that brings the fitted antenna onto --bands (or Fmin up); a measurement "
-     "the model cannot explain is said to be so"},
+     "the model cannot explain is said to be so; alone, complex",
+     false, true},
     {"--trim", "", "", Runs::design, false, set_flag<&RawOptions::trim>,
      "with --fit, the two best cuts to make, each with what its trimmed model shows"},
     {"--region", "", "1|2|3", Runs::both, false, read_region,

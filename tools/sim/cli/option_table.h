@@ -69,6 +69,9 @@ struct OptionRow {
   // It may be given more than once, each value read in turn; otherwise a
   // second is refused.
   bool repeats = false;
+  // Its value may be left out: the option then stands alone, before the
+  // next option or at the end, and its reader is given an empty value.
+  bool value_optional = false;
 };
 
 // The rows in the order of the usage.

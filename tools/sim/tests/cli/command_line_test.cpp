@@ -1163,6 +1163,41 @@ TEST(Options, MeasuredMayBeGivenAgain) {
   expect_refused(cases);
 }
 
+// --fit's value may be left out, before the next option or at the end: the
+// complex S11 is fitted, as an analyser that gives the phase is read.
+TEST(Options, TheFitsValueMayBeLeftOut) {
+  const struct {
+    std::vector<std::string_view> fit;
+    FitKind kind;
+    bool trim;
+    const char* why;
+  } cases[] = {
+      {{"--fit"}, FitKind::complex, false, "alone at the end"},
+      {{"--fit", "--trim"}, FitKind::complex, true, "alone before another option"},
+      {{"--fit", "magnitude", "--trim"}, FitKind::magnitude, true, "with its value"},
+      {{"--fit=complex"}, FitKind::complex, false, "with its value after ="},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string_view> args{"--fmin", "100", "--measured", "m.s1p"};
+    args.insert(args.end(), c.fit.begin(), c.fit.end());
+    const ParsedCommandLine p = parse(args);
+    ASSERT_EQ(p.request, Request::run) << p.error;
+    ASSERT_TRUE(p.options.fit.has_value());
+    EXPECT_EQ(*p.options.fit, c.kind);
+    EXPECT_EQ(p.options.trim, c.trim);
+  }
+  const Refusal cases_refused[] = {
+      {{"--fmin", "100", "--measured", "m.s1p", "--fit", "phase"},
+       "--fit takes complex (S11 with its phase) or magnitude (|S11| alone), not \"phase\"",
+       "a value that is neither is refused"},
+      {{"--fmin", "100", "--measured"},
+       "option --measured needs a value",
+       "a value that may not be left out is still asked for"},
+  };
+  expect_refused(cases_refused);
+}
+
 // Whether a message holds a figure of more than 17 significant digits: only
 // binary noise has them.
 bool noisy(std::string_view message) {
