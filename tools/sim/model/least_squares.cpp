@@ -163,7 +163,31 @@ std::vector<double> bounded(const std::vector<double>& p, const std::vector<doub
   return q;
 }
 
-std::vector<double> uncertainties(const Linearised& at, double least_variance) {
+// How much residuals r, as series interleaved series, hold fewer
+// independent points than their count: (1 + rho) / (1 - rho) for their
+// correlation rho from each point of a series to its next when above 0,
+// capped at m / (n + 1); 1 for no series.
+double correlated_variance_factor(const std::vector<double>& r, std::size_t series, std::size_t n) {
+  if (series == 0 || r.size() <= series) {
+    return 1.0;
+  }
+  double next = 0.0;
+  double all = 0.0;
+  for (std::size_t k = 0; k < r.size(); ++k) {
+    all += r[k] * r[k];
+    if (k + series < r.size()) {
+      next += r[k] * r[k + series];
+    }
+  }
+  if (!(all > 0.0) || !(next > 0.0)) {
+    return 1.0;
+  }
+  const double rho = std::min(next / all, 1.0);
+  const double most = static_cast<double>(r.size()) / static_cast<double>(n + 1);
+  return rho >= 1.0 ? most : std::min((1.0 + rho) / (1.0 - rho), most);
+}
+
+std::vector<double> uncertainties(const Linearised& at, double least_variance, std::size_t series) {
   const std::size_t n = at.columns.size();
   const std::size_t m = at.r.size();
   std::vector<double> sigma(n, std::numeric_limits<double>::infinity());
@@ -186,7 +210,9 @@ std::vector<double> uncertainties(const Linearised& at, double least_variance) {
       kept[i][j] = a[moving[i]][moving[j]];
     }
   }
-  const double variance = std::max(at.cost / static_cast<double>(m - n), least_variance);
+  const double variance =
+      std::max(at.cost / static_cast<double>(m - n) * correlated_variance_factor(at.r, series, n),
+               least_variance);
   for (std::size_t i = 0; i < moving.size(); ++i) {
     std::vector<double> unit(moving.size(), 0.0);
     unit[i] = 1.0;
@@ -221,7 +247,7 @@ LeastSquaresFit levenberg_marquardt(const ResidualBatch& residuals,
         bounded(at->params, damped_step(*at, normal_matrix(*at), lambda), problem);
     // A step well inside what the residuals leave uncertain changes no
     // figure a builder reads, and is not worth a round of engine runs.
-    const std::vector<double> sigma = uncertainties(*at, problem.least_variance);
+    const std::vector<double> sigma = uncertainties(*at, problem.least_variance, problem.series);
     bool moves = false;
     for (std::size_t i = 0; i < n; ++i) {
       const double change = std::abs(trial[i] - at->params[i]);
@@ -241,7 +267,7 @@ LeastSquaresFit levenberg_marquardt(const ResidualBatch& residuals,
   fit.params = at->params;
   fit.cost = at->cost;
   fit.residuals = at->r.size();
-  fit.sigma = uncertainties(*at, problem.least_variance);
+  fit.sigma = uncertainties(*at, problem.least_variance, problem.series);
   for (std::size_t i = 0; i < n; ++i) {
     fit.at_bound[i] = fit.params[i] - problem.lower[i] < problem.steps[i] ||
                       problem.upper[i] - fit.params[i] < problem.steps[i];

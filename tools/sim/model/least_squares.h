@@ -38,13 +38,24 @@ struct LeastSquaresProblem {
   // measurement is never better than its instrument, and one made from
   // the model itself would otherwise claim lengths known to a hair.
   double least_variance = 0.0;
+  // The residuals as this many series interleaved (2 for the real and
+  // imaginary parts of each frequency's S11, 1 for one figure a
+  // frequency), each in the order of its frequencies; 0 for residuals
+  // taken as independent. A model that differs from the thing measured
+  // errs alike at neighbouring frequencies, and residuals that follow one
+  // another hold fewer independent points than their count: the variance
+  // is then raised by (1 + rho) / (1 - rho), rho the series' correlation
+  // from one frequency to the next (above 0; at most m / (n + 1), so that
+  // the residuals count for no fewer than n + 1 points).
+  std::size_t series = 0;
 };
 
 struct LeastSquaresFit {
   std::vector<double> params;  // the best point evaluated
   // Each parameter's standard uncertainty at params: the square root of the
   // diagonal of (J^T J)^-1 times the residual variance, cost / (m - n) (m
-  // residuals) or least_variance if larger; infinite for a parameter the residuals do not determine
+  // residuals), raised for residuals that follow one another (series), or
+  // least_variance if larger; infinite for a parameter the residuals do not determine
   // (its column of J all but zero, or m <= n).
   std::vector<double> sigma;
   // Whether a parameter lies within its step of a bound: the residuals may

@@ -89,6 +89,9 @@ LeastSquaresProblem problem_of(const std::vector<FitLength>& lengths, const FitR
   }
   problem.most_rounds = request.most_rounds;
   problem.least_variance = least_measured_noise * least_measured_noise;
+  // Each frequency's residuals: the real and imaginary parts of S11, or its
+  // magnitude alone.
+  problem.series = request.kind == FitKind::magnitude ? 1 : 2;
   return problem;
 }
 

@@ -128,6 +128,42 @@ TEST(LevenbergMarquardt, UncertaintiesAreThoseOfOrdinaryLeastSquares) {
   EXPECT_EQ(fit.residuals, 12U);
 }
 
+// A straight line fitted to a parabola errs alike at neighbouring points,
+// as a model errs against the thing measured: with the residuals read as a
+// series, the variance is raised by (1 + rho) / (1 - rho), rho their
+// correlation from each point to the next; read as independent, it is not.
+TEST(LevenbergMarquardt, ResidualsThatFollowOneAnotherCountForFewerPoints) {
+  std::vector<double> t;
+  for (std::size_t k = 0; k < 40; ++k) {
+    t.push_back(static_cast<double>(k) / 39.0);
+  }
+  const Model line = [&](const std::vector<double>& p) -> std::optional<std::vector<double>> {
+    std::vector<double> r;
+    for (const double x : t) {
+      r.push_back(p[0] + p[1] * x - x * x);
+    }
+    return r;
+  };
+  LeastSquaresProblem problem{{0.0, 0.0}, {-inf, -inf}, {inf, inf}, {0.01, 0.01}, 6};
+  const LeastSquaresFit independent = levenberg_marquardt(batch_of(line), problem);
+  problem.series = 1;
+  const LeastSquaresFit series = levenberg_marquardt(batch_of(line), problem);
+  const std::optional<std::vector<double>> r = line(series.params);
+  ASSERT_TRUE(r.has_value());
+  double next = 0.0;
+  double all = 0.0;
+  for (std::size_t k = 0; k < r->size(); ++k) {
+    all += (*r)[k] * (*r)[k];
+    next += k + 1 < r->size() ? (*r)[k] * (*r)[k + 1] : 0.0;
+  }
+  const double rho = next / all;
+  ASSERT_GT(rho, 0.8) << "a smooth misfit";
+  const double factor = std::min((1.0 + rho) / (1.0 - rho), 40.0 / 3.0);
+  for (std::size_t i = 0; i < 2; ++i) {
+    EXPECT_NEAR(series.sigma[i], independent.sigma[i] * std::sqrt(factor), 1e-6 * series.sigma[i]);
+  }
+}
+
 TEST(LevenbergMarquardt, WhatTheResidualsCannotTellIsSaid) {
   // The third parameter moves nothing: it is left where it started, with
   // no uncertainty that would read as known.
