@@ -95,6 +95,8 @@ License: Expat
                 ${PROJECT_SOURCE_DIR}/docs/pattern-100mhz.svg
                 ${PROJECT_SOURCE_DIR}/docs/pattern-14mhz-average-ground.svg
                 ${PROJECT_SOURCE_DIR}/docs/cover-2m-70cm.svg ${PROJECT_SOURCE_DIR}/docs/cover-108-174.svg
+                ${PROJECT_SOURCE_DIR}/docs/measured-2m-70cm.svg
+                ${PROJECT_SOURCE_DIR}/docs/measured-2m-70cm.s1p
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/docs)
   install(FILES ${installed_docs}/tools/sim/README.md.gz
           DESTINATION ${CMAKE_INSTALL_DOCDIR}/tools/sim)
