@@ -16,9 +16,12 @@ namespace {
 // step can miss by a per cent or two, where the edge's curve bends.
 constexpr int most_trim_rounds = 3;
 
-// The trim's frequencies: around the edge, and over each band.
+// The trim's frequencies: around the edge, and over each band. Not below
+// 0.8 of the edge, where a design's own sweep starts: further down the
+// antenna is small for the wave, nec2c's impedance of it can fall below
+// zero, and no single cut moves an edge that far.
 Sweep trim_sweep(const TrimTarget& target) {
-  Sweep sweep = make_sweep(0.6 * target.low_mhz, 1.6 * target.low_mhz, 0.005 * target.low_mhz);
+  Sweep sweep = make_sweep(0.8 * target.low_mhz, 1.6 * target.low_mhz, 0.005 * target.low_mhz);
   std::vector<double> extra;
   for (const CoverBand& band : target.bands) {
     for (int k = 0; k < 12; ++k) {

@@ -12,6 +12,21 @@ namespace {
 
 using namespace varnolt_sim_test;
 
+// A file as the stand-in with TOP_OHMS=100 makes it of a design whose S is
+// 0.05 in long: R = 50 + MHz / 10 + 100 (0.433 + 0.05), X = MHz / 100 - 5,
+// from 120 to 140 MHz.
+void write_s_long(const std::string& path) {
+  std::ofstream file(path);
+  file << "# MHz S RI R 50\n";
+  for (int mhz = 120; mhz <= 140; ++mhz) {
+    const std::complex<double> z{50.0 + mhz / 10.0 + 100.0 * (0.433 + 0.05), mhz / 100.0 - 5.0};
+    const std::complex<double> s = (z - 50.0) / (z + 50.0);
+    char line[100];
+    std::snprintf(line, sizeof line, "%d %.9f %.9f\n", mhz, s.real(), s.imag());
+    file << line;
+  }
+}
+
 // The stand-in with TOP_OHMS=100 raises R by 100 ohms an inch of S: a file
 // made from it with S 0.05 in long (R = 50 + MHz / 10 + 100 (0.433 +
 // 0.05), X = MHz / 100 - 5) is fitted with S found again and the other
@@ -23,17 +38,7 @@ TEST(Fit, FindsWhatTheMeasurementDeterminesAndSaysWhatItDoesNot) {
   const Folder tmp;
   const Folder files;
   const std::string measured = files.path + "/built.s1p";
-  {
-    std::ofstream file(measured);
-    file << "# MHz S RI R 50\n";
-    for (int mhz = 120; mhz <= 140; ++mhz) {
-      const std::complex<double> z{50.0 + mhz / 10.0 + 100.0 * (0.433 + 0.05), mhz / 100.0 - 5.0};
-      const std::complex<double> s = (z - 50.0) / (z + 50.0);
-      char line[100];
-      std::snprintf(line, sizeof line, "%d %.9f %.9f\n", mhz, s.real(), s.imag());
-      file << line;
-    }
-  }
+  write_s_long(measured);
   const ProgramRun r = run({{"--fmin", "100", "--jobs", "1", "--from", "120", "--to", "140",
                              "--step", "5", "--measured", measured, "--fit", "complex"},
                             engine.path(),
@@ -51,6 +56,25 @@ TEST(Fit, FindsWhatTheMeasurementDeterminesAndSaysWhatItDoesNot) {
                 "The cut to make, for 3:1 from 100 MHz:\n"
                 "  no change of the cone's or the disc's radials solved moves the band's edge "
                 "there\n");
+}
+
+// The trim solves around the band's edge, from 0.8 of it up, as a design's
+// own sweep starts: below it the antenna is small for the wave and nec2c's
+// figures of it are not to be trusted, and no single cut moves an edge so
+// far. An engine that fails below 80 MHz leaves the fit and its trim whole.
+TEST(Fit, TheTrimAsksNothingFarBelowTheEdge) {
+  const EngineOnPath engine("fails-below.sh");
+  const Folder tmp;
+  const Folder files;
+  const std::string measured = files.path + "/built.s1p";
+  write_s_long(measured);
+  const ProgramRun r = run({{"--fmin", "100", "--jobs", "1", "--from", "120", "--to", "140",
+                             "--step", "5", "--measured", measured, "--fit", "--trim"},
+                            engine.path(),
+                            tmp.path,
+                            {"TOP_OHMS=100", "FAIL_BELOW=80"}});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("The cut to make, for 3:1 from 100 MHz:\n"), std::string::npos) << r.out;
 }
 
 // A fit cut short by --timeout fitted nothing a builder should read: no
