@@ -25,7 +25,11 @@ designed = {"S": 10.998, "Ls": 810.49, "disc radial": 283.69, "Cmin": 36.68}
 
 
 def simulate(path, built, extra=()):
-    subprocess.run([program, *built, *sweep, "--step", "5", "--solve-every", "--s1p", path, *extra],
+    """The file every 5 MHz, or every 0.25 MHz through a line, whose phase
+    turns several radians in 5 MHz: a file as sparse as that is read
+    between its points, and no line can be fitted to it."""
+    step = "0.25" if "--feedline" in extra else "5"
+    subprocess.run([program, *built, *sweep, "--step", step, "--solve-every", "--s1p", path, *extra],
                    check=True, capture_output=True)
 
 
@@ -89,7 +93,8 @@ with tempfile.TemporaryDirectory() as folder:
             print("| %s | not fitted: %s | |" % (name, text.strip().splitlines()[-1]))
             continue
         cells = []
-        for length in ("S", "Ls", "disc radial", "Cmin"):
+        truth = {**truth, "feed line": 15.0}
+        for length in ("S", "Ls", "disc radial", "Cmin") + (("feed line",) if "feed line" in found else ()):
             value, sigma = found[length]
             off = abs(value - truth[length]) / sigma if sigma > 0 else float("inf")
             cells.append("%s %.1f +- %g (%.1f, %.1f)" % (length, value, sigma, truth[length], off))
